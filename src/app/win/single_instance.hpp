@@ -1,0 +1,25 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace brv {
+
+// Holds the named mutex that keeps a second copy of the program from running.
+// The mutex stays owned until the process ends.
+class SingleInstanceGuard {
+ public:
+  explicit SingleInstanceGuard(const std::wstring& name);
+  ~SingleInstanceGuard();
+  SingleInstanceGuard(const SingleInstanceGuard&) = delete;
+  SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
+
+  // False when the mutex could not be created or another copy already holds it.
+  bool IsFirst() const { return first_; }
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool first_ = false;
+};
+
+}  // namespace brv
