@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Writes the two built-in language files german.lng and english.lng next to this script.
+
+The files are Windows-1252 text with CR LF line ends and no line end after the last line.
+Run it again after changing a text here; the generated files are committed.
+"""
+import os
+
+# (section, key, German, English), in file order.
+WINDOW_TEXTS = [
+    ("tb_form", "close_label.Hint", "Beenden", "Close"),
+    ("tb_form", "CloseButton.Caption", "Beenden", "Close"),
+    ("tb_form", "mini_label.Hint", "Fenster minimieren", "Minimize Window"),
+    ("tb_form", "bck_save.Caption", "Backup starten", "Start Backup"),
+    ("tb_form", "bck_restore.Caption", "Backups verwalten", "Manage Backups"),
+    ("tb_form", "update_label.Caption", "Update check", "Update Check"),
+    ("tb_form", "k9_dir_label.Caption", "K9 nicht gefunden", "K9 not found"),
+    ("tb_form", "variable_dir_label.Caption", "Bitte Verzeichnis wählen", "Choose Directory..."),
+    ("tb_form", "menu_img.Hint", "Einstellungen", "Settings"),
+    ("tb_form", "ProgramDir_titel.Caption", "Pfad zur The Bat! Installation:", "TheBat! Program Directory:"),
+    ("tb_form", "WorkingDirectory_titel.Caption", "Pfad zum Daten-Verzeichnis:", "Mail Directory:"),
+    ("tb_form", "variable_titel.Caption", "Frei wählbares Verzeichnis (zb.: Anti-Spam Plugins):",
+     "User-Defined Directory (e.g.: Anti-Spam-Plugins):"),
+    ("tb_form", "JvLabel1.Caption", "Verfügbare Backups:", "Available Backups:"),
+    ("tb_form", "restore_bck_button.Caption", "Ausführen", "Execute"),
+    ("tb_form", "restore_bck_label.Caption", "Markiertes Backup wiederherstellen", "Restore selected Backup"),
+    ("tb_form", "del_backup_button.Caption", "Ausführen", "Execute"),
+    ("tb_form", "del_backup_label.Caption", "Markiertes Backup löschen", "Delete Backup"),
+    ("tb_form", "search_backup.Caption", "Suchen", "Search"),
+    ("tb_form", "search_backup_label.Caption", "Fehlende Backups in die Liste einfügen",
+     "Search for Backup that is not in the List"),
+    ("tb_form", "RegBckButton.Caption", "Registry sichern", "Registry backup"),
+    ("ext_form", "JvLabel3.Caption", "Auto-Backup jeden Tag um:", "Auto-Backup every Day at:"),
+    ("ext_form", "auto_button.Caption", "Autobackup starten", "Activate"),
+    ("ext_form", "titel_label.Caption", "Einstellungen", "Settings"),
+    ("ext_form", "std_dir_checked.Caption", "Standard-Verzeichnis für Backups verwenden:",
+     "Use this Standard-Directory for Backups:"),
+    ("ext_form", "autoDir_label.Caption", "Bitte Verzeichnis wählen", "Choose Directory"),
+    ("ext_form", "no_msg_check.Caption", "Manuelle Backups ohne Statusmeldung",
+     "Create manual Backups without Status Message "),
+    ("ext_form", "close_tb_bck_check.Caption", "Brimvault nach manuell erstelltem Backup schließen",
+     "Close Brimvault after creating a Backup manually"),
+]
+
+# (id, German, English), in file order.
+MESSAGES = [
+    ("MSG_1", 'Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!',
+     "If TheBat! is currently running, it will be close now!"),
+    ("MSG_2", "The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!", "TheBat! Mail Directory is not available! Abort!"),
+    ("MSG_3", "The Bat! Verzeichnis nicht vorhanden! Abbruch!", "TheBat! Program Directory is not available! Abort!"),
+    ("MSG_4", "K9 Verzeichnis nicht vorhanden! Abbruch!", "K9 Program Directory is not available! Abort!"),
+    ("MSG_5", '"Frei wählbares Verzeichnis" nicht vorhanden! Abbruch!', '"User-Defined Folder" is not available! Abort!'),
+    ("MSG_6", "Vorgang abgebrochen", "Procedure aborted"),
+    ("MSG_7", "Backup erfolgreich!", "Backup successfull!"),
+    ("MSG_8", 'Sollte "K9" noch gestarte sein, so wird es jetzt geschlossen!',
+     'If "K9" is currently running, it will be close now!'),
+    ("MSG_9", "Backup wiederhergestellt.", "Backup restored."),
+    ("MSG_10", "Diese Version ist die aktuellste!", "You got the newest Version!"),
+    ("MSG_11", "Eine neue Version ist verfügbar! Weiter?", "New Version is available! Continue?"),
+    ("MSG_12",
+     "Bitte sicherstellen, dass Programme keinen Zugriff mehr auf Dateien in dem gewählten Verzeichnis haben."
+     "~~Da es sonst zu einem Abbruch des Backups kommt!",
+     "Guarantee please, that other Programs have no more Access to Files in the selected Directory."
+     "~~Otherwise the Backup will be aborted!"),
+    ("MSG_13", "Kein Backup-Verzeichnis angegeben!", "No Backup Directory selected!"),
+    ("MSG_14", "Bitte sicherstellen, dass das Verzeichnis jederzeit verfügbar und beschreibbar ist!",
+     "Guarantee please, that the Directory is available and recordable anytime!"),
+    ("MSG_15", "Verzeichnis wählen in dem das Backup gespeichert ist!", "Choose the Directory of the stored Backup!"),
+    ("MSG_16", "Verzeichnis wählen in dem das Backup gespeichert werden soll!",
+     "Choose the Directory where the Backup will be stored!"),
+    ("MSG_17", "Kein The Bat! Verzeichnis gefunden!~~Eventuell manuell wählen...",
+     "TheBat! Program Directory not found!~~Please choose manually..."),
+    ("MSG_18", "Kein The Bat!-Mail Verzeichnis gefunden!~~Eventuell manuell wählen...",
+     "TheBat! Mail Directory not found!~~Please choose manually..."),
+    ("MSG_19", "Autobackup deaktivieren", "Deactivate Auto-Backup"),
+    ("MSG_20", "Autobackup aktivieren", "Activate Auto-Backup"),
+    ("MSG_21", "Bitte Verzeichnis wählen", "Please choose Directory"),
+    ("MSG_22", "Soll das Backup wirklich gelöscht werden?", "Do you really want to delete the Backup?"),
+    ("MSG_23",
+     'Das angegebene Verzeichnis ist im Pfad von "The Bat! Programm-Verzeichnis" welches schon gesichert wird '
+     "und somit das angegeben Verzeichnis mit einschließt. Option wird deaktiviert",
+     "The selected Directory is inside of the TheBat! Program Directory which becomes already secured. "
+     "Option is deactivated"),
+    ("MSG_24", "Backups verwalten", "Manage Backups"),
+    ("MSG_25", "Liste ausblenden", "Hide Backup List"),
+    ("MSG_26", 'Das Backup "%s" ist Fehlerhaft - soll es gelöscht werden?', 'The Backup "%s" is damaged - delete this Backup?'),
+    ("MSG_27", "Backup steht schon in der Liste!", "The Backup already exists in the List!"),
+    ("MSG_28", '"The Bat! RegistryDaten" in die Registry eintragen?',
+     '"The Bat! Registry-Informationen" on the Registry put down?'),
+    ("MSG_29", "Backup ist fehlgeschlagen!", "Backup failed! "),
+    ("MSG_30", "TheBat.exe wurde nicht gefunden. Bitte erneut versuchen.", "TheBat.exe was not found. Please try again."),
+    ("MSG_31", "Files die auf das Data Verzeichnis deuten - konnten nicht gefunden werden.",
+     "Files pointing to the data directory - could not be found."),
+    ("MSG_32", "Konnte keine Installation von TheBat! finden!", "Could not find installation of TheBat!"),
+    ("LIST_1", "Vom:", "Date:"),
+    ("LIST_2", "Größe kb:", "Size KB:"),
+]
+
+
+def build(column):
+    lines = []
+    for section in ("tb_form", "ext_form"):
+        lines.append("[%s]" % section)
+        lines += ["%s=%s" % (key, texts[column]) for sec, key, *texts in WINDOW_TEXTS if sec == section]
+    lines.append("[frmProgress]")
+    lines.append("[misc]")
+    lines += ["%s=%s" % (key, texts[column]) for key, *texts in MESSAGES]
+    return "\r\n".join(lines).encode("cp1252")
+
+
+here = os.path.dirname(os.path.abspath(__file__))
+for name, column in (("german.lng", 0), ("english.lng", 1)):
+    with open(os.path.join(here, name), "wb") as f:
+        f.write(build(column))
