@@ -1,0 +1,45 @@
+#include "mailclient/win/installed_client.hpp"
+
+#include <windows.h>
+
+#include "mailclient/source_checks.hpp"
+#include "win/registry_key.hpp"
+#include "win/system.hpp"
+
+namespace brv::mailclient {
+
+namespace {
+class RegistryValues final : public MailClientValues {
+ public:
+  explicit RegistryValues(const win::RegistryKey& key) : key_(key) {}
+  std::optional<std::wstring> ReadString(const std::wstring& name) const override { return key_.ReadString(name); }
+
+ private:
+  const win::RegistryKey& key_;
+};
+}  // namespace
+
+bool IsMailClientInstalled() { return IsMailClientInstalledAt(HKEY_CURRENT_USER, kMailClientKey); }
+
+DiscoveredFolders DiscoverInstalledMailClient() { return DiscoverMailClientAt(HKEY_CURRENT_USER, kMailClientKey); }
+
+bool IsMailClientInstalledAt(HKEY root, const std::wstring& keyPath) { return win::RegistryKeyExists(root, keyPath); }
+
+DiscoveredFolders DiscoverMailClientAt(HKEY root, const std::wstring& keyPath) {
+  const auto key = win::RegistryKey::OpenForReading(root, keyPath);
+  if (!key) return DiscoverFolders(nullptr, win::EnvironmentValue);
+  const RegistryValues values(*key);
+  return DiscoverFolders(&values, win::EnvironmentValue);
+}
+
+void EnsureFolder(const std::wstring& path) {
+  std::wstring folder = path;
+  while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+  if (folder.empty() || win::FolderExists(folder)) return;
+  const std::wstring parent = FolderOf(folder);
+  // A drive ("C:") or an empty parent ends the climb.
+  if (!parent.empty() && parent.size() < folder.size() && parent.back() != L':') EnsureFolder(parent);
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+}
+
+}  // namespace brv::mailclient

@@ -1,0 +1,19 @@
+#pragma once
+// Small questions to the system that several subsystems ask.
+#include <string>
+
+namespace brv::win {
+
+// The process's environment variable, matched without regard to case; empty when not set.
+std::wstring EnvironmentValue(const std::wstring& name);
+
+bool FileExists(const std::wstring& path);
+bool FolderExists(const std::wstring& path);
+
+// Lets the calling thread's windows handle what is waiting for them, then returns.
+void ProcessPendingMessages();
+
+// The system folder (where reg.exe lives), without a trailing backslash.
+std::wstring SystemFolder();
+
+}  // namespace brv::win

@@ -1,0 +1,28 @@
+#pragma once
+// Failed system calls become exceptions that carry the system's own reason.
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace brv::win {
+
+// The system's text for an error code, without the trailing line break.
+std::wstring SystemMessage(DWORD code);
+
+class WinError : public std::runtime_error {
+ public:
+  // `what` names the action that failed, e.g. "Opening C:\\x.reg".
+  WinError(const std::wstring& what, DWORD code);
+
+  DWORD code() const noexcept { return code_; }
+  const std::wstring& message() const noexcept { return message_; }
+
+ private:
+  DWORD code_;
+  std::wstring message_;
+};
+
+[[noreturn]] void ThrowLastError(const std::wstring& what);
+
+}  // namespace brv::win

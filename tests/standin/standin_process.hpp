@@ -1,0 +1,74 @@
+#pragma once
+// Starts the thebat.exe stand-in for a test and ends it again if the test left it running.
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace brv::testing {
+
+// Build paths are Unix paths; Wine shows the root file system as drive Z:.
+inline std::wstring HostPathToWindows(const std::string& hostPath) {
+  std::wstring path(hostPath.begin(), hostPath.end());
+  if (!path.empty() && path.front() == L'/') {
+    for (auto& c : path) {
+      if (c == L'/') c = L'\\';
+    }
+    path.insert(0, L"Z:");
+  }
+  return path;
+}
+
+inline std::wstring StandinExePath() { return HostPathToWindows(BRV_STANDIN_EXE); }
+
+class StandinProcess {
+ public:
+  // Starts the stand-in with the given arguments and waits until its main window exists.
+  explicit StandinProcess(const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + StandinExePath() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+      return;
+    }
+    ::CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+    for (int i = 0; i < 200 && !HasWindow(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  StandinProcess(const StandinProcess&) = delete;
+  StandinProcess& operator=(const StandinProcess&) = delete;
+  ~StandinProcess() {
+    if (process_ == nullptr) return;
+    if (::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+      ::TerminateProcess(process_, 99);
+      ::WaitForSingleObject(process_, 5000);
+    }
+    ::CloseHandle(process_);
+  }
+
+  bool started() const { return process_ != nullptr; }
+
+  bool HasWindow() const {
+    HWND window = ::FindWindowW(L"TMailerForm", nullptr);
+    DWORD owner = 0;
+    if (window) ::GetWindowThreadProcessId(window, &owner);
+    return window != nullptr && owner == processId_;
+  }
+
+  // The exit code once the process has ended within the wait, else STILL_ACTIVE.
+  DWORD ExitCode(DWORD waitMs = 5000) const {
+    ::WaitForSingleObject(process_, waitMs);
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(process_, &code);
+    return code;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD processId_ = 0;
+};
+
+}  // namespace brv::testing

@@ -1,0 +1,91 @@
+// Stand-in for The Bat!'s main program in tests: a top-level window of class "TMailerForm".
+//   --on-close=close|ignore|hang  what WM_CLOSE does (default close)
+//   --freeze                      stop handling window messages once the window is up
+//   --hold=<file>                 keep the file open without sharing while running
+// A normal close ends the process with exit code 3, so that a terminated one (code 0) differs.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+enum class OnClose { Close, Ignore, Hang };
+
+OnClose g_onClose = OnClose::Close;
+constexpr UINT kFreezeMessage = WM_APP + 1;
+constexpr int kClosedExitCode = 3;
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      if (g_onClose == OnClose::Ignore) return 0;
+      if (g_onClose == OnClose::Hang) ::Sleep(INFINITE);
+      ::DestroyWindow(window);
+      return 0;
+    case kFreezeMessage:
+      ::Sleep(INFINITE);
+      return 0;
+    case WM_DESTROY:
+      ::PostQuitMessage(kClosedExitCode);
+      return 0;
+    default:
+      return ::DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  bool freeze = false;
+  std::wstring holdPath;
+  int argc = 0;
+  wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+  for (int i = 1; argv && i < argc; ++i) {
+    const std::wstring arg = argv[i];
+    if (arg == L"--on-close=ignore") g_onClose = OnClose::Ignore;
+    else if (arg == L"--on-close=hang") g_onClose = OnClose::Hang;
+    else if (arg == L"--on-close=close") g_onClose = OnClose::Close;
+    else if (arg == L"--freeze") freeze = true;
+    else if (StartsWith(arg, L"--hold=")) holdPath = arg.substr(7);
+    else return 2;
+  }
+  ::LocalFree(argv);
+
+  HANDLE held = INVALID_HANDLE_VALUE;
+  if (!holdPath.empty()) {
+    held = ::CreateFileW(holdPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE) return 4;
+  }
+
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = L"TMailerForm";
+  if (!::RegisterClassW(&windowClass)) return 5;
+  HWND window = ::CreateWindowExW(0, L"TMailerForm", L"The Bat! (stand-in)", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 400, 300, nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return 6;
+  ::ShowWindow(window, SW_SHOWNOACTIVATE);
+  if (freeze) ::PostMessageW(window, kFreezeMessage, 0, 0);
+
+  MSG message;
+  int exitCode = kClosedExitCode;
+  for (;;) {
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      exitCode = static_cast<int>(message.wParam);
+      break;
+    }
+    if (got == -1) break;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
+  return exitCode;
+}
