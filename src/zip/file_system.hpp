@@ -1,0 +1,97 @@
+#pragma once
+// What the engine needs from the file system, as a small interface: a Win32 implementation on
+// Windows and a POSIX one elsewhere. Paths are wide strings in the platform's own form.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zip/dos_time.hpp"
+
+namespace brv::zip {
+
+// Windows file attribute bits, also used for the attribute word stored in entries.
+namespace attr {
+inline constexpr uint32_t kReadOnly = 0x01;
+inline constexpr uint32_t kHidden = 0x02;
+inline constexpr uint32_t kSystem = 0x04;
+inline constexpr uint32_t kVolumeLabel = 0x08;
+inline constexpr uint32_t kFolder = 0x10;
+inline constexpr uint32_t kArchive = 0x20;
+inline constexpr uint32_t kNormal = 0x80;
+}  // namespace attr
+
+struct FileInfo {
+  std::wstring name;  // the name within its folder
+  uint32_t attributes = 0;
+  uint64_t size = 0;
+  int64_t lastWrite = 0;  // 100 ns ticks since 1601-01-01 UTC
+};
+
+enum class FileAccess { Read, Write, ReadWrite };
+// What other openers may do while the file is held.
+enum class FileShare { None, Read, Write, ReadWrite };
+
+// An open file with its own position. Read and Write return the bytes actually moved.
+class IFile {
+ public:
+  virtual ~IFile() = default;
+  virtual size_t Read(void* buffer, size_t size) = 0;
+  virtual size_t Write(const void* data, size_t size) = 0;
+  virtual bool Seek(uint64_t position) = 0;
+  virtual uint64_t Position() const = 0;
+  virtual uint64_t Size() = 0;
+  // Cuts the file at the current position.
+  virtual bool Truncate() = 0;
+  virtual bool Flush() = 0;
+  virtual bool SetLastWriteTime(int64_t ticks) = 0;
+};
+
+// Why an open or create failed: the system's error number and its text.
+struct FsError {
+  int code = 0;
+  std::wstring text;
+};
+
+class IFileSystem {
+ public:
+  virtual ~IFileSystem() = default;
+
+  // Entries of a folder, without "." and "..", hidden and system ones included.
+  virtual std::vector<FileInfo> List(const std::wstring& folder) = 0;
+  virtual std::optional<FileInfo> Stat(const std::wstring& path) = 0;
+  virtual std::unique_ptr<IFile> Open(const std::wstring& path, FileAccess access, FileShare share,
+                                      FsError* error = nullptr) = 0;
+  // Creates the file, or empties an existing one, for reading and writing.
+  virtual std::unique_ptr<IFile> Create(const std::wstring& path, FileShare share, FsError* error = nullptr) = 0;
+  // A file that vanishes when closed, in `folder` or the system's temporary folder.
+  virtual std::unique_ptr<IFile> CreateTemp(const std::wstring& folder, const std::wstring& prefix) = 0;
+  virtual bool CreateFolders(const std::wstring& path) = 0;
+  virtual bool Delete(const std::wstring& path) = 0;
+  virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;
+  virtual bool IsRemovable(const std::wstring& path) = 0;
+  virtual std::wstring CurrentFolder() = 0;
+
+  // Local-time conversions of file times (the DOS format holds local time).
+  virtual std::optional<LocalDateTime> ToLocal(int64_t ticks) = 0;
+  virtual std::optional<int64_t> FromLocal(const LocalDateTime& local) = 0;
+  virtual LocalDateTime NowLocal() = 0;
+};
+
+// The platform's file system, shared by all components.
+IFileSystem& PlatformFileSystem();
+
+// The platform's path separator and path helpers that know it.
+#ifdef _WIN32
+inline constexpr wchar_t kPathSep = L'\\';
+#else
+inline constexpr wchar_t kPathSep = L'/';
+#endif
+inline bool IsPathSep(wchar_t c) { return c == kPathSep || c == L'/'; }
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
+bool IsAbsolutePath(const std::wstring& path);
+// Absolute form of `path` against `base`, with "." and ".." components resolved.
+std::wstring MakeAbsolutePath(const std::wstring& path, const std::wstring& base);
+
+}  // namespace brv::zip

@@ -1,0 +1,242 @@
+// The engine's file system on Windows: W functions throughout, share modes as asked.
+#include <windows.h>
+
+#include "zip/file_system.hpp"
+
+namespace brv::zip {
+namespace {
+
+// Owns one kernel handle.
+class UniqueHandle {
+ public:
+  explicit UniqueHandle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+  ~UniqueHandle() { if (valid()) ::CloseHandle(h_); }
+  UniqueHandle(const UniqueHandle&) = delete;
+  UniqueHandle& operator=(const UniqueHandle&) = delete;
+  HANDLE get() const { return h_; }
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+  HANDLE release() { HANDLE h = h_; h_ = INVALID_HANDLE_VALUE; return h; }
+
+ private:
+  HANDLE h_;
+};
+
+class UniqueFind {
+ public:
+  explicit UniqueFind(HANDLE h) : h_(h) {}
+  ~UniqueFind() { if (h_ != INVALID_HANDLE_VALUE) ::FindClose(h_); }
+  UniqueFind(const UniqueFind&) = delete;
+  UniqueFind& operator=(const UniqueFind&) = delete;
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+int64_t ToTicks(const FILETIME& ft) { return int64_t(uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime); }
+FILETIME FromTicks(int64_t t) {
+  FILETIME ft;
+  ft.dwLowDateTime = static_cast<DWORD>(uint64_t(t) & 0xFFFFFFFF);
+  ft.dwHighDateTime = static_cast<DWORD>(uint64_t(t) >> 32);
+  return ft;
+}
+
+void SetError(FsError* error) {
+  if (!error) return;
+  DWORD code = ::GetLastError();
+  error->code = static_cast<int>(code);
+  wchar_t* text = nullptr;
+  ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  error->text = text ? text : L"";
+  if (text) ::LocalFree(text);
+  while (!error->text.empty() && (error->text.back() == L'\n' || error->text.back() == L'\r'))
+    error->text.pop_back();
+}
+
+DWORD ShareBits(FileShare share) {
+  switch (share) {
+    case FileShare::None: return 0;
+    case FileShare::Read: return FILE_SHARE_READ;
+    case FileShare::Write: return FILE_SHARE_WRITE;
+    case FileShare::ReadWrite: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+  }
+  return 0;
+}
+
+class Win32File : public IFile {
+ public:
+  explicit Win32File(HANDLE h) : h_(h) {}
+  size_t Read(void* buffer, size_t size) override {
+    size_t done = 0;
+    while (done < size) {
+      DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30)), got = 0;
+      if (!::ReadFile(h_.get(), static_cast<char*>(buffer) + done, chunk, &got, nullptr) || got == 0) break;
+      done += got;
+    }
+    pos_ += done;
+    return done;
+  }
+  size_t Write(const void* data, size_t size) override {
+    size_t done = 0;
+    while (done < size) {
+      DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30)), put = 0;
+      if (!::WriteFile(h_.get(), static_cast<const char*>(data) + done, chunk, &put, nullptr) || put == 0) break;
+      done += put;
+    }
+    pos_ += done;
+    return done;
+  }
+  bool Seek(uint64_t position) override {
+    LARGE_INTEGER li;
+    li.QuadPart = static_cast<LONGLONG>(position);
+    if (!::SetFilePointerEx(h_.get(), li, nullptr, FILE_BEGIN)) return false;
+    pos_ = position;
+    return true;
+  }
+  uint64_t Position() const override { return pos_; }
+  uint64_t Size() override {
+    LARGE_INTEGER li;
+    return ::GetFileSizeEx(h_.get(), &li) ? static_cast<uint64_t>(li.QuadPart) : 0;
+  }
+  bool Truncate() override { return ::SetEndOfFile(h_.get()) != 0; }
+  bool Flush() override { return ::FlushFileBuffers(h_.get()) != 0; }
+  bool SetLastWriteTime(int64_t ticks) override {
+    FILETIME ft = FromTicks(ticks);
+    return ::SetFileTime(h_.get(), nullptr, nullptr, &ft) != 0;
+  }
+
+ private:
+  UniqueHandle h_;
+  uint64_t pos_ = 0;
+};
+
+FileInfo InfoOf(const WIN32_FIND_DATAW& fd) {
+  FileInfo info;
+  info.name = fd.cFileName;
+  info.attributes = fd.dwFileAttributes;
+  info.size = uint64_t(fd.nFileSizeHigh) << 32 | fd.nFileSizeLow;
+  info.lastWrite = ToTicks(fd.ftLastWriteTime);
+  return info;
+}
+
+class Win32FileSystem : public IFileSystem {
+ public:
+  std::vector<FileInfo> List(const std::wstring& folder) override {
+    std::vector<FileInfo> out;
+    WIN32_FIND_DATAW fd;
+    UniqueFind find(::FindFirstFileW(JoinPath(folder, L"*").c_str(), &fd));
+    if (find.get() == INVALID_HANDLE_VALUE) return out;
+    do {
+      std::wstring name = fd.cFileName;
+      if (name == L"." || name == L"..") continue;
+      out.push_back(InfoOf(fd));
+    } while (::FindNextFileW(find.get(), &fd));
+    return out;
+  }
+  std::optional<FileInfo> Stat(const std::wstring& path) override {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    FileInfo info;
+    size_t slash = path.find_last_of(L"\\/");
+    info.name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    info.attributes = data.dwFileAttributes;
+    info.size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    info.lastWrite = ToTicks(data.ftLastWriteTime);
+    return info;
+  }
+  std::unique_ptr<IFile> Open(const std::wstring& path, FileAccess access, FileShare share,
+                              FsError* error) override {
+    DWORD rights = access == FileAccess::Read    ? GENERIC_READ
+                   : access == FileAccess::Write ? GENERIC_WRITE
+                                                 : GENERIC_READ | GENERIC_WRITE;
+    HANDLE h = ::CreateFileW(path.c_str(), rights, ShareBits(share), nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) { SetError(error); return nullptr; }
+    return std::make_unique<Win32File>(h);
+  }
+  std::unique_ptr<IFile> Create(const std::wstring& path, FileShare share, FsError* error) override {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, ShareBits(share), nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) { SetError(error); return nullptr; }
+    return std::make_unique<Win32File>(h);
+  }
+  std::unique_ptr<IFile> CreateTemp(const std::wstring& folder, const std::wstring& prefix) override {
+    std::wstring dir = folder;
+    if (dir.empty()) {
+      wchar_t buf[MAX_PATH + 1];
+      DWORD n = ::GetTempPathW(MAX_PATH + 1, buf);
+      dir.assign(buf, n);
+    }
+    wchar_t name[MAX_PATH];
+    if (!::GetTempFileNameW(dir.c_str(), prefix.c_str(), 0, name)) return nullptr;
+    HANDLE h = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) { ::DeleteFileW(name); return nullptr; }
+    return std::make_unique<Win32File>(h);
+  }
+  bool CreateFolders(const std::wstring& path) override {
+    for (size_t i = 0; i <= path.size(); ++i) {
+      if (i != path.size() && !IsPathSep(path[i])) continue;
+      std::wstring part = path.substr(0, i);
+      if (part.empty() || (part.size() == 2 && part[1] == L':')) continue;
+      DWORD a = ::GetFileAttributesW(part.c_str());
+      if (a != INVALID_FILE_ATTRIBUTES) {
+        if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        continue;
+      }
+      if (!::CreateDirectoryW(part.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    }
+    return true;
+  }
+  bool Delete(const std::wstring& path) override { return ::DeleteFileW(path.c_str()) != 0; }
+  bool SetAttributes(const std::wstring& path, uint32_t attributes) override {
+    return ::SetFileAttributesW(path.c_str(), attributes) != 0;
+  }
+  bool IsRemovable(const std::wstring& path) override {
+    if (path.size() < 2 || path[1] != L':') return false;
+    wchar_t drive = static_cast<wchar_t>(towupper(path[0]));
+    if (drive == L'A' || drive == L'B') return true;
+    std::wstring root = path.substr(0, 2) + L"\\";
+    return ::GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE;
+  }
+  std::wstring CurrentFolder() override {
+    DWORD n = ::GetCurrentDirectoryW(0, nullptr);
+    std::wstring buf(n, L'\0');
+    n = ::GetCurrentDirectoryW(n, buf.data());
+    buf.resize(n);
+    return buf;
+  }
+  std::optional<LocalDateTime> ToLocal(int64_t ticks) override {
+    FILETIME utc = FromTicks(ticks), local;
+    SYSTEMTIME st;
+    if (!::FileTimeToLocalFileTime(&utc, &local) || !::FileTimeToSystemTime(&local, &st)) return std::nullopt;
+    return LocalDateTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+  }
+  std::optional<int64_t> FromLocal(const LocalDateTime& l) override {
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(l.year);
+    st.wMonth = static_cast<WORD>(l.month);
+    st.wDay = static_cast<WORD>(l.day);
+    st.wHour = static_cast<WORD>(l.hour);
+    st.wMinute = static_cast<WORD>(l.minute);
+    st.wSecond = static_cast<WORD>(l.second);
+    FILETIME local, utc;
+    if (!::SystemTimeToFileTime(&st, &local) || !::LocalFileTimeToFileTime(&local, &utc)) return std::nullopt;
+    return ToTicks(utc);
+  }
+  LocalDateTime NowLocal() override {
+    SYSTEMTIME st;
+    ::GetLocalTime(&st);
+    return LocalDateTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+  }
+};
+
+}  // namespace
+
+IFileSystem& PlatformFileSystem() {
+  static Win32FileSystem fs;
+  return fs;
+}
+
+}  // namespace brv::zip

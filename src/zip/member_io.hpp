@@ -1,0 +1,40 @@
+#pragma once
+// Writing one new entry into the archive and reading one entry's data back.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "zip/file_system.hpp"
+#include "zip/zip_dir_item.hpp"
+
+namespace brv::zip {
+
+enum class TZip64Mode { zmDisabled, zmAuto, zmAlways };
+
+// The archiver's side of a member transfer: progress with cancel, and data writes that go
+// through its disk-full handling. Both return false when the operation is cancelled.
+struct MemberCallbacks {
+  std::function<bool(uint64_t done, uint64_t total)> beforeBlock;
+  std::function<bool(IFile& out, const uint8_t* data, size_t size)> writeData;
+};
+
+struct MemberWriteOptions {
+  TZip64Mode zip64Mode = TZip64Mode::zmAuto;
+  bool unicodeNames = true;
+  bool oemNames = true;
+  std::wstring componentName;
+};
+
+enum class MemberResult { Done, Cancelled, Corrupt };
+
+// Writes `item` at the archive's current position: the local header, then (for a file) its
+// data from `source`, then patches the header. `source` is null for a folder.
+MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const MemberWriteOptions& options,
+                         const MemberCallbacks& callbacks);
+
+// Reads the data of `item` into `out` (null: only checked). `dataLimit` is where the central
+// directory begins; no entry's data may run past it.
+MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit, IFile* out,
+                        const std::wstring& componentName, const MemberCallbacks& callbacks);
+
+}  // namespace brv::zip

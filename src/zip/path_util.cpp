@@ -1,0 +1,64 @@
+#include <vector>
+
+#include "zip/file_system.hpp"
+
+namespace brv::zip {
+
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
+  if (folder.empty()) return name;
+  if (IsPathSep(folder.back())) return folder + name;
+  return folder + kPathSep + name;
+}
+
+bool IsAbsolutePath(const std::wstring& path) {
+#ifdef _WIN32
+  if (path.size() >= 2 && path[1] == L':') return path.size() >= 3 && IsPathSep(path[2]);
+  return path.size() >= 2 && IsPathSep(path[0]) && IsPathSep(path[1]);
+#else
+  return !path.empty() && path[0] == L'/';
+#endif
+}
+
+std::wstring MakeAbsolutePath(const std::wstring& path, const std::wstring& base) {
+  std::wstring full = IsAbsolutePath(path) ? path : JoinPath(base, path);
+#ifdef _WIN32
+  // Keep the root ("C:\" or "\\server\share\") as it is.
+  size_t rootLen = 0;
+  if (full.size() >= 2 && full[1] == L':') {
+    rootLen = 3;
+  } else if (full.size() >= 2 && IsPathSep(full[0]) && IsPathSep(full[1])) {
+    size_t p = full.find_first_of(L"\\/", 2);
+    p = p == std::wstring::npos ? full.size() : full.find_first_of(L"\\/", p + 1);
+    rootLen = p == std::wstring::npos ? full.size() : p + 1;
+  }
+  std::wstring root = full.substr(0, std::min(rootLen, full.size()));
+  for (auto& c : root) if (c == L'/') c = L'\\';
+  if (!root.empty() && root.back() != L'\\') root += L'\\';
+#else
+  size_t rootLen = 1;
+  std::wstring root = L"/";
+#endif
+  std::vector<std::wstring> parts;
+  std::wstring cur;
+  auto flush = [&] {
+    if (cur == L"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!cur.empty() && cur != L".") {
+      parts.push_back(cur);
+    }
+    cur.clear();
+  };
+  for (size_t i = std::min(rootLen, full.size()); i < full.size(); ++i) {
+    if (IsPathSep(full[i])) flush();
+    else cur += full[i];
+  }
+  flush();
+  std::wstring out = root;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += kPathSep;
+    out += parts[i];
+  }
+  return out;
+}
+
+}  // namespace brv::zip

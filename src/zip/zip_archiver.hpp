@@ -1,0 +1,155 @@
+#pragma once
+// The archive component: settings, open and close, adding, extracting and testing, with the
+// progress and failure events. Everything runs on the caller's thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zip/file_system.hpp"
+#include "zip/member_io.hpp"
+#include "zip/zip_dir_item.hpp"
+#include "zip/zip_dir_manager.hpp"
+#include "zip/zip_events.hpp"
+#include "zip/zip_exception.hpp"
+
+namespace brv::zip {
+
+enum class TZipCompressionLevel { clNone, clFastest, clNormal, clMax };
+enum class TZipStorePath { spNoPath, spRelativePath, spFullPath, spFullPathWithDrive };
+enum class TZipShareMode { smShareCompat, smShareExclusive, smShareDenyWrite, smShareDenyRead, smShareDenyNone };
+enum class TZipOverwriteMode { omPrompt, omAlways, omNever, omIfNewer, omIfOlder };
+
+// File open modes by their Windows values.
+inline constexpr uint16_t kModeCreate = 0xFF00;
+inline constexpr uint16_t kModeReadWriteDenyWrite = 0x22;
+inline constexpr uint16_t kModeReadDenyNone = 0x40;
+inline constexpr uint32_t kDefaultSearchAttr = 10431;
+
+struct TZipOptions {
+  TZipStorePath StorePath = TZipStorePath::spRelativePath;
+  bool Recurse = true;
+  TZipShareMode ShareMode = TZipShareMode::smShareDenyNone;
+  TZipOverwriteMode OverwriteMode = TZipOverwriteMode::omAlways;
+  bool CreateDirs = true;
+  bool ReplaceReadOnly = true;
+  bool SetAttributes = true;
+  uint32_t SearchAttr = kDefaultSearchAttr;
+  bool FlushBuffers = true;
+  bool OEMFileNames = true;
+};
+
+class TZipArchiver {
+ public:
+  explicit TZipArchiver(IFileSystem& fileSystem = PlatformFileSystem());
+  ~TZipArchiver();
+  TZipArchiver(const TZipArchiver&) = delete;
+  TZipArchiver& operator=(const TZipArchiver&) = delete;
+
+  // Settings.
+  std::wstring Name;  // prefixes error messages when set
+  std::wstring FileName;
+  std::wstring BaseDir;
+  TZip64Mode Zip64Mode = TZip64Mode::zmDisabled;
+  bool UnicodeFilenames = false;
+  bool ExtractCorruptedFiles = false;
+  bool OpenCorruptedArchives = true;
+  std::wstring TempDir;
+  std::vector<std::wstring> NoCompressionMasks;
+  TZipOptions Options;
+  TZipCompressionLevel CompressionLevel() const { return level_; }
+  void SetCompressionLevel(TZipCompressionLevel level);
+  int CompressionMode() const { return mode_; }
+  void SetCompressionMode(int mode);
+
+  // Events.
+  TZipProgressEvent OnOverallProgress;
+  TZipFileProgressEvent OnFileProgress;
+  TZipProcessFileFailureEvent OnProcessFileFailure;
+  TZipOnDiskFullEvent OnDiskFull;
+  TZipConfirmProcessFileEvent OnConfirmProcessFile;
+  TZipConfirmOverwriteEvent OnConfirmOverwrite;
+  TZipNotifyEvent AfterOpen;
+  // Asked when a file fails and OnProcessFileFailure is not assigned.
+  IFailurePrompt* FailurePrompt = nullptr;
+
+  // Operations.
+  void OpenArchive();
+  void OpenArchive(uint16_t mode);
+  void AddFiles(const std::wstring& FileMask, uint32_t SearchAttr, const std::wstring& ExclusionMask);
+  void ExtractFiles(const std::wstring& FileMask, uint32_t SearchAttr, const std::wstring& ExclusionMask);
+  void TestFiles(const std::wstring& FileMask, uint32_t SearchAttr, const std::wstring& ExclusionMask);
+  bool IsValidArchiveFile();
+  void CloseArchive();
+  void BeginUpdate();
+  void EndUpdate();
+  void CancelUpdate();
+
+  bool Active() const { return active_; }
+  bool InUpdate() const { return updateCount_ > 0; }
+  const TZipDirArray& Entries() const;
+
+  static bool MatchesMask(const std::wstring& name, const std::wstring& mask);
+  std::wstring MakeStoredName(const std::wstring& path) const;
+
+ private:
+  enum class EntryResult { Done, Skipped, Cancelled, Aborted };
+
+  [[noreturn]] void Raise(int nativeError, const std::vector<std::wstring>& args = {}) const;
+  std::wstring AbsoluteBaseDir() const;
+  std::wstring AbsoluteFileName() const;
+  FileShare SourceShare() const;
+  uint16_t MethodForNewEntries() const { return mode_ > 0 ? 8 : 0; }
+
+  // Events with their defaults.
+  void DoOverallProgress(double progress, TZipProgressPhase phase);
+  void DoFileProgress(const std::wstring& fileName, double progress, TZipProgressPhase phase);
+  TZipAction DoProcessFileFailure(const std::wstring& fileName, const EZipException& e);
+  bool WriteData(IFile& out, const uint8_t* data, size_t size);
+
+  // Adding.
+  void CollectFiles(const std::wstring& mask, uint32_t searchAttr, const std::vector<std::wstring>& exclusions);
+  void SearchFolder(const std::wstring& folder, const std::wstring& pattern, uint32_t searchAttr,
+                    const std::vector<std::wstring>& exclusions);
+  void AddPending(const std::wstring& fullPath, const FileInfo& info, bool folder);
+  void CommitUpdate();
+  MemberResult WriteEntry(TDirItem& item);
+  std::wstring EventNameOf(const TDirItem& item) const;
+
+  // Extracting and testing.
+  void TagEntries(const std::wstring& mask, uint32_t searchAttr, const std::wstring& exclusion);
+  void ProcessEntries(TZipProcessOperation operation);
+  EntryResult ExtractEntry(const TDirItem& item, TZipProcessOperation operation);
+  MemberCallbacks ReadCallbacks();
+
+  void ReleaseArchive();
+
+  IFileSystem& fs_;
+  std::unique_ptr<IFailurePrompt> defaultPrompt_;
+  TZipCompressionLevel level_ = TZipCompressionLevel::clFastest;
+  int mode_ = 1;
+  bool active_ = false;
+  uint16_t openMode_ = 0;
+  std::unique_ptr<IFile> stream_;
+  std::unique_ptr<TZipDirManager> dir_;
+  int updateCount_ = 0;
+  TZipDirArray rollback_;
+  uint64_t rollbackCentralDirOffset_ = 0;
+  TZipProcessOperation operation_ = TZipProcessOperation::poAdd;
+  std::wstring currentName_;  // the entry being extracted or tested, as the events show it
+
+  // Progress counters.
+  uint64_t FProcessedFilesTotalSize = 0;
+  uint64_t FProcessedFilesSize = 0;
+  uint64_t FProgress = 0;
+  uint64_t FProgressMax = 0;
+  int64_t FProcessedFileNo = 0;
+  int64_t FProcessedFileCount = 0;
+  bool FProgressCancel = false;
+  bool FProgressEnabled = true;
+};
+
+// The settings the program's main window gives its archive component.
+void ApplyProgramSettings(TZipArchiver& archiver);
+
+}  // namespace brv::zip

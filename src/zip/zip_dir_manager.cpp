@@ -1,0 +1,355 @@
+#include "zip/zip_dir_manager.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/codepage.hpp"
+#include "zip/name_codec.hpp"
+#include "zip/zip_exception.hpp"
+
+namespace brv::zip {
+namespace {
+
+constexpr size_t kEndSearchWindow = 65600;
+
+// Reads a stretch of the archive sequentially through a buffer, refusing to pass `limit`.
+class BoundedReader {
+ public:
+  BoundedReader(IFile& file, uint64_t start, uint64_t limit) : file_(file), pos_(start), limit_(limit) {}
+  bool Read(void* out, size_t n) {
+    if (n > limit_ - std::min(limit_, pos_)) return false;
+    auto* dst = static_cast<uint8_t*>(out);
+    while (n > 0) {
+      if (bufPos_ == buf_.size()) {
+        size_t want = static_cast<size_t>(std::min<uint64_t>(kChunk, limit_ - pos_));
+        buf_.resize(want);
+        if (!file_.Seek(pos_) || file_.Read(buf_.data(), want) != want) return false;
+        bufPos_ = 0;
+      }
+      size_t take = std::min(n, buf_.size() - bufPos_);
+      std::copy_n(buf_.data() + bufPos_, take, dst);
+      bufPos_ += take;
+      pos_ += take;
+      dst += take;
+      n -= take;
+    }
+    return true;
+  }
+  bool Bytes(size_t n, std::vector<uint8_t>& out) {
+    out.resize(n);
+    return n == 0 || Read(out.data(), n);
+  }
+
+ private:
+  static constexpr size_t kChunk = 65536;
+  IFile& file_;
+  uint64_t pos_;
+  uint64_t limit_;
+  std::vector<uint8_t> buf_;
+  size_t bufPos_ = 0;
+};
+
+bool ReadAt(IFile& f, uint64_t pos, void* out, size_t n) { return f.Seek(pos) && f.Read(out, n) == n; }
+
+// Applies a Zip64 field's values to the escaped 32-bit fields of an entry.
+void ApplyZip64Field(TDirItem& item, const std::vector<uint8_t>& data) {
+  ByteReader r(data.data(), data.size());
+  if (item.CentralDir.unCompSize == kEscape32) item.Zip64ExtInfo.uncompSize = r.U64();
+  if (item.CentralDir.compSize == kEscape32) item.Zip64ExtInfo.compSize = r.U64();
+  if (item.CentralDir.relOffsetLH == kEscape32) item.Zip64ExtInfo.relOffsetLH = r.U64();
+  if (item.CentralDir.diskNumberStart == kEscape16) item.Zip64ExtInfo.diskNumberStart = r.U16();
+  item.bHugeFile = true;
+}
+
+}  // namespace
+
+TZipDirManager::TZipDirManager(IFile* stream, std::wstring componentName, bool)
+    : stream_(stream), componentName_(std::move(componentName)) {}
+
+void TZipDirManager::Raise(int nativeError) const { throw EZipException(nativeError, {}, componentName_); }
+
+bool TZipDirManager::HasCentralDirEnd(bool openCorrupted) {
+  bool found = FindCentralDirEnd();
+  return found || openCorrupted;
+}
+
+bool TZipDirManager::FindCentralDirEnd() {
+  endFound_ = false;
+  uint64_t size = stream_->Size();
+  size_t window = static_cast<size_t>(std::min<uint64_t>(size, kEndSearchWindow));
+  if (window < kEndSize) return false;
+  uint64_t base = size - window;
+  std::vector<uint8_t> buf(window);
+  if (!ReadAt(*stream_, base, buf.data(), window)) return false;
+  for (size_t i = window - kEndSize + 1; i-- > 0;) {
+    if (buf[i] != 0x50 || buf[i + 1] != 0x4B || buf[i + 2] != 0x05 || buf[i + 3] != 0x06) continue;
+    ByteReader r(buf.data() + i, kEndSize);
+    TZipCentralDirEnd e = ReadEnd(r);
+    uint64_t past = base + i + kEndSize;  // offset just past the 22 bytes
+    bool ok = e.startDiskNumber <= e.diskNumber && e.entriesOnDisk <= e.entriesCentralDir &&
+              (e.centralDirSize == kEscape32 || e.centralDirSize < past) &&
+              (e.startDiskNumber < e.diskNumber || e.offsetStartDir == kEscape32 ||
+               (past >= e.centralDirSize && e.offsetStartDir < past - e.centralDirSize)) &&
+              size - past >= e.commentLength;
+    if (!ok) continue;
+    end_ = e;
+    endOffset_ = base + i;
+    comment_.assign(reinterpret_cast<const char*>(buf.data() + i + kEndSize), e.commentLength);
+    endFound_ = true;
+    return true;
+  }
+  return false;
+}
+
+void TZipDirManager::LoadDir(bool openCorrupted, bool oemNames) {
+  items_.Clear();
+  bool loaded = false;
+  if (FindCentralDirEnd()) {
+    if (openCorrupted) {
+      try {
+        loaded = TryLoadDir(oemNames);
+      } catch (const EZipException&) {
+        loaded = false;
+      }
+    } else {
+      loaded = TryLoadDir(oemNames);
+      if (!loaded) Raise(err::kNoEndRecord);
+    }
+  }
+  if (!loaded) {
+    RebuildFromLocalHeaders(oemNames);
+    return;
+  }
+  if (!openCorrupted) {
+    uint64_t total = 0, fileSize = stream_->Size();
+    for (const auto& item : items_) {
+      total += item.CompressedSize();
+      if (total > fileSize) Raise(err::kDamaged);
+    }
+  }
+  CorrectOffsets();
+}
+
+bool TZipDirManager::TryLoadDir(bool oemNames) {
+  items_.Clear();
+  uint64_t count = 0, dirSize = 0, dirEnd = 0;
+  TZip64CentralDirEndLocator locator;
+  bool haveLocator = false;
+  if (endOffset_ >= kZip64LocatorSize) {
+    uint8_t buf[kZip64LocatorSize];
+    if (ReadAt(*stream_, endOffset_ - kZip64LocatorSize, buf, sizeof buf)) {
+      ByteReader r(buf, sizeof buf);
+      locator = ReadZip64Locator(r);
+      haveLocator = locator.signature == kZip64LocatorSig;
+    }
+  }
+  if (haveLocator) {
+    uint8_t buf[kZip64EndSize];
+    if (!ReadAt(*stream_, locator.offsetStartDirEnd, buf, sizeof buf)) Raise(err::kNoZip64End);
+    ByteReader r(buf, sizeof buf);
+    TZip64CentralDirEnd z = ReadZip64End(r);
+    if (z.signature != kZip64EndSig) Raise(err::kNoZip64End);
+    if (endOffset_ < kZip64EndSize + kZip64LocatorSize) return false;
+    count = z.entriesCentralDir;
+    dirSize = z.centralDirSize;
+    dirEnd = endOffset_ - kZip64EndSize - kZip64LocatorSize;
+  } else {
+    if (end_.entriesCentralDir == kEscape16) return false;
+    count = end_.entriesCentralDir;
+    dirSize = end_.centralDirSize;
+    dirEnd = endOffset_;
+  }
+  if (dirSize > dirEnd) return false;
+  uint64_t dirStart = dirEnd - dirSize;
+  // Each header takes at least 46 bytes, so a count the directory cannot hold is a lie.
+  if (count > dirSize / kCentralHeaderSize) return false;
+  centralDirOffset_ = dirStart;
+  BoundedReader in(*stream_, dirStart, dirEnd);
+  std::vector<uint8_t> name, extra, comment;
+  for (uint64_t n = 0; n < count; ++n) {
+    uint8_t head[kCentralHeaderSize];
+    if (!in.Read(head, sizeof head)) return false;
+    ByteReader r(head, sizeof head);
+    TDirItem item;
+    item.CentralDir = ReadCentralHeader(r);
+    if (item.CentralDir.signature != kCentralHeaderSig) return false;
+    if (!in.Bytes(item.CentralDir.nameLength, name) || !in.Bytes(item.CentralDir.extraLength, extra) ||
+        !in.Bytes(item.CentralDir.commentLength, comment))
+      return false;
+    item.CompressionMethod = item.CentralDir.compMethod;
+    item.Zip64ExtInfo.uncompSize = item.CentralDir.unCompSize;
+    item.Zip64ExtInfo.compSize = item.CentralDir.compSize;
+    item.Zip64ExtInfo.relOffsetLH = item.CentralDir.relOffsetLH;
+    item.Zip64ExtInfo.diskNumberStart = item.CentralDir.diskNumberStart;
+    item.Name = DecodeName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
+                           (item.CentralDir.genPurposeFlag & kFlagUtf8) != 0, oemNames);
+    ByteReader x(extra.data(), extra.size());
+    while (x.Remaining() >= 4) {
+      TZipExtraFieldDataBlock block;
+      block.headerID = x.U16();
+      block.dataSize = static_cast<uint16_t>(std::min<size_t>(x.U16(), x.Remaining()));
+      block.pData.assign(extra.begin() + static_cast<long>(x.Position()),
+                         extra.begin() + static_cast<long>(x.Position() + block.dataSize));
+      for (size_t k = 0; k < block.dataSize; ++k) x.U8();
+      if (block.headerID == kZip64FieldId) {
+        ApplyZip64Field(item, block.pData);
+        continue;  // rebuilt from the entry's values whenever the directory is written
+      }
+      std::u16string unicode;
+      if (TUnicodeExtendedInfo::Load(block, unicode)) item.Name = Utf16ToWide(unicode);
+      item.ExtraFields.push_back(std::move(block));
+    }
+    item.Comment.assign(comment.begin(), comment.end());
+    items_.Add(std::move(item));
+  }
+  return true;
+}
+
+void TZipDirManager::CorrectOffsets() {
+  if (items_.Empty()) return;
+  // Data placed in front of an archive (a stub) shifts every local header by the same amount.
+  uint64_t recorded = items_[0].LocalHeaderOffset();
+  uint64_t limit = std::min(centralDirOffset_, stream_->Size());
+  uint8_t sig[4];
+  if (ReadAt(*stream_, recorded, sig, 4) && sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 0x03 && sig[3] == 0x04)
+    return;
+  std::vector<uint8_t> buf(65536 + 3);
+  for (uint64_t pos = recorded; pos < limit; pos += 65536) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), limit - pos));
+    if (!stream_->Seek(pos)) return;
+    size_t got = stream_->Read(buf.data(), want);
+    for (size_t i = 0; i + 4 <= got; ++i) {
+      if (buf[i] == 0x50 && buf[i + 1] == 0x4B && buf[i + 2] == 0x03 && buf[i + 3] == 0x04) {
+        uint64_t shift = pos + i - recorded;
+        for (auto& item : items_)
+          item.SetLocalHeaderOffset(item.LocalHeaderOffset() + shift, item.CentralDir.relOffsetLH == kEscape32);
+        return;
+      }
+    }
+    if (got < want) return;
+  }
+}
+
+void TZipDirManager::RebuildFromLocalHeaders(bool oemNames) {
+  items_.Clear();
+  uint64_t size = stream_->Size();
+  std::vector<uint8_t> buf(1 << 20);
+  uint64_t pos = 0;
+  std::vector<uint8_t> name;
+  while (pos + 4 + kLocalHeaderSize <= size + 4) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), size - pos));
+    if (want < 4 || !stream_->Seek(pos) || stream_->Read(buf.data(), want) != want) break;
+    size_t i = 0;
+    bool found = false;
+    for (; i + 4 <= want; ++i)
+      if (buf[i] == 0x50 && buf[i + 1] == 0x4B && buf[i + 2] == 0x03 && buf[i + 3] == 0x04) { found = true; break; }
+    if (!found) {
+      if (want < buf.size()) break;
+      pos += want - 3;
+      continue;
+    }
+    uint64_t at = pos + i;
+    pos = at + 1;
+    uint8_t head[kLocalHeaderSize];
+    if (size - at < kLocalHeaderSize + 0 || !ReadAt(*stream_, at, head, sizeof head)) break;
+    ByteReader r(head, sizeof head);
+    TZipLocalHeader h = ReadLocalHeader(r);
+    if (h.compSize >= size || h.extraLength > 260) continue;
+    name.resize(h.nameLength);
+    if (h.nameLength && !ReadAt(*stream_, at + kLocalHeaderSize, name.data(), name.size())) continue;
+    TDirItem item;
+    auto& cd = item.CentralDir;
+    cd.versionMadeBy = cd.extractVersion = h.extractVersion;
+    cd.genPurposeFlag = h.genPurposeFlag;
+    cd.compMethod = item.CompressionMethod = h.compMethod;
+    cd.lastModTime = h.lastModTime;
+    cd.lastModDate = h.lastModDate;
+    cd.crc32 = h.crc32;
+    cd.compSize = h.compSize == kEscape32 ? 0 : h.compSize;
+    cd.unCompSize = h.unCompSize == kEscape32 ? 0 : h.unCompSize;
+    cd.externalAttr = (h.unCompSize != 0 || (h.genPurposeFlag & kFlagDataDescriptor)) ? 0x20 : 0x10;
+    item.Zip64ExtInfo.compSize = cd.compSize;
+    item.Zip64ExtInfo.uncompSize = cd.unCompSize;
+    item.SetLocalHeaderOffset(at);
+    item.Name = DecodeName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
+                           (h.genPurposeFlag & kFlagUtf8) != 0, oemNames);
+    items_.Add(std::move(item));
+    // Resume behind the data when its size is known; streamed entries are scanned through.
+    uint64_t next = at + kLocalHeaderSize + h.nameLength + h.extraLength;
+    if (!(h.genPurposeFlag & kFlagDataDescriptor)) next += h.compSize;
+    pos = std::max(pos, next);
+  }
+  if (items_.Empty()) Raise(err::kInvalidArchive);
+  endFound_ = false;
+  centralDirOffset_ = size;
+}
+
+void TZipDirManager::SaveDir(bool RecreateCDirEnd, bool oemNames) {
+  uint64_t pos = RecreateCDirEnd || !endFound_ ? stream_->Size() : centralDirOffset_;
+  if (!stream_->Seek(pos) || !stream_->Truncate()) Raise(err::kWriteError);
+  centralDirOffset_ = pos;
+  ByteWriter w;
+  uint64_t written = 0;
+  auto flush = [&] {
+    if (w.bytes.empty()) return;
+    if (stream_->Write(w.bytes.data(), w.bytes.size()) != w.bytes.size()) Raise(err::kWriteError);
+    written += w.bytes.size();
+    w.bytes.clear();
+  };
+  for (auto& item : items_) {
+    TZipCentralDir cd = item.CentralDir;
+    EncodedName encoded = EncodeName(item.Name, oemNames);
+    cd.genPurposeFlag = static_cast<uint16_t>((cd.genPurposeFlag & ~kFlagUtf8) | (encoded.utf8 ? kFlagUtf8 : 0));
+    cd.nameLength = static_cast<uint16_t>(encoded.bytes.size());
+    ByteWriter z;
+    if (cd.unCompSize == kEscape32) z.U64(item.Zip64ExtInfo.uncompSize);
+    if (cd.compSize == kEscape32) z.U64(item.Zip64ExtInfo.compSize);
+    if (cd.relOffsetLH == kEscape32) z.U64(item.Zip64ExtInfo.relOffsetLH);
+    if (cd.diskNumberStart == kEscape16) z.U32(item.Zip64ExtInfo.diskNumberStart);
+    size_t extraLength = z.bytes.empty() ? 0 : 4 + z.bytes.size();
+    for (const auto& block : item.ExtraFields) extraLength += 4 + block.pData.size();
+    cd.extraLength = static_cast<uint16_t>(extraLength);
+    cd.commentLength = static_cast<uint16_t>(item.Comment.size());
+    WriteCentralHeader(w, cd);
+    w.Raw(encoded.bytes.data(), encoded.bytes.size());
+    if (!z.bytes.empty()) {
+      w.U16(kZip64FieldId);
+      w.U16(static_cast<uint16_t>(z.bytes.size()));
+      w.Raw(z.bytes.data(), z.bytes.size());
+    }
+    for (const auto& block : item.ExtraFields) {
+      w.U16(block.headerID);
+      w.U16(static_cast<uint16_t>(block.pData.size()));
+      w.Raw(block.pData.data(), block.pData.size());
+    }
+    w.Raw(item.Comment.data(), item.Comment.size());
+    if (w.bytes.size() >= (1u << 20)) flush();
+  }
+  flush();
+  uint64_t dirEnd = pos + written;
+  uint64_t dirSize = written;
+  uint64_t count = items_.Count();
+  TZipCentralDirEnd e;
+  e.entriesOnDisk = e.entriesCentralDir = static_cast<uint16_t>(count >= kEscape16 ? kEscape16 : count);
+  e.centralDirSize = static_cast<uint32_t>(dirSize >= kEscape32 ? kEscape32 : dirSize);
+  e.offsetStartDir = static_cast<uint32_t>(pos >= kEscape32 ? kEscape32 : pos);
+  e.commentLength = 0;
+  if (dirEnd >= kEscape32 || count >= kEscape16) {
+    TZip64CentralDirEnd z;
+    z.entriesOnDisk = z.entriesCentralDir = count;
+    z.centralDirSize = dirSize;
+    z.offsetStartDir = pos;
+    WriteZip64End(w, z);
+    TZip64CentralDirEndLocator l;
+    l.offsetStartDirEnd = dirEnd;
+    WriteZip64Locator(w, l);
+  }
+  WriteEnd(w, e);
+  flush();
+  end_ = e;
+  endFound_ = true;
+  endOffset_ = stream_->Position() - kEndSize;
+  comment_.clear();
+}
+
+}  // namespace brv::zip

@@ -1,0 +1,50 @@
+#pragma once
+// Finds, reads and writes the central directory and end records of an open archive.
+#include <cstdint>
+#include <string>
+
+#include "zip/file_system.hpp"
+#include "zip/zip_dir_item.hpp"
+#include "zip/zip_records.hpp"
+
+namespace brv::zip {
+
+class TZipDirManager {
+ public:
+  // `componentName` prefixes the messages of the errors raised here.
+  TZipDirManager(IFile* stream, std::wstring componentName, bool bCreate);
+
+  // True when an end record is found; with `openCorrupted` it still searches but answers true.
+  bool HasCentralDirEnd(bool openCorrupted);
+  bool FindCentralDirEnd();
+  // Reads the directory; without a usable one (and `openCorrupted`) rebuilds it from local headers.
+  void LoadDir(bool openCorrupted, bool oemNames);
+  // Rebuilds the entry list from the local headers alone.
+  void RebuildFromLocalHeaders(bool oemNames);
+  void SaveDir(bool RecreateCDirEnd, bool oemNames);
+
+  TZipDirArray& Items() { return items_; }
+  const TZipDirArray& Items() const { return items_; }
+  void SetItems(const TZipDirArray& items) { items_ = items; }
+  uint64_t CentralDirOffset() const { return centralDirOffset_; }
+  void SetCentralDirOffset(uint64_t offset) { centralDirOffset_ = offset; }
+  bool EndFound() const { return endFound_; }
+  uint64_t EndOffset() const { return endOffset_; }
+  const TZipCentralDirEnd& CentralDirEnd() const { return end_; }
+
+ private:
+  [[noreturn]] void Raise(int nativeError) const;
+  bool TryLoadDir(bool oemNames);
+  void CorrectOffsets();
+
+  IFile* stream_;
+  std::wstring componentName_;
+  TZipDirArray items_;
+  TZipCentralDirEnd end_;
+  std::string comment_;
+  bool endFound_ = false;
+  uint64_t endOffset_ = 0;
+  uint64_t centralDirOffset_ = 0;
+};
+
+}  // namespace brv::zip

@@ -1,0 +1,137 @@
+// brvzip: add, extract, test, list and check archives the way a backup and a restore do.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/codepage.hpp"
+#include "zip/zip_archiver.hpp"
+
+#ifdef _WIN32
+#include <io.h>
+#define brv_isatty _isatty
+#define brv_fileno _fileno
+#else
+#include <unistd.h>
+#define brv_isatty isatty
+#define brv_fileno fileno
+#endif
+
+namespace {
+
+using namespace brv::zip;
+
+void Print(FILE* to, const std::wstring& text) { std::fprintf(to, "%s\n", brv::WideToUtf8(text).c_str()); }
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: brvzip add ARCHIVE BASEDIR\n"
+               "       brvzip extract ARCHIVE BASEDIR\n"
+               "       brvzip test ARCHIVE\n"
+               "       brvzip list ARCHIVE\n"
+               "       brvzip valid ARCHIVE\n");
+  return 2;
+}
+
+// Handlers as the program's own: progress when someone watches, a failing file aborts.
+struct Handlers {
+  bool failed = false;
+  std::wstring message;
+
+  void Attach(TZipArchiver& a) {
+    if (brv_isatty(brv_fileno(stderr))) {
+      a.OnOverallProgress = [](TZipArchiver*, double progress, TZipProcessOperation, TZipProgressPhase, bool&) {
+        std::fprintf(stderr, "\r%5.1f%%", progress > 100 ? 100.0 : progress);
+        std::fflush(stderr);
+      };
+    }
+    a.OnProcessFileFailure = [this](TZipArchiver*, const std::wstring&, TZipProcessOperation, int, int,
+                                    const std::wstring& text, TZipAction& action) {
+      failed = true;
+      message = text;
+      action = TZipAction::fxaAbort;
+    };
+    a.OnDiskFull = [this](TZipArchiver* sender, int, const std::wstring&, bool& cancel) {
+      failed = true;
+      message = EZipException(err::kDiskFull, {}, sender->Name).Message();
+      cancel = true;
+    };
+  }
+};
+
+int Run(const std::vector<std::wstring>& args) {
+  if (args.size() < 2) return Usage();
+  const std::wstring& command = args[0];
+  TZipArchiver archiver;
+  ApplyProgramSettings(archiver);
+  archiver.FileName = args[1];
+  Handlers handlers;
+  handlers.Attach(archiver);
+  bool interactive = brv_isatty(brv_fileno(stderr));
+  auto finish = [&]() {
+    if (interactive && archiver.OnOverallProgress) std::fprintf(stderr, "\n");
+    if (handlers.failed) {
+      Print(stderr, handlers.message);
+      return 1;
+    }
+    return 0;
+  };
+
+  if ((command == L"add" || command == L"extract") && args.size() == 3) {
+    if (command == L"add") {
+      archiver.OpenArchive(kModeCreate);
+      archiver.BaseDir = args[2];
+      archiver.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+    } else {
+      archiver.OpenArchive();
+      archiver.BaseDir = args[2];
+      archiver.ExtractFiles(L"*.*", kDefaultSearchAttr, L"");
+    }
+    archiver.CloseArchive();
+    return finish();
+  }
+  if (args.size() != 2) return Usage();
+  if (command == L"test") {
+    archiver.OpenArchive(kModeReadDenyNone);
+    archiver.TestFiles(L"*.*", kDefaultSearchAttr, L"");
+    archiver.CloseArchive();
+    return finish();
+  }
+  if (command == L"list") {
+    archiver.OpenArchive(kModeReadDenyNone);
+    for (const auto& item : archiver.Entries()) Print(stdout, item.Name);
+    archiver.CloseArchive();
+    return 0;
+  }
+  if (command == L"valid") {
+    bool valid = archiver.IsValidArchiveFile();
+    std::printf("%s\n", valid ? "true" : "false");
+    return handlers.failed ? 1 : 0;
+  }
+  return Usage();
+}
+
+int Main(const std::vector<std::wstring>& args) {
+  try {
+    return Run(args);
+  } catch (const EZipException& e) {
+    Print(stderr, e.Message());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  }
+  return 1;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::wstring> args(argv + 1, argv + argc);
+  return Main(args);
+}
+#else
+int main(int argc, char** argv) {
+  std::vector<std::wstring> args;
+  for (int i = 1; i < argc; ++i) args.push_back(brv::Utf8ToWide(argv[i]));
+  return Main(args);
+}
+#endif
