@@ -2,6 +2,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// winuser.h maps these two names to CharToOemA/OemToCharA; ours are functions of their own.
+#undef AnsiToOem
+#undef OemToAnsi
 #endif
 
 namespace brv {
