@@ -2,23 +2,10 @@
 
 #include <windows.h>
 
-#include <vector>
 
 #include "win/win_error.hpp"
 
 namespace brv::win {
-
-std::wstring EnvironmentValue(const std::wstring& name) {
-  if (name.empty()) return {};
-  std::vector<wchar_t> buffer(256);
-  for (;;) {
-    ::SetLastError(ERROR_SUCCESS);
-    const DWORD length = ::GetEnvironmentVariableW(name.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::wstring(buffer.data(), length);
-    buffer.resize(length);
-  }
-}
 
 bool FileExists(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());

@@ -4,9 +4,6 @@
 
 namespace brv::win {
 
-// The process's environment variable, matched without regard to case; empty when not set.
-std::wstring EnvironmentValue(const std::wstring& name);
-
 bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/environment.hpp"
 #include "mailclient/source_checks.hpp"
 #include "win/registry_key.hpp"
 #include "win/system.hpp"
@@ -27,9 +28,9 @@ bool IsMailClientInstalledAt(HKEY root, const std::wstring& keyPath) { return wi
 
 DiscoveredFolders DiscoverMailClientAt(HKEY root, const std::wstring& keyPath) {
   const auto key = win::RegistryKey::OpenForReading(root, keyPath);
-  if (!key) return DiscoverFolders(nullptr, win::EnvironmentValue);
+  if (!key) return DiscoverFolders(nullptr, GetEnvVar);
   const RegistryValues values(*key);
-  return DiscoverFolders(&values, win::EnvironmentValue);
+  return DiscoverFolders(&values, GetEnvVar);
 }
 
 void EnsureFolder(const std::wstring& path) {

@@ -1,0 +1,75 @@
+#include "registry/win/registry_exports.hpp"
+
+#include <windows.h>
+
+#include <exception>
+#include <stdexcept>
+
+#include "app/environment.hpp"
+#include "common/codepage.hpp"
+#include "app/file_io.hpp"
+#include "mailclient/path_helpers.hpp"
+#include "mailclient/win/installed_client.hpp"
+#include "registry/reg_text.hpp"
+#include "registry/win/reg_tool.hpp"
+#include "win/system.hpp"
+
+namespace brv::registry {
+
+namespace {
+// Reads the temporary export, keeps the registration lines and writes them to `target`;
+// no matching line means no file.
+void WriteRegistrationFile(const std::wstring& exportFile, const std::wstring& target) {
+  const FileReadResult read = ReadWholeFile(exportFile);
+  if (read.status != FileReadResult::Status::ok) {
+    throw std::runtime_error("Cannot read the registry export: " + WideToUtf8(read.reason));
+  }
+  const auto kept = KeepRegistrationLines(SplitLines(DecodeRegText(read.bytes)));
+  if (kept.empty()) return;
+  if (const auto failure = ReplaceFileContents(target, BuildRegistrationFile(kept))) {
+    throw std::runtime_error(WideToUtf8(target + L": " + *failure));
+  }
+}
+}  // namespace
+
+std::wstring TemporaryExportPath() { return mailclient::CheckPfadEnd(GetEnvVar(L"TEMP")) + kTemporaryExportName; }
+
+void ExportWholeBranch(ExportDialogs& dialogs) {
+  if (!mailclient::IsMailClientInstalled()) {
+    dialogs.ShowNotInstalled();
+    return;
+  }
+  const auto target = dialogs.AskTargetFile(kBranchFileName);
+  if (!target) return;
+  ExportRegistryBranch(*target);
+  win::ProcessPendingMessages();
+  dialogs.ShowResult(win::FileExists(*target) ? kExportDone : kBranchExportFailed);
+}
+
+void ExportRegistrationOnly(ExportDialogs& dialogs) {
+  if (!mailclient::IsMailClientInstalled()) {
+    dialogs.ShowNotInstalled();
+    return;
+  }
+  const auto target = dialogs.AskTargetFile(kRegistrationFileName);
+  if (!target) return;
+
+  const std::wstring exportFile = TemporaryExportPath();
+  // A leftover from an earlier run must not pass for this run's export when reg fails.
+  ::DeleteFileW(exportFile.c_str());
+  ExportRegistryBranch(exportFile);
+  if (!win::FileExists(exportFile)) return;
+
+  std::exception_ptr failure;
+  try {
+    WriteRegistrationFile(exportFile, *target);
+    win::ProcessPendingMessages();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  dialogs.ShowResult(win::FileExists(*target) ? kExportDone : kRegistrationExportFailed);
+  ::DeleteFileW(exportFile.c_str());
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace brv::registry

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/file_io.hpp"
+#include "registry/reg_text.hpp"
+#include "registry/win/reg_tool.hpp"
+#include "registry/win/registry_exports.hpp"
+#include "registry/win/run_and_wait.hpp"
+#include "win/system.hpp"
+#include "win/win_error.hpp"
+
+namespace brv::registry {
+namespace {
+
+const wchar_t kRitKey[] = L"Software\\RIT";
+const wchar_t kTheBatKey[] = L"Software\\RIT\\The Bat!";
+
+std::wstring TempPath(const std::wstring& name) {
+  wchar_t buffer[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, buffer);
+  return std::wstring(buffer) + name;
+}
+
+// Keeps whatever The Bat! branch the prefix holds (a seeded test installation) and puts it
+// back after the test, which is free to replace or delete it meanwhile.
+class RitBranchGuard {
+ public:
+  RitBranchGuard() : saved_(TempPath(L"brv-rit-saved.reg")) {
+    HKEY key = nullptr;
+    existed_ = ::RegOpenKeyExW(HKEY_CURRENT_USER, kRitKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (key) ::RegCloseKey(key);
+    if (existed_) ExportRegistryBranch(saved_);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
+  }
+  ~RitBranchGuard() {
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
+    if (existed_) ImportRegistryFile(saved_);
+    ::DeleteFileW(saved_.c_str());
+  }
+
+ private:
+  std::wstring saved_;
+  bool existed_ = false;
+};
+
+void SetValue(const std::wstring& name, DWORD type, const void* data, DWORD size) {
+  HKEY key = nullptr;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kTheBatKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ::RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+  ::RegCloseKey(key);
+}
+
+void SetText(const std::wstring& name, const std::wstring& text) {
+  SetValue(name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+}
+
+std::vector<BYTE> RegistrationBytes(std::size_t count) {
+  std::vector<BYTE> bytes(count);
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<BYTE>(i * 37 + 11);
+  return bytes;
+}
+
+void SetRegistration(const std::vector<BYTE>& bytes) {
+  SetValue(L"RegistrationBlock", REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+std::optional<std::vector<BYTE>> ReadValue(const std::wstring& name) {
+  DWORD size = 0;
+  if (::RegGetValueW(HKEY_CURRENT_USER, kTheBatKey, name.c_str(), RRF_RT_ANY, nullptr, nullptr, &size) !=
+      ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  std::vector<BYTE> data(size);
+  ::RegGetValueW(HKEY_CURRENT_USER, kTheBatKey, name.c_str(), RRF_RT_ANY, nullptr, data.data(), &size);
+  data.resize(size);
+  return data;
+}
+
+std::vector<BYTE> TextBytes(const std::wstring& text) {
+  const auto* begin = reinterpret_cast<const BYTE*>(text.c_str());
+  return std::vector<BYTE>(begin, begin + (text.size() + 1) * sizeof(wchar_t));
+}
+
+// A folder whose name would change a command line read by cmd.exe.
+std::wstring AwkwardFolder() {
+  const std::wstring folder = TempPath(L"brv reg 100% & ^ !TEMP! x");
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
+class FakeDialogs final : public ExportDialogs {
+ public:
+  explicit FakeDialogs(std::optional<std::wstring> target) : target_(std::move(target)) {}
+  std::optional<std::wstring> AskTargetFile(const std::wstring& proposedName) override {
+    proposed.push_back(proposedName);
+    return target_;
+  }
+  void ShowNotInstalled() override { ++notInstalled; }
+  void ShowResult(const std::wstring& text) override {
+    results.push_back(text);
+    temporaryExportPresentAtResult = win::FileExists(TemporaryExportPath());
+  }
+
+  std::vector<std::wstring> proposed;
+  std::vector<std::wstring> results;
+  int notInstalled = 0;
+  bool temporaryExportPresentAtResult = false;
+
+ private:
+  std::optional<std::wstring> target_;
+};
+
+TEST(RegTool, ExportAndImportKeepTheBranchThroughAwkwardPaths) {
+  RitBranchGuard guard;
+  SetText(L"ProgramDir", L"C:\\Program Files\\The Bat!");
+  SetText(L"Working Directory", L"%APPDATA%\\The Bat!\\");
+  const auto registration = RegistrationBytes(300);
+  SetRegistration(registration);
+
+  const std::wstring file = AwkwardFolder() + L"\\TheBat!.reg";
+  ::DeleteFileW(file.c_str());
+  ExportRegistryBranch(file);
+  ASSERT_TRUE(win::FileExists(file));
+
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
+  ASSERT_FALSE(ReadValue(L"ProgramDir"));
+  ImportRegistryFile(file);
+  EXPECT_EQ(ReadValue(L"ProgramDir"), TextBytes(L"C:\\Program Files\\The Bat!"));
+  EXPECT_EQ(ReadValue(L"Working Directory"), TextBytes(L"%APPDATA%\\The Bat!\\"));
+  EXPECT_EQ(ReadValue(L"RegistrationBlock"), registration);
+  ::DeleteFileW(file.c_str());
+}
+
+TEST(RegTool, ArgumentsArriveAsOneEachWhateverTheyHold) {
+  const std::wstring arguments[] = {L"C:\\a b\\100% & ^ !x!\\", L"say \"hi\"", L"", L"a\\\\\"b"};
+  for (const auto& argument : arguments) {
+    const std::wstring line = L"prog.exe " + QuoteArgument(argument) + L" next";
+    int count = 0;
+    wchar_t** parsed = ::CommandLineToArgvW(line.c_str(), &count);
+    ASSERT_EQ(count, 3) << line;
+    EXPECT_EQ(parsed[1], argument);
+    EXPECT_STREQ(parsed[2], L"next");
+    ::LocalFree(parsed);
+  }
+}
+
+TEST(RegTool, AProgramThatCannotBeStartedIsReportedWithTheSystemsReason) {
+  try {
+    StartHiddenAndWait(TempPath(L"no such program.exe"), L"");
+    FAIL() << "no error for a missing program";
+  } catch (const win::WinError& error) {
+    EXPECT_EQ(error.code(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  }
+}
+
+TEST(RegistrationExport, AOneLineValueGivesFourLinesThatImportAgain) {
+  RitBranchGuard guard;
+  SetText(L"ProgramDir", L"C:\\Program Files\\The Bat!");
+  const auto registration = RegistrationBytes(8);
+  SetRegistration(registration);
+  const std::wstring target = AwkwardFolder() + L"\\TheBat!_Key.reg";
+  ::DeleteFileW(target.c_str());
+
+  FakeDialogs dialogs(target);
+  ExportRegistrationOnly(dialogs);
+  EXPECT_EQ(dialogs.proposed, std::vector<std::wstring>{L"TheBat!_Key.reg"});
+  EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
+  EXPECT_FALSE(win::FileExists(TemporaryExportPath()));
+
+  const auto written = ReadWholeFile(target);
+  ASSERT_EQ(written.status, FileReadResult::Status::ok);
+  EXPECT_EQ(written.bytes,
+            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\RIT\\The Bat!]\r\n"
+            "\"RegistrationBlock\"=hex:0b,30,55,7a,9f,c4,e9,0e\r\n");
+
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
+  ImportRegistryFile(target);
+  EXPECT_EQ(ReadValue(L"RegistrationBlock"), registration);
+  EXPECT_FALSE(ReadValue(L"ProgramDir"));
+  ::DeleteFileW(target.c_str());
+}
+
+TEST(RegistrationExport, ALongValueKeepsItsContinuationLinesAndImportsWhole) {
+  RitBranchGuard guard;
+  const auto registration = RegistrationBytes(400);
+  SetRegistration(registration);
+  SetText(L"Zeta", L"after the registration");
+  const std::wstring target = TempPath(L"brv long key.reg");
+  ::DeleteFileW(target.c_str());
+
+  FakeDialogs dialogs(target);
+  ExportRegistrationOnly(dialogs);
+  const auto written = ReadWholeFile(target);
+  ASSERT_EQ(written.status, FileReadResult::Status::ok);
+  const auto lines = SplitLines(DecodeRegText(written.bytes));
+  EXPECT_GT(lines.size(), 4u);
+  EXPECT_EQ(written.bytes.find("Zeta"), std::string::npos);
+
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
+  ImportRegistryFile(target);
+  EXPECT_EQ(ReadValue(L"RegistrationBlock"), registration);
+  ::DeleteFileW(target.c_str());
+}
+
+TEST(RegistrationExport, WithoutARegistrationNoFileIsWrittenAndTheFailureIsShown) {
+  RitBranchGuard guard;
+  SetText(L"registrationblock", L"only in small letters");
+  const std::wstring target = TempPath(L"brv no key.reg");
+  ::DeleteFileW(target.c_str());
+
+  FakeDialogs dialogs(target);
+  ExportRegistrationOnly(dialogs);
+  EXPECT_FALSE(win::FileExists(target));
+  EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Can't backup TheBat!_Key.reg"});
+  EXPECT_TRUE(dialogs.temporaryExportPresentAtResult);
+  EXPECT_FALSE(win::FileExists(TemporaryExportPath()));
+}
+
+TEST(RegistryExports, WholeBranchIsWrittenWhereTheUserChose) {
+  RitBranchGuard guard;
+  SetText(L"ProgramDir", L"C:\\TB");
+  const std::wstring target = AwkwardFolder() + L"\\TheBat!.reg";
+  ::DeleteFileW(target.c_str());
+
+  FakeDialogs dialogs(target);
+  ExportWholeBranch(dialogs);
+  EXPECT_EQ(dialogs.proposed, std::vector<std::wstring>{L"TheBat!.reg"});
+  EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
+  const auto written = ReadWholeFile(target);
+  EXPECT_NE(DecodeRegText(written.bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""), std::wstring::npos);
+  ::DeleteFileW(target.c_str());
+}
+
+TEST(RegistryExports, WithoutTheBatBothRefuseBeforeAnyDialog) {
+  RitBranchGuard guard;
+  FakeDialogs dialogs(TempPath(L"never.reg"));
+  ExportWholeBranch(dialogs);
+  ExportRegistrationOnly(dialogs);
+  EXPECT_EQ(dialogs.notInstalled, 2);
+  EXPECT_TRUE(dialogs.proposed.empty());
+  EXPECT_TRUE(dialogs.results.empty());
+}
+
+TEST(RegistryExports, CancellingTheDialogExportsAndShowsNothing) {
+  RitBranchGuard guard;
+  SetText(L"ProgramDir", L"C:\\TB");
+  FakeDialogs dialogs(std::nullopt);
+  ExportWholeBranch(dialogs);
+  ExportRegistrationOnly(dialogs);
+  EXPECT_EQ(dialogs.proposed.size(), 2u);
+  EXPECT_TRUE(dialogs.results.empty());
+  EXPECT_FALSE(win::FileExists(TemporaryExportPath()));
+}
+
+}  // namespace
+}  // namespace brv::registry
