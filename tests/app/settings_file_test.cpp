@@ -183,7 +183,9 @@ TEST(SettingsFileRead, SectionKeysInFileOrderOfAnyLength) {
   std::string text = "[BCK]\r\n";
   std::vector<std::wstring> expected;
   for (int i = 0; i < 2000; ++i) {  // far beyond the 16 KiB buffer of a classic ReadSection
-    std::string key = "k" + std::to_string((i * 7919) % 2000) + "_" + std::string(20, 'n');
+    std::string key(1, 'k');
+    key += std::to_string((i * 7919) % 2000);
+    key += std::string(20, '_');
     text += key + "=v\r\n";
     expected.push_back(brv::Utf8ToWide(key));
     if (i == 10) text += "; a comment=1\r\nno key here\r\n\r\n";
