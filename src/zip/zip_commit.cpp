@@ -26,7 +26,9 @@ bool CopyRange(IFile& from, uint64_t offset, uint64_t length, IFile& to) {
 
 std::wstring TZipArchiver::EventNameOf(const TDirItem& item) const {
   std::wstring name = item.Operation == TZipProcessOperation::poUpdate ? item.Name : item.SrcFileName;
-  std::replace(name.begin(), name.end(), L'/', L'\\');
+  // Stored names show backslashes; source paths keep the platform's own separators.
+  if (item.Operation == TZipProcessOperation::poUpdate || kPathSep == L'\\')
+    std::replace(name.begin(), name.end(), L'/', L'\\');
   return name;
 }
 
