@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Seeds a stand-in The Bat! installation into the Wine prefix named by $WINEPREFIX
+# (set it through scripts/lib/wine-env.sh first). Safe to run again: it rewrites the same content.
+#   scripts/lib/seed-thebat.sh <path of the built thebat.exe stand-in>
+# Leaves:
+#   HKCU\Software\RIT\The Bat!: ProgramDir, Working Directory (%APPDATA%\The Bat!\), RegistrationBlock
+#   C:\Program Files\The Bat!\  thebat.exe and a few program files
+#   %APPDATA%\The Bat!\         marker files, two accounts with message files of a few MB, an empty folder
+brv_seed_thebat() (
+  set -euo pipefail
+  local standin="${1:-}"
+  if [ -z "$standin" ] || [ ! -f "$standin" ]; then
+    echo "seed-thebat: give the path of the built thebat.exe stand-in" >&2
+    return 2
+  fi
+  if [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX/drive_c" ]; then
+    echo "seed-thebat: WINEPREFIX does not name a ready Wine prefix" >&2
+    return 2
+  fi
+
+  local program_dir="$WINEPREFIX/drive_c/Program Files/The Bat!"
+  local appdata_win appdata
+  appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
+  appdata="$(winepath -u "$appdata_win" 2>/dev/null)"
+  appdata="${appdata%/}"
+  [ -n "$appdata" ] || { echo "seed-thebat: cannot find the prefix's APPDATA folder" >&2; return 1; }
+  local mail_dir="$appdata/The Bat!"
+
+  mkdir -p "$program_dir/Plugins" "$mail_dir"
+  cp -f "$standin" "$program_dir/thebat.exe"
+
+  # Deterministic content: the same bytes on every run, message files that compress like mail.
+  python3 - "$program_dir" "$mail_dir" <<'PY'
+import os, sys
+program_dir, mail_dir = sys.argv[1], sys.argv[2]
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+def messages(account, folder, count, seed):
+    parts = []
+    for i in range(count):
+        n = (seed * 7919 + i * 104729) % 1000003
+        body = "".join("Line %d of message %d in %s: value %08x\r\n" % (k, i, folder, (n * (k + 1)) & 0xFFFFFFFF)
+                       for k in range(40))
+        parts.append(("From: sender%d@example.org\r\nTo: %s@example.org\r\nSubject: %s message %d\r\n"
+                      "Date: Mon, %d Dec 2025 10:%02d:00 +0100\r\n\r\n%s\r\n") %
+                     (n % 97, account, folder, i, 1 + i % 28, i % 60, body))
+    return "".join(parts).encode("ascii")
+
+write(os.path.join(program_dir, "TheBat.chm"), b"stand-in help file\r\n" * 2000)
+write(os.path.join(program_dir, "Plugins", "readme.txt"), b"stand-in plug-in folder\r\n")
+write(os.path.join(program_dir, "license.txt"), b"stand-in licence text\r\n" * 50)
+
+write(os.path.join(mail_dir, "Account.CFN"), b"stand-in account list\r\nHome\r\nWork\r\n")
+write(os.path.join(mail_dir, "CONFIG.CDB"), bytes(range(256)) * 64)
+write(os.path.join(mail_dir, "AccOrder.CFG"), b"Home\r\nWork\r\n")
+write(os.path.join(mail_dir, "Home", "Inbox", "messages.tbb"), messages("home", "Inbox", 900, 1))
+write(os.path.join(mail_dir, "Home", "Sent", "messages.tbb"), messages("home", "Sent", 300, 2))
+write(os.path.join(mail_dir, "Home", "Account.CFG"), b"stand-in account settings: Home\r\n")
+write(os.path.join(mail_dir, "Work", "Inbox", "messages.tbb"), messages("work", "Inbox", 600, 3))
+write(os.path.join(mail_dir, "Work", "Account.CFG"), b"stand-in account settings: Work\r\n")
+os.makedirs(os.path.join(mail_dir, "Work", "Empty Folder"), exist_ok=True)
+PY
+
+  local registration
+  registration="$(python3 -c 'print("".join("%02x" % ((i * 37 + 11) & 255) for i in range(200)))')"
+  local key='HKCU\Software\RIT\The Bat!'
+  wine reg add "$key" /v ProgramDir /t REG_SZ /d 'C:\Program Files\The Bat!' /f >/dev/null 2>&1
+  wine reg add "$key" /v 'Working Directory' /t REG_SZ /d '%APPDATA%\The Bat!\' /f >/dev/null 2>&1
+  wine reg add "$key" /v RegistrationBlock /t REG_BINARY /d "$registration" /f >/dev/null 2>&1
+)
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  brv_seed_thebat "$@"
+elif [ $# -gt 0 ]; then
+  brv_seed_thebat "$@"
+fi
