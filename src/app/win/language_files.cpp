@@ -1,0 +1,45 @@
+#include "app/win/language_files.hpp"
+
+#include <memory>
+
+#include "lang/language_switch.hpp"
+
+namespace brv {
+
+namespace {
+
+struct FileCloser {
+  void operator()(HANDLE file) const noexcept { ::CloseHandle(file); }
+};
+
+}  // namespace
+
+bool SaveResourceToFile(LPCWSTR resourceType, const std::wstring& resourceName, const std::wstring& fileName) {
+  HMODULE module = ::GetModuleHandleW(nullptr);
+  HRSRC found = ::FindResourceW(module, resourceName.c_str(), resourceType);
+  if (!found) return false;
+  const void* bytes = ::LockResource(::LoadResource(module, found));
+  const DWORD size = ::SizeofResource(module, found);
+  HANDLE raw = ::CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (raw == INVALID_HANDLE_VALUE) return false;
+  std::unique_ptr<void, FileCloser> file(raw);
+  DWORD written = 0;
+  return bytes && ::WriteFile(raw, bytes, size, &written, nullptr) && written == size;
+}
+
+void WriteBuiltinLanguageFiles(const std::wstring& tempValue) {
+  // Earlier edits never survive a start: the files are always replaced.
+  for (auto [code, resource] : {std::pair{1, L"English"}, std::pair{0, L"Deutsch"}}) {
+    const std::wstring path = lang::LanguageFilePath(tempValue, code);
+    ::DeleteFileW(path.c_str());
+    SaveResourceToFile(MAKEINTRESOURCEW(10) /* RT_RCDATA */, resource, path);
+  }
+}
+
+void DeleteLanguageFiles(const std::wstring& tempValue) {
+  // Failures to delete are of no consequence to anyone.
+  ::DeleteFileW(lang::LanguageFilePath(tempValue, 1).c_str());
+  ::DeleteFileW(lang::LanguageFilePath(tempValue, 0).c_str());
+}
+
+}  // namespace brv

@@ -1,0 +1,114 @@
+#pragma once
+// The main controller: the main window tb_form with its handlers, the shared state, the
+// settings and progress windows it creates, and the translation component.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/command_line.hpp"
+#include "app/shared_state.hpp"
+#include "app/win/frm_progress.hpp"
+#include "app/win/text_form.hpp"
+#include "lang/lang_system.hpp"
+#include "lang/language_switch.hpp"
+#include "ui/window.hpp"
+#include "ui/window_events.hpp"
+#include "ui/window_registry.hpp"
+
+namespace brv {
+
+// Timers and the notification-area message of the main window.
+inline constexpr UINT kStartTimer = 1;
+inline constexpr UINT kGoExtOut = 2;
+inline constexpr UINT kGoExtIn = 3;
+inline constexpr UINT kAutoBackupTimer = 4;
+inline constexpr UINT kMessageTimer = 5;
+inline constexpr UINT kTrayMessage = WM_APP + 1;
+
+// Steps that other subsystems fill in when the program is put together. An empty one does
+// nothing; none of them stands in for a result.
+struct Ttb_formServices {
+  std::function<bool()> IsAppInRun;  // the autostart shortcut exists
+  std::function<void()> read_data;   // fill the backup list from the catalogue
+};
+
+class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
+ public:
+  Ttb_form(CommandLine commandLine, Ttb_formServices services);
+  ~Ttb_form() override;
+
+  // Creates the three windows in start-up order; the main window stays hidden until Show.
+  void Create();
+  void Show(int showCommand);
+
+  ui::Window& window() { return main_; }
+  SharedState& state() { return state_; }
+  lang::Tlang_system& lang_system() { return lang_system_; }
+  Text_form& ext_form() { return ext_form_; }
+  TfrmProgress& frmProgress() { return frmProgress_; }
+
+  void SetLanguage(int code);
+  void LoadSettings();
+  void Size_label();
+  void HideBackupList();
+
+  // Handlers of the window's controls.
+  void logo_imageMouseDown() override;
+  void close_labelClick() override;
+  void mini_labelClick() override;
+  void menu_imgClick() override;
+  void donateButtonClick() override;
+  void de_langClick() override;
+  void en_langClick() override;
+  void bck_saveClick() override;
+  void RegBckButtonClick() override;
+  void RegBckClick() override;
+  void KeyBckClick() override;
+  void bck_restoreClick() override;
+  void ProgramDir_labelClick() override;
+  void WorkingDirectory_LabelClick() override;
+  void variable_dir_labelClick() override;
+  void ProgramDir_checkClick() override;
+  void WorkingDirectory_CheckClick() override;
+  void variable_checkClick() override;
+  void restore_bck_buttonClick() override;
+  void del_backup_buttonClick() override;
+  void search_backupClick() override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void start_timerTimer();
+  void go_ext_outTimer();
+  void go_ext_inTimer();
+  void WMWindowPosChanging(WINDOWPOS& position);
+  void TASKBAR_ICONClick();
+  void ShowTrayIcon(bool visible);
+  void ApplyDailyTime();
+  void DiscoverMailClient();
+  void CheckVariableDirOverlap();
+  void SetFolderLabel(const wchar_t* label, const std::wstring& text);
+  bool IsAppInRun() const;
+  int CollapsedHeight() const;
+
+  // LanguageSwitchHost
+  std::wstring TempFolderValue() override;
+  void SetListHeaders(const std::wstring& first, const std::wstring& second) override;
+  void StoreLanguageCode(int code) override;
+  void ReapplySettings() override;
+
+  CommandLine commandLine_;
+  Ttb_formServices services_;
+  SharedState state_;
+  lang::Tlang_system lang_system_;
+  ui::Window main_;
+  Text_form ext_form_;
+  TfrmProgress frmProgress_;
+  ui::WindowRegistry windows_;
+  bool trayIconShown_ = false;
+};
+
+}  // namespace brv

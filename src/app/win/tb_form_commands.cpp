@@ -1,0 +1,50 @@
+// The command buttons and the backup list panel of the main window. The commands themselves
+// (backup, registry export, restore, delete, search) come with their own subsystems.
+#include "app/win/tb_form.hpp"
+#include "ui/window_layouts.hpp"
+#include "win/system.hpp"
+
+namespace brv {
+
+void Ttb_form::de_langClick() { SetLanguage(0); }
+void Ttb_form::en_langClick() { SetLanguage(1); }
+
+void Ttb_form::bck_saveClick() {}
+void Ttb_form::RegBckButtonClick() {}  // the button only opens its menu
+void Ttb_form::RegBckClick() {}
+void Ttb_form::KeyBckClick() {}
+void Ttb_form::restore_bck_buttonClick() {}
+void Ttb_form::del_backup_buttonClick() {}
+void Ttb_form::search_backupClick() {}
+
+void Ttb_form::bck_restoreClick() {
+  RECT bounds = main_.Bounds();
+  const int height = bounds.bottom - bounds.top;
+  if (main_.Scale(CollapsedHeight()) < height) {
+    HideBackupList();
+  } else {
+    const int expanded = CollapsedHeight() + ui::kBackupListHeight;
+    main_.SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, main_.Scale(expanded));
+    main_.MoveControl(L"copy_label", 390, expanded - 15, 127, 14);
+    main_.ApplyRoundedRegion();
+    main_.MoveControl(L"linie_mitte", 0, ui::kMainHeaderHeight + 2, ui::kMainWidth, 1);
+    main_.SetVisible(L"linie_mitte", true);
+    main_.SetCaption(L"bck_restore", lang_system_.misc(L"Liste ausblenden", L"MSG_25"));
+    main_.SetVisible(L"bg_frame_1", true);
+    win::ProcessPendingMessages();
+    if (services_.read_data) services_.read_data();
+  }
+  if (::IsWindowVisible(ext_form_.window().hwnd())) menu_imgClick();
+}
+
+void Ttb_form::HideBackupList() {
+  RECT bounds = main_.Bounds();
+  main_.SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, main_.Scale(CollapsedHeight()));
+  main_.SetVisible(L"linie_mitte", false);
+  main_.MoveControl(L"copy_label", 390, CollapsedHeight() - 15, 127, 14);
+  main_.SetVisible(L"bg_frame_1", false);
+  main_.SetCaption(L"bck_restore", lang_system_.misc(L"Backups verwalten", L"MSG_24"));
+  main_.ApplyRoundedRegion();
+}
+
+}  // namespace brv

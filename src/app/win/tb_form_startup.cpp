@@ -1,0 +1,189 @@
+// Start-up, show, settings and close of the main window, in the order the program relies on.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/environment.hpp"
+#include "app/settings_migration.hpp"
+#include "app/win/language_files.hpp"
+#include "app/win/tb_form.hpp"
+#include "app/win/version_info.hpp"
+#include "mailclient/path_helpers.hpp"
+#include "ui/window_layouts.hpp"
+
+namespace brv {
+
+namespace {
+
+constexpr wchar_t kInfos[] = L"INFOS";
+
+// The user's time separator, as the locale gives it.
+wchar_t LocaleTimeSeparator() {
+  wchar_t separator[8] = L":";
+  ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STIME, separator, 8);
+  return separator[0] ? separator[0] : L':';
+}
+
+}  // namespace
+
+Ttb_form::Ttb_form(CommandLine commandLine, Ttb_formServices services)
+    : commandLine_(commandLine), services_(std::move(services)), main_(ui::MainWindowSpec(*this)) {}
+
+Ttb_form::~Ttb_form() { ShowTrayIcon(false); }
+
+void Ttb_form::Create() {
+  main_.onClose = [this] {
+    FormClose();
+    ::DestroyWindow(main_.hwnd());
+  };
+  main_.onDestroy = [] { ::PostQuitMessage(0); };
+  main_.onShow = [this] { FormShow(); };
+  main_.onPosChanging = [this](WINDOWPOS& position) { WMWindowPosChanging(position); };
+  main_.onMessage = [this](UINT message, WPARAM, LPARAM lparam) {
+    if (message != kTrayMessage) return false;
+    if (lparam == WM_LBUTTONUP) TASKBAR_ICONClick();
+    return true;
+  };
+  main_.Create(nullptr);
+  main_.AddTimer(kStartTimer, 1000, [this] { start_timerTimer(); });
+  main_.AddTimer(kGoExtOut, 10, [this] { go_ext_outTimer(); });
+  main_.AddTimer(kGoExtIn, 10, [this] { go_ext_inTimer(); });
+  // The daily backup and its message answering come with the scheduling subsystem.
+  main_.AddTimer(kAutoBackupTimer, 500, [] {});
+  main_.AddTimer(kMessageTimer, 500, [] {});
+  FormCreate();
+  frmProgress_.FormCreate();
+  windows_.Add(main_);
+  windows_.Add(ext_form_.window());
+  windows_.Add(frmProgress_.window());
+}
+
+void Ttb_form::Show(int showCommand) { ::ShowWindow(main_.hwnd(), showCommand); }
+
+void Ttb_form::FormCreate() {
+  ext_form_.FormCreate(main_.hwnd());
+  main_.SetCaption(L"titel_label", L"Brimvault v." + GetFileVersionText(RunningProgramPath()));
+  // The window starts collapsed: header picture plus footer.
+  RECT bounds = main_.Bounds();
+  main_.SetBounds(bounds.left, bounds.top, main_.Scale(ui::kMainWidth), main_.Scale(CollapsedHeight()));
+  main_.MoveControl(L"copy_label", 390, CollapsedHeight() - 15, 127, 14);
+  state_.AppDir = RunningProgramFolder();
+  std::wstring appData = GetEnvVar(L"Appdata");
+  MigrateSettingsFile(mailclient::CheckPfadEnd(appData), state_.AppDir);
+  state_.SettingsIni = OpenSettingsFile(state_.AppDir);
+  main_.SetBitmap(L"menu_img", L"m_open");
+  state_.bSettingsOpen = false;
+  main_.ApplyRoundedRegion();
+  // Hint timing (appear at once, stay ten seconds) is part of every window's tooltip.
+  if (commandLine_.unattended) main_.EnableTimer(kStartTimer, true);
+  WriteBuiltinLanguageFiles(TempFolderValue());
+  Size_label();
+}
+
+void Ttb_form::FormShow() {
+  if (commandLine_.developer) {
+    for (const wchar_t* name : {L"tb_form", L"ext_form", L"frmProgress"}) lang_system_.SaveLanguage(name);
+  }
+  SetLanguage(state_.SettingsIni->ReadInteger(kInfos, L"lang", 0));
+}
+
+void Ttb_form::SetLanguage(int code) { lang::SetLanguage(code, lang_system_, windows_, *this); }
+
+std::wstring Ttb_form::TempFolderValue() { return GetEnvVar(L"TEMP"); }
+
+void Ttb_form::SetListHeaders(const std::wstring& first, const std::wstring& second) {
+  main_.SetColumnHeader(L"bck_list", 0, first);
+  main_.SetColumnHeader(L"bck_list", 1, second);
+}
+
+void Ttb_form::StoreLanguageCode(int code) { state_.SettingsIni->WriteInteger(kInfos, L"lang", code); }
+
+void Ttb_form::ReapplySettings() {
+  LoadSettings();
+  Size_label();
+}
+
+void Ttb_form::LoadSettings() {
+  SettingsFile& ini = *state_.SettingsIni;
+  ui::Window& ext = ext_form_.window();
+  // 1. Autostart state.
+  const bool autostart = IsAppInRun();
+  ext.SetCaption(L"auto_button", autostart ? lang_system_.misc(L"Autobackup beenden", L"MSG_19")
+                                           : lang_system_.misc(L"Autobackup starten", L"MSG_20"));
+  main_.EnableTimer(kAutoBackupTimer, autostart);
+  ShowTrayIcon(autostart);
+  // 2. Daily time.
+  ApplyDailyTime();
+  // 3. Standard backup folder.
+  state_.AutoDir = ini.ReadString(kInfos, L"Auto_dir", lang_system_.misc(L"Bitte Verzeichnis w\u00e4hlen", L"MSG_21"));
+  ext.SetCaption(L"autoDir_label", state_.AutoDir);
+  ext.SetHint(L"autoDir_label", state_.AutoDir);
+  // 4. Discovery of The Bat!.
+  DiscoverMailClient();
+  // 5. and 6. The user-defined folder and its tick.
+  main_.SetChecked(L"variable_check", ini.ReadBool(kInfos, L"variable_check", false));
+  if (ini.ValueExists(kInfos, L"Variable_dir")) {
+    std::wstring folder = ini.ReadString(kInfos, L"Variable_dir", L"");
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      SetFolderLabel(L"variable_dir_label", folder);
+      state_.VariableDir = folder;
+    }
+  }
+  // 7. Ticks of the program and mail folders.
+  main_.SetChecked(L"ProgramDir_check", ini.ReadBool(kInfos, L"ProgramDir_check", true));
+  main_.SetChecked(L"WorkingDirectory_Check", ini.ReadBool(kInfos, L"WorkingDirectory_Check", true));
+  // 8. Mirrors of the settings window's options.
+  state_.bUseStdDir = ini.ReadBool(kInfos, L"STD_DIR_Checked", false);
+  state_.bNoStatusMsg = ini.ReadBool(kInfos, L"no_msg_check", false);
+  state_.bCloseAfterBackup = ini.ReadBool(kInfos, L"close_tb_bck_check", false);
+  // 9. Overlap of the user-defined folder with the program folder.
+  CheckVariableDirOverlap();
+}
+
+void Ttb_form::ApplyDailyTime() {
+  SettingsFile& ini = *state_.SettingsIni;
+  const wchar_t separator = LocaleTimeSeparator();
+  HWND picker = ext_form_.window().Handle(L"auto_bck_time");
+  if (!ini.ValueExists(kInfos, L"Auto_Time")) {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    ini.WriteTime(kInfos, L"Auto_Time", {now.wHour, now.wMinute, now.wSecond}, separator);
+    return;  // the picker keeps its value until the next run reads the stored time
+  }
+  // A hand-edited value that is no time of day leaves the picker as it is.
+  std::optional<TimeOfDay> time = ini.ReadTime(kInfos, L"Auto_Time", separator);
+  if (!time) return;
+  SYSTEMTIME value{};
+  DateTime_GetSystemtime(picker, &value);
+  value.wHour = static_cast<WORD>(time->hour);
+  value.wMinute = static_cast<WORD>(time->minute);
+  value.wSecond = static_cast<WORD>(time->second);
+  value.wMilliseconds = 0;
+  DateTime_SetSystemtime(picker, GDT_VALID, &value);
+}
+
+void Ttb_form::Size_label() {
+  auto fit = [](ui::Window& window, const wchar_t* label) {
+    std::wstring caption = window.Caption(label);
+    window.SetCaption(label, mailclient::ShortenPath(
+                                 caption, [&](std::wstring_view text) { return window.MeasureText(label, text); }, 300));
+  };
+  for (const wchar_t* label : {L"ProgramDir_label", L"WorkingDirectory_Label", L"variable_dir_label"}) fit(main_, label);
+  fit(ext_form_.window(), L"autoDir_label");
+}
+
+void Ttb_form::start_timerTimer() {
+  main_.EnableTimer(kStartTimer, false);
+  ::ShowWindow(main_.hwnd(), SW_HIDE);
+}
+
+void Ttb_form::FormClose() {
+  state_.SettingsIni.reset();
+  DeleteLanguageFiles(TempFolderValue());
+}
+
+bool Ttb_form::IsAppInRun() const { return services_.IsAppInRun && services_.IsAppInRun(); }
+
+int Ttb_form::CollapsedHeight() const { return ui::kMainHeaderHeight + ui::kMainFooterHeight; }
+
+}  // namespace brv

@@ -1,0 +1,117 @@
+#pragma once
+// One top-level window built from its WindowSpec: its controls are child windows that the
+// layer creates, paints (labels and pictures), scales for the monitor's DPI and finds by name.
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lang/lang_system.hpp"
+#include "ui/control_spec.hpp"
+#include "ui/gdi.hpp"
+
+namespace brv::ui {
+
+class Window {
+ public:
+  explicit Window(WindowSpec spec);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Creates the window and its controls, hidden, centred on the primary screen.
+  void Create(HWND owner);
+  HWND hwnd() const { return hwnd_; }
+  const std::wstring& name() const { return spec_.name; }
+
+  // Window events; each is optional.
+  std::function<void()> onShow;            // the window is about to become visible
+  std::function<void()> onClose;           // a close request; without it the window is destroyed
+  std::function<void()> onDestroy;
+  std::function<void(WINDOWPOS&)> onPosChanging;  // after the standard handling
+  // Any other message; return true when it was handled.
+  std::function<bool(UINT, WPARAM, LPARAM)> onMessage;
+
+  // Controls and components, found by name without regard to case.
+  bool Has(std::wstring_view control) const;
+  HWND Handle(std::wstring_view control) const;
+  lang::TextOutcome SetText(std::wstring_view control, std::wstring_view property, const std::wstring& text);
+  void SetCaption(std::wstring_view control, const std::wstring& text);
+  std::wstring Caption(std::wstring_view control) const;
+  void SetHint(std::wstring_view control, const std::wstring& text);
+  void SetBitmap(std::wstring_view control, const std::wstring& resourceName);
+  void SetVisible(std::wstring_view control, bool visible);
+  bool IsVisible(std::wstring_view control) const;
+  void SetChecked(std::wstring_view control, bool checked);  // runs the click handler on a change
+  bool Checked(std::wstring_view control) const;
+  // Moves a control; the position is given at 96 DPI.
+  void MoveControl(std::wstring_view control, int left, int top, int width, int height);
+  void SetColumnHeader(std::wstring_view listView, int column, const std::wstring& text);
+  void ShowPopupMenu(std::wstring_view menu, std::wstring_view below);
+  // Width of a text in the control's font, in 96-DPI pixels.
+  int MeasureText(std::wstring_view control, std::wstring_view text) const;
+
+  // Timers of the window, off until enabled.
+  void AddTimer(UINT id, UINT intervalMs, std::function<void()> handler);
+  void EnableTimer(UINT id, bool enabled);
+  bool TimerEnabled(UINT id) const;
+
+  // Window geometry in device pixels.
+  RECT Bounds() const;
+  void SetBounds(int left, int top, int width, int height);
+  int Scale(int value96) const;
+  // The rounded outline: a rounded rectangle over the whole window with 9 by 9 corners.
+  void ApplyRoundedRegion();
+
+ private:
+  struct Control;
+  friend LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK StandardControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+  Control* Find(std::wstring_view name) const;
+  Control& Get(std::wstring_view name) const;
+  Control* FindById(UINT id) const;
+  void CreateControl(Control& control);
+  void PlaceControl(Control& control);
+  void ApplyFonts();
+  UniqueFont MakeFont(const FontSpec& font) const;
+  void LayoutAnchors();
+  void RebuildBackdrop();
+  void PaintControl(Control& control, HDC target);
+  void PaintPanel(Control& control, HDC target);
+  void PaintLabel(Control& control, HDC dc, const RECT& area);
+  COLORREF SurfaceColour(const Control& control) const;
+  bool IsOnPanel(const Control& control) const;
+  void UpdateTool(Control& control);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleControlMessage(Control& control, UINT message, WPARAM wparam, LPARAM lparam);
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+
+  WindowSpec spec_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  HWND hwnd_ = nullptr;
+  HWND tooltip_ = nullptr;
+  UINT dpi_ = 96;
+  ATOM nameAtom_ = 0;
+  UniqueFont windowFont_;
+  UniqueBrush backgroundBrush_;
+  UniqueBrush panelBrush_;
+  UniqueBitmap backdrop_;  // the window's surface with every picture drawn on it
+  std::map<UINT, std::function<void()>> timers_;
+  std::map<UINT, bool> timerEnabled_;
+  std::map<UINT, UINT> timerIntervals_;
+};
+
+// Registers the window classes of the layer once per process.
+void RegisterWindowClasses();
+
+// The property under which every window and control of the layer carries its name as a
+// global atom, so that test drivers in other processes can find controls by name.
+inline constexpr wchar_t kNameProperty[] = L"BrvName";
+
+}  // namespace brv::ui

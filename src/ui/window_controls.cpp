@@ -1,0 +1,129 @@
+// The control operations of Window: texts, pictures, ticks, visibility and position.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "lang/language_file.hpp"
+#include "ui/text_properties.hpp"
+#include "ui/window_internal.hpp"
+
+namespace brv::ui {
+
+namespace {
+
+bool IsPicture(ControlKind kind) { return kind == ControlKind::Image; }
+
+}  // namespace
+
+bool Window::Has(std::wstring_view control) const { return Find(control) != nullptr; }
+
+HWND Window::Handle(std::wstring_view control) const { return Get(control).hwnd; }
+
+lang::TextOutcome Window::SetText(std::wstring_view name, std::wstring_view property, const std::wstring& text) {
+  Control* control = Find(name);
+  if (!control) return lang::TextOutcome::NoControl;
+  TextProperty which{};
+  lang::TextOutcome outcome = ClassifyProperty(control->spec.kind, property, which);
+  if (outcome != lang::TextOutcome::Applied) return outcome;
+  if (which == TextProperty::Caption) {
+    SetCaption(name, text);
+  } else {
+    SetHint(name, text);
+  }
+  return outcome;
+}
+
+void Window::SetCaption(std::wstring_view name, const std::wstring& text) {
+  Control& control = Get(name);
+  control.spec.caption = text;
+  if (control.spec.kind == ControlKind::MenuItem) {
+    ::ModifyMenuW(Get(control.spec.parent).menu, control.id, MF_BYCOMMAND | MF_STRING, control.id, text.c_str());
+    return;
+  }
+  if (!control.hwnd) return;
+  ::SetWindowTextW(control.hwnd, text.c_str());
+  ::InvalidateRect(control.hwnd, nullptr, FALSE);
+}
+
+std::wstring Window::Caption(std::wstring_view name) const { return Get(name).spec.caption; }
+
+void Window::SetHint(std::wstring_view name, const std::wstring& text) {
+  Get(name).spec.hint = text;  // the tooltip asks for it each time it appears
+}
+
+void Window::SetBitmap(std::wstring_view name, const std::wstring& resourceName) {
+  Control& control = Get(name);
+  control.spec.bitmap = resourceName;
+  control.bitmap = LoadRcdataBitmap(resourceName.c_str());
+  if (IsPicture(control.spec.kind)) {
+    RebuildBackdrop();
+    ::InvalidateRect(control.hwnd, nullptr, FALSE);
+  }
+}
+
+void Window::SetVisible(std::wstring_view name, bool visible) {
+  Control& control = Get(name);
+  control.spec.visible = visible;
+  if (!control.hwnd) return;
+  ::ShowWindow(control.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+  if (IsPicture(control.spec.kind)) {
+    RebuildBackdrop();
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+}
+
+bool Window::IsVisible(std::wstring_view name) const {
+  const Control& control = Get(name);
+  return control.hwnd && ::IsWindowVisible(control.hwnd);
+}
+
+void Window::SetChecked(std::wstring_view name, bool checked) {
+  Control& control = Get(name);
+  if (Checked(name) == checked) return;
+  ::SendMessageW(control.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  // A tick set from code counts as a click, so the handler stores it.
+  if (control.spec.onClick) control.spec.onClick();
+}
+
+bool Window::Checked(std::wstring_view name) const {
+  return ::SendMessageW(Get(name).hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Window::MoveControl(std::wstring_view name, int left, int top, int width, int height) {
+  Control& control = Get(name);
+  control.spec.left = left;
+  control.spec.top = top;
+  control.spec.width = width;
+  control.spec.height = height;
+  PlaceControl(control);
+  if (IsPicture(control.spec.kind)) {
+    RebuildBackdrop();
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+}
+
+void Window::SetColumnHeader(std::wstring_view listView, int column, const std::wstring& text) {
+  LVCOLUMNW header{};
+  header.mask = LVCF_TEXT;
+  header.pszText = const_cast<wchar_t*>(text.c_str());
+  ListView_SetColumn(Get(listView).hwnd, column, &header);
+}
+
+void Window::ShowPopupMenu(std::wstring_view menu, std::wstring_view below) {
+  RECT anchor{};
+  ::GetWindowRect(Get(below).hwnd, &anchor);
+  ::TrackPopupMenu(Get(menu).menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, anchor.left, anchor.bottom, 0, hwnd_,
+                   nullptr);
+}
+
+int Window::MeasureText(std::wstring_view name, std::wstring_view text) const {
+  const Control& control = Get(name);
+  HDC dc = ::GetDC(hwnd_);
+  HGDIOBJ old = ::SelectObject(dc, control.font.get());
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(hwnd_, dc);
+  return ::MulDiv(size.cx, 96, static_cast<int>(dpi_));
+}
+
+}  // namespace brv::ui

@@ -1,0 +1,28 @@
+#pragma once
+// The parts of Window that its own source files share.
+#include "ui/window.hpp"
+
+namespace brv::ui {
+
+// The backup list panel and other panels are drawn on this colour.
+inline constexpr COLORREF kPanelColour = RGB(251, 251, 251);
+inline constexpr COLORREF kPanelBorder = RGB(200, 206, 214);
+
+struct Window::Control {
+  ControlSpec spec;
+  Window* owner = nullptr;
+  HWND hwnd = nullptr;
+  UINT id = 0;
+  UniqueFont font;
+  UniqueFont hoverFont;
+  UniqueBitmap bitmap;
+  HMENU menu = nullptr;
+  bool hover = false;
+  ATOM atom = 0;
+};
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK StandardControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data);
+
+}  // namespace brv::ui
