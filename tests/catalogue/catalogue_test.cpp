@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/settings_file.hpp"
+#include "catalogue/backup_name.hpp"
+#include "catalogue/catalogue_reader.hpp"
+#include "catalogue/folder_size.hpp"
+#include "common/codepage.hpp"
+
+namespace fs = std::filesystem;
+using namespace brv;
+
+namespace {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::random_device rd;
+    path_ = fs::temp_directory_path() / ("brv-catalogue-" + std::to_string(rd()));
+    fs::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string Get(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(SplitBackupName, PartsAndCaption) {
+  struct Case {
+    const wchar_t* name;
+    bool trim;
+    BackupNameParts parts;
+    const wchar_t* caption;
+  } const cases[] = {
+      {L"14_12_2023#10_48_05", false, {L"14", L"12", L"2023", L"10", L"48", L"05"}, L"14.12.2023 10:48:05"},
+      {L"Backup", false, {L"", L"", L"", L"", L"", L"Backup"}, L".. ::Backup"},
+      {L"2023#x", true, {L"", L"", L"2023", L"", L"", L"x"}, L"..2023 ::x"},
+      {L"14 _12_2023#10_48_05", true, {L"14", L"12", L"2023", L"10", L"48", L"05"}, L"14.12.2023 10:48:05"},
+      {L"14 _12_2023#10_48_ 05", false, {L"14 ", L"12", L"2023", L"10", L"48", L" 05"}, L"14 .12.2023 10:48: 05"},
+      {L"\t1_2_3#4_5_ 6", true, {L"1", L"2", L"3", L"4", L"5", L" 6"}, L"1.2.3 4:5: 6"},
+      {L"a_b_c", false, {L"a", L"b", L"", L"", L"", L"c"}, L"a.b. ::c"},
+      {L"1_2_3#4_5_6_7", false, {L"1", L"2", L"3", L"4", L"5", L"6_7"}, L"1.2.3 4:5:6_7"},
+  };
+  for (const Case& c : cases) {
+    BackupNameParts p = SplitBackupName(c.name, c.trim);
+    const std::wstring got[] = {p.day, p.month, p.year, p.hour, p.minute, p.second};
+    const std::wstring want[] = {c.parts.day, c.parts.month, c.parts.year, c.parts.hour, c.parts.minute, c.parts.second};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], want[i]) << WideToUtf8(c.name) << " part " << i;
+    EXPECT_EQ(BackupCaption(p), c.caption) << WideToUtf8(c.name);
+  }
+}
+
+namespace {
+
+class FakeLister : public FolderLister {
+ public:
+  std::map<std::wstring, std::vector<FolderEntry>> folders;
+  std::vector<FolderEntry> List(const std::wstring& folder) override {
+    auto it = folders.find(folder);
+    return it == folders.end() ? std::vector<FolderEntry>{} : it->second;
+  }
+};
+
+}  // namespace
+
+TEST(GetFolderSize, SumsFilesBelowSkippingPointFolders) {
+  FakeLister lister;
+  const std::uint64_t gib = 1ull << 30;
+  lister.folders[L"D:\\S\\"] = {{L"TB_Mails.zip", false, 3 * gib}, {L"bck_info.dat", false, 100},
+                                {L"sub", true, 0}, {L".cache", true, 0}, {L"unlistable", true, 0}};
+  lister.folders[L"D:\\S\\sub\\"] = {{L"a", false, 2 * gib}, {L"deeper", true, 0}};
+  lister.folders[L"D:\\S\\sub\\deeper\\"] = {{L"b", false, 7}};
+  lister.folders[L"D:\\S\\.cache\\"] = {{L"c", false, 1000}};
+  EXPECT_EQ(GetFolderSize(lister, L"D:\\S", true), 5 * gib + 107);
+  EXPECT_EQ(GetFolderSize(lister, L"D:\\S\\", true), 5 * gib + 107);
+  EXPECT_EQ(GetFolderSize(lister, L"D:\\S", false), 3 * gib + 100);
+  EXPECT_EQ(GetFolderSize(lister, L"D:\\missing", true), 0u);
+}
+
+TEST(GetFolderSize, RealFolderTree) {
+  ScratchFolder folder;
+  fs::create_directories(folder.path() / "set" / "sub");
+  fs::create_directories(folder.path() / "set" / ".hidden");
+  std::ofstream(folder.path() / "set" / "a.zip", std::ios::binary) << std::string(3000, 'a');
+  std::ofstream(folder.path() / "set" / "sub" / "b.zip", std::ios::binary) << std::string(1500, 'b');
+  std::ofstream(folder.path() / "set" / ".hidden" / "c", std::ios::binary) << std::string(999, 'c');
+  FileSystemFolderLister lister;
+  EXPECT_EQ(GetFolderSize(lister, Utf8ToWide((folder.path() / "set").string()), true), 4500u);
+}
+
+namespace {
+
+class FakeDisk : public CatalogueDisk {
+ public:
+  std::set<std::wstring> folders;  // with trailing backslash
+  std::set<std::wstring> files;
+  std::vector<std::wstring> deleted;
+  bool FolderExists(const std::wstring& f) override {
+    return folders.count(f.empty() || f.back() == L'\\' ? f : f + L'\\') > 0;
+  }
+  bool FileExists(const std::wstring& p) override { return files.count(p) > 0; }
+  std::uint64_t FolderSize(const std::wstring&) override { return 3ull << 30; }
+  void DeleteFolder(const std::wstring& f) override { deleted.push_back(f); }
+};
+
+}  // namespace
+
+TEST(ReadCatalogue, ListsSoundSetsDropsVanishedOnesAndOffersDamagedOnes) {
+  ScratchFolder folder;
+  const fs::path file = folder.path() / "brv_settings.dat";
+  std::ofstream(file, std::ios::binary)
+      << "[INFOS]\r\nlang=1\r\n[BCK]\r\n"
+         "14_12_2025#10_48_05=D:\\B\\14_12_2025#10_48_05\\\r\n"  // sound
+         "13_12_2025#10_48_05=D:\\B\\13_12_2025#10_48_05\\\r\n"  // folder gone
+         "12_12_2025#10_48_05=D:\\B\\12_12_2025#10_48_05\\\r\n"  // damaged, delete: yes
+         "11_12_2025#10_48_05=D:\\B\\11_12_2025#10_48_05\\\r\n"  // damaged, delete: no
+         "10_12_2025#10_48_05=D:\\B\\10_12_2025#10_48_05\r\n"    // sound, hand-edited without backslash
+         "09_12_2025#10_48_05=D:\\\r\n";                          // hand-edited to a drive, delete: yes
+  FakeDisk disk;
+  for (const wchar_t* f : {L"D:\\B\\14_12_2025#10_48_05\\", L"D:\\B\\12_12_2025#10_48_05\\",
+                           L"D:\\B\\11_12_2025#10_48_05\\", L"D:\\B\\10_12_2025#10_48_05\\", L"D:\\"})
+    disk.folders.insert(f);
+  disk.files = {L"D:\\B\\14_12_2025#10_48_05\\bck_info.dat", L"D:\\B\\10_12_2025#10_48_05\\bck_info.dat"};
+  std::vector<std::wstring> asked;
+  SettingsFile settings(Utf8ToWide(file.string()));
+  auto rows = ReadCatalogue(settings, disk, [&](const std::wstring& name) {
+    asked.push_back(name);
+    return name != L"11_12_2025#10_48_05";
+  });
+
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].caption, L"14.12.2025 10:48:05");
+  EXPECT_EQ(rows[0].sizeKiB, 3145728u);
+  EXPECT_EQ(rows[0].folder, L"D:\\B\\14_12_2025#10_48_05\\");
+  EXPECT_EQ(rows[0].setName, L"14_12_2025#10_48_05");
+  EXPECT_EQ(rows[1].folder, L"D:\\B\\10_12_2025#10_48_05");
+  EXPECT_EQ(asked, (std::vector<std::wstring>{L"12_12_2025#10_48_05", L"11_12_2025#10_48_05", L"09_12_2025#10_48_05"}));
+  EXPECT_EQ(disk.deleted, (std::vector<std::wstring>{L"D:\\B\\12_12_2025#10_48_05"}))
+      << "a value that names no set folder is never deleted";
+  EXPECT_EQ(Get(file),
+            "[INFOS]\r\nlang=1\r\n[BCK]\r\n"
+            "14_12_2025#10_48_05=D:\\B\\14_12_2025#10_48_05\\\r\n"
+            "11_12_2025#10_48_05=D:\\B\\11_12_2025#10_48_05\\\r\n"
+            "10_12_2025#10_48_05=D:\\B\\10_12_2025#10_48_05\r\n");
+}
+
+TEST(ReadCatalogue, EmptyCatalogueGivesNoRowsAndNoQuestions) {
+  ScratchFolder folder;
+  SettingsFile settings(Utf8ToWide((folder.path() / "brv_settings.dat").string()));
+  FakeDisk disk;
+  int questions = 0;
+  EXPECT_TRUE(ReadCatalogue(settings, disk, [&](const std::wstring&) { return ++questions, true; }).empty());
+  EXPECT_EQ(questions, 0);
+  EXPECT_FALSE(fs::exists(folder.path() / "brv_settings.dat"));
+}
