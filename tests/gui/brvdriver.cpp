@@ -1,0 +1,291 @@
+// brvdriver: operates the running brimvault.exe as a user would, for the GUI tests.
+// Windows and controls are found by the names they carry (the "BrvName" property holds a
+// global atom with the name). One command per call; results go to standard output and the
+// exit code is 0 on success, 1 when the command's condition does not hold, 2 on bad usage.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring NameOf(HWND hwnd) {
+  auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(::GetPropW(hwnd, L"BrvName")));
+  if (!atom) return {};
+  wchar_t name[256] = {};
+  ::GlobalGetAtomNameW(atom, name, 256);
+  return name;
+}
+
+struct Search {
+  std::wstring name;
+  HWND found = nullptr;
+};
+
+HWND FindTopLevel(const std::wstring& name) {
+  Search search{name};
+  ::EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (_wcsicmp(NameOf(hwnd).c_str(), s->name.c_str()) != 0) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND FindControl(HWND window, const std::wstring& name) {
+  Search search{name};
+  ::EnumChildWindows(
+      window,
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (_wcsicmp(NameOf(hwnd).c_str(), s->name.c_str()) != 0) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[4096] = {};
+  DWORD_PTR ignored = 0;
+  ::SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &ignored);
+  return text;
+}
+
+void Print(const std::wstring& text) {
+  // UTF-8, so that the test script can compare umlauts.
+  int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(size, '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+  std::printf("%s\n", bytes.c_str());
+}
+
+HWND Require(HWND hwnd, const wchar_t* what) {
+  if (!hwnd) {
+    std::fwprintf(stderr, L"not found: %ls\n", what);
+    std::exit(1);
+  }
+  return hwnd;
+}
+
+HWND Control(const wchar_t* window, const wchar_t* control) {
+  return Require(FindControl(Require(FindTopLevel(window), window), control), control);
+}
+
+// Left click in the middle of a control, as the mouse would deliver it.
+void Click(HWND control) {
+  wchar_t cls[64] = {};
+  ::GetClassNameW(control, cls, 64);
+  if (_wcsicmp(cls, L"Button") == 0) {
+    ::PostMessageW(control, BM_CLICK, 0, 0);
+    return;
+  }
+  RECT r{};
+  ::GetClientRect(control, &r);
+  LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+  ::PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageW(control, WM_LBUTTONUP, 0, at);
+}
+
+void MouseTo(int x, int y) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  ::SendInput(1, &input, sizeof input);
+}
+
+void MouseButton(bool down) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  ::SendInput(1, &input, sizeof input);
+}
+
+// Presses on the control, moves the mouse by (dx, dy) in steps and lets go.
+void Drag(HWND control, int dx, int dy) {
+  RECT r{};
+  ::GetWindowRect(control, &r);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  MouseTo(x, y);
+  ::Sleep(200);
+  MouseButton(true);
+  ::Sleep(200);
+  for (int step = 1; step <= 10; ++step) {
+    MouseTo(x + dx * step / 10, y + dy * step / 10);
+    ::Sleep(60);
+  }
+  ::Sleep(200);
+  MouseButton(false);
+  ::Sleep(300);
+}
+
+// A message box of any program: the standard dialog class with its text in control 0xFFFF.
+HWND FindMessageBox() {
+  HWND found = nullptr;
+  ::EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        wchar_t cls[64] = {};
+        ::GetClassNameW(hwnd, cls, 64);
+        if (wcscmp(cls, L"#32770") != 0 || !::IsWindowVisible(hwnd) || !::GetDlgItem(hwnd, 0xFFFF)) return TRUE;
+        *reinterpret_cast<HWND*>(param) = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// A column header of a list view in another process: the text is read through memory
+// allocated in that process.
+std::wstring ColumnHeader(HWND list, int column) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(list, &pid);
+  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return {};
+  const size_t textChars = 256;
+  auto* remote = static_cast<BYTE*>(
+      ::VirtualAllocEx(process, nullptr, sizeof(LVCOLUMNW) + textChars * 2, MEM_COMMIT, PAGE_READWRITE));
+  LVCOLUMNW request{};
+  request.mask = LVCF_TEXT;
+  request.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVCOLUMNW));
+  request.cchTextMax = textChars;
+  ::WriteProcessMemory(process, remote, &request, sizeof request, nullptr);
+  ::SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(remote));
+  std::vector<wchar_t> text(textChars, L'\0');
+  ::ReadProcessMemory(process, remote + sizeof(LVCOLUMNW), text.data(), textChars * 2, nullptr);
+  ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  ::CloseHandle(process);
+  text.back() = L'\0';
+  return text.data();
+}
+
+int Usage() {
+  std::fputs(
+      "usage: brvdriver wait|gone|visible|rect|region|close WINDOW [ms]\n"
+      "       brvdriver text|click|hover|header0|header1|drag|show WINDOW CONTROL [dx dy]\n"
+      "       brvdriver box [ms] | box-ok | env NAME | count CLASS | show-window WINDOW\n",
+      stderr);
+  return 2;
+}
+
+bool WaitFor(int ms, bool (*condition)(const wchar_t*), const wchar_t* arg) {
+  for (int waited = 0;; waited += 100) {
+    if (condition(arg)) return true;
+    if (waited >= ms) return false;
+    ::Sleep(100);
+  }
+}
+
+bool IsShown(const wchar_t* name) {
+  HWND hwnd = FindTopLevel(name);
+  return hwnd && ::IsWindowVisible(hwnd);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return Usage();
+  const std::wstring command = argv[1];
+  const wchar_t* a = argc > 2 ? argv[2] : L"";
+  const wchar_t* b = argc > 3 ? argv[3] : L"";
+  if (command == L"wait") return WaitFor(argc > 3 ? _wtoi(b) : 15000, IsShown, a) ? 0 : 1;
+  if (command == L"gone") {
+    return WaitFor(argc > 3 ? _wtoi(b) : 15000, [](const wchar_t* n) { return !IsShown(n); }, a) ? 0 : 1;
+  }
+  if (command == L"visible") {
+    Print(IsShown(a) ? L"1" : L"0");
+    return 0;
+  }
+  if (command == L"rect") {
+    RECT r{};
+    ::GetWindowRect(Require(FindTopLevel(a), a), &r);
+    Print(std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " + std::to_wstring(r.right - r.left) + L" " +
+          std::to_wstring(r.bottom - r.top));
+    return 0;
+  }
+  if (command == L"region") {
+    // Whether the outermost corner pixels are cut away and the middle of each edge is kept.
+    HWND hwnd = Require(FindTopLevel(a), a);
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    if (::GetWindowRgn(hwnd, region) == ERROR) {
+      Print(L"none");
+      return 1;
+    }
+    const bool cornersCut = !::PtInRegion(region, 0, 0) && !::PtInRegion(region, w - 1, h - 1) &&
+                            !::PtInRegion(region, 0, h - 1) && !::PtInRegion(region, w - 1, 0);
+    const bool edgesKept = ::PtInRegion(region, w / 2, h - 1) && ::PtInRegion(region, 0, h / 2) &&
+                           ::PtInRegion(region, w - 1, h / 2) && !::PtInRegion(region, w / 2, h + 1);
+    ::DeleteObject(region);
+    Print(std::wstring(cornersCut ? L"corners-cut" : L"corners-square") + L" " + (edgesKept ? L"edges-kept" : L"edges-lost") +
+          L" " + std::to_wstring(h));
+    return cornersCut && edgesKept ? 0 : 1;
+  }
+  if (command == L"close") {
+    ::PostMessageW(Require(FindTopLevel(a), a), WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (command == L"show-window") {
+    ::ShowWindow(Require(FindTopLevel(a), a), SW_SHOWNA);
+    return 0;
+  }
+  if (command == L"hide-window") {
+    ::ShowWindow(Require(FindTopLevel(a), a), SW_HIDE);
+    return 0;
+  }
+  if (command == L"text") {
+    Print(TextOf(Control(a, b)));
+    return 0;
+  }
+  if (command == L"click") {
+    Click(Control(a, b));
+    return 0;
+  }
+  if (command == L"header0" || command == L"header1") {
+    Print(ColumnHeader(Control(a, b), command == L"header0" ? 0 : 1));
+    return 0;
+  }
+  if (command == L"drag" && argc > 5) {
+    Drag(Control(a, b), _wtoi(argv[4]), _wtoi(argv[5]));
+    return 0;
+  }
+  if (command == L"box") {
+    const int ms = argc > 2 ? _wtoi(a) : 10000;
+    for (int waited = 0; waited <= ms; waited += 100) {
+      if (HWND box = FindMessageBox()) {
+        Print(TextOf(::GetDlgItem(box, 0xFFFF)));
+        return 0;
+      }
+      ::Sleep(100);
+    }
+    return 1;
+  }
+  if (command == L"box-ok") {
+    HWND box = Require(FindMessageBox(), L"message box");
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return 0;
+  }
+  if (command == L"env") {
+    wchar_t value[4096] = {};
+    ::GetEnvironmentVariableW(a, value, 4096);
+    Print(value);
+    return 0;
+  }
+  if (command == L"count") {
+    int count = 0;
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, a, nullptr); w; w = ::FindWindowExW(nullptr, w, a, nullptr)) ++count;
+    Print(std::to_wstring(count));
+    return 0;
+  }
+  return Usage();
+}
