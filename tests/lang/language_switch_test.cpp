@@ -49,6 +49,8 @@ class SetLanguageTest : public ::testing::Test {
     folder_ = (std::filesystem::temp_directory_path() /
                ("brv_switch_" + std::to_string(reinterpret_cast<uintptr_t>(this))))
                   .wstring();
+    // On Windows the files go into this folder; elsewhere they lie beside it.
+    std::filesystem::create_directories(std::filesystem::path(NativePath(folder_)));
     Write(1, "[tb_form]\r\nbck_save.Caption=Start Backup\r\n[misc]\r\nLIST_1=Date:\r\nLIST_2=Size KB:");
     Write(0, "[tb_form]\r\nbck_save.Caption=Backup starten\r\n[misc]\r\nLIST_1=Vom:\r\nLIST_2=x");
     windows_.Add(L"tb_form", L"bck_save", testing::RecordingWindows::Kind::Button);
@@ -58,6 +60,8 @@ class SetLanguageTest : public ::testing::Test {
       std::error_code ignored;
       std::filesystem::remove(std::filesystem::path(NativePath(LanguageFilePath(folder_, code))), ignored);
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(NativePath(folder_)), ignored);
   }
   void Write(int code, const std::string& bytes) {
     std::ofstream(std::filesystem::path(NativePath(LanguageFilePath(folder_, code))), std::ios::binary) << bytes;
