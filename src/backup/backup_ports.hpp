@@ -1,0 +1,127 @@
+#pragma once
+// What the backup run needs from the rest of the program, as small interfaces: the windows
+// and the system stay behind them, so the run itself is plain logic.
+#include <cstdint>
+#include <string>
+
+#include "backup/set_layout.hpp"
+
+namespace brv::backup {
+
+// Message boxes and the message lookup of the current language.
+class BackupMessages {
+ public:
+  virtual ~BackupMessages() = default;
+  // The message `id` of the language file, or `builtIn` when it has none.
+  virtual std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const = 0;
+  // A plain box with an OK button; returns when the user has closed it.
+  virtual void Show(const std::wstring& text) = 0;
+  // A confirmation-style box that offers only OK.
+  virtual void ShowOkConfirmation(const std::wstring& text) = 0;
+};
+
+// The main window's one folder browser, shared by several commands.
+class FolderDialog {
+ public:
+  virtual ~FolderDialog() = default;
+  virtual void SetStatusLine(const std::wstring& text) = 0;
+  virtual void SetFolder(const std::wstring& folder) = 0;
+  virtual std::wstring Folder() const = 0;
+  // Shows the dialog; true when the user confirmed a folder.
+  virtual bool Execute() = 0;
+};
+
+class MailClient {
+ public:
+  virtual ~MailClient() = default;
+  virtual bool IsInstalled() = 0;
+  virtual void Close() = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDateTime Now() = 0;
+  // Waits a moment, keeping the windows responsive.
+  virtual void Pause(int milliseconds) = 0;
+};
+
+class BackupFileSystem {
+ public:
+  virtual ~BackupFileSystem() = default;
+  virtual bool FolderExists(const std::wstring& path) = 0;
+  virtual bool FileExists(const std::wstring& path) = 0;
+  // Creates the folder and its missing parents; failure shows at the first write into it.
+  virtual void EnsureFolder(const std::wstring& path) = 0;
+  // Both take the folder without a trailing backslash; neither reports a failure.
+  virtual void MoveFolderToRecycleBin(const std::wstring& path) = 0;
+  virtual void DeleteFolder(const std::wstring& path) = 0;
+};
+
+// One archive per source folder, with the program's archive settings.
+class BackupArchiver {
+ public:
+  virtual ~BackupArchiver() = default;
+  // Creates `archive` afresh and packs every file and folder below `sourceFolder` into it.
+  // Progress, a full disk and failing files go to the progress handlers, which may cancel
+  // (the call then returns normally) or abandon it (the call throws).
+  virtual void Pack(const std::wstring& archive, const std::wstring& sourceFolder) = 0;
+  virtual bool IsValidArchive(const std::wstring& archive) = 0;
+};
+
+class RegistryExporter {
+ public:
+  virtual ~RegistryExporter() = default;
+  // Exports The Bat!'s branch into `target`; returns when the export has ended, whatever
+  // its outcome. The caller checks the file.
+  virtual void Export(const std::wstring& target) = 0;
+};
+
+// The program's taskbar button.
+class TaskbarProgress {
+ public:
+  virtual ~TaskbarProgress() = default;
+  virtual void SetProgress(int value, int maximum) = 0;
+};
+
+// What the run does to the program's windows.
+class BackupWindows {
+ public:
+  virtual ~BackupWindows() = default;
+  // The three source ticks of the main window.
+  virtual bool MailTicked() const = 0;
+  virtual bool ProgramTicked() const = 0;
+  virtual bool VariableTicked() const = 0;
+  // Closes the settings window the way its arrow does, when it is showing.
+  virtual void CloseSettingsWindow() = 0;
+  virtual void HideBackupList() = 0;
+  // The main window's close action: hides it while the autostart shortcut exists, otherwise
+  // ends the program once the running command has returned.
+  virtual void CloseMainWindow() = 0;
+  virtual void HideProgressWindow() = 0;
+  virtual void ShowMainWindow() = 0;
+  virtual void ProcessPendingMessages() = 0;
+  // The commands that would start another backup or a restore, off while one runs.
+  virtual void EnableCommands(bool enabled) = 0;
+  // The progress window's cancel request for the archive operation that ran last.
+  virtual bool CancelRequested() const = 0;
+  virtual void ClearCancelRequest() = 0;
+};
+
+// The completion notice's two forms.
+class Notifier {
+ public:
+  virtual ~Notifier() = default;
+  // The system's own notification (Windows 10 and later).
+  virtual void ShowSystemNotification(const std::wstring& source, const std::wstring& title,
+                                      const std::wstring& text) = 0;
+};
+
+// The system version's major number; 0 when the system could not be asked.
+class SystemVersion {
+ public:
+  virtual ~SystemVersion() = default;
+  virtual uint32_t MajorVersion() = 0;
+};
+
+}  // namespace brv::backup

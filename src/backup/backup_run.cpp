@@ -1,0 +1,150 @@
+#include "backup/backup_run.hpp"
+
+#include <exception>
+#include <stdexcept>
+
+#include "backup/backup_sources.hpp"
+#include "backup/completion_notice.hpp"
+#include "backup/operation_guard.hpp"
+#include "backup/set_description.hpp"
+#include "backup/set_layout.hpp"
+#include "common/codepage.hpp"
+#include "mailclient/path_helpers.hpp"
+
+namespace brv::backup {
+
+namespace {
+
+// A set folder that already exists belongs to another set; the run waits for the clock to
+// give a new name rather than write over it.
+constexpr int kNameRetries = 20;
+constexpr int kNamePauseMs = 250;
+
+std::wstring WithoutTrailingBackslash(std::wstring path) {
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+std::wstring CurrentErrorMessage() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    // Every error of the program carries its text in UTF-8.
+    return Utf8ToWide(e.what());
+  } catch (...) {
+    return L"Unknown error";
+  }
+}
+
+// Keeps the other commands off while the command runs, whatever way it ends.
+class CommandsOff {
+ public:
+  explicit CommandsOff(BackupWindows& windows) : windows_(windows) { windows_.EnableCommands(false); }
+  ~CommandsOff() { windows_.EnableCommands(true); }
+  CommandsOff(const CommandsOff&) = delete;
+  CommandsOff& operator=(const CommandsOff&) = delete;
+
+ private:
+  BackupWindows& windows_;
+};
+
+}  // namespace
+
+void BackupCommand::bck_saveClick() {
+  OperationGuard guard;
+  if (!guard.Held()) return;
+  CommandsOff commandsOff(s_.windows);
+
+  if (!s_.mailClient.IsInstalled()) {
+    s_.messages.Show(s_.messages.Text(L"MSG_32", L"Konnte keine Installation von TheBat! finden!"));
+    return;
+  }
+  s_.dialog.SetStatusLine(
+      s_.messages.Text(L"MSG_16", L"Verzeichnis w\u00e4hlen in dem das Backup gespeichert werden soll!"));
+  const std::wstring& standardFolder = s_.state.AutoDir;
+  if (!standardFolder.empty() && s_.files.FolderExists(standardFolder) && s_.state.bUseStdDir) {
+    s_.dialog.SetFolder(standardFolder);
+    RunBackup();
+  } else if (s_.dialog.Execute()) {
+    RunBackup();
+  }
+  s_.windows.CloseSettingsWindow();
+  s_.windows.HideBackupList();
+}
+
+void BackupCommand::RunBackup() {
+  s_.state.BackupDir = mailclient::CheckPfadEnd(s_.dialog.Folder());
+  // A cancel left over from an earlier operation must not count against this set.
+  s_.windows.ClearCancelRequest();
+  try {
+    s_.messages.Show(s_.messages.Text(L"MSG_1", L"Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!"));
+    s_.mailClient.Close();
+    const std::wstring setName = TakeSetName();
+    s_.state.BackupDir = SetFolder(s_.state.BackupDir, setName);
+    s_.files.EnsureFolder(s_.state.BackupDir);
+    const Outcome outcome = WriteSet();
+    if (outcome == Outcome::Cancelled) {
+      EndCancelled();
+    } else if (outcome == Outcome::Completed) {
+      RecordSetInCatalogue(*s_.state.SettingsIni, setName, s_.state.BackupDir);
+      if (s_.state.bCloseAfterBackup) s_.windows.CloseMainWindow();
+      ShowCompletionNotice(s_.version, s_.notifier, s_.messages, s_.state.bNoStatusMsg);
+    }
+  } catch (...) {
+    s_.messages.Show(kExceptionPrefix + CurrentErrorMessage());
+  }
+  s_.taskbar.SetProgress(0, 100);
+}
+
+std::wstring BackupCommand::TakeSetName() {
+  std::wstring name = SetName(s_.clock.Now());
+  for (int attempt = 0; s_.files.FolderExists(SetFolder(s_.state.BackupDir, name)); ++attempt) {
+    if (attempt == kNameRetries) {
+      throw std::runtime_error(
+          WideToUtf8(L"The backup folder \"" + SetFolder(s_.state.BackupDir, name) + L"\" already exists."));
+    }
+    s_.clock.Pause(kNamePauseMs);
+    name = SetName(s_.clock.Now());
+  }
+  return name;
+}
+
+BackupCommand::Outcome BackupCommand::WriteSet() {
+  const std::wstring& setFolder = s_.state.BackupDir;
+  SetDescription description(setFolder);
+  for (const SourceStep& step : kSourceSteps) {
+    if (!(s_.windows.*step.ticked)()) continue;
+    const std::wstring folder = s_.state.*step.folder;
+    if (!s_.files.FolderExists(folder)) {
+      s_.messages.Show(s_.messages.Text(step.missingMessageId, step.missingMessage));
+      continue;
+    }
+    const std::wstring archive = setFolder + FileNamesOf(step.source).archive;
+    s_.archiver.Pack(archive, folder);
+    s_.taskbar.SetProgress(0, 100);
+    // A cancelled archive was rolled back to an empty one; the set would lie about its source.
+    if (s_.windows.CancelRequested()) return Outcome::Cancelled;
+    description.RecordSource(step.source, folder);
+    if (!s_.archiver.IsValidArchive(archive)) {
+      s_.messages.Show(s_.messages.Text(L"MSG_29", L"Backup ist fehlgeschlagen!"));
+      s_.files.MoveFolderToRecycleBin(WithoutTrailingBackslash(setFolder));
+      return Outcome::Invalid;
+    }
+  }
+  const std::wstring registryFile = setFolder + kRegistryExportName;
+  s_.registry.Export(registryFile);
+  s_.windows.ProcessPendingMessages();
+  if (!s_.files.FileExists(registryFile)) s_.messages.ShowOkConfirmation(kRegistryExportFailed);
+  description.RecordRegistryStep();
+  if (s_.windows.CancelRequested()) return Outcome::Cancelled;
+  return Outcome::Completed;
+}
+
+void BackupCommand::EndCancelled() {
+  s_.messages.Show(s_.messages.Text(L"MSG_6", L"Vorgang abgebrochen"));
+  s_.windows.HideProgressWindow();
+  s_.windows.ShowMainWindow();
+  s_.files.DeleteFolder(WithoutTrailingBackslash(s_.state.BackupDir));
+}
+
+}  // namespace brv::backup

@@ -1,0 +1,48 @@
+#pragma once
+// The backup command: the button handler that decides where the set goes, and the run that
+// writes it.
+#include "app/shared_state.hpp"
+#include "backup/backup_ports.hpp"
+
+namespace brv::backup {
+
+// Everything the command works with; the caller owns all of it.
+struct BackupServices {
+  SharedState& state;
+  BackupMessages& messages;
+  FolderDialog& dialog;
+  MailClient& mailClient;
+  Clock& clock;
+  BackupFileSystem& files;
+  BackupArchiver& archiver;
+  RegistryExporter& registry;
+  TaskbarProgress& taskbar;
+  BackupWindows& windows;
+  Notifier& notifier;
+  SystemVersion& version;
+};
+
+inline constexpr wchar_t kRegistryExportFailed[] = L"Can't create TheBat!.reg";
+inline constexpr wchar_t kExceptionPrefix[] = L"Exception: ";
+
+class BackupCommand {
+ public:
+  explicit BackupCommand(BackupServices services) : s_(services) {}
+
+  // The click on bck_save; the daily timer calls it too, with bAutoBackup set. Does nothing
+  // while another backup or a restore is running.
+  void bck_saveClick();
+  // Writes one set into the folder that the folder dialog holds.
+  void RunBackup();
+
+ private:
+  // What happened to the set; decides how the run ends.
+  enum class Outcome { Completed, Invalid, Cancelled };
+  Outcome WriteSet();
+  std::wstring TakeSetName();
+  void EndCancelled();
+
+  BackupServices s_;
+};
+
+}  // namespace brv::backup

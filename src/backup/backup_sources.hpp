@@ -1,0 +1,30 @@
+#pragma once
+// The three folders a backup packs, in the order the run takes them, with their ticks and
+// the message for a folder that is gone.
+#include <array>
+#include <string>
+
+#include "app/shared_state.hpp"
+#include "backup/backup_ports.hpp"
+#include "backup/set_description.hpp"
+
+namespace brv::backup {
+
+struct SourceStep {
+  BackupSource source;
+  bool (BackupWindows::*ticked)() const;
+  std::wstring SharedState::*folder;  // read when the step runs: the main window may reload it
+  const wchar_t* missingMessageId;
+  const wchar_t* missingMessage;  // built-in text of the message
+};
+
+inline const std::array<SourceStep, 3> kSourceSteps = {{
+    {BackupSource::mail, &BackupWindows::MailTicked, &SharedState::ClientMailDir, L"MSG_2",
+     L"The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!"},
+    {BackupSource::program, &BackupWindows::ProgramTicked, &SharedState::ClientProgDir, L"MSG_3",
+     L"The Bat! Verzeichnis nicht vorhanden! Abbruch!"},
+    {BackupSource::variable, &BackupWindows::VariableTicked, &SharedState::VariableDir, L"MSG_5",
+     L"\"Frei w\u00e4hlbares Verzeichnis\" nicht vorhanden! Abbruch!"},
+}};
+
+}  // namespace brv::backup

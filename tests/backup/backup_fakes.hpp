@@ -1,0 +1,244 @@
+#pragma once
+// Stand-ins for the windows and the system around the backup run. Every call lands in one
+// journal, so tests can check the order of what the user sees and what reaches the disk.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/shared_state.hpp"
+#include "backup/backup_ports.hpp"
+#include "backup/backup_run.hpp"
+#include "backup/progress_handlers.hpp"
+
+namespace brv::backup::test {
+
+namespace fs = std::filesystem;
+
+using Journal = std::vector<std::wstring>;
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end.
+class Scratch {
+ public:
+  Scratch() {
+    std::random_device rd;
+    path_ = fs::temp_directory_path() / ("brv-backup-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(path_);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+  std::wstring W() const { return path_.wstring(); }
+
+ private:
+  fs::path path_;
+};
+
+struct FakeMessages : BackupMessages {
+  explicit FakeMessages(Journal& j) : journal(j) {}
+  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
+    return builtIn.empty() ? L"<" + id + L">" : id + L":" + builtIn;
+  }
+  void Show(const std::wstring& text) override {
+    journal.push_back(L"box " + text);
+    if (onShow) onShow(text);
+  }
+  void ShowOkConfirmation(const std::wstring& text) override { journal.push_back(L"confirm " + text); }
+  Journal& journal;
+  std::function<void(const std::wstring&)> onShow;
+};
+
+struct FakeDialog : FolderDialog {
+  explicit FakeDialog(Journal& j) : journal(j) {}
+  void SetStatusLine(const std::wstring& text) override { statusLine = text; }
+  void SetFolder(const std::wstring& f) override { folder = f; }
+  std::wstring Folder() const override { return folder; }
+  bool Execute() override {
+    journal.push_back(L"dialog");
+    if (!answer) return false;
+    folder = *answer;
+    return true;
+  }
+  Journal& journal;
+  std::wstring statusLine;
+  std::wstring folder;
+  std::optional<std::wstring> answer;  // empty: the user cancels
+};
+
+struct FakeMailClient : MailClient {
+  explicit FakeMailClient(Journal& j) : journal(j) {}
+  bool IsInstalled() override { return installed; }
+  void Close() override { journal.push_back(L"close thebat"); }
+  Journal& journal;
+  bool installed = true;
+};
+
+struct FakeClock : Clock {
+  explicit FakeClock(Journal& j) : journal(j) {}
+  LocalDateTime Now() override {
+    journal.push_back(L"clock");
+    return now;
+  }
+  void Pause(int) override {
+    ++pauses;
+    if (advanceOnPause) ++now.second;
+  }
+  Journal& journal;
+  LocalDateTime now{2025, 12, 14, 10, 48, 5};
+  int pauses = 0;
+  bool advanceOnPause = true;
+};
+
+// Folders are names only: the run's paths use backslashes, which are plain characters here.
+struct FakeFiles : BackupFileSystem {
+  explicit FakeFiles(Journal& j) : journal(j) {}
+  bool FolderExists(const std::wstring& path) override { return folders.count(path) > 0; }
+  bool FileExists(const std::wstring& path) override { return files.count(path) > 0; }
+  void EnsureFolder(const std::wstring& path) override {
+    journal.push_back(L"mkdir " + path);
+    folders.insert(path);
+  }
+  void MoveFolderToRecycleBin(const std::wstring& path) override { journal.push_back(L"recycle " + path); }
+  void DeleteFolder(const std::wstring& path) override { journal.push_back(L"delete " + path); }
+  Journal& journal;
+  std::set<std::wstring> folders;
+  std::set<std::wstring> files;
+};
+
+struct FakeArchiver : BackupArchiver {
+  FakeArchiver(Journal& j, FakeFiles& f) : journal(j), files(f) {}
+  void Pack(const std::wstring& archive, const std::wstring& source) override {
+    journal.push_back(L"pack " + archive + L" <- " + source);
+    if (duringPack) duringPack(archive);
+    files.files.insert(archive);
+  }
+  bool IsValidArchive(const std::wstring& archive) override {
+    journal.push_back(L"test " + archive);
+    if (duringTest) duringTest(archive);
+    return invalid.count(archive) == 0;
+  }
+  Journal& journal;
+  FakeFiles& files;
+  std::set<std::wstring> invalid;
+  std::function<void(const std::wstring&)> duringPack;  // may throw or request a cancel
+  std::function<void(const std::wstring&)> duringTest;
+};
+
+struct FakeRegistry : RegistryExporter {
+  FakeRegistry(Journal& j, FakeFiles& f) : journal(j), files(f) {}
+  void Export(const std::wstring& target) override {
+    journal.push_back(L"export " + target);
+    if (works) files.files.insert(target);
+  }
+  Journal& journal;
+  FakeFiles& files;
+  bool works = true;
+};
+
+struct FakeTaskbar : TaskbarProgress {
+  explicit FakeTaskbar(Journal& j) : journal(j) {}
+  void SetProgress(int value, int maximum) override {
+    journal.push_back(L"taskbar " + std::to_wstring(value) + L"/" + std::to_wstring(maximum));
+  }
+  Journal& journal;
+};
+
+struct FakeWindows : BackupWindows {
+  explicit FakeWindows(Journal& j) : journal(j) {}
+  bool MailTicked() const override { return mail; }
+  bool ProgramTicked() const override { return program; }
+  bool VariableTicked() const override { return variable; }
+  void CloseSettingsWindow() override { journal.push_back(L"close settings"); }
+  void HideBackupList() override { journal.push_back(L"hide list"); }
+  void CloseMainWindow() override { journal.push_back(L"close main"); }
+  void HideProgressWindow() override { journal.push_back(L"hide progress"); }
+  void ShowMainWindow() override { journal.push_back(L"show main"); }
+  void ProcessPendingMessages() override { journal.push_back(L"messages"); }
+  void EnableCommands(bool enabled) override {
+    journal.push_back(enabled ? L"commands on" : L"commands off");
+    commandsOn = enabled;
+  }
+  bool CancelRequested() const override { return cancel; }
+  void ClearCancelRequest() override { cancel = false; }
+  Journal& journal;
+  bool mail = true, program = true, variable = true;
+  bool cancel = false;
+  bool commandsOn = true;
+};
+
+struct FakeNotifier : Notifier {
+  explicit FakeNotifier(Journal& j) : journal(j) {}
+  void ShowSystemNotification(const std::wstring& source, const std::wstring& title,
+                              const std::wstring& text) override {
+    journal.push_back(L"toast " + source + L"|" + title + L"|" + text);
+  }
+  Journal& journal;
+};
+
+struct FakeVersion : SystemVersion {
+  uint32_t MajorVersion() override { return major; }
+  uint32_t major = 10;
+};
+
+// The whole command over the fakes, with a real settings file in a scratch folder.
+struct RunRig {
+  RunRig() {
+    state.AppDir = scratch.W() + L"/";
+    state.SettingsIni = OpenSettingsFile(state.AppDir);
+    state.ClientMailDir = L"C:\\Mail";
+    state.ClientProgDir = L"C:\\Program Files\\The Bat!";
+    state.VariableDir = L"C:\\Plugins\\";
+    for (const auto* f : {L"C:\\Mail", L"C:\\Program Files\\The Bat!", L"C:\\Plugins\\"}) files.folders.insert(f);
+    // The base folder is real, so that the description file lands on disk; names below it
+    // are plain characters.
+    base = scratch.W() + L"/sets";
+    dialog.answer = base;
+  }
+  BackupCommand Command() {
+    return BackupCommand(BackupServices{state, messages, dialog, mail, clock, files, archiver, registry, taskbar,
+                                        windows, notifier, version});
+  }
+  std::wstring SetFolder() const { return base + L"\\14_12_2025#10_48_05\\"; }
+  std::wstring Description(const std::wstring& key) const {
+    return SettingsFile(SetFolder() + L"bck_info.dat").ReadString(L"INFOS", key, L"error");
+  }
+  std::vector<std::wstring> DescriptionKeys() const {
+    return SettingsFile(SetFolder() + L"bck_info.dat").ReadSection(L"INFOS");
+  }
+  std::vector<std::wstring> Catalogue() const { return state.SettingsIni->ReadSection(L"BCK"); }
+  bool Logged(const std::wstring& entry) const {
+    for (const auto& e : journal)
+      if (e == entry) return true;
+    return false;
+  }
+  // Position of the first entry that begins with `prefix`, or -1.
+  long Where(const std::wstring& prefix) const {
+    for (size_t i = 0; i < journal.size(); ++i)
+      if (journal[i].rfind(prefix, 0) == 0) return static_cast<long>(i);
+    return -1;
+  }
+
+  Scratch scratch;
+  Journal journal;
+  SharedState state;
+  FakeMessages messages{journal};
+  FakeDialog dialog{journal};
+  FakeMailClient mail{journal};
+  FakeClock clock{journal};
+  FakeFiles files{journal};
+  FakeArchiver archiver{journal, files};
+  FakeRegistry registry{journal, files};
+  FakeTaskbar taskbar{journal};
+  FakeWindows windows{journal};
+  FakeNotifier notifier{journal};
+  FakeVersion version;
+  std::wstring base;
+};
+
+}  // namespace brv::backup::test

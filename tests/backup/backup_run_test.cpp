@@ -1,0 +1,369 @@
+// The backup command over stand-ins: what the user sees, in which order, and what the set,
+// its description file and the catalogue hold afterwards.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "backup/abort_error.hpp"
+#include "backup/operation_guard.hpp"
+#include "backup_fakes.hpp"
+#include "zip/zip_exception.hpp"
+
+namespace brv::backup::test {
+namespace {
+
+using Keys = std::vector<std::wstring>;
+
+const std::wstring kMailBox = L"box MSG_2:The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!";
+const std::wstring kProgBox = L"box MSG_3:The Bat! Verzeichnis nicht vorhanden! Abbruch!";
+const std::wstring kVarBox = L"box MSG_5:\"Frei w\u00e4hlbares Verzeichnis\" nicht vorhanden! Abbruch!";
+const std::wstring kToast = L"toast Brimvault|Backup done|Your backup was completed successfully.";
+
+TEST(BackupRun, FullBackupTakesTheStepsInOrder) {
+  RunRig rig;
+  rig.Command().bck_saveClick();
+  const std::wstring set = rig.SetFolder();
+  const Keys expected = {
+      L"commands off",
+      L"dialog",
+      L"box MSG_1:Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!",
+      L"close thebat",
+      L"clock",
+      L"mkdir " + set,
+      L"pack " + set + L"TB_Mails.zip <- C:\\Mail",
+      L"taskbar 0/100",
+      L"test " + set + L"TB_Mails.zip",
+      L"pack " + set + L"TB_Prog.zip <- C:\\Program Files\\The Bat!",
+      L"taskbar 0/100",
+      L"test " + set + L"TB_Prog.zip",
+      L"pack " + set + L"Variable_Data.zip <- C:\\Plugins\\",
+      L"taskbar 0/100",
+      L"test " + set + L"Variable_Data.zip",
+      L"export " + set + L"TheBat!.reg",
+      L"messages",
+      kToast,
+      L"taskbar 0/100",
+      L"close settings",
+      L"hide list",
+      L"commands on",
+  };
+  EXPECT_EQ(rig.journal, expected);
+  EXPECT_EQ(rig.dialog.statusLine, L"MSG_16:Verzeichnis w\u00e4hlen in dem das Backup gespeichert werden soll!");
+  EXPECT_EQ(rig.DescriptionKeys(), (Keys{L"TB_Mail_Dir", L"TB_Prog_Dir", L"Variable_Dir", L"TB_Reg"}));
+  EXPECT_EQ(rig.Description(L"TB_Mail_Dir"), L"C:\\Mail");
+  EXPECT_EQ(rig.Description(L"TB_Prog_Dir"), L"C:\\Program Files\\The Bat!");
+  EXPECT_EQ(rig.Description(L"Variable_Dir"), L"C:\\Plugins\\");
+  EXPECT_EQ(rig.Description(L"TB_Reg"), L"TheBat!.reg");
+  EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
+  EXPECT_EQ(rig.state.SettingsIni->ReadString(L"BCK", L"14_12_2025#10_48_05", L""), set);
+  EXPECT_EQ(rig.state.BackupDir, set);
+}
+
+TEST(BackupRun, EachKeyIsWrittenBeforeItsArchiveIsTested) {
+  RunRig rig;
+  std::vector<Keys> seen;
+  rig.archiver.duringTest = [&](const std::wstring&) { seen.push_back(rig.DescriptionKeys()); };
+  rig.Command().bck_saveClick();
+  EXPECT_EQ(seen, (std::vector<Keys>{{L"TB_Mail_Dir"},
+                                     {L"TB_Mail_Dir", L"TB_Prog_Dir"},
+                                     {L"TB_Mail_Dir", L"TB_Prog_Dir", L"Variable_Dir"}}));
+}
+
+TEST(BackupRun, SetNameIsTakenAfterTheMailClientIsClosed) {
+  RunRig rig;
+  rig.clock.now = {2026, 3, 1, 9, 5, 3};
+  rig.Command().bck_saveClick();
+  EXPECT_LT(rig.Where(L"close thebat"), rig.Where(L"clock"));
+  EXPECT_EQ(rig.Catalogue(), Keys{L"01_03_2026#09_05_03"});
+  EXPECT_EQ(rig.state.BackupDir, rig.base + L"\\01_03_2026#09_05_03\\");
+}
+
+struct MissingSourceCase {
+  const char* name;
+  std::wstring SharedState::*folder;
+  std::wstring message;
+  Keys keys;
+  std::wstring absentArchive;
+};
+
+class BackupRunMissingSource : public ::testing::TestWithParam<MissingSourceCase> {};
+
+TEST_P(BackupRunMissingSource, ShowsItsMessageAndGoesOnWithoutIt) {
+  const MissingSourceCase& c = GetParam();
+  RunRig rig;
+  rig.files.folders.erase(rig.state.*c.folder);
+  rig.Command().bck_saveClick();
+  EXPECT_TRUE(rig.Logged(c.message));
+  EXPECT_EQ(rig.Where(L"pack " + rig.SetFolder() + c.absentArchive), -1);
+  EXPECT_EQ(rig.DescriptionKeys(), c.keys);
+  EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
+  EXPECT_TRUE(rig.Logged(kToast));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, BackupRunMissingSource,
+    ::testing::Values(
+        MissingSourceCase{"Mail", &SharedState::ClientMailDir, kMailBox, {L"TB_Prog_Dir", L"Variable_Dir", L"TB_Reg"},
+                          L"TB_Mails.zip"},
+        MissingSourceCase{"Program", &SharedState::ClientProgDir, kProgBox,
+                          {L"TB_Mail_Dir", L"Variable_Dir", L"TB_Reg"}, L"TB_Prog.zip"},
+        MissingSourceCase{"Variable", &SharedState::VariableDir, kVarBox, {L"TB_Mail_Dir", L"TB_Prog_Dir", L"TB_Reg"},
+                          L"Variable_Data.zip"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackupRun, NothingTickedStillMakesACataloguedSetWithTheRegistryExport) {
+  RunRig rig;
+  rig.windows.mail = rig.windows.program = rig.windows.variable = false;
+  rig.Command().bck_saveClick();
+  EXPECT_TRUE(rig.Logged(L"close thebat"));
+  EXPECT_EQ(rig.Where(L"pack "), -1);
+  EXPECT_TRUE(rig.Logged(L"export " + rig.SetFolder() + L"TheBat!.reg"));
+  EXPECT_EQ(rig.DescriptionKeys(), Keys{L"TB_Reg"});
+  EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
+  EXPECT_TRUE(rig.Logged(kToast));
+}
+
+TEST(BackupRun, OnlyTheUserFolderTicked) {
+  RunRig rig;
+  rig.windows.mail = rig.windows.program = false;
+  rig.Command().bck_saveClick();
+  EXPECT_EQ(rig.DescriptionKeys(), (Keys{L"Variable_Dir", L"TB_Reg"}));
+  EXPECT_EQ(rig.files.files, (std::set<std::wstring>{rig.SetFolder() + L"Variable_Data.zip",
+                                                      rig.SetFolder() + L"TheBat!.reg"}));
+}
+
+TEST(BackupRun, WithoutTheMailClientNothingHappens) {
+  RunRig rig;
+  rig.mail.installed = false;
+  rig.Command().bck_saveClick();
+  EXPECT_EQ(rig.journal, (Keys{L"commands off", L"box MSG_32:Konnte keine Installation von TheBat! finden!",
+                               L"commands on"}));
+  EXPECT_TRUE(rig.Catalogue().empty());
+}
+
+TEST(BackupRun, CancelledDialogMakesNoSetButClosesThePanels) {
+  RunRig rig;
+  rig.dialog.answer.reset();
+  rig.Command().bck_saveClick();
+  EXPECT_EQ(rig.journal, (Keys{L"commands off", L"dialog", L"close settings", L"hide list", L"commands on"}));
+}
+
+struct FolderChoiceCase {
+  const char* name;
+  bool autoDirSet;
+  bool autoDirExists;
+  bool useStdDir;
+  bool dialogShown;
+};
+
+class BackupRunFolderChoice : public ::testing::TestWithParam<FolderChoiceCase> {};
+
+TEST_P(BackupRunFolderChoice, StandardFolderIsUsedWithoutDialogOnlyWhenSetPresentAndWanted) {
+  const FolderChoiceCase& c = GetParam();
+  RunRig rig;
+  const std::wstring standard = rig.scratch.W() + L"/standard";
+  if (c.autoDirSet) rig.state.AutoDir = standard;
+  if (c.autoDirExists) rig.files.folders.insert(standard);
+  rig.state.bUseStdDir = c.useStdDir;
+  rig.Command().bck_saveClick();
+  EXPECT_EQ(rig.Logged(L"dialog"), c.dialogShown);
+  const std::wstring expectedBase = c.dialogShown ? rig.base : standard;
+  EXPECT_EQ(rig.state.BackupDir, expectedBase + L"\\14_12_2025#10_48_05\\");
+  EXPECT_EQ(rig.state.SettingsIni->ReadString(L"BCK", L"14_12_2025#10_48_05", L""), rig.state.BackupDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackupRunFolderChoice,
+                         ::testing::Values(FolderChoiceCase{"StandardFolder", true, true, true, false},
+                                           FolderChoiceCase{"StandardFolderGone", true, false, true, true},
+                                           FolderChoiceCase{"NoStandardFolder", false, false, true, true},
+                                           FolderChoiceCase{"NotWanted", true, true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackupRun, InvalidArchiveSendsTheWholeSetToTheRecycleBinAndStops) {
+  RunRig rig;
+  rig.archiver.invalid.insert(rig.SetFolder() + L"TB_Prog.zip");
+  rig.Command().bck_saveClick();
+  const std::wstring set = rig.SetFolder();
+  EXPECT_LT(rig.Where(L"box MSG_29:Backup ist fehlgeschlagen!"), rig.Where(L"recycle "));
+  EXPECT_TRUE(rig.Logged(L"recycle " + set.substr(0, set.size() - 1)));
+  EXPECT_EQ(rig.Where(L"pack " + set + L"Variable_Data.zip"), -1);
+  EXPECT_EQ(rig.Where(L"export "), -1);
+  EXPECT_EQ(rig.Where(L"toast"), -1);
+  EXPECT_TRUE(rig.Catalogue().empty());
+}
+
+TEST(BackupRun, FailedRegistryExportIsReportedAndTheSetStillCompletes) {
+  RunRig rig;
+  rig.registry.works = false;
+  rig.Command().bck_saveClick();
+  EXPECT_TRUE(rig.Logged(L"confirm Can't create TheBat!.reg"));
+  EXPECT_LT(rig.Where(L"confirm"), rig.Where(L"toast"));
+  EXPECT_EQ(rig.Description(L"TB_Reg"), L"TheBat!.reg");
+  EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
+}
+
+struct ErrorCase {
+  const char* name;
+  std::function<void()> raise;
+  std::wstring shown;
+};
+
+class BackupRunError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(BackupRunError, DuringTheSecondArchiveLeavesAPartialUncataloguedSet) {
+  const ErrorCase& c = GetParam();
+  RunRig rig;
+  rig.archiver.duringPack = [&](const std::wstring& archive) {
+    if (archive.ends_with(L"TB_Prog.zip")) c.raise();
+  };
+  rig.Command().bck_saveClick();
+  EXPECT_TRUE(rig.Logged(L"box " + std::wstring(kExceptionPrefix) + c.shown)) << rig.journal.back();
+  EXPECT_EQ(rig.journal[rig.journal.size() - 4], L"taskbar 0/100");
+  EXPECT_EQ(rig.DescriptionKeys(), Keys{L"TB_Mail_Dir"});
+  EXPECT_TRUE(rig.Catalogue().empty());
+  EXPECT_EQ(rig.Where(L"delete "), -1);
+  EXPECT_EQ(rig.Where(L"recycle "), -1);
+  EXPECT_EQ(rig.Where(L"export "), -1);
+  EXPECT_EQ(rig.Where(L"toast"), -1);
+  EXPECT_TRUE(rig.windows.commandsOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BackupRunError,
+    ::testing::Values(ErrorCase{"Abandoned", [] { throw EAbort(); }, L"Operation abgebrochen"},
+                      ErrorCase{"Engine", [] { throw zip::EZipException(33, {L"C:\\Mail\\x"}, L"Archiver"); },
+                                L"Archiver: Cannot open file \"C:\\Mail\\x\" - Native error: 00033"},
+                      ErrorCase{"Other", [] { throw std::runtime_error("Gr\xC3\xBC\xC3\x9F"); }, L"Gr\u00fc\u00df"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackupRun, RefusedCatalogueWriteIsAnErrorWithoutNotice) {
+  RunRig rig;
+  rig.state.SettingsIni = std::make_unique<SettingsFile>(rig.scratch.W() + L"/missing/brv_settings.dat");
+  rig.Command().bck_saveClick();
+  ASSERT_NE(rig.Where(L"box Exception: "), -1);
+  EXPECT_EQ(rig.Where(L"toast"), -1);
+  EXPECT_EQ(rig.Description(L"TB_Reg"), L"TheBat!.reg");
+}
+
+TEST(BackupRun, SetFolderThatCannotBeWrittenIsAnError) {
+  RunRig rig;
+  rig.base = rig.scratch.W() + L"/missing/sets";
+  rig.dialog.answer = rig.base;
+  rig.Command().bck_saveClick();
+  EXPECT_NE(rig.Where(L"box Exception: "), -1);
+  EXPECT_EQ(rig.Where(L"test "), -1);
+  EXPECT_TRUE(rig.Catalogue().empty());
+}
+
+TEST(BackupRun, CancelEndsTheWholeBackupAndDeletesTheSetForGood) {
+  RunRig rig;
+  rig.archiver.duringPack = [&](const std::wstring& archive) {
+    if (archive.ends_with(L"TB_Prog.zip")) rig.windows.cancel = true;
+  };
+  rig.Command().bck_saveClick();
+  const std::wstring set = rig.SetFolder();
+  const long cancelled = rig.Where(L"box MSG_6:Vorgang abgebrochen");
+  ASSERT_NE(cancelled, -1);
+  EXPECT_EQ(rig.journal[cancelled + 1], L"hide progress");
+  EXPECT_EQ(rig.journal[cancelled + 2], L"show main");
+  EXPECT_EQ(rig.journal[cancelled + 3], L"delete " + set.substr(0, set.size() - 1));
+  EXPECT_EQ(rig.journal[cancelled + 4], L"taskbar 0/100");
+  EXPECT_EQ(rig.Where(L"test " + set + L"TB_Prog.zip"), -1);
+  EXPECT_EQ(rig.Where(L"pack " + set + L"Variable_Data.zip"), -1);
+  EXPECT_EQ(rig.Where(L"export "), -1);
+  EXPECT_EQ(rig.Where(L"toast"), -1);
+  EXPECT_TRUE(rig.Catalogue().empty());
+}
+
+TEST(BackupRun, CancelLeftFromAnEarlierOperationDoesNotCount) {
+  RunRig rig;
+  rig.windows.mail = rig.windows.program = rig.windows.variable = false;
+  rig.windows.cancel = true;
+  rig.Command().bck_saveClick();
+  EXPECT_EQ(rig.Where(L"delete "), -1);
+  EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
+}
+
+TEST(BackupRun, CloseAfterBackupComesBeforeTheNotice) {
+  RunRig rig;
+  rig.state.bCloseAfterBackup = true;
+  rig.Command().bck_saveClick();
+  ASSERT_NE(rig.Where(L"close main"), -1);
+  EXPECT_LT(rig.Where(L"close main"), rig.Where(L"toast"));
+  EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
+}
+
+struct NoticeCase {
+  const char* name;
+  uint32_t major;
+  bool noStatusMsg;
+  std::wstring shown;  // empty: no notice at all
+};
+
+class BackupRunNotice : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(BackupRunNotice, DependsOnTheSystemAndTheSetting) {
+  const NoticeCase& c = GetParam();
+  RunRig rig;
+  rig.version.major = c.major;
+  rig.state.bNoStatusMsg = c.noStatusMsg;
+  rig.Command().bck_saveClick();
+  const long toast = rig.Where(L"toast");
+  const long box = rig.Where(L"box MSG_7:");
+  if (c.shown.empty()) {
+    EXPECT_EQ(toast, -1);
+    EXPECT_EQ(box, -1);
+  } else {
+    EXPECT_TRUE(rig.Logged(c.shown));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, BackupRunNotice,
+                         ::testing::Values(NoticeCase{"Win10", 10, false, kToast},
+                                           NoticeCase{"Win10Quiet", 10, true, kToast},
+                                           NoticeCase{"Win11Build", 11, true, kToast},
+                                           NoticeCase{"Win81", 6, false, L"box MSG_7:Backup erfolgreich!"},
+                                           NoticeCase{"Win81Quiet", 6, true, L""},
+                                           NoticeCase{"VersionUnknown", 0, false, L"box MSG_7:Backup erfolgreich!"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackupRun, ExistingSetFolderIsNeverWrittenOver) {
+  RunRig rig;
+  rig.files.folders.insert(rig.base + L"\\14_12_2025#10_48_05\\");
+  rig.Command().bck_saveClick();
+  EXPECT_EQ(rig.clock.pauses, 1);
+  EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_06"});
+}
+
+TEST(BackupRun, ExistingSetFolderAndAStuckClockEndTheRunUntouched) {
+  RunRig rig;
+  rig.clock.advanceOnPause = false;
+  rig.files.folders.insert(rig.base + L"\\14_12_2025#10_48_05\\");
+  rig.Command().bck_saveClick();
+  EXPECT_NE(rig.Where(L"box Exception: "), -1);
+  EXPECT_EQ(rig.Where(L"mkdir "), -1);
+  EXPECT_EQ(rig.Where(L"pack "), -1);
+  EXPECT_TRUE(rig.Catalogue().empty());
+}
+
+TEST(BackupRun, SecondStartWhileOneRunsIsRefused) {
+  RunRig rig;
+  BackupCommand command = rig.Command();
+  int nested = 0;
+  rig.archiver.duringPack = [&](const std::wstring&) {
+    EXPECT_TRUE(OperationGuard::Busy());
+    EXPECT_FALSE(rig.windows.commandsOn);
+    ++nested;
+    command.bck_saveClick();
+  };
+  command.bck_saveClick();
+  EXPECT_EQ(nested, 3);
+  long mailCloses = 0;
+  for (const auto& e : rig.journal) mailCloses += e == L"close thebat";
+  EXPECT_EQ(mailCloses, 1);
+  EXPECT_FALSE(OperationGuard::Busy());
+  EXPECT_TRUE(rig.windows.commandsOn);
+}
+
+}  // namespace
+}  // namespace brv::backup::test

@@ -1,0 +1,245 @@
+// The four archive event handlers: bars, label, windows, taskbar, cancel and the abandoning
+// of an operation; first alone, then attached to the real archive engine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "backup/abort_error.hpp"
+#include "backup/progress_handlers.hpp"
+#include "backup/zip_backup_archiver.hpp"
+#include "backup_fakes.hpp"
+#include "zip/zip_archiver.hpp"
+
+namespace brv::backup::test {
+namespace {
+
+using zip::TZipProgressPhase;
+
+struct BarCase {
+  double percent;
+  int position;
+};
+
+class BarPositionTest : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(BarPositionTest, RoundsHalvesToEven) { EXPECT_EQ(BarPosition(GetParam().percent), GetParam().position); }
+
+INSTANTIATE_TEST_SUITE_P(Values, BarPositionTest,
+                         ::testing::Values(BarCase{50.5, 50}, BarCase{51.5, 52}, BarCase{0.5, 0}, BarCase{1.5, 2},
+                                           BarCase{99.5, 100}, BarCase{50.49, 50}, BarCase{50.51, 51},
+                                           BarCase{0, 0}, BarCase{100, 100},
+                                           // Grown files report beyond 100; bars stop at their ends.
+                                           BarCase{137.2, 100}, BarCase{-3, 0},
+                                           BarCase{std::numeric_limits<double>::quiet_NaN(), 0}));
+
+// The progress window and the main window, each with its visibility; the label is measured
+// at 6 pixels per character.
+struct FakeView : ProgressView {
+  explicit FakeView(Journal& j) : journal(j) {}
+  void ShowProgressWindow() override {
+    journal.push_back(L"show progress");
+    progressVisible = true;
+    cancel = false;
+    ++progressShown;
+  }
+  void HideProgressWindow() override {
+    journal.push_back(L"hide progress");
+    progressVisible = false;
+  }
+  void ShowMainWindow() override {
+    journal.push_back(L"show main");
+    mainVisible = true;
+  }
+  void HideMainWindow() override {
+    journal.push_back(L"hide main");
+    mainVisible = false;
+  }
+  void SetOverallPosition(int p) override { overall = p; }
+  void SetFilePosition(int p) override { file = p; }
+  void SetFileLabel(const std::wstring& caption, const std::wstring& hint) override {
+    label = caption;
+    tooltip = hint;
+    if (onLabel) onLabel(hint);
+  }
+  int FileLabelTextWidth(std::wstring_view text) const override { return static_cast<int>(text.size()) * 6; }
+  bool CancelRequested() const override { return cancel; }
+  void ProcessPendingMessages() override {
+    ++pumps;
+    if (onPump) onPump();
+  }
+  void ShowMessage(const std::wstring& text) override { journal.push_back(L"box " + text); }
+
+  Journal& journal;
+  bool progressVisible = false, mainVisible = true, cancel = false;
+  int overall = -1, file = -1, pumps = 0, progressShown = 0;
+  std::wstring label, tooltip;
+  std::function<void()> onPump;
+  std::function<void(const std::wstring&)> onLabel;
+};
+
+struct HandlerRig {
+  Journal journal;
+  FakeView view{journal};
+  FakeTaskbar taskbar{journal};
+  bool autoBackup = false;
+  ProgressHandlers handlers{view, taskbar, autoBackup};
+};
+
+TEST(ProgressHandlers, OverallProgressSwapsTheWindowsAndDrivesBarAndTaskbar) {
+  HandlerRig rig;
+  bool cancel = false;
+  rig.handlers.ArchiverOverallProgress(0, TZipProgressPhase::ppStart, cancel);
+  EXPECT_TRUE(rig.view.progressVisible);
+  EXPECT_FALSE(rig.view.mainVisible);
+  rig.handlers.ArchiverOverallProgress(51.5, TZipProgressPhase::ppProcess, cancel);
+  EXPECT_EQ(rig.view.overall, 52);
+  EXPECT_TRUE(rig.view.progressVisible);
+  rig.handlers.ArchiverOverallProgress(100, TZipProgressPhase::ppEnd, cancel);
+  EXPECT_FALSE(rig.view.progressVisible);
+  EXPECT_TRUE(rig.view.mainVisible);
+  EXPECT_EQ(rig.journal, (Journal{L"show progress", L"hide main", L"taskbar 0/100", L"taskbar 52/100",
+                                  L"hide progress", L"show main", L"taskbar 100/100"}));
+  EXPECT_EQ(rig.view.pumps, 3);
+  EXPECT_FALSE(cancel);
+}
+
+TEST(ProgressHandlers, CancelRequestIsAnsweredByBothProgressHandlers) {
+  HandlerRig rig;
+  bool cancel = false;
+  rig.handlers.ArchiverOverallProgress(0, TZipProgressPhase::ppStart, cancel);
+  rig.view.cancel = true;
+  rig.handlers.ArchiverOverallProgress(10, TZipProgressPhase::ppProcess, cancel);
+  EXPECT_TRUE(cancel);
+  cancel = false;
+  rig.handlers.ArchiverFileProgress(L"C:\\Mail\\a.txt", 10, cancel);
+  EXPECT_TRUE(cancel);
+}
+
+TEST(ProgressHandlers, UnattendedRunShowsNothingButTheFileHandlerStillWorks) {
+  HandlerRig rig;
+  rig.autoBackup = true;
+  bool cancel = true;  // as the component set it
+  for (auto phase : {TZipProgressPhase::ppStart, TZipProgressPhase::ppProcess, TZipProgressPhase::ppEnd})
+    rig.handlers.ArchiverOverallProgress(40, phase, cancel);
+  EXPECT_TRUE(rig.journal.empty());
+  EXPECT_EQ(rig.view.overall, -1);
+  EXPECT_EQ(rig.view.pumps, 0);
+  EXPECT_TRUE(cancel);
+  rig.handlers.ArchiverFileProgress(L"C:\\Mail\\a.txt", 50.5, cancel);
+  EXPECT_EQ(rig.view.file, 50);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(rig.view.pumps, 1);
+}
+
+TEST(ProgressHandlers, DeepFileNameIsShortenedToTheLabelWithTheFullNameAsTooltip) {
+  HandlerRig rig;
+  const std::wstring deep = L"C:\\Users\\someone\\AppData\\Roaming\\The Bat!\\Mail\\account\\Inbox\\"
+                            L"Archive\\2024\\messages.tbb";
+  bool cancel = false;
+  rig.handlers.ArchiverFileProgress(deep, 12.5, cancel);
+  EXPECT_EQ(rig.view.file, 12);
+  EXPECT_EQ(rig.view.tooltip, deep);
+  EXPECT_LE(rig.view.FileLabelTextWidth(rig.view.label), kFileLabelMaxWidth);
+  EXPECT_TRUE(rig.view.label.ends_with(L"\\messages.tbb"));
+  EXPECT_NE(rig.view.label, deep);
+
+  rig.handlers.ArchiverFileProgress(L"C:\\a.txt", 0, cancel);
+  EXPECT_EQ(rig.view.label, L"C:\\a.txt");
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(ProgressHandlers&)> fire;
+  std::wstring message;
+};
+
+class ProgressFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ProgressFailure, ShowsItsMessageBringsBackTheMainWindowAndAbandons) {
+  HandlerRig rig;
+  bool cancel = false;
+  rig.handlers.ArchiverOverallProgress(0, TZipProgressPhase::ppStart, cancel);
+  rig.journal.clear();
+  EXPECT_THROW(GetParam().fire(rig.handlers), EAbort);
+  EXPECT_EQ(rig.journal, (Journal{L"box " + GetParam().message, L"hide progress", L"show main"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, ProgressFailure,
+    ::testing::Values(FailureCase{"DiskFull", [](ProgressHandlers& h) { h.ArchiverDiskFull(); }, L"Disk full!"},
+                      FailureCase{"FileFailure",
+                                  [](ProgressHandlers& h) { h.ArchiverProcessFileFailure(L"Archiver: Cannot open"); },
+                                  L"Archiver: Cannot open"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With the real engine: a small tree packed through the handlers.
+struct EngineRig : HandlerRig {
+  EngineRig() {
+    zip::ApplyProgramSettings(archiver);
+    handlers.Attach(archiver);
+    source = scratch.path() / "source";
+    fs::create_directories(source / "sub" / "deeper");
+    fs::create_directories(source / "empty");
+    Write(source / "a.txt", std::string(1000, 'a'));
+    Write(source / "sub" / "b.bin", std::string(3 * 1024 * 1024, '\x7f'));
+    Write(source / "sub" / "deeper" / "c.txt", "c");
+    archive = scratch.path() / "out.zip";
+  }
+  static void Write(const fs::path& p, const std::string& data) { std::ofstream(p, std::ios::binary) << data; }
+  void Pack() { packer.Pack(archive.wstring(), source.wstring()); }
+
+  Scratch scratch;
+  zip::TZipArchiver archiver;
+  ZipBackupArchiver packer{archiver};
+  fs::path source, archive;
+};
+
+TEST(ProgressHandlersWithEngine, PackShowsTheProgressWindowOnceAndTheArchiveHoldsTheTree) {
+  EngineRig rig;
+  rig.Pack();
+  EXPECT_EQ(rig.view.progressShown, 1);
+  EXPECT_FALSE(rig.view.progressVisible);
+  EXPECT_TRUE(rig.view.mainVisible);
+  EXPECT_EQ(rig.view.overall, 100);
+  EXPECT_EQ(rig.view.file, 100);
+  EXPECT_EQ(rig.journal.back(), L"taskbar 100/100");
+  EXPECT_TRUE(rig.packer.IsValidArchive(rig.archive.wstring()));
+
+  rig.archiver.FileName = rig.archive.wstring();
+  rig.archiver.OpenArchive();
+  std::set<std::wstring> names;
+  for (const auto& entry : rig.archiver.Entries()) names.insert(entry.Name);
+  rig.archiver.CloseArchive();
+  EXPECT_EQ(names, (std::set<std::wstring>{L"a.txt", L"empty/", L"sub/", L"sub/b.bin", L"sub/deeper/",
+                                           L"sub/deeper/c.txt"}));
+}
+
+TEST(ProgressHandlersWithEngine, CancelDuringALargeFileLeavesAnEmptyArchiveAndNoError) {
+  EngineRig rig;
+  rig.view.onLabel = [&](const std::wstring& file) {
+    if (file.ends_with(L"b.bin")) rig.view.cancel = true;
+  };
+  EXPECT_NO_THROW(rig.Pack());
+  EXPECT_TRUE(rig.view.progressVisible);  // no end phase: the run brings back the main window
+  EXPECT_EQ(fs::file_size(rig.archive), 22u);
+}
+
+TEST(ProgressHandlersWithEngine, FileThatCannotBeReadAbandonsWithTheEngineMessage) {
+  EngineRig rig;
+  const fs::path victim = rig.source / "sub" / "deeper" / "c.txt";
+  // The file vanishes between listing and reading, as a locked one fails to open.
+  rig.view.onLabel = [&](const std::wstring&) { fs::remove(victim); };
+  EXPECT_THROW(rig.Pack(), EAbort);
+  ASSERT_GE(rig.journal.size(), 3u);
+  const std::wstring box = rig.journal[rig.journal.size() - 3];
+  EXPECT_TRUE(box.starts_with(L"box Archiver: Cannot open file \"")) << box;
+  EXPECT_NE(box.find(L"c.txt"), std::wstring::npos);
+  EXPECT_EQ(rig.journal.back(), L"show main");
+  EXPECT_FALSE(rig.archiver.Active());
+  EXPECT_EQ(fs::file_size(rig.archive), 22u);
+}
+
+}  // namespace
+}  // namespace brv::backup::test
