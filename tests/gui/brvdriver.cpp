@@ -128,19 +128,176 @@ void Drag(HWND control, int dx, int dy) {
   ::Sleep(300);
 }
 
-// A message box of any program: the standard dialog class with its text in control 0xFFFF.
-HWND FindMessageBox() {
-  HWND found = nullptr;
-  ::EnumWindows(
+// The first descendant of `parent` with the window class `cls`, visible ones only.
+HWND FindDescendant(HWND parent, const wchar_t* cls) {
+  struct Query {
+    const wchar_t* cls;
+    HWND found = nullptr;
+  } query{cls};
+  ::EnumChildWindows(
+      parent,
       [](HWND hwnd, LPARAM param) -> BOOL {
-        wchar_t cls[64] = {};
-        ::GetClassNameW(hwnd, cls, 64);
-        if (wcscmp(cls, L"#32770") != 0 || !::IsWindowVisible(hwnd) || !::GetDlgItem(hwnd, 0xFFFF)) return TRUE;
-        *reinterpret_cast<HWND*>(param) = hwnd;
+        auto* q = reinterpret_cast<Query*>(param);
+        wchar_t name[64] = {};
+        ::GetClassNameW(hwnd, name, 64);
+        if (_wcsicmp(name, q->cls) != 0 || !::IsWindowVisible(hwnd)) return TRUE;
+        q->found = hwnd;
         return FALSE;
       },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+      reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+enum class DialogKind { none, messageBox, fileDialog, folderDialog };
+
+// Message boxes, file dialogs and folder browsers all use the standard dialog class; their
+// controls tell them apart.
+DialogKind KindOf(HWND hwnd) {
+  wchar_t cls[64] = {};
+  ::GetClassNameW(hwnd, cls, 64);
+  if (wcscmp(cls, L"#32770") != 0 || !::IsWindowVisible(hwnd)) return DialogKind::none;
+  if (FindDescendant(hwnd, L"SysTreeView32")) return DialogKind::folderDialog;
+  if (FindDescendant(hwnd, L"Edit")) return DialogKind::fileDialog;
+  return ::GetDlgItem(hwnd, 0xFFFF) ? DialogKind::messageBox : DialogKind::none;
+}
+
+HWND FindDialog(DialogKind kind) {
+  struct Query {
+    DialogKind kind;
+    HWND found = nullptr;
+  } query{kind};
+  ::EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* q = reinterpret_cast<Query*>(param);
+        if (KindOf(hwnd) != q->kind) return TRUE;
+        q->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+// A message box of any program: the standard dialog class with its text in control 0xFFFF.
+HWND FindMessageBox() { return FindDialog(DialogKind::messageBox); }
+
+HWND WaitForDialog(DialogKind kind, int ms) {
+  for (int waited = 0; waited <= ms; waited += 100) {
+    if (HWND dialog = FindDialog(kind)) return dialog;
+    ::Sleep(100);
+  }
+  return nullptr;
+}
+
+// Copies `bytes` into memory of the process that owns `hwnd`; released by the caller with
+// VirtualFreeEx on the returned process.
+struct RemoteBuffer {
+  HANDLE process = nullptr;
+  void* address = nullptr;
+  RemoteBuffer(HWND hwnd, const void* bytes, size_t size) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return;
+    address = ::VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    if (address) ::WriteProcessMemory(process, address, bytes, size, nullptr);
+  }
+  ~RemoteBuffer() {
+    if (address) ::VirtualFreeEx(process, address, 0, MEM_RELEASE);
+    if (process) ::CloseHandle(process);
+  }
+};
+
+// Types `path` into the file dialog's name box and confirms it.
+void AnswerFileDialog(HWND dialog, const std::wstring& path) {
+  HWND edit = Require(FindDescendant(dialog, L"Edit"), L"file name box");
+  ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+// Selects `path` in the folder browser, types it into its edit box and confirms it. The
+// selection is made by the browser's own message, with the path placed in its process.
+void AnswerFolderDialog(HWND dialog, const std::wstring& path) {
+  RemoteBuffer remote(dialog, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+  if (remote.address) {
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(dialog, WM_USER + 103 /* BFFM_SETSELECTIONW */, TRUE,
+                          reinterpret_cast<LPARAM>(remote.address), SMTO_ABORTIFHUNG, 10000, &ignored);
+  }
+  if (HWND edit = FindDescendant(dialog, L"Edit")) {
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  }
+  ::Sleep(300);
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+// The tooltip that the program shows for a control once the mouse rests on it.
+std::wstring TooltipOf(HWND control) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(control, &pid);
+  RECT r{};
+  ::GetWindowRect(control, &r);
+  MouseTo(1, 1);
+  ::Sleep(300);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    MouseTo((r.left + r.right) / 2 + attempt % 3, (r.top + r.bottom) / 2);
+    ::Sleep(250);
+    struct Query {
+      DWORD pid;
+      HWND found = nullptr;
+    } query{pid};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+          auto* q = reinterpret_cast<Query*>(param);
+          wchar_t cls[64] = {};
+          ::GetClassNameW(hwnd, cls, 64);
+          DWORD owner = 0;
+          ::GetWindowThreadProcessId(hwnd, &owner);
+          if (_wcsicmp(cls, TOOLTIPS_CLASSW) != 0 || owner != q->pid || !::IsWindowVisible(hwnd)) return TRUE;
+          q->found = hwnd;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&query));
+    if (query.found) {
+      std::wstring text = TextOf(query.found);
+      if (!text.empty()) return text;
+    }
+  }
+  return {};
+}
+
+// Line breaks shown as \r and \n, so that a test can tell them from each other.
+std::wstring Escaped(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    if (c == L'\r') {
+      out += L"\\r";
+    } else if (c == L'\n') {
+      out += L"\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Opens the drop-down menu of a button and picks the entry at `index` with the keyboard.
+bool PickMenuEntry(HWND button, int index) {
+  ::PostMessageW(button, BM_CLICK, 0, 0);
+  HWND menu = nullptr;
+  for (int waited = 0; waited <= 5000 && !menu; waited += 100) {
+    ::Sleep(100);
+    menu = ::FindWindowW(L"#32768", nullptr);
+    if (menu && !::IsWindowVisible(menu)) menu = nullptr;
+  }
+  if (!menu) return false;
+  for (int i = 0; i <= index; ++i) {
+    ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
+    ::PostMessageW(menu, WM_KEYUP, VK_DOWN, 0xC0000001);
+    ::Sleep(100);
+  }
+  ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
+  ::PostMessageW(menu, WM_KEYUP, VK_RETURN, 0xC0000001);
+  return true;
 }
 
 // A column header of a list view in another process: the text is read through memory
@@ -171,7 +328,9 @@ int Usage() {
   std::fputs(
       "usage: brvdriver wait|gone|visible|rect|region|close WINDOW [ms]\n"
       "       brvdriver text|click|hover|header0|header1|drag|show WINDOW CONTROL [dx dy]\n"
-      "       brvdriver box [ms] | box-ok | env NAME | count CLASS | show-window WINDOW\n",
+      "       brvdriver box [ms] | box-ok | env NAME | count CLASS | show-window WINDOW\n"
+      "       brvdriver text-cr|tip WINDOW CONTROL | menu WINDOW BUTTON INDEX\n"
+      "       brvdriver file-dialog PATH [ms] | folder-dialog PATH [ms] | dialog-cancel [ms] | dialogs\n",
       stderr);
   return 2;
 }
@@ -273,6 +432,55 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"box-ok") {
     HWND box = Require(FindMessageBox(), L"message box");
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return 0;
+  }
+  if (command == L"text-cr") {
+    Print(Escaped(TextOf(Control(a, b))));
+    return 0;
+  }
+  if (command == L"tip") {
+    const std::wstring tip = TooltipOf(Control(a, b));
+    Print(Escaped(tip));
+    return tip.empty() ? 1 : 0;
+  }
+  if (command == L"menu" && argc > 4) {
+    return PickMenuEntry(Control(a, b), _wtoi(argv[4])) ? 0 : 1;
+  }
+  if (command == L"file-dialog" || command == L"folder-dialog") {
+    const bool file = command == L"file-dialog";
+    HWND dialog = WaitForDialog(file ? DialogKind::fileDialog : DialogKind::folderDialog, argc > 3 ? _wtoi(b) : 15000);
+    if (!dialog) {
+      std::fwprintf(stderr, L"no %ls\n", command.c_str());
+      return 1;
+    }
+    ::Sleep(500);  // the dialog fills its views after it shows
+    if (file) {
+      AnswerFileDialog(dialog, a);
+    } else {
+      AnswerFolderDialog(dialog, a);
+    }
+    return 0;
+  }
+  if (command == L"dialog-cancel") {
+    const int ms = argc > 2 ? _wtoi(a) : 15000;
+    for (int waited = 0; waited <= ms; waited += 100) {
+      for (DialogKind kind : {DialogKind::fileDialog, DialogKind::folderDialog}) {
+        if (HWND dialog = FindDialog(kind)) {
+          ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+          return 0;
+        }
+      }
+      ::Sleep(100);
+    }
+    return 1;
+  }
+  if (command == L"dialogs") {
+    // The open dialogs, one word each: what a test expects to be showing, or not.
+    std::wstring open;
+    if (FindDialog(DialogKind::messageBox)) open += L"box ";
+    if (FindDialog(DialogKind::fileDialog)) open += L"file ";
+    if (FindDialog(DialogKind::folderDialog)) open += L"folder ";
+    Print(open.empty() ? L"none" : open.substr(0, open.size() - 1));
     return 0;
   }
   if (command == L"env") {
