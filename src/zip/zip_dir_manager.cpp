@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/codepage.hpp"
+#include "zip/crc32.hpp"
 #include "zip/name_codec.hpp"
 #include "zip/zip_exception.hpp"
 
@@ -59,6 +60,17 @@ void ApplyZip64Field(TDirItem& item, const std::vector<uint8_t>& data) {
   if (item.CentralDir.relOffsetLH == kEscape32) item.Zip64ExtInfo.relOffsetLH = r.U64();
   if (item.CentralDir.diskNumberStart == kEscape16) item.Zip64ExtInfo.diskNumberStart = r.U16();
   item.bHugeFile = true;
+}
+
+// Info-ZIP's Unicode Path field (version 1, CRC of the name bytes, UTF-8 name): Info-ZIP and
+// others store UTF-8 names this way without flag bit 11. A stale CRC means the field is ignored.
+constexpr uint16_t kInfoZipUnicodePathId = 0x7075;
+void ApplyInfoZipUnicodePath(TDirItem& item, const TZipExtraFieldDataBlock& block, const std::vector<uint8_t>& name) {
+  if (block.pData.size() < 5 || block.pData[0] != 1) return;
+  ByteReader r(block.pData.data() + 1, 4);
+  if (r.U32() != Crc32(name.data(), name.size())) return;
+  std::string_view utf8(reinterpret_cast<const char*>(block.pData.data() + 5), block.pData.size() - 5);
+  if (IsValidUtf8(utf8)) item.Name = Utf8ToWide(utf8);
 }
 
 }  // namespace
@@ -144,12 +156,20 @@ bool TZipDirManager::TryLoadDir(bool oemNames) {
     }
   }
   if (haveLocator) {
-    uint8_t buf[kZip64EndSize];
-    if (!ReadAt(*stream_, locator.offsetStartDirEnd, buf, sizeof buf)) Raise(err::kNoZip64End);
-    ByteReader r(buf, sizeof buf);
-    TZip64CentralDirEnd z = ReadZip64End(r);
-    if (z.signature != kZip64EndSig) Raise(err::kNoZip64End);
-    if (endOffset_ < kZip64EndSize + kZip64LocatorSize) return false;
+    if (endOffset_ < kZip64EndSize + kZip64LocatorSize) Raise(err::kNoZip64End);
+    // Data in front of the archive moves the record from where the locator says: it then sits
+    // right before the locator.
+    auto readZip64End = [&](uint64_t at, TZip64CentralDirEnd& z) {
+      uint8_t buf[kZip64EndSize];
+      if (!ReadAt(*stream_, at, buf, sizeof buf)) return false;
+      ByteReader r(buf, sizeof buf);
+      z = ReadZip64End(r);
+      return z.signature == kZip64EndSig;
+    };
+    TZip64CentralDirEnd z;
+    if (!readZip64End(locator.offsetStartDirEnd, z) &&
+        !readZip64End(endOffset_ - kZip64LocatorSize - kZip64EndSize, z))
+      Raise(err::kNoZip64End);
     count = z.entriesCentralDir;
     dirSize = z.centralDirSize;
     dirEnd = endOffset_ - kZip64EndSize - kZip64LocatorSize;
@@ -181,8 +201,11 @@ bool TZipDirManager::TryLoadDir(bool oemNames) {
     item.Zip64ExtInfo.compSize = item.CentralDir.compSize;
     item.Zip64ExtInfo.relOffsetLH = item.CentralDir.relOffsetLH;
     item.Zip64ExtInfo.diskNumberStart = item.CentralDir.diskNumberStart;
+    // Only DOS-family hosts write OEM names; Unix writers store their own (mostly UTF-8) bytes.
+    const int host = item.CentralDir.versionMadeBy >> 8;
+    const bool oemHost = host == 0 || host == 6 || host == 11 || host == 14;
     item.Name = DecodeName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
-                           (item.CentralDir.genPurposeFlag & kFlagUtf8) != 0, oemNames);
+                           (item.CentralDir.genPurposeFlag & kFlagUtf8) != 0, oemNames && oemHost);
     ByteReader x(extra.data(), extra.size());
     while (x.Remaining() >= 4) {
       TZipExtraFieldDataBlock block;
@@ -197,6 +220,7 @@ bool TZipDirManager::TryLoadDir(bool oemNames) {
       }
       std::u16string unicode;
       if (TUnicodeExtendedInfo::Load(block, unicode)) item.Name = Utf16ToWide(unicode);
+      else if (block.headerID == kInfoZipUnicodePathId) ApplyInfoZipUnicodePath(item, block, name);
       item.ExtraFields.push_back(std::move(block));
     }
     item.Comment.assign(comment.begin(), comment.end());

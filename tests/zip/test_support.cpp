@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -44,7 +45,7 @@ ScratchDir::~ScratchDir() {
   for (auto it = fs::recursive_directory_iterator(path_, ec); it != fs::recursive_directory_iterator(); ++it)
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
 #ifdef _WIN32
-  Run("attrib -r -h -s \"" + path_.string() + "\\*\" /s /d >nul 2>&1");
+  RunCommand("attrib -r -h -s \"" + path_.string() + "\\*\" /s /d >nul 2>&1");
 #endif
   fs::remove_all(path_, ec);
 }
@@ -163,19 +164,25 @@ std::string MakeRawZip(const std::vector<RawEntry>& entries) {
   return out;
 }
 
+std::string Digest(const std::string& content) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%zu bytes, crc %08x", content.size(), Crc32(content.data(), content.size()));
+  return buf;
+}
+
 std::vector<std::pair<std::string, std::string>> TreeOf(const fs::path& root) {
   std::vector<std::pair<std::string, std::string>> tree;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     auto u8 = fs::relative(it->path(), root).generic_u8string();
     std::string rel(u8.begin(), u8.end());
     if (it->is_directory()) tree.emplace_back(rel + "/", "");
-    else tree.emplace_back(rel, ReadFile(it->path()));
+    else tree.emplace_back(rel, Digest(ReadFile(it->path())));
   }
   std::sort(tree.begin(), tree.end());
   return tree;
 }
 
-int Run(const std::string& command) {
+int RunCommand(const std::string& command) {
   int rc = std::system(command.c_str());
 #ifndef _WIN32
   if (rc != -1 && WIFEXITED(rc)) return WEXITSTATUS(rc);
@@ -188,7 +195,7 @@ bool HaveTool(const std::string& name) {
   (void)name;
   return false;
 #else
-  return Run("command -v " + name + " >/dev/null 2>&1") == 0;
+  return RunCommand("command -v " + name + " >/dev/null 2>&1") == 0;
 #endif
 }
 

@@ -60,11 +60,13 @@ struct RawEntry {
 // A minimal, well-formed archive of stored entries, written without the engine.
 std::string MakeRawZip(const std::vector<RawEntry>& entries);
 
-// Relative path -> content ("/" suffix: folder) of every file and folder below `root`.
+// Size and CRC of a file's content, short enough to compare and print.
+std::string Digest(const std::string& content);
+// Relative path -> content digest ("/" suffix: folder) of every file and folder below `root`.
 std::vector<std::pair<std::string, std::string>> TreeOf(const fs::path& root);
 
 // Runs a shell command; its exit status.
-int Run(const std::string& command);
+int RunCommand(const std::string& command);
 bool HaveTool(const std::string& name);
 
 }  // namespace brv::zip::test

@@ -253,8 +253,8 @@ TEST(ZipOperations, HostileNamesAreWrittenNowhere) {
     EXPECT_EQ(failures.size(), 1u);
     // Only the harmless entry exists anywhere in the scratch folder.
     std::vector<std::pair<std::string, std::string>> expected = {
-        {"deep/", ""}, {"deep/er/", ""}, {"deep/er/base/", ""}, {"deep/er/base/fine.txt", "fine"},
-        {"h.zip", ReadFile(dir / "h.zip")}};
+        {"deep/", ""}, {"deep/er/", ""}, {"deep/er/base/", ""}, {"deep/er/base/fine.txt", Digest("fine")},
+        {"h.zip", Digest(ReadFile(dir / "h.zip"))}};
     EXPECT_EQ(TreeOf(dir.path()), expected);
   }
   EXPECT_FALSE(fs::exists(fs::path("/abs.txt")));
