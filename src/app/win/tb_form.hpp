@@ -19,6 +19,10 @@
 
 namespace brv {
 
+namespace backup {
+class BackupController;
+}
+
 // Timers and the notification-area message of the main window.
 inline constexpr UINT kStartTimer = 1;
 inline constexpr UINT kGoExtOut = 2;
@@ -85,6 +89,7 @@ class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
   void go_ext_outTimer();
   void go_ext_inTimer();
   void WMWindowPosChanging(WINDOWPOS& position);
+  void CreateBackupController();
   void TASKBAR_ICONClick();
   void ShowTrayIcon(bool visible);
   void ApplyDailyTime();
@@ -109,6 +114,7 @@ class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
   TfrmProgress frmProgress_;
   ui::WindowRegistry windows_;
   bool trayIconShown_ = false;
+  std::unique_ptr<backup::BackupController> backup_;
 };
 
 }  // namespace brv

@@ -7,6 +7,7 @@
 #include "app/win/language_files.hpp"
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
+#include "backup/win/backup_controller.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "ui/window_layouts.hpp"
 
@@ -52,6 +53,7 @@ void Ttb_form::Create() {
   main_.AddTimer(kMessageTimer, 500, [] {});
   FormCreate();
   frmProgress_.FormCreate();
+  CreateBackupController();
   windows_.Add(main_);
   windows_.Add(ext_form_.window());
   windows_.Add(frmProgress_.window());

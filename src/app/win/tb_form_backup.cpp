@@ -1,0 +1,19 @@
+// The backup command of the main window: bck_save and the archive component it drives.
+#include "app/win/tb_form.hpp"
+#include "backup/win/backup_controller.hpp"
+
+namespace brv {
+
+void Ttb_form::CreateBackupController() {
+  backup_ = std::make_unique<backup::BackupController>(backup::BackupWindowParts{
+      state_, lang_system_, main_, frmProgress_.window(), frmProgress_.bCancel,
+      [this] {
+        if (::IsWindowVisible(ext_form_.window().hwnd())) menu_imgClick();
+      },
+      [this] { HideBackupList(); },
+      [this] { close_labelClick(); }});
+}
+
+void Ttb_form::bck_saveClick() { backup_->bck_saveClick(); }
+
+}  // namespace brv

@@ -1,0 +1,191 @@
+#include "backup/win/backup_controller.hpp"
+
+#include <commctrl.h>
+
+#include <utility>
+
+#include "backup/backup_run.hpp"
+#include "backup/progress_handlers.hpp"
+#include "backup/win/folder_browser.hpp"
+#include "backup/win/os_version.hpp"
+#include "backup/win/recycle_folder.hpp"
+#include "backup/win/system_notification.hpp"
+#include "backup/win/taskbar_progress.hpp"
+#include "backup/zip_backup_archiver.hpp"
+#include "catalogue/win/delete_folder.hpp"
+#include "mailclient/win/close_mail_client.hpp"
+#include "mailclient/win/installed_client.hpp"
+#include "registry/win/reg_tool.hpp"
+#include "win/system.hpp"
+
+namespace brv::backup {
+
+namespace {
+
+constexpr wchar_t kBoxTitle[] = L"Brimvault";
+constexpr wchar_t kConfirmTitle[] = L"Confirm";
+
+// The commands that would start a second backup or a restore while one runs.
+constexpr const wchar_t* kOperationButtons[] = {L"bck_save", L"restore_bck_button", L"del_backup_button",
+                                                L"search_backup"};
+
+HWND BoxOwner(ui::Window& main) {
+  // A hidden owner would leave the box without a taskbar button behind other windows.
+  return ::IsWindowVisible(main.hwnd()) ? main.hwnd() : nullptr;
+}
+
+class Messages : public BackupMessages {
+ public:
+  Messages(lang::Tlang_system& lang, ui::Window& main) : lang_(lang), main_(main) {}
+  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
+    return lang_.misc(builtIn, id);
+  }
+  void Show(const std::wstring& text) override {
+    ::MessageBoxW(BoxOwner(main_), text.c_str(), kBoxTitle, MB_OK | MB_SETFOREGROUND);
+  }
+  void ShowOkConfirmation(const std::wstring& text) override {
+    ::MessageBoxW(BoxOwner(main_), text.c_str(), kConfirmTitle, MB_OK | MB_ICONQUESTION | MB_SETFOREGROUND);
+  }
+
+ private:
+  lang::Tlang_system& lang_;
+  ui::Window& main_;
+};
+
+class InstalledMailClient : public MailClient {
+ public:
+  bool IsInstalled() override { return mailclient::IsMailClientInstalled(); }
+  void Close() override { mailclient::CloseMailClient(); }
+};
+
+class SystemClock : public Clock {
+ public:
+  LocalDateTime Now() override { return CurrentLocalTime(); }
+  void Pause(int milliseconds) override {
+    const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    while (::GetTickCount64() < end) {
+      win::ProcessPendingMessages();
+      ::Sleep(20);
+    }
+  }
+};
+
+class SystemFiles : public BackupFileSystem {
+ public:
+  bool FolderExists(const std::wstring& path) override { return win::FolderExists(path); }
+  bool FileExists(const std::wstring& path) override { return win::FileExists(path); }
+  void EnsureFolder(const std::wstring& path) override { mailclient::EnsureFolder(path); }
+  // Neither result is reported to the user.
+  void MoveFolderToRecycleBin(const std::wstring& path) override { backup::MoveFolderToRecycleBin(path); }
+  void DeleteFolder(const std::wstring& path) override { catalogue::DeleteFolder(path); }
+};
+
+class SystemRegistryExporter : public RegistryExporter {
+ public:
+  void Export(const std::wstring& target) override { registry::ExportRegistryBranch(target); }
+};
+
+class Windows : public BackupWindows, public ProgressView {
+ public:
+  explicit Windows(BackupWindowParts& parts) : p_(parts) {}
+
+  bool MailTicked() const override { return p_.mainWindow.Checked(L"WorkingDirectory_Check"); }
+  bool ProgramTicked() const override { return p_.mainWindow.Checked(L"ProgramDir_check"); }
+  bool VariableTicked() const override { return p_.mainWindow.Checked(L"variable_check"); }
+  void CloseSettingsWindow() override {
+    if (p_.closeSettingsWindow) p_.closeSettingsWindow();
+  }
+  void HideBackupList() override {
+    if (p_.hideBackupList) p_.hideBackupList();
+  }
+  // Closing ends the program and releases the settings file, so it waits until the command
+  // has returned; see BackupController::bck_saveClick.
+  void CloseMainWindow() override { closeRequested = true; }
+  void HideProgressWindow() override { ::ShowWindow(p_.progressWindow.hwnd(), SW_HIDE); }
+  void ShowMainWindow() override { ::ShowWindow(p_.mainWindow.hwnd(), SW_SHOW); }
+  void ProcessPendingMessages() override { win::ProcessPendingMessages(); }
+  void EnableCommands(bool enabled) override {
+    for (const wchar_t* name : kOperationButtons) {
+      if (p_.mainWindow.Has(name)) ::EnableWindow(p_.mainWindow.Handle(name), enabled);
+    }
+  }
+  bool CancelRequested() const override { return p_.bCancel; }
+  void ClearCancelRequest() override { p_.bCancel = false; }
+
+  // ProgressView
+  void ShowProgressWindow() override {
+    ::ShowWindow(p_.progressWindow.hwnd(), SW_SHOW);
+    ::SetForegroundWindow(p_.progressWindow.hwnd());
+  }
+  void HideMainWindow() override { ::ShowWindow(p_.mainWindow.hwnd(), SW_HIDE); }
+  void SetOverallPosition(int position) override { SetBar(L"gOverall", position); }
+  void SetFilePosition(int position) override { SetBar(L"gFile", position); }
+  void SetFileLabel(const std::wstring& caption, const std::wstring& hint) override {
+    p_.progressWindow.SetCaption(L"lbFile", caption);
+    p_.progressWindow.SetHint(L"lbFile", hint);
+  }
+  int FileLabelTextWidth(std::wstring_view text) const override {
+    return p_.progressWindow.MeasureText(L"lbFile", text);
+  }
+  void ShowMessage(const std::wstring& text) override {
+    ::MessageBoxW(nullptr, text.c_str(), kBoxTitle, MB_OK | MB_SETFOREGROUND);
+  }
+
+  bool closeRequested = false;
+
+ private:
+  void SetBar(const wchar_t* name, int position) {
+    ::SendMessageW(p_.progressWindow.Handle(name), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  }
+
+  BackupWindowParts& p_;
+};
+
+}  // namespace
+
+struct BackupController::Adapters {
+  Adapters(BackupWindowParts parts, zip::TZipArchiver& archiver)
+      : parts(std::move(parts)),
+        messages(this->parts.lang, this->parts.mainWindow),
+        dialog([this] { return BoxOwner(this->parts.mainWindow); }),
+        windows(this->parts),
+        taskbar(this->parts.mainWindow.hwnd()),
+        packer(archiver),
+        handlers(windows, taskbar, this->parts.state.bAutoBackup),
+        command(BackupServices{this->parts.state, messages, dialog, mailClient, clock, files, packer, registry,
+                               taskbar, windows, notifier, version}) {}
+
+  BackupWindowParts parts;
+  Messages messages;
+  FolderBrowser dialog;
+  InstalledMailClient mailClient;
+  SystemClock clock;
+  SystemFiles files;
+  SystemRegistryExporter registry;
+  Windows windows;
+  WindowsTaskbarProgress taskbar;
+  BalloonNotifier notifier;
+  WindowsVersion version;
+  ZipBackupArchiver packer;
+  ProgressHandlers handlers;
+  BackupCommand command;
+};
+
+BackupController::BackupController(BackupWindowParts parts) {
+  zip::ApplyProgramSettings(archiver_);
+  adapters_ = std::make_unique<Adapters>(std::move(parts), archiver_);
+  adapters_->handlers.Attach(archiver_);
+}
+
+BackupController::~BackupController() = default;
+
+void BackupController::bck_saveClick() {
+  Windows& windows = adapters_->windows;
+  windows.closeRequested = false;
+  adapters_->command.bck_saveClick();
+  if (std::exchange(windows.closeRequested, false) && adapters_->parts.closeMainWindow) {
+    adapters_->parts.closeMainWindow();
+  }
+}
+
+}  // namespace brv::backup

@@ -1,0 +1,47 @@
+#pragma once
+// The backup command put together for the real windows: the main window's archive component
+// with its four event handlers, and the run over the system's adapters.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/shared_state.hpp"
+#include "lang/lang_system.hpp"
+#include "ui/window.hpp"
+#include "zip/zip_archiver.hpp"
+
+namespace brv::backup {
+
+// What the controller needs from the main controller; the windows stay the main controller's.
+struct BackupWindowParts {
+  SharedState& state;
+  lang::Tlang_system& lang;
+  ui::Window& mainWindow;
+  ui::Window& progressWindow;
+  bool& bCancel;                              // the progress window's cancel request
+  std::function<void()> closeSettingsWindow;  // the settings arrow's action, when it is open
+  std::function<void()> hideBackupList;
+  std::function<void()> closeMainWindow;      // the main window's close action
+};
+
+class BackupController {
+ public:
+  explicit BackupController(BackupWindowParts parts);
+  ~BackupController();
+  BackupController(const BackupController&) = delete;
+  BackupController& operator=(const BackupController&) = delete;
+
+  void bck_saveClick();
+
+  // The main window's archive component, with the program's settings and the progress
+  // handlers attached; the restore uses it too.
+  zip::TZipArchiver& Archiver() { return archiver_; }
+
+ private:
+  struct Adapters;
+  zip::TZipArchiver archiver_;
+  std::unique_ptr<Adapters> adapters_;
+};
+
+}  // namespace brv::backup

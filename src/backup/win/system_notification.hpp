@@ -1,0 +1,35 @@
+#pragma once
+// The completion notice as the system's own notification: a notification-area balloon, which
+// Windows 10 and later show as a toast. The icon stays only until the notification is gone.
+#include <windows.h>
+
+#include <string>
+
+#include "backup/backup_ports.hpp"
+#include "win/unique_handle.hpp"
+
+namespace brv::backup {
+
+class BalloonNotifier : public Notifier {
+ public:
+  BalloonNotifier();
+  ~BalloonNotifier() override;
+  BalloonNotifier(const BalloonNotifier&) = delete;
+  BalloonNotifier& operator=(const BalloonNotifier&) = delete;
+
+  void ShowSystemNotification(const std::wstring& source, const std::wstring& title,
+                              const std::wstring& text) override;
+
+  // Whether the shell accepted the last notification.
+  bool LastShown() const { return shown_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void RemoveIcon();
+
+  win::UniqueWindow window_;  // receives the shell's messages about the notification
+  bool iconAdded_ = false;
+  bool shown_ = false;
+};
+
+}  // namespace brv::backup

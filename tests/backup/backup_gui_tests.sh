@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# GUI tests of the backup command: brimvault.exe under Wine with a stand-in The Bat!
+# installation, operated through brvdriver.exe.
+# Usage: backup_gui_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
+# Starts its own virtual display when DISPLAY is unset; leaves no process of its own behind.
+set -uo pipefail
+exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/lib/wine-env.sh"
+source "$here/../../scripts/lib/seed-thebat.sh"
+
+own_display=0
+if [ -z "${DISPLAY:-}" ]; then
+  brv_xvfb_start || exit 1
+  own_display=1
+fi
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  [ -n "${mail_aside:-}" ] && [ -d "$mail_aside" ] && mv "$mail_aside" "$mail_dir"
+  if [ "$own_display" = 1 ]; then brv_wine_stop; brv_xvfb_stop; fi
+}
+trap cleanup EXIT
+brv_wine_ensure_prefix || { echo "no Wine prefix"; exit 1; }
+brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
+
+failures=0
+pass() { echo "ok   - $1"; }
+fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
+}
+drv() { wine "$driver_exe" "$@" 2>/dev/null | tr -d '\r'; }
+box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed
+  check "$1" "$2" "$(drv box 60000)"
+  drv box-ok; sleep 0.5
+}
+
+appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
+mail_dir="$(winepath -u "$appdata_win" 2>/dev/null)"; mail_dir="${mail_dir%/}/The Bat!"
+prog_dir="$WINEPREFIX/drive_c/Program Files/The Bat!"
+root="$WINEPREFIX/drive_c/brv-backup-gui"
+root_win='C:\brv-backup-gui'
+rm -rf "$work" "$root"
+mkdir -p "$work" "$root/var/nested/deeper" "$root/var/empty"
+printf 'user file\r\n' > "$root/var/notes.txt"
+head -c 300000 /dev/urandom > "$root/var/nested/deeper/blob.bin"
+
+# configure NAME TICKS(mail prog var) [VARIABLE_FOLDER]: a program folder with its settings,
+# the standard folder used without a dialog.
+configure() {
+  local name="$1" ticks="$2" var="${3:-$root_win\\var\\}"
+  mkdir -p "$work/$name" "$root/$name"
+  cp "$exe" "$work/$name/brimvault.exe"
+  printf '[INFOS]\r\nlang=0\r\nAuto_dir=%s\r\nSTD_DIR_Checked=1\r\nWorkingDirectory_Check=%s\r\nProgramDir_check=%s\r\nvariable_check=%s\r\nVariable_dir=%s\r\n' \
+    "$root_win\\$name" "${ticks:0:1}" "${ticks:1:1}" "${ticks:2:1}" "$var" > "$work/$name/brv_settings.dat"
+}
+start() {
+  wine "$work/$1/brimvault.exe" >/dev/null 2>&1 &
+  started+=($!)
+  program_pid=$!
+  drv wait tb_form || fail "$1: main window shown"
+  sleep 1
+}
+stop() {
+  drv close tb_form
+  for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
+  fail "the program did not end after closing its main window"
+}
+settings() { tr -d '\r' < "$work/$1/brv_settings.dat"; }
+catalogued() {  # the one set name in section BCK, waiting up to 120 s for it
+  for _ in $(seq 1 240); do
+    local name
+    name="$(settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '=' | head -1 | cut -d= -f1)"
+    [ -n "$name" ] && { echo "$name"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+only_set() { ls "$root/$1" 2>/dev/null | head -1; }
+description() { tr -d '\r' < "$root/$1/$2/bck_info.dat"; }
+same_tree() {  # same_tree NAME ARCHIVE SOURCE: unzip -t accepts it and it extracts to SOURCE
+  local out="$work/extract-$RANDOM"
+  unzip -tq "$2" >/dev/null 2>&1 && pass "$1: unzip -t" || fail "$1: unzip -t"
+  mkdir -p "$out" && unzip -q "$2" -d "$out" >/dev/null 2>&1
+  diff -r "$out" "$3" >/dev/null 2>&1 && pass "$1: extracts to the source tree" || fail "$1: extracts to the source tree"
+  rm -rf "$out"
+}
+msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
+
+echo "# a full backup into the standard folder, without a dialog"
+configure full 111
+start full
+drv click tb_form bck_save
+box_is "MSG_1 first, no folder dialog" "$msg1" 
+name="$(catalogued full)" || fail "full: set catalogued"
+set="$root/full/$name"
+check "full: set name form" "1" "$(echo "$name" | grep -Ec '^[0-9]{2}_[0-9]{2}_[0-9]{4}#[0-9]{2}_[0-9]{2}_[0-9]{2}$')"
+check "full: catalogue value" "$name=$root_win\\full\\$name\\" "$(settings full | grep "^$name=")"
+check "full: files of the set" "TB_Mails.zip TB_Prog.zip TheBat!.reg Variable_Data.zip bck_info.dat " \
+  "$(ls "$set" | sort | tr '\n' ' ')"
+check "full: description keys" "[INFOS] TB_Mail_Dir TB_Prog_Dir Variable_Dir TB_Reg " \
+  "$(description full "$name" | sed 's/=.*//' | tr '\n' ' ')"
+check "full: program folder key" 'TB_Prog_Dir=C:\Program Files\The Bat!' "$(description full "$name" | grep '^TB_Prog_Dir=')"
+check "full: user folder key" "Variable_Dir=$root_win\\var\\" "$(description full "$name" | grep '^Variable_Dir=')"
+check "full: registry key" 'TB_Reg=TheBat!.reg' "$(description full "$name" | grep '^TB_Reg=')"
+iconv -f UTF-16LE -t UTF-8 "$set/TheBat!.reg" 2>/dev/null | grep -q 'HKEY_CURRENT_USER\\Software\\RIT' \
+  && pass "full: registry export holds the branch" || fail "full: registry export holds the branch"
+same_tree "full: mail archive" "$set/TB_Mails.zip" "$mail_dir"
+same_tree "full: program archive" "$set/TB_Prog.zip" "$prog_dir"
+same_tree "full: user archive" "$set/Variable_Data.zip" "$root/var"
+check "full: main window back" "1" "$(drv visible tb_form)"
+check "full: progress window gone" "0" "$(drv visible frmProgress)"
+stop
+
+echo "# the mail folder missing"
+configure nomail 111
+mail_aside="$mail_dir.aside"; mv "$mail_dir" "$mail_aside"
+start nomail
+drv click tb_form bck_save
+box_is "nomail: MSG_1" "$msg1"
+box_is "nomail: MSG_2" "The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!"
+name="$(catalogued nomail)" || fail "nomail: set catalogued"
+check "nomail: files of the set" "TB_Prog.zip TheBat!.reg Variable_Data.zip bck_info.dat " \
+  "$(ls "$root/nomail/$name" | sort | tr '\n' ' ')"
+check "nomail: description keys" "[INFOS] TB_Prog_Dir Variable_Dir TB_Reg " \
+  "$(description nomail "$name" | sed 's/=.*//' | tr '\n' ' ')"
+stop
+mv "$mail_aside" "$mail_dir"; mail_aside=""
+
+echo "# nothing ticked"
+configure none 000
+start none
+drv click tb_form bck_save
+box_is "none: MSG_1" "$msg1"
+name="$(catalogued none)" || fail "none: set catalogued"
+check "none: files of the set" "TheBat!.reg bck_info.dat " "$(ls "$root/none/$name" | sort | tr '\n' ' ')"
+check "none: description" "[INFOS] TB_Reg=TheBat!.reg " "$(description none "$name" | tr '\n' ' ')"
+stop
+
+echo "# a mail file held open by another program"
+configure locked 111
+held_win="$(winepath -w "$mail_dir/Home/Inbox/messages.tbb" 2>/dev/null | tr -d '\r')"
+wine "$standin_exe" "--hold=$held_win" >/dev/null 2>&1 &
+holder=$!; started+=($holder)
+sleep 2
+# The Bat! itself, which the backup closes; the holder stays.
+wine "$standin_exe" >/dev/null 2>&1 &
+started+=($!)
+sleep 2
+start locked
+drv click tb_form bck_save
+box_is "locked: MSG_1" "$msg1"
+kill -0 "$holder" 2>/dev/null && pass "locked: the holder outlived the close of The Bat!" \
+  || fail "locked: the holder outlived the close of The Bat!"
+check "locked: the engine's message" "Archiver: Cannot open file \"$held_win\" - Native error: 00033" "$(drv box 60000)"
+drv box-ok; sleep 0.5
+box_is "locked: the failure message" "Exception: Operation abgebrochen"
+set_name="$(only_set locked)"
+[ -n "$set_name" ] && [ -d "$root/locked/$set_name" ] && pass "locked: partial set stays" || fail "locked: partial set stays"
+check "locked: nothing catalogued" "" "$(settings locked | sed -n '/^\[BCK\]/,$p')"
+check "locked: mail archive rolled back to empty" "22" "$(stat -c %s "$root/locked/$set_name/TB_Mails.zip" 2>/dev/null)"
+check "locked: main window back" "1" "$(drv visible tb_form)"
+stop
+kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
+
+echo "# cancel during a large archive"
+mkdir -p "$root/big"
+head -c 300000000 /dev/urandom > "$root/big/large.bin"
+configure cancel 001 "$root_win\\big\\"
+start cancel
+drv click tb_form bck_save
+box_is "cancel: MSG_1" "$msg1"
+drv wait frmProgress 60000 && pass "cancel: progress window shown" || fail "cancel: progress window shown"
+check "cancel: main window hidden meanwhile" "0" "$(drv visible tb_form)"
+drv click frmProgress JvSpeedButton4
+box_is "cancel: MSG_6" "Vorgang abgebrochen"
+for _ in $(seq 1 40); do [ -z "$(only_set cancel)" ] && break; sleep 0.5; done
+check "cancel: set folder deleted" "" "$(only_set cancel)"
+check "cancel: nothing catalogued" "" "$(settings cancel | sed -n '/^\[BCK\]/,$p')"
+check "cancel: main window back" "1" "$(drv visible tb_form)"
+check "cancel: progress window gone" "0" "$(drv visible frmProgress)"
+stop
+rm -rf "$root/big"
+
+rm -rf "$root"
+exit $((failures > 0))
