@@ -64,7 +64,8 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
     Inflater z;
     if (!z.ready) return MemberResult::Corrupt;
     std::vector<uint8_t> in(static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock)));
-    std::vector<uint8_t> outBuf(kReadBlock);
+    // An entry never yields more than its size; a small entry needs no 1 MiB buffer.
+    std::vector<uint8_t> outBuf(static_cast<size_t>(std::min<uint64_t>(kReadBlock, size + 4096)));
     uint64_t left = compSize;
     bool finished = false;
     while (!finished) {
