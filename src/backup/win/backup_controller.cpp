@@ -147,17 +147,18 @@ struct BackupController::Adapters {
   Adapters(BackupWindowParts parts, zip::TZipArchiver& archiver)
       : parts(std::move(parts)),
         messages(this->parts.lang, this->parts.mainWindow),
-        dialog([this] { return BoxOwner(this->parts.mainWindow); }),
+        ownDialog([this] { return BoxOwner(this->parts.mainWindow); }),
         windows(this->parts),
         taskbar(this->parts.mainWindow.hwnd()),
         packer(archiver),
         handlers(windows, taskbar, this->parts.state.bAutoBackup),
-        command(BackupServices{this->parts.state, messages, dialog, mailClient, clock, files, packer, registry,
+        command(BackupServices{this->parts.state, messages,
+                               this->parts.dirDialog ? *this->parts.dirDialog : ownDialog, mailClient, clock, files, packer, registry,
                                taskbar, windows, notifier, version}) {}
 
   BackupWindowParts parts;
   Messages messages;
-  FolderBrowser dialog;
+  FolderBrowser ownDialog;
   InstalledMailClient mailClient;
   SystemClock clock;
   SystemFiles files;

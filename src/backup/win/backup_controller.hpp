@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/shared_state.hpp"
+#include "backup/backup_ports.hpp"
 #include "lang/lang_system.hpp"
 #include "ui/window.hpp"
 #include "zip/zip_archiver.hpp"
@@ -23,6 +24,8 @@ struct BackupWindowParts {
   std::function<void()> closeSettingsWindow;  // the settings arrow's action, when it is open
   std::function<void()> hideBackupList;
   std::function<void()> closeMainWindow;      // the main window's close action
+  // The main window's shared folder browser; without one the controller keeps its own.
+  FolderDialog* dirDialog = nullptr;
 };
 
 class BackupController {
