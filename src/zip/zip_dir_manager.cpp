@@ -210,7 +210,8 @@ bool TZipDirManager::TryLoadDir(bool oemNames) {
     while (x.Remaining() >= 4) {
       TZipExtraFieldDataBlock block;
       block.headerID = x.U16();
-      block.dataSize = static_cast<uint16_t>(std::min<size_t>(x.U16(), x.Remaining()));
+      uint16_t declared = x.U16();
+      block.dataSize = static_cast<uint16_t>(std::min<size_t>(declared, x.Remaining()));
       block.pData.assign(extra.begin() + static_cast<long>(x.Position()),
                          extra.begin() + static_cast<long>(x.Position() + block.dataSize));
       for (size_t k = 0; k < block.dataSize; ++k) x.U8();
