@@ -66,6 +66,43 @@ TEST(ZipOperations, AddingToAnExistingArchiveKeepsItsEntries) {
   EXPECT_EQ(ReadFile(dir / "out/b.txt"), "second");
 }
 
+// Replacing the first entry parks the ones behind it and copies them back; a failure puts
+// the archive back as it was.
+TEST(ZipOperations, ReplacingAnEarlyEntryKeepsTheLaterOnes) {
+  for (bool fail : {false, true}) {
+    SCOPED_TRACE(fail);
+    ScratchDir dir;
+    for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt"}) WriteFile(dir / ("one/" + std::string(n)), n);
+    AddTree(dir / "x.zip", dir / "one");
+    const std::string before = ReadFile(dir / "x.zip");
+    std::wstring first = ListNames(dir / "x.zip")[0];
+    WriteFile(dir.path() / "two" / P(first), "replaced");
+    ProgramArchiver a;
+    a.OnProcessFileFailure = [](TZipArchiver*, const std::wstring&, TZipProcessOperation op, int, int,
+                                const std::wstring&, TZipAction& action) {
+      EXPECT_EQ(op, TZipProcessOperation::poUpdate);
+      action = TZipAction::fxaAbort;
+    };
+    a.OnFileProgress = [&](TZipArchiver*, const std::wstring&, double, TZipProcessOperation, TZipProgressPhase phase,
+                           bool&) {
+      if (fail && phase == TZipProgressPhase::ppStart) fs::remove(dir.path() / "two" / P(first));
+    };
+    a.FileName = W(dir / "x.zip");
+    a.OpenArchive();
+    a.BaseDir = W(dir / "two");
+    a.AddFiles(first, kDefaultSearchAttr, L"");
+    a.CloseArchive();
+    if (fail) {
+      EXPECT_EQ(ReadFile(dir / "x.zip"), before);
+      continue;
+    }
+    EXPECT_TRUE(TestArchive(dir / "x.zip").empty());
+    ASSERT_TRUE(ExtractTree(dir / "x.zip", dir / "out").empty());
+    EXPECT_EQ(ReadFile(dir.path() / "out" / P(first)), "replaced");
+    EXPECT_EQ(TreeOf(dir / "out").size(), 4u);
+  }
+}
+
 // Cancelling in any progress event of an add leaves the empty archive and raises nothing.
 TEST(ZipOperations, CancelInAnyAddEventLeavesTheEmptyArchive) {
   struct Row { bool overall; TZipProgressPhase phase; };
