@@ -9,6 +9,8 @@
 #include "app/command_line.hpp"
 #include "app/win/single_instance.hpp"
 #include "app/win/tb_form.hpp"
+#include "schedule/autostart_path.hpp"
+#include "schedule/win/autostart.hpp"
 
 namespace {
 
@@ -32,7 +34,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   InitCommonControlsEx(&controls);
 
   const brv::CommandLine commandLine = brv::ParseCommandLine(ProgramArguments());
-  brv::Ttb_form tb_form(commandLine, brv::Ttb_formServices{});
+  brv::Ttb_formServices services;
+  services.IsAppInRun = [] { return brv::schedule::IsAppInRun(brv::schedule::kApplicationName); };
+  brv::Ttb_form tb_form(commandLine, std::move(services));
   // Creates the main window (whose creation migrates and opens the settings file), then the
   // progress window.
   tb_form.Create();

@@ -9,6 +9,7 @@
 
 #include "app/command_line.hpp"
 #include "app/shared_state.hpp"
+#include "app/win/dir_dialog.hpp"
 #include "app/win/frm_progress.hpp"
 #include "app/win/text_form.hpp"
 #include "lang/lang_system.hpp"
@@ -52,6 +53,9 @@ class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
   lang::Tlang_system& lang_system() { return lang_system_; }
   Text_form& ext_form() { return ext_form_; }
   TfrmProgress& frmProgress() { return frmProgress_; }
+
+  // The one folder browser of the main window, shared by every command that asks for a folder.
+  TDirDialog Dir_Dialog{[this] { return ::IsWindowVisible(main_.hwnd()) ? main_.hwnd() : nullptr; }};
 
   void SetLanguage(int code);
   void LoadSettings();

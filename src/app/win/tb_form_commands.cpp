@@ -9,9 +9,6 @@ namespace brv {
 void Ttb_form::de_langClick() { SetLanguage(0); }
 void Ttb_form::en_langClick() { SetLanguage(1); }
 
-void Ttb_form::RegBckButtonClick() {}  // the button only opens its menu
-void Ttb_form::RegBckClick() {}
-void Ttb_form::KeyBckClick() {}
 void Ttb_form::restore_bck_buttonClick() {}
 void Ttb_form::del_backup_buttonClick() {}
 void Ttb_form::search_backupClick() {}

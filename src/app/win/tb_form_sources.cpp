@@ -57,9 +57,4 @@ void Ttb_form::variable_checkClick() {
   CheckVariableDirOverlap();
 }
 
-// The manual choices of the three folders come with the mail client subsystem.
-void Ttb_form::ProgramDir_labelClick() {}
-void Ttb_form::WorkingDirectory_LabelClick() {}
-void Ttb_form::variable_dir_labelClick() {}
-
 }  // namespace brv

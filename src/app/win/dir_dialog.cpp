@@ -1,0 +1,50 @@
+#include "app/win/dir_dialog.hpp"
+
+#include <shlobj.h>
+
+#include "win/unique_handle.hpp"
+
+namespace brv {
+
+int CALLBACK TDirDialog::Callback(HWND dialog, UINT message, LPARAM, LPARAM data) {
+  const auto* self = reinterpret_cast<const TDirDialog*>(data);
+  switch (message) {
+    case BFFM_INITIALIZED:
+      if (!self->folder_.empty()) {
+        ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(self->folder_.c_str()));
+      }
+      return 0;
+    case BFFM_VALIDATEFAILEDW:
+      // A typed name that is no folder keeps the dialog open for another try.
+      ::MessageBeep(MB_ICONWARNING);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+bool TDirDialog::Execute() {
+  // The newer dialog style hosts shell views, which need OLE on this thread.
+  const bool ole = SUCCEEDED(::OleInitialize(nullptr));
+  BROWSEINFOW info{};
+  info.hwndOwner = owner_ ? owner_() : nullptr;
+  // The status line stands above the folder tree: the status area of the older style is not
+  // shown together with the edit box and the newer style.
+  info.lpszTitle = statusLine_.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX | BIF_VALIDATE;
+  info.lpfn = &TDirDialog::Callback;
+  info.lParam = reinterpret_cast<LPARAM>(this);
+  win::UniqueCoTaskMem chosen(::SHBrowseForFolderW(&info));
+  bool confirmed = false;
+  if (chosen) {
+    wchar_t path[MAX_PATH] = {};
+    if (::SHGetPathFromIDListW(static_cast<PCIDLIST_ABSOLUTE>(chosen.get()), path)) {
+      folder_ = path;
+      confirmed = true;
+    }
+  }
+  if (ole) ::OleUninitialize();
+  return confirmed;
+}
+
+}  // namespace brv

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# GUI tests of the backup sources, the registry menu and the close button with the autostart
+# shortcut: brimvault.exe under Wine, with and without a stand-in The Bat! installation.
+# Usage: sources_gui_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
+# Starts its own virtual display when DISPLAY is unset; leaves no process of its own behind
+# and the prefix's stand-in installation as the seeding script makes it.
+set -uo pipefail
+exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/lib/wine-env.sh"
+# Sourced without arguments: given any, the seeding script would run at once.
+load_seeding() { local file="$1"; shift; source "$file"; }
+load_seeding "$here/../../scripts/lib/seed-thebat.sh"
+
+own_display=0
+if [ -z "${DISPLAY:-}" ]; then
+  brv_xvfb_start || exit 1
+  own_display=1
+fi
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  [ -n "${startup_dir:-}" ] && rm -f "$startup_dir/Brimvault.lnk"
+  # Leaves the installation as every other test expects to find it.
+  brv_seed_thebat "$standin_exe" >/dev/null 2>&1
+  if [ "$own_display" = 1 ]; then brv_wine_stop; brv_xvfb_stop; fi
+}
+trap cleanup EXIT
+brv_wine_ensure_prefix || { echo "no Wine prefix"; exit 1; }
+
+failures=0
+pass() { echo "ok   - $1"; }
+fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
+}
+drv() { wine "$driver_exe" "$@" 2>/dev/null | tr -d '\r'; }
+box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed
+  check "$1" "$2" "$(drv box 30000)"
+  drv box-ok; sleep 0.5
+}
+key='HKCU\Software\RIT\The Bat!'
+
+root="$WINEPREFIX/drive_c/brv-sources-gui"
+root_win='C:\brv-sources-gui'
+rm -rf "$work" "$root"
+mkdir -p "$work" "$root/prog" "$root/nomarkers" "$root/mail" "$root/var" "$root/reg exports 100%"
+cp "$standin_exe" "$root/prog/TheBat_old.exe"
+cp "$standin_exe" "$root/prog/TheBat64.EXE"
+printf 'not a marker\r\n' > "$root/nomarkers/Account.txt"
+printf 'Home\r\n' > "$root/mail/AccOrder.CFG"
+exports="$root/reg exports 100%"
+exports_win="$root_win\\reg exports 100%"
+temp_unix="$(winepath -u "$(drv env TEMP)")"
+appdata_win="$(drv env APPDATA)"
+startup_dir="$(winepath -u "$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
+startup_dir="${startup_dir%/}"
+mkdir -p "$startup_dir"
+rm -f "$startup_dir/Brimvault.lnk"
+
+start() {  # start NAME: a program folder of its own, then wait for the main window
+  mkdir -p "$work/$1"
+  cp "$exe" "$work/$1/brimvault.exe"
+  wine "$work/$1/brimvault.exe" >/dev/null 2>&1 &
+  started+=($!)
+  program_pid=$!
+  drv wait tb_form || fail "$1: main window shown"
+  sleep 1
+}
+ended() {  # whether the program has ended within 10 s
+  for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+stop() {
+  drv close tb_form
+  ended || fail "the program did not end after closing its main window"
+}
+settings() { tr -d '\r' < "$work/$1/brv_settings.dat"; }
+
+echo "# without The Bat!"
+wine reg delete 'HKCU\Software\RIT' /f >/dev/null 2>&1
+start nokey
+msg17='Kein The Bat! Verzeichnis gefunden!\r\nEventuell manuell wählen...'
+msg18='Kein The Bat!-Mail Verzeichnis gefunden!\r\nEventuell manuell wählen...'
+check "program label shows MSG_17" "$msg17" "$(drv text-cr tb_form ProgramDir_label)"
+check "mail label shows MSG_18" "$msg18" "$(drv text-cr tb_form WorkingDirectory_Label)"
+check "program label tooltip" "$msg17" "$(drv tip tb_form ProgramDir_label)"
+for entry in 0 1; do
+  drv menu tb_form RegBckButton "$entry" || fail "menu entry $entry picked"
+  box_is "menu entry $entry refused with MSG_32" "Konnte keine Installation von TheBat! finden!" 
+  check "menu entry $entry opens no save dialog" "none" "$(sleep 1; drv dialogs)"
+done
+stop
+
+echo "# the discovered installation"
+brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
+mail_expected="${appdata_win%\\}\\The Bat!\\"
+start seeded
+check "program folder shown" 'C:\Program Files\The Bat!' "$(drv text tb_form ProgramDir_label)"
+check "program folder tooltip" 'C:\Program Files\The Bat!' "$(drv tip tb_form ProgramDir_label)"
+check "mail folder expanded" "$mail_expected" "$(drv text tb_form WorkingDirectory_Label)"
+check "mail folder tooltip" "$mail_expected" "$(drv tip tb_form WorkingDirectory_Label)"
+stop
+
+long_win='C:\brv-sources-gui\a rather long folder name for this test\and a second long folder name\Programs\The Bat!'
+wine reg add "$key" /v ProgramDir /t REG_SZ /d "$long_win" /f >/dev/null 2>&1
+start long
+shown="$(drv text tb_form ProgramDir_label)"
+# The drive, the rooted ellipsis and a tail of the path that fits.
+tail_shown="${shown#'C:\...\'}"
+if [ "$tail_shown" != "$shown" ] && [ -n "$tail_shown" ] && [[ "$long_win" == *"\\$tail_shown" ]]; then
+  pass "long program folder shortened to [$shown]"
+else
+  fail "long program folder shortened: got [$shown]"
+fi
+check "long program folder tooltip holds the whole path" "$long_win" "$(drv tip tb_form ProgramDir_label)"
+
+echo "# choosing the program file by hand"
+drv click tb_form ProgramDir_label
+drv file-dialog "$root_win\\prog\\TheBat_old.exe" || fail "program file dialog shown"
+box_is "wrong program file answered with MSG_30" "TheBat.exe wurde nicht gefunden. Bitte erneut versuchen."
+drv file-dialog "$root_win\\prog\\TheBat64.EXE" || fail "a new program file dialog after MSG_30"
+sleep 1
+check "chosen program folder without backslash" "$root_win\\prog" "$(drv text tb_form ProgramDir_label)"
+check "chosen program folder tooltip" "$root_win\\prog" "$(drv tip tb_form ProgramDir_label)"
+drv click tb_form ProgramDir_label
+drv dialog-cancel || fail "program file dialog shown again"
+sleep 1
+check "cancelling keeps the chosen folder" "$root_win\\prog" "$(drv text tb_form ProgramDir_label)"
+
+echo "# choosing the mail folder by hand"
+drv click tb_form WorkingDirectory_Label
+drv folder-dialog "$root_win\\nomarkers" || fail "folder dialog shown"
+box_is "folder without marker files answered with MSG_31" \
+  "Files die auf das Data Verzeichnis deuten - konnten nicht gefunden werden."
+drv folder-dialog "$root_win\\mail" || fail "a new folder dialog after MSG_31"
+sleep 1
+check "mail folder with only AccOrder.CFG taken, with backslash" "$root_win\\mail\\" \
+  "$(drv text tb_form WorkingDirectory_Label)"
+
+echo "# choosing the user-defined folder"
+drv click tb_form variable_dir_label
+case "$(drv box 30000)" in
+  *'Zugriff mehr auf Dateien'*'Abbruch des Backups'*) pass "MSG_12 before the choice" ;;
+  *) fail "MSG_12 before the choice" ;;
+esac
+drv box-ok; sleep 0.5
+drv folder-dialog "$root_win\\var" || fail "folder dialog for the user-defined folder"
+sleep 1
+check "user-defined folder shown" "$root_win\\var\\" "$(drv text tb_form variable_dir_label)"
+check "user-defined folder stored" "Variable_dir=$root_win\\var\\" "$(settings long | grep '^Variable_dir=')"
+check "user-defined folder ticked and stored" "variable_check=1" "$(settings long | grep '^variable_check=')"
+stop
+
+echo "# registry exports through the save dialog"
+wine reg add "$key" /v RegistrationBlock /t REG_SZ /d 'REG-KEY-1234' /f >/dev/null 2>&1
+start exports
+drv menu tb_form RegBckButton 0 || fail "whole-branch entry picked"
+drv file-dialog "$exports_win\\whole.reg" || fail "save dialog for the whole branch"
+box_is "whole branch exported" "Registry successfully backed up."
+[ -s "$exports/whole.reg" ] && pass "branch export written into a folder with blank and %" \
+  || fail "branch export written into a folder with blank and %"
+iconv -f UTF-16LE -t UTF-8 "$exports/whole.reg" 2>/dev/null | grep -q 'REG-KEY-1234' \
+  && pass "branch export holds the registration" || fail "branch export holds the registration"
+drv menu tb_form RegBckButton 1 || fail "key-only entry picked"
+drv file-dialog "$exports_win\\key" || fail "save dialog for the key"
+box_is "key exported" "Registry successfully backed up."
+printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\RIT\\The Bat!]\r\n"RegistrationBlock"="REG-KEY-1234"\r\n' > "$work/expected_key.reg"
+cmp -s "$work/expected_key.reg" "$exports/key.reg" && pass "key export: exactly the four lines, .reg added" \
+  || fail "key export: exactly the four lines, .reg added"
+gone_file() { for _ in $(seq 1 50); do [ -e "$1" ] || return 0; sleep 0.1; done; return 1; }
+gone_file "$temp_unix/tmp_thebat.reg" && pass "temporary export removed" || fail "temporary export removed"
+drv menu tb_form RegBckButton 1 || fail "key-only entry picked again"
+drv dialog-cancel || fail "save dialog shown again"
+check "cancelling the save dialog shows nothing" "none" "$(sleep 1; drv dialogs)"
+stop
+
+echo "# the close button with and without the autostart shortcut"
+: > "$startup_dir/Brimvault.lnk"
+start autostart
+check "settings window offers to end the automatic backup" "Autobackup deaktivieren" "$(drv text ext_form auto_button)"
+drv click tb_form menu_img; sleep 1.5
+check "settings panel open" "1" "$(drv visible ext_form)"
+drv click tb_form close_label
+drv gone tb_form 5000 && pass "close hides the main window" || fail "close hides the main window"
+drv gone ext_form 10000 && pass "settings panel slid shut" || fail "settings panel slid shut"
+kill -0 "$program_pid" 2>/dev/null && pass "program keeps running" || fail "program keeps running"
+stop
+rm -f "$startup_dir/Brimvault.lnk"
+start noautostart
+check "settings window offers to start the automatic backup" "Autobackup aktivieren" "$(drv text ext_form auto_button)"
+drv click tb_form CloseButton
+ended && pass "without the shortcut the close button ends the program" \
+  || fail "without the shortcut the close button ends the program"
+
+exit $((failures > 0))
