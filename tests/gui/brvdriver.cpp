@@ -330,7 +330,8 @@ int Usage() {
       "       brvdriver text|click|hover|header0|header1|drag|show WINDOW CONTROL [dx dy]\n"
       "       brvdriver box [ms] | box-ok | env NAME | count CLASS | show-window WINDOW\n"
       "       brvdriver text-cr|tip WINDOW CONTROL | menu WINDOW BUTTON INDEX\n"
-      "       brvdriver file-dialog PATH [ms] | folder-dialog PATH [ms] | dialog-cancel [ms] | dialogs\n",
+      "       brvdriver file-dialog PATH [ms] | folder-dialog PATH [ms] | dialog-cancel [ms] | dialog-edit [ms]\n"
+      "       brvdriver dialogs\n",
       stderr);
   return 2;
 }
@@ -459,6 +460,19 @@ int wmain(int argc, wchar_t** argv) {
     } else {
       AnswerFolderDialog(dialog, a);
     }
+    return 0;
+  }
+  if (command == L"dialog-edit") {
+    // The edit box of the open file dialog or folder browser: the name it proposes.
+    HWND dialog = nullptr;
+    for (int waited = 0, ms = argc > 2 ? _wtoi(a) : 15000; !dialog && waited <= ms; waited += 100) {
+      dialog = FindDialog(DialogKind::folderDialog);
+      if (!dialog) dialog = FindDialog(DialogKind::fileDialog);
+      if (!dialog) ::Sleep(100);
+    }
+    if (!dialog) return 1;
+    ::Sleep(500);
+    Print(TextOf(Require(FindDescendant(dialog, L"Edit"), L"edit box")));
     return 0;
   }
   if (command == L"dialog-cancel") {

@@ -150,6 +150,11 @@ sleep 1
 check "user-defined folder shown" "$root_win\\var\\" "$(drv text tb_form variable_dir_label)"
 check "user-defined folder stored" "Variable_dir=$root_win\\var\\" "$(settings long | grep '^Variable_dir=')"
 check "user-defined folder ticked and stored" "variable_check=1" "$(settings long | grep '^variable_check=')"
+drv click tb_form WorkingDirectory_Label
+check "the shared folder dialog starts at the folder it last held" "var" "$(drv dialog-edit)"
+drv dialog-cancel || fail "folder dialog shown for the mail folder"
+sleep 1
+check "cancelling keeps the chosen mail folder" "$root_win\\mail\\" "$(drv text tb_form WorkingDirectory_Label)"
 stop
 
 echo "# registry exports through the save dialog"
