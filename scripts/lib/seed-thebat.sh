@@ -73,8 +73,7 @@ PY
   wine reg add "$key" /v RegistrationBlock /t REG_BINARY /d "$registration" /f >/dev/null 2>&1
 )
 
+# Run as a program it seeds at once; sourced, it only defines brv_seed_thebat.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-  brv_seed_thebat "$@"
-elif [ $# -gt 0 ]; then
   brv_seed_thebat "$@"
 fi

@@ -8,9 +8,7 @@ set -uo pipefail
 exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/lib/wine-env.sh"
-# Sourced without arguments: given any, the seeding script would run at once.
-load_seeding() { local file="$1"; shift; source "$file"; }
-load_seeding "$here/../../scripts/lib/seed-thebat.sh"
+source "$here/../../scripts/lib/seed-thebat.sh"
 
 own_display=0
 if [ -z "${DISPLAY:-}" ]; then
