@@ -173,6 +173,9 @@ drv click tb_form bck_save
 box_is "cancel: MSG_1" "$msg1"
 drv wait frmProgress 60000 && pass "cancel: progress window shown" || fail "cancel: progress window shown"
 check "cancel: main window hidden meanwhile" "0" "$(drv visible tb_form)"
+drv close tb_form
+sleep 1
+kill -0 "$program_pid" 2>/dev/null && pass "cancel: closing during the backup is refused" || fail "cancel: closing during the backup is refused"
 drv click frmProgress JvSpeedButton4
 box_is "cancel: MSG_6" "Vorgang abgebrochen"
 for _ in $(seq 1 40); do [ -z "$(only_set cancel)" ] && break; sleep 0.5; done

@@ -7,6 +7,7 @@
 #include "app/win/language_files.hpp"
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
+#include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "ui/window_layouts.hpp"
@@ -33,6 +34,9 @@ Ttb_form::~Ttb_form() { ShowTrayIcon(false); }
 
 void Ttb_form::Create() {
   main_.onClose = [this] {
+    // Closing releases the settings file and the archive component, which a running backup
+    // still needs: the window stays until the operation has ended.
+    if (backup::OperationGuard::Busy()) return;
     FormClose();
     ::DestroyWindow(main_.hwnd());
   };
