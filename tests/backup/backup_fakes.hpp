@@ -103,12 +103,17 @@ struct FakeFiles : BackupFileSystem {
   void EnsureFolder(const std::wstring& path) override {
     journal.push_back(L"mkdir " + path);
     folders.insert(path);
+    // The description file is written for real, so its folder must exist where the system
+    // looks for it (on Windows "\\" separates folders; elsewhere it is part of the name).
+    std::error_code ignored;
+    if (createOnDisk) fs::create_directories(fs::path(path), ignored);
   }
   void MoveFolderToRecycleBin(const std::wstring& path) override { journal.push_back(L"recycle " + path); }
   void DeleteFolder(const std::wstring& path) override { journal.push_back(L"delete " + path); }
   Journal& journal;
   std::set<std::wstring> folders;
   std::set<std::wstring> files;
+  bool createOnDisk = false;
 };
 
 struct FakeArchiver : BackupArchiver {
@@ -199,6 +204,7 @@ struct RunRig {
     // are plain characters.
     base = scratch.W() + L"/sets";
     dialog.answer = base;
+    files.createOnDisk = true;
   }
   BackupCommand Command() {
     return BackupCommand(BackupServices{state, messages, dialog, mail, clock, files, archiver, registry, taskbar,

@@ -249,6 +249,7 @@ TEST(BackupRun, SetFolderThatCannotBeWrittenIsAnError) {
   RunRig rig;
   rig.base = rig.scratch.W() + L"/missing/sets";
   rig.dialog.answer = rig.base;
+  rig.files.createOnDisk = false;
   rig.Command().bck_saveClick();
   EXPECT_NE(rig.Where(L"box Exception: "), -1);
   EXPECT_EQ(rig.Where(L"test "), -1);
