@@ -11,7 +11,7 @@ void Ttb_form::CreateBackupController() {
         if (::IsWindowVisible(ext_form_.window().hwnd())) menu_imgClick();
       },
       [this] { HideBackupList(); },
-      [this] { close_labelClick(); }, &Dir_Dialog});
+      [this] { close_labelClick(); }, Dir_Dialog});
 }
 
 void Ttb_form::bck_saveClick() { backup_->bck_saveClick(); }

@@ -6,7 +6,6 @@
 
 #include "backup/backup_run.hpp"
 #include "backup/progress_handlers.hpp"
-#include "backup/win/folder_browser.hpp"
 #include "backup/win/os_version.hpp"
 #include "backup/win/recycle_folder.hpp"
 #include "backup/win/system_notification.hpp"
@@ -147,18 +146,16 @@ struct BackupController::Adapters {
   Adapters(BackupWindowParts parts, zip::TZipArchiver& archiver)
       : parts(std::move(parts)),
         messages(this->parts.lang, this->parts.mainWindow),
-        ownDialog([this] { return BoxOwner(this->parts.mainWindow); }),
         windows(this->parts),
         taskbar(this->parts.mainWindow.hwnd()),
         packer(archiver),
         handlers(windows, taskbar, this->parts.state.bAutoBackup),
         command(BackupServices{this->parts.state, messages,
-                               this->parts.dirDialog ? *this->parts.dirDialog : ownDialog, mailClient, clock, files, packer, registry,
+                               this->parts.dirDialog, mailClient, clock, files, packer, registry,
                                taskbar, windows, notifier, version}) {}
 
   BackupWindowParts parts;
   Messages messages;
-  FolderBrowser ownDialog;
   InstalledMailClient mailClient;
   SystemClock clock;
   SystemFiles files;

@@ -24,8 +24,7 @@ struct BackupWindowParts {
   std::function<void()> closeSettingsWindow;  // the settings arrow's action, when it is open
   std::function<void()> hideBackupList;
   std::function<void()> closeMainWindow;      // the main window's close action
-  // The main window's shared folder browser; without one the controller keeps its own.
-  FolderDialog* dirDialog = nullptr;
+  FolderDialog& dirDialog;                    // the main window's one shared folder browser
 };
 
 class BackupController {

@@ -1,0 +1,15 @@
+#pragma once
+// Deleting a folder tree through the shell, as Explorer does.
+#include <string>
+
+namespace brv::win {
+
+enum class Deletion { ForGood, ToRecycleBin };
+
+// Deletes the folder (given without a trailing backslash) with everything in it, silently and
+// without questions. For good, the shell's own error display stays on; into the recycle bin it is
+// suppressed, since that only happens inside a backup that already reports its failure.
+// True when the shell reports success.
+bool ShellDeleteFolder(const std::wstring& folder, Deletion how);
+
+}  // namespace brv::win
