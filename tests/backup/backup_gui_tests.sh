@@ -6,35 +6,12 @@
 set -uo pipefail
 exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/../../scripts/lib/wine-env.sh"
 source "$here/../../scripts/lib/seed-thebat.sh"
-
-own_display=0
-if [ -z "${DISPLAY:-}" ]; then
-  brv_xvfb_start || exit 1
-  own_display=1
-fi
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+gui_extra_cleanup() {
   [ -n "${mail_aside:-}" ] && [ -d "$mail_aside" ] && mv "$mail_aside" "$mail_dir"
-  if [ "$own_display" = 1 ]; then brv_wine_stop; brv_xvfb_stop; fi
 }
-trap cleanup EXIT
-brv_wine_ensure_prefix || { echo "no Wine prefix"; exit 1; }
+source "$here/../gui/gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
-
-failures=0
-pass() { echo "ok   - $1"; }
-fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
-}
-drv() { wine "$driver_exe" "$@" 2>/dev/null | tr -d '\r'; }
-box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed
-  check "$1" "$2" "$(drv box 60000)"
-  drv box-ok; sleep 0.5
-}
 
 appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
 mail_dir="$(winepath -u "$appdata_win" 2>/dev/null)"; mail_dir="${mail_dir%/}/The Bat!"
@@ -67,7 +44,6 @@ stop() {
   for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
   fail "the program did not end after closing its main window"
 }
-settings() { tr -d '\r' < "$work/$1/brv_settings.dat"; }
 catalogued() {  # the one set name in section BCK, waiting up to 120 s for it
   for _ in $(seq 1 240); do
     local name

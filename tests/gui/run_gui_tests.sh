@@ -6,28 +6,7 @@
 set -uo pipefail
 exe="$1"; driver_exe="$2"; work="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/../../scripts/lib/wine-env.sh"
-
-own_display=0
-if [ -z "${DISPLAY:-}" ]; then
-  brv_xvfb_start || exit 1
-  own_display=1
-fi
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  if [ "$own_display" = 1 ]; then brv_wine_stop; brv_xvfb_stop; fi
-}
-trap cleanup EXIT
-brv_wine_ensure_prefix || { echo "no Wine prefix"; exit 1; }
-
-failures=0
-pass() { echo "ok   - $1"; }
-fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
-}
-drv() { wine "$driver_exe" "$@" 2>/dev/null | tr -d '\r'; }
+source "$here/gui_lib.sh"
 
 rm -rf "$work"
 mkdir -p "$work/screenshots"
@@ -47,7 +26,6 @@ stop() {
   for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
   fail "the program did not end after closing its main window"
 }
-settings() { tr -d '\r' < "$work/$1/brv_settings.dat"; }
 shot() {  # shot NAME WINDOW...: the screen part that holds the given windows
   local l=99999 t=99999 r=0 b=0 x y w h
   for win in "${@:2}"; do

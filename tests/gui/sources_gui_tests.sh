@@ -7,36 +7,13 @@
 set -uo pipefail
 exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/../../scripts/lib/wine-env.sh"
 source "$here/../../scripts/lib/seed-thebat.sh"
-
-own_display=0
-if [ -z "${DISPLAY:-}" ]; then
-  brv_xvfb_start || exit 1
-  own_display=1
-fi
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+gui_extra_cleanup() {
   [ -n "${startup_dir:-}" ] && rm -f "$startup_dir/Brimvault.lnk"
   # Leaves the installation as every other test expects to find it.
   brv_seed_thebat "$standin_exe" >/dev/null 2>&1
-  if [ "$own_display" = 1 ]; then brv_wine_stop; brv_xvfb_stop; fi
 }
-trap cleanup EXIT
-brv_wine_ensure_prefix || { echo "no Wine prefix"; exit 1; }
-
-failures=0
-pass() { echo "ok   - $1"; }
-fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
-}
-drv() { wine "$driver_exe" "$@" 2>/dev/null | tr -d '\r'; }
-box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed
-  check "$1" "$2" "$(drv box 30000)"
-  drv box-ok; sleep 0.5
-}
+source "$here/gui_lib.sh"
 key='HKCU\Software\RIT\The Bat!'
 
 root="$WINEPREFIX/drive_c/brv-sources-gui"
@@ -73,7 +50,6 @@ stop() {
   drv close tb_form
   ended || fail "the program did not end after closing its main window"
 }
-settings() { tr -d '\r' < "$work/$1/brv_settings.dat"; }
 
 echo "# without The Bat!"
 wine reg delete 'HKCU\Software\RIT' /f >/dev/null 2>&1

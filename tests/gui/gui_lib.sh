@@ -1,0 +1,32 @@
+# Shared by the GUI test scripts: the virtual display and Wine prefix, clean-up of what a script
+# started, the checks and the driver. The sourcing script sets driver_exe and work first, and may
+# define gui_extra_cleanup for what else it has to put back.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wine-env.sh"
+
+own_display=0
+if [ -z "${DISPLAY:-}" ]; then
+  brv_xvfb_start || exit 1
+  own_display=1
+fi
+started=()  # processes to end on the way out
+gui_cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  if declare -F gui_extra_cleanup >/dev/null; then gui_extra_cleanup; fi
+  if [ "$own_display" = 1 ]; then brv_wine_stop; brv_xvfb_stop; fi
+}
+trap gui_cleanup EXIT
+brv_wine_ensure_prefix || { echo "no Wine prefix"; exit 1; }
+
+failures=0
+pass() { echo "ok   - $1"; }
+fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
+}
+drv() { wine "$driver_exe" "$@" 2>/dev/null | tr -d '\r'; }
+box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed
+  check "$1" "$2" "$(drv box 60000)"
+  drv box-ok; sleep 0.5
+}
+settings() { tr -d '\r' < "$work/$1/brv_settings.dat"; }
