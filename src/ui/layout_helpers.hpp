@@ -2,7 +2,7 @@
 // Short constructors for the entries of the window descriptions.
 #include <functional>
 
-#include "ui/control_spec.hpp"
+#include "ui/control_description.hpp"
 #include "ui/window_layouts.hpp"
 
 namespace brv::ui::layout {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "lang/lang_system.hpp"
-#include "ui/control_spec.hpp"
+#include "ui/control_description.hpp"
 
 namespace brv::ui {
 

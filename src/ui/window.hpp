@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lang/lang_system.hpp"
-#include "ui/control_spec.hpp"
+#include "ui/control_description.hpp"
 #include "ui/gdi.hpp"
 
 namespace brv::ui {

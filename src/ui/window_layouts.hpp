@@ -1,6 +1,6 @@
 #pragma once
 // The descriptions of the program's three windows.
-#include "ui/control_spec.hpp"
+#include "ui/control_description.hpp"
 #include "ui/window_events.hpp"
 
 namespace brv::ui {
