@@ -1,4 +1,5 @@
 #include "app/settings_file.hpp"
+#include "support/scratch_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,38 +17,19 @@ namespace fs = std::filesystem;
 using brv::SettingsFile;
 using brv::SettingsWriteError;
 
+using brv::test::Get;
+using brv::test::Put;
+
 namespace {
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("brv-settings-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  fs::path File(const std::string& name) const { return path_ / name; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+struct ScratchFolder : brv::test::ScratchFolder {
+  ScratchFolder() : brv::test::ScratchFolder("settings") {}
 };
+
 
 std::wstring Wide(const fs::path& p) { return brv::Utf8ToWide(p.string()); }
 
-void Put(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
-std::string Get(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string Utf16Le(const std::wstring& text) {
   std::string out = "\xFF\xFE";

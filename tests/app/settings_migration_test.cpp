@@ -3,55 +3,51 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/scratch_folder.hpp"
+
 namespace fs = std::filesystem;
+
+using brv::test::Get;
+using brv::test::Put;
 
 namespace {
 
 class SettingsMigration : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("brv-migration-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "appdata");
-    fs::create_directories(root_ / "program");
+    fs::create_directories(scratch_.File("appdata"));
+    fs::create_directories(scratch_.File("program"));
   }
-  void TearDown() override { fs::remove_all(root_); }
-
-  static void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+  std::wstring Folder(const char* name) const {
+    return scratch_.File(name).wstring() + static_cast<wchar_t>(fs::path::preferred_separator);
   }
-  std::wstring Folder(const char* name) const { return (root_ / name).wstring() + static_cast<wchar_t>(fs::path::preferred_separator); }
 
-  fs::path root_;
+  brv::test::ScratchFolder scratch_{"migration"};
+  const fs::path& root_ = scratch_.path();
 };
 
 TEST_F(SettingsMigration, MovesTheFileIntoTheProgramFolder) {
-  Write(root_ / "appdata" / "brv_settings.dat", "[INFOS]\r\nlang=1\r\n");
+  Put(root_ / "appdata" / "brv_settings.dat", "[INFOS]\r\nlang=1\r\n");
   EXPECT_TRUE(brv::MigrateSettingsFile(Folder("appdata"), Folder("program")));
   EXPECT_FALSE(fs::exists(root_ / "appdata" / "brv_settings.dat"));
-  EXPECT_EQ(Read(root_ / "program" / "brv_settings.dat"), "[INFOS]\r\nlang=1\r\n");
+  EXPECT_EQ(Get(root_ / "program" / "brv_settings.dat"), "[INFOS]\r\nlang=1\r\n");
 }
 
 TEST_F(SettingsMigration, NeverReplacesTheFileInTheProgramFolder) {
-  Write(root_ / "appdata" / "brv_settings.dat", "old");
-  Write(root_ / "program" / "brv_settings.dat", "current");
+  Put(root_ / "appdata" / "brv_settings.dat", "old");
+  Put(root_ / "program" / "brv_settings.dat", "current");
   EXPECT_FALSE(brv::MigrateSettingsFile(Folder("appdata"), Folder("program")));
-  EXPECT_EQ(Read(root_ / "program" / "brv_settings.dat"), "current");
-  EXPECT_EQ(Read(root_ / "appdata" / "brv_settings.dat"), "old");
+  EXPECT_EQ(Get(root_ / "program" / "brv_settings.dat"), "current");
+  EXPECT_EQ(Get(root_ / "appdata" / "brv_settings.dat"), "old");
 }
 
 TEST_F(SettingsMigration, NothingToMoveAndUnwritableTargetAreQuiet) {
   EXPECT_FALSE(brv::MigrateSettingsFile(Folder("appdata"), Folder("program")));
-  Write(root_ / "appdata" / "brv_settings.dat", "old");
+  Put(root_ / "appdata" / "brv_settings.dat", "old");
   EXPECT_FALSE(brv::MigrateSettingsFile(Folder("appdata"), Folder("missing-folder")));
-  EXPECT_EQ(Read(root_ / "appdata" / "brv_settings.dat"), "old");
+  EXPECT_EQ(Get(root_ / "appdata" / "brv_settings.dat"), "old");
 }
 
 }  // namespace

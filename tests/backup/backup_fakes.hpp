@@ -14,6 +14,7 @@
 #include "backup/backup_ports.hpp"
 #include "backup/backup_run.hpp"
 #include "backup/progress_handlers.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace brv::backup::test {
 
@@ -21,23 +22,8 @@ namespace fs = std::filesystem;
 
 using Journal = std::vector<std::wstring>;
 
-// A fresh folder under the system's temporary folder, removed with its contents at the end.
-class Scratch {
- public:
-  Scratch() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("brv-backup-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  std::wstring W() const { return path_.wstring(); }
-
- private:
-  fs::path path_;
+struct Scratch : brv::test::ScratchFolder {
+  Scratch() : brv::test::ScratchFolder("backup") {}
 };
 
 struct FakeMessages : BackupMessages {

@@ -12,39 +12,25 @@
 #include "app/settings_file.hpp"
 #include "backup/set_description.hpp"
 #include "common/codepage.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace fs = std::filesystem;
 using namespace brv;
 
+using brv::test::Get;
+
 namespace {
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("brv-set-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
+struct ScratchFolder : brv::test::ScratchFolder {
+  ScratchFolder() : brv::test::ScratchFolder("set") {}
   // A set folder as the program names it: a trailing backslash. Natively the backslash is part
   // of the file name, so the set folder lies one level down to keep its file inside the scratch.
   std::wstring SetFolderPath() const {
-    fs::create_directories(path_ / "set");
-    return Utf8ToWide((path_ / "set").string()) + L"\\";
+    fs::create_directories(path() / "set");
+    return Utf8ToWide((path() / "set").string()) + L"\\";
   }
-
- private:
-  fs::path path_;
 };
 
-std::string Get(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace
 

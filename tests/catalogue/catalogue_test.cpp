@@ -14,33 +14,19 @@
 #include "catalogue/catalogue_reader.hpp"
 #include "catalogue/folder_size.hpp"
 #include "common/codepage.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace fs = std::filesystem;
 using namespace brv;
 
+using brv::test::Get;
+
 namespace {
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("brv-catalogue-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+struct ScratchFolder : brv::test::ScratchFolder {
+  ScratchFolder() : brv::test::ScratchFolder("catalogue") {}
 };
 
-std::string Get(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace
 
