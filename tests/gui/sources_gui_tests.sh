@@ -132,7 +132,12 @@ check "cancelling keeps the chosen mail folder" "$root_win\\mail\\" "$(drv text 
 stop
 
 echo "# registry exports through the save dialog"
-wine reg add "$key" /v RegistrationBlock /t REG_SZ /d 'REG-KEY-1234' /f >/dev/null 2>&1
+# A value written by one Wine process is not always visible to the next at once: wait for it.
+for _ in $(seq 1 10); do
+  wine reg add "$key" /v RegistrationBlock /t REG_SZ /d 'REG-KEY-1234' /f >/dev/null 2>&1
+  wine reg query "$key" /v RegistrationBlock 2>/dev/null | grep -q 'REG-KEY-1234' && break
+  sleep 1
+done
 start exports
 drv menu tb_form RegBckButton 0 || fail "whole-branch entry picked"
 drv file-dialog "$exports_win\\whole.reg" || fail "save dialog for the whole branch"
