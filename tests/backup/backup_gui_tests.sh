@@ -36,8 +36,7 @@ start() {
   wine "$work/$1/brimvault.exe" >/dev/null 2>&1 &
   started+=($!)
   program_pid=$!
-  drv wait tb_form || fail "$1: main window shown"
-  sleep 1
+  wait_ready "$1"
 }
 stop() {
   drv close tb_form

@@ -25,6 +25,26 @@ check() {  # check NAME EXPECTED ACTUAL
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
 }
 drv() { wine "$driver_exe" "$@" 2>/dev/null | tr -d '\r'; }
+check_soon() {  # check_soon NAME EXPECTED COMMAND...: COMMAND prints EXPECTED within 15 s
+  local name="$1" expected="$2" actual
+  shift 2
+  for _ in $(seq 1 30); do
+    actual="$("$@")"
+    [ "$actual" = "$expected" ] && break
+    sleep 0.5
+  done
+  check "$name" "$expected" "$actual"
+}
+wait_ready() {  # wait_ready WHAT: the main window is up and has read its settings (within 15 s)
+  drv wait tb_form || { fail "$1: main window shown"; return 1; }
+  # The settings window's first button gets its caption once the settings have been read.
+  for _ in $(seq 1 30); do
+    [ -n "$(drv text ext_form auto_button)" ] && return 0
+    sleep 0.5
+  done
+  fail "$1: settings read"
+  return 1
+}
 box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed
   check "$1" "$2" "$(drv box 60000)"
   drv box-ok; sleep 0.5

@@ -38,8 +38,7 @@ shot() {  # shot NAME WINDOW...: the screen part that holds the given windows
 
 echo "# first start"
 start first
-drv wait tb_form || fail "main window shown"
-sleep 1
+wait_ready first
 check "title label" "Brimvault v.2.0.0.12" "$(drv text tb_form titel_label)"
 check "start button in German" "Backup starten" "$(drv text tb_form bck_save)"
 keys="$(settings first | sed 's/=.*//' | tr '\n' ' ')"
@@ -123,8 +122,7 @@ echo "# lang=5 keeps the German texts"
 mkdir -p "$work/lang5"
 printf '[INFOS]\r\nlang=5\r\n' > "$work/lang5/brv_settings.dat"
 start lang5
-drv wait tb_form || fail "main window shown"
-sleep 1
+wait_ready lang5
 check "built-in German texts" "Backup starten" "$(drv text tb_form bck_save)"
 check "lang left as it was" "lang=5" "$(settings lang5 | grep '^lang=')"
 stop

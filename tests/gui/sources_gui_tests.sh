@@ -39,8 +39,7 @@ start() {  # start NAME: a program folder of its own, then wait for the main win
   wine "$work/$1/brimvault.exe" >/dev/null 2>&1 &
   started+=($!)
   program_pid=$!
-  drv wait tb_form || fail "$1: main window shown"
-  sleep 1
+  wait_ready "$1"
 }
 ended() {  # whether the program has ended within 10 s
   for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
@@ -162,7 +161,7 @@ stop
 echo "# the close button with and without the autostart shortcut"
 : > "$startup_dir/Brimvault.lnk"
 start autostart
-check "settings window offers to end the automatic backup" "Autobackup deaktivieren" "$(drv text ext_form auto_button)"
+check_soon "settings window offers to end the automatic backup" "Autobackup deaktivieren" drv text ext_form auto_button
 drv click tb_form menu_img; sleep 1.5
 check "settings panel open" "1" "$(drv visible ext_form)"
 drv click tb_form close_label
@@ -172,7 +171,7 @@ kill -0 "$program_pid" 2>/dev/null && pass "program keeps running" || fail "prog
 stop
 rm -f "$startup_dir/Brimvault.lnk"
 start noautostart
-check "settings window offers to start the automatic backup" "Autobackup aktivieren" "$(drv text ext_form auto_button)"
+check_soon "settings window offers to start the automatic backup" "Autobackup aktivieren" drv text ext_form auto_button
 drv click tb_form CloseButton
 ended && pass "without the shortcut the close button ends the program" \
   || fail "without the shortcut the close button ends the program"
