@@ -128,7 +128,7 @@ drv click tb_form bck_save
 box_is "locked: MSG_1" "$msg1"
 kill -0 "$holder" 2>/dev/null && pass "locked: the holder outlived the close of The Bat!" \
   || fail "locked: the holder outlived the close of The Bat!"
-check "locked: the engine's message" "Archiver: Cannot open file \"$held_win\" - Native error: 00033" "$(drv box 60000)"
+check "locked: the engine's message" "Archiver: Cannot open file \"$held_win\" - Native error: 00033" "$(drv box 120000)"
 drv box-ok; sleep 0.5
 box_is "locked: the failure message" "Exception: Operation abgebrochen"
 set_name="$(only_set locked)"
@@ -146,7 +146,7 @@ configure cancel 001 "$root_win\\big\\"
 start cancel
 drv click tb_form bck_save
 box_is "cancel: MSG_1" "$msg1"
-drv wait frmProgress 60000 && pass "cancel: progress window shown" || fail "cancel: progress window shown"
+drv wait frmProgress 120000 && pass "cancel: progress window shown" || fail "cancel: progress window shown"
 check "cancel: main window hidden meanwhile" "0" "$(drv visible tb_form)"
 drv close tb_form
 sleep 1

@@ -35,8 +35,14 @@ check_soon() {  # check_soon NAME EXPECTED COMMAND...: COMMAND prints EXPECTED w
   done
   check "$name" "$expected" "$actual"
 }
-wait_ready() {  # wait_ready WHAT: the main window is up and has read its settings (within 15 s)
-  drv wait tb_form || { fail "$1: main window shown"; return 1; }
+wait_ready() {  # wait_ready WHAT: the main window is up and has read its settings
+  # A loaded machine can take long to start a Wine process: allow a minute.
+  if ! drv wait tb_form 60000; then
+    fail "$1: main window shown"
+    echo "#   program running: $(kill -0 "${program_pid:-0}" 2>/dev/null && echo yes || echo no)," \
+      "dialogs: $(drv dialogs | tr '\n' ' ')"
+    return 1
+  fi
   # The settings window's first button gets its caption once the settings have been read.
   for _ in $(seq 1 30); do
     [ -n "$(drv text ext_form auto_button)" ] && return 0
@@ -46,7 +52,7 @@ wait_ready() {  # wait_ready WHAT: the main window is up and has read its settin
   return 1
 }
 box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed
-  check "$1" "$2" "$(drv box 60000)"
+  check "$1" "$2" "$(drv box 120000)"
   drv box-ok; sleep 0.5
 }
 settings() { tr -d '\r' < "$work/$1/brv_settings.dat"; }

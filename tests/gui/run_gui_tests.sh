@@ -111,7 +111,7 @@ check "toggle caption again" "Backups verwalten" "$(drv text tb_form bck_restore
 echo "# a language file with a property the control lacks"
 printf '[tb_form]\r\nbck_save.Colour=red\r\nbck_restore.Caption=never' > "$temp_unix/german.lng"
 drv click tb_form de_lang
-check "error box" "Eigenschaft Colour existiert nicht" "$(drv box 10000)"
+check "error box" "Eigenschaft Colour existiert nicht" "$(drv box 30000)"
 drv box-ok; sleep 0.5
 
 echo "# closing removes the language files"
