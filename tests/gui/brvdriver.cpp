@@ -25,30 +25,22 @@ struct Search {
   HWND found = nullptr;
 };
 
+BOOL CALLBACK MatchName(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<Search*>(param);
+  if (_wcsicmp(NameOf(hwnd).c_str(), s->name.c_str()) != 0) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
 HWND FindTopLevel(const std::wstring& name) {
   Search search{name};
-  ::EnumWindows(
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (_wcsicmp(NameOf(hwnd).c_str(), s->name.c_str()) != 0) return TRUE;
-        s->found = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ::EnumWindows(MatchName, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
 HWND FindControl(HWND window, const std::wstring& name) {
   Search search{name};
-  ::EnumChildWindows(
-      window,
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (_wcsicmp(NameOf(hwnd).c_str(), s->name.c_str()) != 0) return TRUE;
-        s->found = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ::EnumChildWindows(window, MatchName, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
