@@ -9,22 +9,39 @@ if [ -z "${DISPLAY:-}" ]; then
   own_display=1
 fi
 started=()  # processes to end on the way out
+failures=0
 gui_cleanup() {
   local pid
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
   if declare -F gui_extra_cleanup >/dev/null; then gui_extra_cleanup; fi
   if [ "$own_display" = 1 ]; then brv_wine_stop; brv_xvfb_stop; fi
+  if [ "$failures" -gt 0 ] && [ -s "$driver_log" ]; then
+    echo "# what the driver reported on its error output:"
+    tail -n 40 "$driver_log" | tr -d '\r' | sed 's/^/#   /'
+  fi
 }
 trap gui_cleanup EXIT
 brv_wine_ensure_prefix || { echo "no Wine prefix"; exit 1; }
 
-failures=0
 pass() { echo "ok   - $1"; }
 fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
 check() {  # check NAME EXPECTED ACTUAL
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
 }
-drv() { wine "$driver_exe" "$@" 2>/dev/null | tr -d '\r'; }
+# Beside the work folder, which the scripts empty at their start.
+driver_log="${work%/}.driver.log"
+mkdir -p "$(dirname "$driver_log")" && : > "$driver_log"
+drv() {  # drv COMMAND ARGS...: runs the driver; a run that Wine itself failed to complete is retried
+  local out status attempt
+  for attempt in 1 2 3; do
+    out="$(wine "$driver_exe" "$@" 2>>"$driver_log")"
+    status=$?
+    [ "$status" -le 2 ] && break  # the driver's own answers: 0 done, 1 condition not met, 2 usage
+    echo "driver run $attempt of [$*] ended with $status" >> "$driver_log"
+  done
+  [ -n "$out" ] && printf '%s\n' "$out" | tr -d '\r'
+  return "$status"
+}
 check_soon() {  # check_soon NAME EXPECTED COMMAND...: COMMAND prints EXPECTED within 15 s
   local name="$1" expected="$2" actual
   shift 2
