@@ -131,7 +131,7 @@ check "cancelling keeps the chosen mail folder" "$root_win\\mail\\" "$(drv text 
 stop
 
 echo "# registry exports through the save dialog"
-# A value written by one Wine process is not always visible to the next at once: wait for it.
+# The value is set until `reg query` sees it: one full run once exported the branch without it.
 for _ in $(seq 1 10); do
   wine reg add "$key" /v RegistrationBlock /t REG_SZ /d 'REG-KEY-1234' /f >/dev/null 2>&1
   wine reg query "$key" /v RegistrationBlock 2>/dev/null | grep -q 'REG-KEY-1234' && break
