@@ -67,7 +67,7 @@ msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
 echo "# a full backup into the standard folder, without a dialog"
 configure full 111
 start full
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "MSG_1 first, no folder dialog" "$msg1" 
 name="$(catalogued full)" || fail "full: set catalogued"
 set="$root/full/$name"
@@ -93,7 +93,7 @@ echo "# the mail folder missing"
 configure nomail 111
 mail_aside="$mail_dir.aside"; mv "$mail_dir" "$mail_aside"
 start nomail
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "nomail: MSG_1" "$msg1"
 box_is "nomail: MSG_2" "The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!"
 name="$(catalogued nomail)" || fail "nomail: set catalogued"
@@ -109,7 +109,7 @@ configure none 000
 start none
 read -r mx my _ <<< "$(drv rect tb_form)"
 # Both clicks are queued at once; the backup closes the panel when it ends.
-drv click tb_form menu_img bck_save
+click tb_form menu_img bck_save
 box_is "none: MSG_1" "$msg1"
 name="$(catalogued none)" || fail "none: set catalogued"
 check "none: files of the set" "TheBat!.reg bck_info.dat " "$(ls "$root/none/$name" | sort | tr '\n' ' ')"
@@ -134,7 +134,7 @@ wine "$standin_exe" >/dev/null 2>&1 &
 started+=($!)
 check_soon "locked: the stand-in is up" "2" stand_ins
 start locked
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "locked: MSG_1" "$msg1"
 kill -0 "$holder" 2>/dev/null && pass "locked: the holder outlived the close of The Bat!" \
   || fail "locked: the holder outlived the close of The Bat!"
@@ -154,7 +154,7 @@ mkdir -p "$root/big"
 head -c 300000000 /dev/urandom > "$root/big/large.bin"
 configure cancel 001 "$root_win\\big\\"
 start cancel
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "cancel: MSG_1" "$msg1"
 drv wait frmProgress 120000 && pass "cancel: progress window shown" || fail "cancel: progress window shown"
 check_soon "cancel: main window hidden meanwhile" "0" visible tb_form
@@ -162,7 +162,7 @@ check_soon "cancel: main window hidden meanwhile" "0" visible tb_form
 drv close-handled tb_form 120000 || fail "cancel: the close request is answered during the backup"
 check "cancel: closing during the backup is refused" "1" "$(drv count Ttb_form)"
 check "cancel: the backup goes on after the refused close" "1" "$(visible frmProgress)"
-drv click frmProgress JvSpeedButton4
+click frmProgress JvSpeedButton4
 box_is "cancel: MSG_6" "Vorgang abgebrochen"
 check_soon "cancel: main window back" "1" visible tb_form
 check_soon "cancel: progress window gone" "0" visible frmProgress

@@ -82,6 +82,9 @@ wait_ready() {  # wait_ready WHAT: the main window is up and has read its settin
     return 1
   fi
 }
+# A click is posted by a driver run of its own; one that Wine failed to carry out is a failure
+# here, not a click the program left unanswered.
+click() { drv click "$@" || fail "click on $* posted"; }
 filled() { [ -n "$(drv text "$1" "$2")" ]; }  # filled WINDOW CONTROL: the control has a text
 box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed and gone
   check "$1" "$2" "$(drv box 120000)"

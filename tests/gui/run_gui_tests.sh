@@ -27,11 +27,11 @@ stop() {
   until_true ended || fail "the program did not end after closing its main window"
 }
 open_panel() {  # clicks the settings arrow and waits until the panel is fully open and docked
-  drv click tb_form menu_img
+  click tb_form menu_img
   [ "$(soon "$panel_docked" panel_place)" = "$panel_docked" ] || fail "$1: settings panel opened"
 }
 close_panel() {  # clicks the settings arrow and waits until the panel has slid shut
-  drv click tb_form menu_img
+  click tb_form menu_img
   drv gone ext_form 60000 || fail "$1: settings panel closed"
 }
 height() { drv rect tb_form | cut -d' ' -f4; }
@@ -76,7 +76,7 @@ shot progress_de frmProgress
 drv hide-window frmProgress
 
 echo "# switching to English and back"
-drv click tb_form en_lang
+click tb_form en_lang
 check_soon "English start button" "Start Backup" drv text tb_form bck_save
 check_soon "English settings title" "Settings" drv text ext_form titel_label
 check_soon "English first column" "Date:" drv header0 tb_form bck_list
@@ -87,12 +87,12 @@ shot main_en tb_form
 open_panel "English screenshot"
 shot settings_en tb_form ext_form
 close_panel "English screenshot"
-drv click tb_form bck_restore
+click tb_form bck_restore
 check_soon "list opened for the English screenshot" "479" height
 shot list_en tb_form
-drv click tb_form bck_restore
+click tb_form bck_restore
 check_soon "list closed after the English screenshot" "249" height
-drv click tb_form de_lang
+click tb_form de_lang
 check_soon "German again" "Backup starten" drv text tb_form bck_save
 check_soon "German first column" "Vom:" drv header0 tb_form bck_list
 check_soon "lang stored as 0" "lang=0" lang_line
@@ -100,7 +100,7 @@ check_soon "lang stored as 0" "lang=0" lang_line
 echo "# the settings panel"
 position() { drv rect tb_form | cut -d' ' -f1-2; }
 read -r mx my mw mh <<< "$(drv rect tb_form)"
-drv click tb_form menu_img
+click tb_form menu_img
 check_soon "panel open and docked" "$panel_docked" panel_place
 check "main window 200 px to the left" "$((mx - 200)) $my" "$(position)"
 read -r nx ny nw nh <<< "$(drv rect tb_form)"
@@ -108,7 +108,7 @@ drv drag tb_form footer_img 60 40
 check_soon "dragging by the footer moves the window with the mouse" "$((nx + 60)) $((ny + 40))" position
 read -r dx dy dw dh <<< "$(drv rect tb_form)"
 check_soon "panel docked after dragging" "$panel_docked" panel_place
-drv click tb_form menu_img
+click tb_form menu_img
 drv gone ext_form 60000 && pass "panel hidden after closing" || fail "panel hidden after closing"
 check_soon "main window back 200 px to the right" "$((dx + 200)) $dy" position
 drv drag tb_form bck_save 60 40
@@ -120,11 +120,11 @@ check "pressing a button does not move the window" "$dx $dy" "$(position)"
 close_panel "after the drag on a button"
 
 echo "# the backup list lengthens the window"
-drv click tb_form bck_restore
+click tb_form bck_restore
 check_soon "expanded height" "479" height
 drv region tb_form >/dev/null && pass "rounded corners at the new height" || fail "rounded corners at the new height"
 check_soon "list button caption" "Liste ausblenden" drv text tb_form bck_restore
-drv click tb_form bck_restore
+click tb_form bck_restore
 check_soon "collapsed again" "249" height
 check_soon "toggle caption again" "Backups verwalten" drv text tb_form bck_restore
 
@@ -132,21 +132,21 @@ echo "# the list toggle closes the settings panel, also one that has just begun 
 # Both clicks are queued at once, so the toggle comes right after the panel has begun to slide
 # out (the toggle handles pending messages before it closes the panel, so the slide may be over).
 read -r mx my mw mh <<< "$(drv rect tb_form)"
-drv click tb_form menu_img bck_restore
+click tb_form menu_img bck_restore
 check_soon "the list toggle expands the window" "479" height
 drv gone ext_form 60000 && pass "the list toggle closes a panel that has just begun to open" \
   || fail "the list toggle closes a panel that has just begun to open: panel at [$(panel_place)]"
 check_soon "main window back where it stood" "$mx $my" position
-drv click tb_form menu_img
+click tb_form menu_img
 check_soon "the arrow opens the panel again afterwards" "$panel_docked" panel_place
-drv click tb_form bck_restore
+click tb_form bck_restore
 check_soon "the list toggle collapses the window" "249" height
 drv gone ext_form 60000 && pass "the list toggle closes an open panel" || fail "the list toggle closes an open panel"
 check_soon "main window back after the open panel closed" "$mx $my" position
 
 echo "# a language file with a property the control lacks"
 printf '[tb_form]\r\nbck_save.Colour=red\r\nbck_restore.Caption=never' > "$temp_unix/german.lng"
-drv click tb_form de_lang
+click tb_form de_lang
 box_is "error box" "Eigenschaft Colour existiert nicht"
 
 echo "# closing removes the language files"

@@ -92,18 +92,18 @@ fi
 check "long program folder tooltip holds the whole path" "$long_win" "$(drv tip tb_form ProgramDir_label)"
 
 echo "# choosing the program file by hand"
-drv click tb_form ProgramDir_label
+click tb_form ProgramDir_label
 drv file-dialog "$root_win\\prog\\TheBat_old.exe" || fail "program file dialog shown"
 box_is "wrong program file answered with MSG_30" "TheBat.exe wurde nicht gefunden. Bitte erneut versuchen."
 drv file-dialog "$root_win\\prog\\TheBat64.EXE" || fail "a new program file dialog after MSG_30"
 check_soon "chosen program folder without backslash" "$root_win\\prog" drv text tb_form ProgramDir_label
 check_soon "chosen program folder tooltip" "$root_win\\prog" drv tip tb_form ProgramDir_label
-drv click tb_form ProgramDir_label
+click tb_form ProgramDir_label
 cancel_dialog "program file dialog shown again"
 check "cancelling keeps the chosen folder" "$root_win\\prog" "$(drv text tb_form ProgramDir_label)"
 
 echo "# choosing the mail folder by hand"
-drv click tb_form WorkingDirectory_Label
+click tb_form WorkingDirectory_Label
 drv folder-dialog "$root_win\\nomarkers" || fail "folder dialog shown"
 box_is "folder without marker files answered with MSG_31" \
   "Files die auf das Data Verzeichnis deuten - konnten nicht gefunden werden."
@@ -112,7 +112,7 @@ check_soon "mail folder with only AccOrder.CFG taken, with backslash" "$root_win
   drv text tb_form WorkingDirectory_Label
 
 echo "# choosing the user-defined folder"
-drv click tb_form variable_dir_label
+click tb_form variable_dir_label
 case "$(drv box 30000)" in
   *'Zugriff mehr auf Dateien'*'Abbruch des Backups'*) pass "MSG_12 before the choice" ;;
   *) fail "MSG_12 before the choice" ;;
@@ -123,7 +123,7 @@ check_soon "user-defined folder shown" "$root_win\\var\\" drv text tb_form varia
 setting_line() { settings long | grep "^$1="; }
 check_soon "user-defined folder stored" "Variable_dir=$root_win\\var\\" setting_line Variable_dir
 check_soon "user-defined folder ticked and stored" "variable_check=1" setting_line variable_check
-drv click tb_form WorkingDirectory_Label
+click tb_form WorkingDirectory_Label
 # The browser fills its edit box from the folder it starts at once it has shown.
 check_soon "the shared folder dialog starts at the folder it last held" "var" drv dialog-edit
 cancel_dialog "folder dialog shown for the mail folder"
@@ -162,9 +162,9 @@ echo "# the close button with and without the autostart shortcut"
 : > "$startup_dir/Brimvault.lnk"
 start autostart
 check_soon "settings window offers to end the automatic backup" "Autobackup deaktivieren" drv text ext_form auto_button
-drv click tb_form menu_img
+click tb_form menu_img
 check_soon "settings panel open" "$panel_docked" panel_place
-drv click tb_form close_label
+click tb_form close_label
 drv gone tb_form 60000 && pass "close hides the main window" || fail "close hides the main window"
 drv gone ext_form 60000 && pass "settings panel slid shut" || fail "settings panel slid shut"
 # Both are gone, so the close has been dealt with: the program must still be there.
@@ -172,7 +172,7 @@ kill -0 "$program_pid" 2>/dev/null && pass "program keeps running" || fail "prog
 stop
 start autostart_opening
 # The close comes while the panel is still opening: both clicks are queued at once.
-drv click tb_form menu_img close_label
+click tb_form menu_img close_label
 drv gone tb_form 60000 && pass "close during the opening slide hides the main window" \
   || fail "close during the opening slide hides the main window"
 drv gone ext_form 60000 && pass "close during the opening slide slides the panel shut" \
@@ -183,7 +183,7 @@ stop
 rm -f "$startup_dir/Brimvault.lnk"
 start noautostart
 check_soon "settings window offers to start the automatic backup" "Autobackup aktivieren" drv text ext_form auto_button
-drv click tb_form CloseButton
+click tb_form CloseButton
 until_true ended && pass "without the shortcut the close button ends the program" \
   || fail "without the shortcut the close button ends the program"
 
