@@ -164,7 +164,9 @@ stop
 
 echo "# /auto hides the window after about a second"
 start auto /auto
-drv wait tb_form 60000 || fail "main window shown"
+# The window may be shown for too short a time to be seen; the source labels, which showing it
+# fills, tell that it was. Only then does "hidden" mean hidden again.
+until_true filled tb_form WorkingDirectory_Label && pass "main window shown" || fail "main window shown"
 drv gone tb_form 60000 && pass "hidden after start" || fail "hidden after start"
 stop
 
