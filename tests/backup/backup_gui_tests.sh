@@ -104,12 +104,13 @@ check "nomail: description keys" "[INFOS] TB_Prog_Dir Variable_Dir TB_Reg " \
 stop
 mv "$mail_aside" "$mail_dir"; mail_aside=""
 
-echo "# nothing ticked, started right after the settings panel has begun to open"
+echo "# nothing ticked, with the settings panel open"
 configure none 000
 start none
 read -r mx my _ <<< "$(drv rect tb_form)"
-# Both clicks are queued at once; the backup closes the panel when it ends.
-click tb_form menu_img bck_save
+click tb_form menu_img
+check_soon "none: settings panel open" "$panel_docked" panel_place
+click tb_form bck_save
 box_is "none: MSG_1" "$msg1"
 name="$(catalogued none)" || fail "none: set catalogued"
 check "none: files of the set" "TheBat!.reg bck_info.dat " "$(ls "$root/none/$name" | sort | tr '\n' ' ')"

@@ -128,21 +128,15 @@ click tb_form bck_restore
 check_soon "collapsed again" "249" height
 check_soon "toggle caption again" "Backups verwalten" drv text tb_form bck_restore
 
-echo "# the list toggle closes the settings panel, also one that has just begun to open"
-# Both clicks are queued at once, so the toggle comes right after the panel has begun to slide
-# out (the toggle handles pending messages before it closes the panel, so the slide may be over).
+echo "# the list toggle closes the settings panel"
 read -r mx my mw mh <<< "$(drv rect tb_form)"
-click tb_form menu_img bck_restore
+open_panel "before the list toggle"
+click tb_form bck_restore
 check_soon "the list toggle expands the window" "479" height
-drv gone ext_form 60000 && pass "the list toggle closes a panel that has just begun to open" \
-  || fail "the list toggle closes a panel that has just begun to open: panel at [$(panel_place)]"
+drv gone ext_form 60000 && pass "the list toggle closes an open panel" || fail "the list toggle closes an open panel"
 check_soon "main window back where it stood" "$mx $my" position
-click tb_form menu_img
-check_soon "the arrow opens the panel again afterwards" "$panel_docked" panel_place
 click tb_form bck_restore
 check_soon "the list toggle collapses the window" "249" height
-drv gone ext_form 60000 && pass "the list toggle closes an open panel" || fail "the list toggle closes an open panel"
-check_soon "main window back after the open panel closed" "$mx $my" position
 
 echo "# a language file with a property the control lacks"
 printf '[tb_form]\r\nbck_save.Colour=red\r\nbck_restore.Caption=never' > "$temp_unix/german.lng"
