@@ -62,6 +62,8 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void LoadSettings();
   void Size_label();
   void HideBackupList();
+  // Slides the settings panel shut if it is open or opening; for commands that need it closed.
+  void CloseSettingsPanel();
 
   // Handlers of the window's controls.
   void logo_imageMouseDown() override;
@@ -91,6 +93,7 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void FormShow();
   void FormClose();
   void start_timerTimer();
+  void StartClosingSlide();
   void go_ext_outTimer();
   void go_ext_inTimer();
   void WMWindowPosChanging(WINDOWPOS& position);

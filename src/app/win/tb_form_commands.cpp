@@ -30,7 +30,7 @@ void Ttb_form::bck_restoreClick() {
     win::ProcessPendingMessages();
     if (services_.read_data) services_.read_data();
   }
-  if (::IsWindowVisible(ext_form_.window().hwnd())) menu_imgClick();
+  CloseSettingsPanel();
 }
 
 void Ttb_form::HideBackupList() {
