@@ -73,6 +73,8 @@ std::string Encode(std::wstring_view text, IniEncoding encoding) {
   switch (encoding) {
     case IniEncoding::ansi:
       return WideToAnsi(text);
+    case IniEncoding::windows1252:
+      return WideToWindows1252(text);
     case IniEncoding::utf8:
       return WideToUtf8(text);
     case IniEncoding::utf16le:
@@ -108,6 +110,7 @@ bool IniNamesEqual(std::wstring_view a, std::wstring_view b) {
 IniDocument IniDocument::Parse(std::string_view bytes, IniDialect dialect) {
   IniDocument doc;
   doc.dialect_ = dialect;
+  if (dialect == IniDialect::languageFile) doc.encoding_ = IniEncoding::windows1252;
   auto starts = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
   if (starts("\xFF\xFE")) {
     doc.encoding_ = IniEncoding::utf16le;
@@ -134,6 +137,8 @@ IniDocument IniDocument::Parse(std::string_view bytes, IniDialect dialect) {
     switch (doc.encoding_) {
       case IniEncoding::ansi:
         return AnsiToWide(slice);
+      case IniEncoding::windows1252:
+        return Windows1252ToWide(slice);
       case IniEncoding::utf8:
         return Utf8ToWide(slice);
       default: {
@@ -163,6 +168,7 @@ IniDocument IniDocument::Parse(std::string_view bytes, IniDialect dialect) {
 IniDocument IniDocument::ParseText(std::wstring_view text, IniDialect dialect) {
   IniDocument doc;
   doc.dialect_ = dialect;
+  if (dialect == IniDialect::languageFile) doc.encoding_ = IniEncoding::windows1252;
   size_t i = 0;
   while (i < text.size()) {
     size_t start = i;

@@ -9,10 +9,11 @@
 
 namespace brv {
 
-enum class IniEncoding { ansi, utf8, utf16le, utf16be };
+enum class IniEncoding { ansi, windows1252, utf8, utf16le, utf16be };
 
 // The rules a file follows. Profile files follow the Windows profile functions. Language files
-// keep quotes as part of a value and open a section only with a line that ends in "]".
+// are Windows-1252 whatever the system's code page, keep quotes as part of a value and open a
+// section only with a line that ends in "]".
 enum class IniDialect { profile, languageFile };
 
 // Section and key names match without regard to letter case.
@@ -20,7 +21,8 @@ bool IniNamesEqual(std::wstring_view a, std::wstring_view b);
 
 class IniDocument {
  public:
-  // Text without a byte-order mark is read in the ANSI code page.
+  // Text without a byte-order mark is read in the ANSI code page (profile files) or in
+  // Windows-1252 (language files).
   static IniDocument Parse(std::string_view bytes, IniDialect dialect = IniDialect::profile);
   // The same over text that is already decoded.
   static IniDocument ParseText(std::wstring_view text, IniDialect dialect = IniDialect::profile);

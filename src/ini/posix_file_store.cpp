@@ -81,8 +81,10 @@ std::optional<std::wstring> PosixFileStore::Replace(const std::wstring& path, st
     if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return SystemMessage(EACCES);
     mode = old.st_mode & 07777;
   }
+  // The neighbour is made anew, never written through a link someone put at its name.
   const std::string temp = NativePath(TempPathFor(path));
-  FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+  ::unlink(temp.c_str());
+  FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
   if (!file.valid()) return SystemMessage(errno);
 
   auto fail = [&](int code) -> std::optional<std::wstring> {

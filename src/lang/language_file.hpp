@@ -1,6 +1,6 @@
 #pragma once
 // A language file read into its sections and lines, in file order. Language files are small
-// INI files in the ANSI code page, read with the INI library's language-file rules.
+// INI files in Windows-1252, the code page their format fixes, whatever the system's own is.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "win/new_file.hpp"
 #include "win/unique_handle.hpp"
 #include "win/win_error.hpp"
 
@@ -43,9 +44,11 @@ std::optional<std::wstring> ReplaceFileContents(const std::wstring& path, std::s
   if (oldAttributes != INVALID_FILE_ATTRIBUTES && (oldAttributes & FILE_ATTRIBUTE_READONLY))
     return SystemMessage(ERROR_ACCESS_DENIED);
 
+  // The neighbour is made anew, never written through a link someone put at its name.
   const std::wstring temp = TempPathFor(path);
-  UniqueFileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return SystemMessage(GetLastError());
+  DWORD createError = ERROR_SUCCESS;
+  UniqueFileHandle file = ReplaceWithNewFile(temp, createError);
+  if (!file) return SystemMessage(createError);
 
   auto fail = [&](DWORD code) -> std::optional<std::wstring> {
     file.reset();

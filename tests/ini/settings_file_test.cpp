@@ -340,3 +340,40 @@ TEST(SettingsFileWrite, RefusedWritesRaiseAndKeepTheFile) {
   EXPECT_TRUE(fs::is_directory(unreadable));
   EXPECT_FALSE(fs::exists(noFolder.parent_path()));
 }
+
+namespace {
+
+// Another process may have put a link or a hard link at the name of the temporary neighbour;
+// the write must never reach the file it points to.
+TEST(SettingsFileWrite, APreparedNeighbourNeverCarriesTheWriteElsewhere) {
+#ifdef _WIN32
+  // The C++ library cannot make symbolic links here; tests/win covers them with the system's call.
+  const bool kinds[] = {false};
+#else
+  const bool kinds[] = {false, true};
+#endif
+  for (bool symbolic : kinds) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    ScratchFolder folder;
+    const fs::path file = folder.File("brv_settings.dat");
+    const fs::path victim = folder.File("victim.txt");
+    Put(file, "[INFOS]\r\nlang=0\r\n");
+    Put(victim, "precious");
+    std::error_code error;
+    if (symbolic)
+      fs::create_symlink(victim, folder.File("brv_settings.dat.brv-new"), error);
+    else
+      fs::create_hard_link(victim, folder.File("brv_settings.dat.brv-new"), error);
+    if (error) {
+      ADD_FAILURE() << "cannot prepare the neighbour: " << error.message();
+      continue;
+    }
+    SettingsFile settings(Wide(file), LocalFiles());
+    settings.WriteInteger(L"INFOS", L"lang", 1);
+    EXPECT_EQ(Get(file), "[INFOS]\r\nlang=1\r\n");
+    EXPECT_EQ(Get(victim), "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.File("brv_settings.dat.brv-new"))));
+  }
+}
+
+}  // namespace

@@ -39,7 +39,7 @@ TEST(BuiltinLanguageFiles, AreAnsiWithCrLfAndNoLineEndAfterTheLastLine) {
 TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
   for (const char* name : kFiles) {
     SCOPED_TRACE(name);
-    LanguageFile file = ParseLanguageText(AnsiToWide(ReadBytes(name)));
+    LanguageFile file = ParseLanguageText(Windows1252ToWide(ReadBytes(name)));
     ASSERT_EQ(file.sections.size(), 4u);
     EXPECT_EQ(file.sections[0].name, L"tb_form");
     EXPECT_EQ(file.sections[1].name, L"ext_form");

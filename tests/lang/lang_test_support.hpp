@@ -84,6 +84,7 @@ class RecordingWindows : public LanguageTarget {
   std::map<std::wstring, std::wstring> windowNames_;
 };
 
-inline std::string Ansi(const std::wstring& text) { return WideToAnsi(text); }
+// The bytes of a language file: Windows-1252, whatever the system's code page.
+inline std::string Ansi(const std::wstring& text) { return WideToWindows1252(text); }
 
 }  // namespace brv::lang::testing

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "lang/language_file.hpp"
 #include "lang_test_support.hpp"
 
@@ -65,11 +73,23 @@ TEST(LanguageFile, MissingFileReadsAsEmpty) {
   EXPECT_TRUE(ReadLanguageFile(L"/nonexistent/brv/none.lng").sections.empty());
 }
 
-TEST(LanguageFile, ReadsAnsiBytes) {
-  testing::TempLanguageFile file("[misc]\r\nLIST_2=Gr\xf6\xdf" "e kb:");
+// Language files are Windows-1252 by their format. Under another system code page (ctest runs
+// these tests once more in a Greek Wine prefix) the bytes must still read as Windows-1252.
+TEST(LanguageFile, ReadsWindows1252WhateverTheSystemCodePage) {
+#ifdef _WIN32
+  if (const char* expected = std::getenv("BRV_EXPECTED_ANSI_CODE_PAGE")) {
+    ASSERT_EQ(::GetACP(), static_cast<UINT>(std::atoi(expected))) << "the run was meant for another code page";
+  }
+#endif
+  testing::TempLanguageFile file("[misc]\r\nLIST_2=Gr\xf6\xdf" "e kb:\r\nMSG_7=\x80 \x9f \xe9\r\n[tb_form]\r\nbck_save.Caption=\xc4nderung");
+  const LanguageFile read = ReadLanguageFile(file.path());
   std::wstring value;
-  ASSERT_TRUE(ReadLanguageFile(file.path()).FindValue(L"misc", L"LIST_2", value));
+  ASSERT_TRUE(read.FindValue(L"misc", L"LIST_2", value));
   EXPECT_EQ(value, L"Gr\u00f6\u00dfe kb:");
+  ASSERT_TRUE(read.FindValue(L"misc", L"MSG_7", value));
+  EXPECT_EQ(value, L"\u20ac \u0178 \u00e9");
+  ASSERT_EQ(read.sections.size(), 2u);
+  EXPECT_EQ(read.sections[1].lines, std::vector<std::wstring>{L"bck_save.Caption=\u00c4nderung"});
 }
 
 }  // namespace

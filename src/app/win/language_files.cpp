@@ -1,6 +1,7 @@
 #include "app/win/language_files.hpp"
 
 #include "lang/language_switch.hpp"
+#include "win/new_file.hpp"
 #include "win/unique_handle.hpp"
 
 namespace brv {
@@ -11,8 +12,10 @@ bool SaveResourceToFile(LPCWSTR resourceType, const std::wstring& resourceName, 
   if (!found) return false;
   const void* bytes = ::LockResource(::LoadResource(module, found));
   const DWORD size = ::SizeofResource(module, found);
-  win::UniqueFileHandle file(
-      ::CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // TEMP is open to every process of the user: the file is made anew, never written through a
+  // link put at its name, and a read-only file there is replaced as well.
+  DWORD error = ERROR_SUCCESS;
+  win::UniqueFileHandle file = win::ReplaceWithNewFile(fileName, error);
   if (!file) return false;
   DWORD written = 0;
   return bytes && ::WriteFile(file.get(), bytes, size, &written, nullptr) && written == size;
@@ -22,7 +25,6 @@ void WriteBuiltinLanguageFiles(const std::wstring& tempValue) {
   // Earlier edits never survive a start: the files are always replaced.
   for (auto [code, resource] : {std::pair{1, L"English"}, std::pair{0, L"Deutsch"}}) {
     const std::wstring path = lang::LanguageFilePath(tempValue, code);
-    ::DeleteFileW(path.c_str());
     SaveResourceToFile(MAKEINTRESOURCEW(10) /* RT_RCDATA */, resource, path);
   }
 }

@@ -12,6 +12,7 @@
 #include "registry/win/reg_tool.hpp"
 #include "win/environment.hpp"
 #include "win/file_io.hpp"
+#include "win/private_folder.hpp"
 #include "win/system.hpp"
 
 namespace brv::registry {
@@ -32,7 +33,7 @@ void WriteRegistrationFile(const std::wstring& exportFile, const std::wstring& t
 }
 }  // namespace
 
-std::wstring TemporaryExportPath() { return mailclient::CheckPfadEnd(win::GetEnvVar(L"TEMP")) + kTemporaryExportName; }
+std::wstring TemporaryExportParent() { return mailclient::CheckPfadEnd(win::GetEnvVar(L"TEMP")); }
 
 void ExportWholeBranch(ExportDialogs& dialogs) {
   if (!mailclient::IsMailClientInstalled()) {
@@ -54,9 +55,11 @@ void ExportRegistrationOnly(ExportDialogs& dialogs) {
   const auto target = dialogs.AskTargetFile(kRegistrationFileName);
   if (!target) return;
 
-  const std::wstring exportFile = TemporaryExportPath();
-  // A leftover from an earlier run must not pass for this run's export when reg fails.
-  ::DeleteFileW(exportFile.c_str());
+  // reg.exe writes the export itself, so it goes into a folder of this program's own where no
+  // other process can have put a link at its name. The folder is new: no leftover can pass for
+  // this run's export when reg fails.
+  const win::PrivateFolder folder(TemporaryExportParent(), kTemporaryExportFolderPrefix);
+  const std::wstring exportFile = folder.path() + kTemporaryExportName;
   ExportRegistryBranch(exportFile);
   if (!win::FileExists(exportFile)) return;
 

@@ -20,6 +20,8 @@ class ExportDialogs {
 inline constexpr wchar_t kBranchFileName[] = L"TheBat!.reg";
 inline constexpr wchar_t kRegistrationFileName[] = L"TheBat!_Key.reg";
 inline constexpr wchar_t kTemporaryExportName[] = L"tmp_thebat.reg";
+// The temporary export lies in a new folder of this name and a number inside TEMP.
+inline constexpr wchar_t kTemporaryExportFolderPrefix[] = L"brv-export-";
 inline constexpr wchar_t kExportDone[] = L"Registry successfully backed up.";
 inline constexpr wchar_t kBranchExportFailed[] = L"Can't backup TheBat!.reg";
 inline constexpr wchar_t kRegistrationExportFailed[] = L"Can't backup TheBat!_Key.reg";
@@ -27,11 +29,12 @@ inline constexpr wchar_t kRegistrationExportFailed[] = L"Can't backup TheBat!_Ke
 // RegBckClick: the whole branch into a file of the user's choice.
 void ExportWholeBranch(ExportDialogs& dialogs);
 
-// KeyBckClick: only the RegistrationBlock lines, through a temporary export in TEMP that is
-// removed again in every case. Errors while filtering reach the caller after the report.
+// KeyBckClick: only the RegistrationBlock lines, through a temporary export in a private folder
+// in TEMP that is removed again in every case. Errors while filtering reach the caller after
+// the report.
 void ExportRegistrationOnly(ExportDialogs& dialogs);
 
-// "tmp_thebat.reg" in the TEMP folder.
-std::wstring TemporaryExportPath();
+// The TEMP folder, where the temporary export's private folder is made.
+std::wstring TemporaryExportParent();
 
 }  // namespace brv::registry

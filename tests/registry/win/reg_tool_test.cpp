@@ -26,6 +26,21 @@ std::wstring TempPath(const std::wstring& name) {
   return std::wstring(buffer) + name;
 }
 
+// The temporary exports in their private folders in TEMP that exist right now.
+std::vector<std::wstring> TemporaryExports() {
+  std::vector<std::wstring> found;
+  const std::wstring parent = TemporaryExportParent();
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = ::FindFirstFileW((parent + kTemporaryExportFolderPrefix + L"*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return found;
+  do {
+    const std::wstring file = parent + entry.cFileName + L"\\" + kTemporaryExportName;
+    found.push_back(win::FileExists(file) ? file : parent + entry.cFileName);
+  } while (::FindNextFileW(search, &entry));
+  ::FindClose(search);
+  return found;
+}
+
 // Keeps whatever The Bat! branch the prefix holds (a seeded test installation) and puts it
 // back after the test, which is free to replace or delete it meanwhile.
 class RitBranchGuard {
@@ -104,7 +119,7 @@ class FakeDialogs final : public ExportDialogs {
   void ShowNotInstalled() override { ++notInstalled; }
   void ShowResult(const std::wstring& text) override {
     results.push_back(text);
-    temporaryExportPresentAtResult = win::FileExists(TemporaryExportPath());
+    temporaryExportPresentAtResult = !TemporaryExports().empty() && win::FileExists(TemporaryExports().front());
   }
 
   std::vector<std::wstring> proposed;
@@ -171,7 +186,7 @@ TEST(RegistrationExport, AOneLineValueGivesFourLinesThatImportAgain) {
   ExportRegistrationOnly(dialogs);
   EXPECT_EQ(dialogs.proposed, std::vector<std::wstring>{L"TheBat!_Key.reg"});
   EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
-  EXPECT_FALSE(win::FileExists(TemporaryExportPath()));
+  EXPECT_EQ(TemporaryExports(), std::vector<std::wstring>{});
 
   const auto written = win::ReadWholeFile(target);
   ASSERT_EQ(written.status, FileReadResult::Status::ok);
@@ -219,7 +234,7 @@ TEST(RegistrationExport, WithoutARegistrationNoFileIsWrittenAndTheFailureIsShown
   EXPECT_FALSE(win::FileExists(target));
   EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Can't backup TheBat!_Key.reg"});
   EXPECT_TRUE(dialogs.temporaryExportPresentAtResult);
-  EXPECT_FALSE(win::FileExists(TemporaryExportPath()));
+  EXPECT_EQ(TemporaryExports(), std::vector<std::wstring>{});
 }
 
 TEST(RegistryExports, WholeBranchIsWrittenWhereTheUserChose) {
@@ -255,7 +270,29 @@ TEST(RegistryExports, CancellingTheDialogExportsAndShowsNothing) {
   ExportRegistrationOnly(dialogs);
   EXPECT_EQ(dialogs.proposed.size(), 2u);
   EXPECT_TRUE(dialogs.results.empty());
-  EXPECT_FALSE(win::FileExists(TemporaryExportPath()));
+  EXPECT_EQ(TemporaryExports(), std::vector<std::wstring>{});
+}
+
+// TEMP is open to every process of the user. One of them may put a hard link to another file
+// at the old fixed name of the temporary export; the export must leave that file alone.
+TEST(RegistrationExport, NeverWritesThroughANamePreparedInTemp) {
+  RitBranchGuard guard;
+  SetRegistration(RegistrationBytes(8));
+  const std::wstring victim = TempPath(L"brv victim.txt");
+  const std::wstring planted = TemporaryExportParent() + kTemporaryExportName;
+  ::DeleteFileW(planted.c_str());
+  ASSERT_FALSE(win::ReplaceFileContents(victim, "precious").has_value());
+  ASSERT_TRUE(::CreateHardLinkW(planted.c_str(), victim.c_str(), nullptr));
+  const std::wstring target = TempPath(L"brv planted key.reg");
+  ::DeleteFileW(target.c_str());
+
+  FakeDialogs dialogs(target);
+  ExportRegistrationOnly(dialogs);
+  EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
+  EXPECT_EQ(win::ReadWholeFile(victim).bytes, "precious");
+  EXPECT_EQ(win::ReadWholeFile(planted).bytes, "precious");
+  EXPECT_EQ(TemporaryExports(), std::vector<std::wstring>{});
+  for (const auto& file : {planted, victim, target}) ::DeleteFileW(file.c_str());
 }
 
 }  // namespace
