@@ -372,7 +372,8 @@ int Usage() {
       "       brvdriver text-cr|tip WINDOW CONTROL | menu WINDOW BUTTON INDEX\n"
       "       brvdriver file-dialog PATH [ms] | folder-dialog PATH [ms] | dialog-cancel [ms] | dialog-edit [ms]\n"
       "       brvdriver dialogs\n"
-      "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | user-sid\n"
+      "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | task-delete NAME\n"
+      "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
       "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created\n"
       "       brvdriver minimize|iconic|alt-f4 WINDOW\n",
       stderr);

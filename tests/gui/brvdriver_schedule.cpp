@@ -139,8 +139,9 @@ std::wstring ShortcutContents(const wchar_t* path) {
   return contents;
 }
 
-// Whether the Task Scheduler has a task of that name in its root folder.
-bool TaskExists(const wchar_t* name) {
+// Whether the Task Scheduler has a task of that name in its root folder; deletes it first
+// when `remove` is set.
+bool TaskExists(const wchar_t* name, bool remove = false) {
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   ITaskService* service = nullptr;
   if (FAILED(::CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
@@ -153,6 +154,7 @@ bool TaskExists(const wchar_t* name) {
   ITaskFolder* root = nullptr;
   BSTR rootName = ::SysAllocString(L"\\"), taskName = ::SysAllocString(name);
   if (SUCCEEDED(service->Connect(none, none, none, none)) && SUCCEEDED(service->GetFolder(rootName, &root))) {
+    if (remove) root->DeleteTask(taskName, 0);
     IRegisteredTask* task = nullptr;
     exists = SUCCEEDED(root->GetTask(taskName, &task));
     if (task) task->Release();
@@ -278,6 +280,21 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
   }
   if (command == L"task") {  // task NAME: present or absent
     Out(TaskExists(a) ? L"present" : L"absent");
+    return 0;
+  }
+  if (command == L"task-delete") {  // task-delete NAME: what a test registered goes again
+    return TaskExists(a, true) ? 1 : 0;
+  }
+  if (command == L"checked") {  // checked WINDOW CONTROL: 1 or 0
+    HWND box = Named(a, b);
+    if (!box) return 1;
+    Out(::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0");
+    return 0;
+  }
+  if (command == L"enabled") {  // enabled WINDOW CONTROL: 1 or 0
+    HWND control = Named(a, b);
+    if (!control) return 1;
+    Out(::IsWindowEnabled(control) ? L"1" : L"0");
     return 0;
   }
   if (command == L"user-sid") {
