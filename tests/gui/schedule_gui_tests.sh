@@ -81,6 +81,9 @@ shot() {  # shot NAME WINDOW...: the screen part that holds the given windows
   done
   import -window root -crop "$((r - l + 20))x$((b - t + 20))+$((l - 10))+$((t - 10))" "$work/screenshots/$1.png"
 }
+# Wine's tray may keep an icon of an ended program (a completion notice's), so the tests
+# compare with the count before the program's own icon came or went.
+tray_state() { [ "$(drv tray-icons)" -gt "$icons_before" ] && echo shown || echo none; }
 program_win() { winepath -w "$work/$1/brimvault.exe" 2>/dev/null | tr -d '\r'; }
 
 echo "# stored settings shown in the settings window, German and English"
@@ -190,17 +193,18 @@ check_soon "caption while on" "Deactivate Auto-Backup" drv text ext_form auto_bu
 check "shortcut: target, arguments, description" "$(program_win switch)| /auto|Autostart Brimvault" \
   "$(drv link "$(winepath -w "$startup_dir/Brimvault.lnk" | tr -d '\r')")"
 check "log-on task registered" "present" "$(drv task "$task")"
-check_soon "tray icon shown" "$((icons_before + 1))" drv tray-icons
+check_soon "tray icon shown" "shown" tray_state
+icons_on="$(drv tray-icons)"
 tip="$(drv tray-tip)" && check "tray tooltip" "Brimvault" "$tip" || echo "#   Wine showed no tooltip for the tray icon"
 [ -n "$tip" ] && import -window root -crop 400x120+0+0 "$work/screenshots/tray_tooltip.png"
 drv taskbar-created
 sleep 1
-check_soon "tray icon back after Explorer restarted" "$((icons_before + 1))" drv tray-icons
+check_soon "tray icon back after Explorer restarted" "shown" tray_state
 drv click ext_form auto_button
 check_soon "caption while off again" "Activate Auto-Backup" drv text ext_form auto_button
 check "shortcut removed" "absent" "$([ -e "$startup_dir/Brimvault.lnk" ] && echo present || echo absent)"
 check "log-on task removed" "absent" "$(drv task "$task")"
-check_soon "tray icon gone" "$icons_before" drv tray-icons
+check_soon "tray icon gone" "fewer" sh -c "[ \"\$(wine '$driver_exe' tray-icons 2>/dev/null | tr -d '\r')\" -lt $icons_on ] && echo fewer || echo same"
 close_panel
 stop
 
@@ -213,12 +217,12 @@ drv click ext_form auto_button
 check_soon "switched on" "Deactivate Auto-Backup" drv text ext_form auto_button
 close_panel
 stop
-check_soon "tray icon removed at WM_CLOSE" "$icons_before" drv tray-icons
+check_soon "tray icon removed at WM_CLOSE" "none" tray_state
 wine "$work/unattended/brimvault.exe" /auto >/dev/null 2>&1 &
 started+=($!); program_pid=$!
 drv wait tb_form 60000 || fail "/auto: main window shown first"
 drv gone tb_form 15000 && pass "/auto: hidden after about a second" || fail "/auto: hidden after about a second"
-check "/auto: tray icon shown" "$((icons_before + 1))" "$(drv tray-icons)"
+check "/auto: tray icon shown" "shown" "$(tray_state)"
 drv tray-click
 check_soon "tray click shows the window" "1" drv visible tb_form
 drv minimize tb_form
@@ -234,7 +238,7 @@ check_soon "a second start brings the hidden copy forward" "1" drv visible tb_fo
 check "still one main window" "1" "$(drv count Ttb_form)"
 drv alt-f4 tb_form
 ended && pass "Alt+F4 ends the program" || fail "Alt+F4 ends the program"
-check_soon "tray icon removed at Alt+F4" "$icons_before" drv tray-icons
+check_soon "tray icon removed at Alt+F4" "none" tray_state
 rm -f "$startup_dir/Brimvault.lnk"; drv task-delete "$task"
 
 echo "# /auto with the automatic backup off keeps the window"
@@ -244,7 +248,7 @@ started+=($!); program_pid=$!
 wait_ready autooff
 sleep 4  # the start timer fires a second after the first show
 check "/auto without the shortcut: window stays" "1" "$(drv visible tb_form)"
-check "/auto without the shortcut: no tray icon" "$icons_before" "$(drv tray-icons)"
+check "/auto without the shortcut: no tray icon" "none" "$(tray_state)"
 stop
 
 echo "# a daily run a few seconds ahead (German)"
