@@ -50,32 +50,35 @@ class CommandsOff {
 
 }  // namespace
 
-void BackupCommand::bck_saveClick() {
+bool BackupCommand::bck_saveClick() {
   OperationGuard guard;
-  if (!guard.Held()) return;
+  if (!guard.Held()) return false;
   CommandsOff commandsOff(s_.windows);
 
   if (!s_.mailClient.IsInstalled()) {
     s_.messages.Show(s_.messages.Text(L"MSG_32", L"Konnte keine Installation von TheBat! finden!"));
-    return;
+    return false;
   }
   s_.dialog.SetStatusLine(
       s_.messages.Text(L"MSG_16", L"Verzeichnis w\u00e4hlen in dem das Backup gespeichert werden soll!"));
   const std::wstring& standardFolder = s_.state.AutoDir;
+  bool catalogued = false;
   if (!standardFolder.empty() && s_.files.FolderExists(standardFolder) && s_.state.bUseStdDir) {
     s_.dialog.SetFolder(standardFolder);
-    RunBackup();
+    catalogued = RunBackup();
   } else if (s_.dialog.Execute()) {
-    RunBackup();
+    catalogued = RunBackup();
   }
   s_.windows.CloseSettingsWindow();
   s_.windows.HideBackupList();
+  return catalogued;
 }
 
-void BackupCommand::RunBackup() {
+bool BackupCommand::RunBackup() {
   s_.state.BackupDir = mailclient::CheckPfadEnd(s_.dialog.Folder());
   // A cancel left over from an earlier operation must not count against this set.
   s_.windows.ClearCancelRequest();
+  bool catalogued = false;
   try {
     s_.messages.Show(s_.messages.Text(L"MSG_1", L"Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!"));
     s_.mailClient.Close();
@@ -87,6 +90,7 @@ void BackupCommand::RunBackup() {
       EndCancelled();
     } else if (outcome == Outcome::Completed) {
       RecordSetInCatalogue(*s_.state.SettingsIni, setName, s_.state.BackupDir);
+      catalogued = true;
       if (s_.state.bCloseAfterBackup) s_.windows.CloseMainWindow();
       ShowCompletionNotice(s_.version, s_.notifier, s_.messages, s_.state.bNoStatusMsg);
     }
@@ -94,6 +98,7 @@ void BackupCommand::RunBackup() {
     s_.messages.Show(kExceptionPrefix + CurrentErrorMessage());
   }
   s_.taskbar.SetProgress(0, 100);
+  return catalogued;
 }
 
 std::wstring BackupCommand::TakeSetName() {

@@ -30,10 +30,10 @@ class BackupCommand {
   explicit BackupCommand(BackupServices services) : s_(services) {}
 
   // The click on bck_save; the daily timer calls it too, with bAutoBackup set. Does nothing
-  // while another backup or a restore is running.
-  void bck_saveClick();
-  // Writes one set into the folder that the folder dialog holds.
-  void RunBackup();
+  // while another backup or a restore is running. True when a set was written and catalogued.
+  bool bck_saveClick();
+  // Writes one set into the folder that the folder dialog holds; true when it was catalogued.
+  bool RunBackup();
 
  private:
   // What happened to the set; decides how the run ends.

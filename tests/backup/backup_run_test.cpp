@@ -367,5 +367,29 @@ TEST(BackupRun, SecondStartWhileOneRunsIsRefused) {
   EXPECT_TRUE(rig.windows.commandsOn);
 }
 
+// The daily backup records a day as done only when its set was catalogued.
+TEST(BackupRun, TellsWhetherTheSetWasCatalogued) {
+  {
+    RunRig done;
+    EXPECT_TRUE(done.Command().bck_saveClick());
+  }
+  {
+    RunRig notInstalled;
+    notInstalled.mail.installed = false;
+    EXPECT_FALSE(notInstalled.Command().bck_saveClick());
+  }
+  {
+    RunRig damaged;
+    damaged.archiver.duringPack = [&](const std::wstring& archive) { damaged.archiver.invalid.insert(archive); };
+    EXPECT_FALSE(damaged.Command().bck_saveClick());
+    EXPECT_TRUE(damaged.Catalogue().empty());
+  }
+  {
+    RunRig cancelled;
+    cancelled.archiver.duringPack = [&](const std::wstring&) { cancelled.windows.cancel = true; };
+    EXPECT_FALSE(cancelled.Command().bck_saveClick());
+  }
+}
+
 }  // namespace
 }  // namespace brv::backup::test

@@ -371,7 +371,11 @@ int Usage() {
       "       brvdriver box [ms] | box-ok [ms] | env NAME | count CLASS | show-window WINDOW\n"
       "       brvdriver text-cr|tip WINDOW CONTROL | menu WINDOW BUTTON INDEX\n"
       "       brvdriver file-dialog PATH [ms] | folder-dialog PATH [ms] | dialog-cancel [ms] | dialog-edit [ms]\n"
-      "       brvdriver dialogs\n",
+      "       brvdriver dialogs\n"
+      "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | task-delete NAME\n"
+      "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
+      "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created\n"
+      "       brvdriver minimize|iconic|alt-f4 WINDOW\n",
       stderr);
   return 2;
 }
@@ -390,6 +394,9 @@ bool IsShown(const wchar_t* name) {
 }
 
 }  // namespace
+
+// The settings window's, the daily backup's and the tray icon's commands (brvdriver_schedule.cpp).
+int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv);
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return Usage();
@@ -572,5 +579,6 @@ int wmain(int argc, wchar_t** argv) {
     Print(std::to_wstring(count));
     return 0;
   }
+  if (const int result = ScheduleCommand(command, argc, argv); result >= 0) return result;
   return Usage();
 }

@@ -9,8 +9,7 @@
 #include "app/command_line.hpp"
 #include "app/win/single_instance.hpp"
 #include "app/win/tb_form.hpp"
-#include "schedule/autostart_path.hpp"
-#include "schedule/win/autostart.hpp"
+#include "schedule/win/running_copy.hpp"
 
 namespace {
 
@@ -27,15 +26,19 @@ std::vector<std::wstring> ProgramArguments() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
+  const brv::CommandLine commandLine = brv::ParseCommandLine(ProgramArguments());
   brv::SingleInstanceGuard guard(L"Brimvault");
-  if (!guard.IsFirst()) return 0;
+  if (!guard.IsFirst()) {
+    // A start by hand brings a copy waiting in the notification area forward; the autostart's
+    // own second start (shortcut and task both at log-on) ends quietly.
+    if (!commandLine.unattended) brv::schedule::AskRunningCopyToShow();
+    return 0;
+  }
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
-  const brv::CommandLine commandLine = brv::ParseCommandLine(ProgramArguments());
   brv::Ttb_formServices services;
-  services.IsAppInRun = [] { return brv::schedule::IsAppInRun(brv::schedule::kApplicationName); };
   brv::Ttb_form tb_form(commandLine, std::move(services));
   // Creates the main window (whose creation migrates and opens the settings file), then the
   // progress window.

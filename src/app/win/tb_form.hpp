@@ -24,6 +24,9 @@ namespace brv {
 namespace backup {
 class BackupController;
 }
+namespace schedule {
+class TrayIcon;
+}
 
 // Timers and the notification-area message of the main window.
 inline constexpr UINT kStartTimer = 1;
@@ -36,8 +39,7 @@ inline constexpr UINT kTrayMessage = WM_APP + 1;
 // Steps that other subsystems fill in when the program is put together. An empty one does
 // nothing; none of them stands in for a result.
 struct Ttb_formServices {
-  std::function<bool()> IsAppInRun;  // the autostart shortcut exists
-  std::function<void()> read_data;   // fill the backup list from the catalogue
+  std::function<void()> read_data;  // fill the backup list from the catalogue
 };
 
 class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
@@ -93,6 +95,11 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void FormShow();
   void FormClose();
   void start_timerTimer();
+  void auto_bck_timerTimer();
+  void message_timerTimer();
+  void CreateScheduleParts();
+  void SyncLogonTask();
+  bool HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void StartClosingSlide();
   void go_ext_outTimer();
   void go_ext_inTimer();
@@ -122,7 +129,9 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   Text_form ext_form_;
   TfrmProgress frmProgress_;
   ui::WindowRegistry windows_;
-  bool trayIconShown_ = false;
+  std::unique_ptr<schedule::TrayIcon> tray_;
+  struct ScheduleParts;
+  std::unique_ptr<ScheduleParts> schedule_;
   std::unique_ptr<backup::BackupController> backup_;
 };
 

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "app/win/tb_form.hpp"
+#include "schedule/win/tray_icon.hpp"
 
 namespace brv {
 
@@ -122,26 +123,18 @@ void Ttb_form::donateButtonClick() {
 }
 
 void Ttb_form::TASKBAR_ICONClick() {
-  ::ShowWindow(main_.hwnd(), SW_SHOW);
+  // A minimised window comes back in its normal size.
+  ::ShowWindow(main_.hwnd(), ::IsIconic(main_.hwnd()) ? SW_RESTORE : SW_SHOW);
   ::SetForegroundWindow(main_.hwnd());
 }
 
 void Ttb_form::ShowTrayIcon(bool visible) {
-  if (visible == trayIconShown_ || !main_.hwnd()) return;
-  NOTIFYICONDATAW icon{};
-  icon.cbSize = sizeof icon;
-  icon.hWnd = main_.hwnd();
-  icon.uID = 1;
+  if (!tray_) return;
   if (visible) {
-    icon.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
-    icon.uCallbackMessage = kTrayMessage;
-    icon.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), L"MAINICON");
-    wcscpy_s(icon.szTip, L"Brimvault");
-    ::Shell_NotifyIconW(NIM_ADD, &icon);
+    tray_->Show();
   } else {
-    ::Shell_NotifyIconW(NIM_DELETE, &icon);
+    tray_->Hide();
   }
-  trayIconShown_ = visible;
 }
 
 }  // namespace brv

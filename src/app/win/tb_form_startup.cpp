@@ -10,6 +10,8 @@
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "mailclient/path_helpers.hpp"
+#include "schedule/win/running_copy.hpp"
+#include "schedule/win/tray_icon.hpp"
 #include "win/environment.hpp"
 
 namespace brv {
@@ -27,11 +29,6 @@ wchar_t LocaleTimeSeparator() {
 
 }  // namespace
 
-Ttb_form::Ttb_form(CommandLine commandLine, Ttb_formServices services)
-    : commandLine_(commandLine), services_(std::move(services)), main_(MainWindowSpec(*this)) {}
-
-Ttb_form::~Ttb_form() { ShowTrayIcon(false); }
-
 void Ttb_form::Create() {
   main_.onClose = [this] {
     // Closing releases the settings file and the archive component, which a running backup
@@ -40,30 +37,48 @@ void Ttb_form::Create() {
     FormClose();
     ::DestroyWindow(main_.hwnd());
   };
-  main_.onDestroy = [] { ::PostQuitMessage(0); };
+  main_.onDestroy = [this] {
+    // The icon belongs to this window: an icon left behind would lead nowhere.
+    if (tray_) tray_->Hide();
+    ::PostQuitMessage(0);
+  };
   main_.onShow = [this] { FormShow(); };
   main_.onPosChanging = [this](WINDOWPOS& position) { WMWindowPosChanging(position); };
-  main_.onMessage = [this](UINT message, WPARAM, LPARAM lparam) {
-    if (message != kTrayMessage) return false;
-    if (lparam == WM_LBUTTONUP) TASKBAR_ICONClick();
-    return true;
-  };
+  main_.onMessage = [this](UINT message, WPARAM wparam, LPARAM lparam) { return HandleMessage(message, wparam, lparam); };
   main_.Create(nullptr);
+  tray_ = std::make_unique<schedule::TrayIcon>(main_.hwnd(), kTrayMessage, L"Brimvault");
   main_.AddTimer(kStartTimer, 1000, [this] { start_timerTimer(); });
   main_.AddTimer(kGoExtOut, 10, [this] { go_ext_outTimer(); });
   main_.AddTimer(kGoExtIn, 10, [this] { go_ext_inTimer(); });
-  // The daily backup and its message answering come with the scheduling subsystem.
-  main_.AddTimer(kAutoBackupTimer, 500, [] {});
-  main_.AddTimer(kMessageTimer, 500, [] {});
+  main_.AddTimer(kAutoBackupTimer, 500, [this] { auto_bck_timerTimer(); });
+  main_.AddTimer(kMessageTimer, 500, [this] { message_timerTimer(); });
   FormCreate();
   frmProgress_.FormCreate();
   CreateBackupController();
+  CreateScheduleParts();
   windows_.Add(main_);
   windows_.Add(ext_form_.window());
   windows_.Add(frmProgress_.window());
 }
 
 void Ttb_form::Show(int showCommand) { ::ShowWindow(main_.hwnd(), showCommand); }
+
+bool Ttb_form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kTrayMessage) {
+    if (lparam == WM_LBUTTONUP) TASKBAR_ICONClick();
+    return true;
+  }
+  if (message == schedule::TrayIcon::TaskbarCreatedMessage()) {
+    tray_->Restore();
+    return true;
+  }
+  if (message == schedule::ShowRunningCopyMessage()) {
+    TASKBAR_ICONClick();
+    return true;
+  }
+  if (message == WM_ENDSESSION && wparam) tray_->Hide();
+  return false;
+}
 
 void Ttb_form::FormCreate() {
   ext_form_.FormCreate(main_.hwnd());
@@ -112,6 +127,7 @@ void Ttb_form::LoadSettings() {
   SettingsFile& ini = *state_.SettingsIni;
   ui::Window& ext = ext_form_.window();
   // 1. Autostart state.
+  SyncLogonTask();  // the log-on task follows the shortcut
   const bool autostart = IsAppInRun();
   ext.SetCaption(L"auto_button", autostart ? lang_system_.misc(L"Autobackup beenden", L"MSG_19")
                                            : lang_system_.misc(L"Autobackup starten", L"MSG_20"));
@@ -180,7 +196,8 @@ void Ttb_form::Size_label() {
 
 void Ttb_form::start_timerTimer() {
   main_.EnableTimer(kStartTimer, false);
-  ::ShowWindow(main_.hwnd(), SW_HIDE);
+  // Hidden only where the tray icon leads back to it.
+  if (IsAppInRun() && tray_->Shown()) ::ShowWindow(main_.hwnd(), SW_HIDE);
 }
 
 void Ttb_form::FormClose() {
@@ -189,7 +206,6 @@ void Ttb_form::FormClose() {
   DeleteLanguageFiles(TempFolderValue());
 }
 
-bool Ttb_form::IsAppInRun() const { return services_.IsAppInRun && services_.IsAppInRun(); }
 
 int Ttb_form::CollapsedHeight() const { return kMainHeaderHeight + kMainFooterHeight; }
 

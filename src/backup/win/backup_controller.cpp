@@ -177,13 +177,14 @@ BackupController::BackupController(BackupWindowParts parts) {
 
 BackupController::~BackupController() = default;
 
-void BackupController::bck_saveClick() {
+bool BackupController::bck_saveClick() {
   Windows& windows = adapters_->windows;
   windows.closeRequested = false;
-  adapters_->command.bck_saveClick();
+  const bool catalogued = adapters_->command.bck_saveClick();
   if (std::exchange(windows.closeRequested, false) && adapters_->parts.closeMainWindow) {
     adapters_->parts.closeMainWindow();
   }
+  return catalogued;
 }
 
 }  // namespace brv::backup

@@ -34,7 +34,8 @@ class BackupController {
   BackupController(const BackupController&) = delete;
   BackupController& operator=(const BackupController&) = delete;
 
-  void bck_saveClick();
+  // True when a set was written and catalogued.
+  bool bck_saveClick();
 
   // The main window's archive component, with the program's settings and the progress
   // handlers attached; the restore uses it too.

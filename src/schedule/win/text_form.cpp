@@ -7,6 +7,7 @@ namespace brv {
 Text_form::Text_form() : window_(SettingsWindowSpec(*this)) {}
 
 void Text_form::FormCreate(HWND owner) {
+  window_.onShow = [this] { FormShow(); };
   window_.Create(owner);
   // The picker's own value until the stored daily time is applied.
   SYSTEMTIME time{};

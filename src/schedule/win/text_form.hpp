@@ -1,6 +1,7 @@
 #pragma once
 // The settings window ext_form. This class builds the window and names its handlers; the
-// scheduling commands behind them come with the daily backup.
+// commands behind them are the scheduling subsystem's SettingsCommands.
+#include "schedule/settings_commands.hpp"
 #include "schedule/win/settings_window.hpp"
 #include "ui/window.hpp"
 
@@ -11,16 +12,34 @@ class Text_form : public Text_formEvents {
   Text_form();
   void FormCreate(HWND owner);
   ui::Window& window() { return window_; }
+  // The commands behind the controls; until then the controls do nothing.
+  void Attach(schedule::SettingsCommands& commands) { commands_ = &commands; }
 
-  void auto_buttonClick() override {}
-  void autoDir_labelClick() override {}
-  void auto_bck_timeChange() override {}
-  void std_dir_checkedClick() override {}
-  void no_msg_checkClick() override {}
-  void close_tb_bck_checkClick() override {}
+  void FormShow() {
+    if (commands_) commands_->FormShow();
+  }
+  void auto_buttonClick() override {
+    if (commands_) commands_->auto_buttonClick();
+  }
+  void autoDir_labelClick() override {
+    if (commands_) commands_->autoDir_labelClick();
+  }
+  void auto_bck_timeChange() override {
+    if (commands_) commands_->auto_bck_timeChange();
+  }
+  void std_dir_checkedClick() override {
+    if (commands_) commands_->std_dir_checkedClick();
+  }
+  void no_msg_checkClick() override {
+    if (commands_) commands_->no_msg_checkClick();
+  }
+  void close_tb_bck_checkClick() override {
+    if (commands_) commands_->close_tb_bck_checkClick();
+  }
 
  private:
   ui::Window window_;
+  schedule::SettingsCommands* commands_ = nullptr;
 };
 
 }  // namespace brv

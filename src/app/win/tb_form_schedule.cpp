@@ -1,0 +1,165 @@
+// The settings window's commands and the daily automatic backup, put together for the real
+// windows: the settings file, the autostart and log-on task, the timers and the tray icon.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/win/message_boxes.hpp"
+#include "app/win/version_info.hpp"
+#include "app/win/tb_form.hpp"
+#include "backup/operation_guard.hpp"
+#include "backup/win/backup_controller.hpp"
+#include "schedule/daily_check.hpp"
+#include "schedule/settings_commands.hpp"
+#include "schedule/win/automatic_backup.hpp"
+#include "schedule/win/confirm_message_box.hpp"
+#include "schedule/win/tray_icon.hpp"
+#include "win/system.hpp"
+
+namespace brv {
+
+namespace {
+
+constexpr wchar_t kInfos[] = L"INFOS";
+
+const wchar_t* BoxName(schedule::OptionBox box) {
+  switch (box) {
+    case schedule::OptionBox::StandardFolder: return L"std_dir_checked";
+    case schedule::OptionBox::NoStatusMessage: return L"no_msg_check";
+    case schedule::OptionBox::CloseAfterBackup: return L"close_tb_bck_check";
+  }
+  return L"std_dir_checked";
+}
+
+}  // namespace
+
+struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
+                                 schedule::SettingsWindowControls,
+                                 schedule::FolderChooser,
+                                 schedule::ScheduleMessages,
+                                 schedule::ScheduleSystem,
+                                 schedule::DailyBackupHost {
+  explicit ScheduleParts(Ttb_form& form)
+      : f(form),
+        automatic(schedule::AutomaticBackupParts{
+            RunningProgramPath(),
+            [&form](bool on) {
+              form.main_.EnableTimer(kAutoBackupTimer, on);
+              form.ShowTrayIcon(on);
+            },
+            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); }}),
+        commands(schedule::SettingsServices{
+            schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir, form.state_.bNoStatusMsg,
+                                    form.state_.bCloseAfterBackup},
+            *this, *this, automatic, *this, *this, *this}),
+        daily(*this) {}
+
+
+  // ScheduleSettingsStore: the settings file is gone only after the main window has closed.
+  bool ValueExists(const std::wstring& key) override { return f.state_.SettingsIni && f.state_.SettingsIni->ValueExists(kInfos, key); }
+  std::wstring ReadString(const std::wstring& key, const std::wstring& fallback) override {
+    return f.state_.SettingsIni ? f.state_.SettingsIni->ReadString(kInfos, key, fallback) : fallback;
+  }
+  void WriteString(const std::wstring& key, const std::wstring& value) override {
+    if (f.state_.SettingsIni) f.state_.SettingsIni->WriteString(kInfos, key, value);
+  }
+  void WriteBool(const std::wstring& key, bool value) override {
+    if (f.state_.SettingsIni) f.state_.SettingsIni->WriteBool(kInfos, key, value);
+  }
+
+  // SettingsWindowControls
+  ui::Window& ext() { return f.ext_form_.window(); }
+  void SetAutoButtonCaption(const std::wstring& caption) override { ext().SetCaption(L"auto_button", caption); }
+  bool BoxChecked(schedule::OptionBox box) const override { return f.ext_form_.window().Checked(BoxName(box)); }
+  void SetBoxChecked(schedule::OptionBox box, bool checked) override { ext().SetChecked(BoxName(box), checked); }
+  void ShowStandardFolder(const std::wstring& folder) override {
+    ext().SetCaption(L"autoDir_label", folder);
+    ext().SetHint(L"autoDir_label", folder);
+  }
+  void FitFolderLabels() override { f.Size_label(); }
+  schedule::DailyTime PickerTime() const override {
+    SYSTEMTIME time{};
+    DateTime_GetSystemtime(f.ext_form_.window().Handle(L"auto_bck_time"), &time);
+    return {time.wHour, time.wMinute, time.wSecond};
+  }
+
+  // FolderChooser: the main window's shared folder browser.
+  void SetFolder(const std::wstring& folder) override { f.Dir_Dialog.SetFolder(folder); }
+  std::wstring Folder() const override { return f.Dir_Dialog.Folder(); }
+  bool Execute() override { return f.Dir_Dialog.Execute(); }
+
+  // ScheduleMessages
+  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
+    return f.lang_system_.misc(builtIn, id);
+  }
+  void Show(const std::wstring& text) override { ShowNotice(f.main_.hwnd(), text); }
+
+  // ScheduleSystem
+  bool FolderExists(const std::wstring& path) override { return win::FolderExists(path); }
+  bool OperationRunning() override {
+    // A box or dialog of the program waits for the user: the daily run would answer it.
+    return backup::OperationGuard::Busy() || schedule::OwnDialogOpen();
+  }
+
+  // DailyBackupHost
+  schedule::WallClockTime Now() override {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  }
+  schedule::DailyTime SetTime() override { return PickerTime(); }
+  bool StandardFolderExists() override { return win::FolderExists(f.state_.AutoDir); }
+  std::optional<schedule::WallClockTime> LastAutoRun() override {
+    return schedule::ParseLastAutoRun(ReadString(schedule::kLastAutoRunKey, L""));
+  }
+  void RecordAutoRun(const schedule::WallClockTime& started) override {
+    WriteString(schedule::kLastAutoRunKey, schedule::FormatLastAutoRun(started));
+  }
+  bool RunUnattendedBackup() override {
+    f.main_.EnableTimer(kAutoBackupTimer, false);
+    f.main_.EnableTimer(kMessageTimer, true);
+    f.state_.bAutoBackup = true;
+    bool catalogued = false;
+    try {
+      catalogued = f.backup_->bck_saveClick();
+    } catch (...) {
+      EndUnattendedRun();
+      throw;
+    }
+    EndUnattendedRun();
+    return catalogued;
+  }
+  void EndUnattendedRun() {
+    f.state_.bAutoBackup = false;
+    f.main_.EnableTimer(kMessageTimer, false);
+    // Turned off during the run: the timer stays off.
+    f.main_.EnableTimer(kAutoBackupTimer, automatic.IsOn());
+  }
+
+  Ttb_form& f;
+  schedule::WindowsAutomaticBackup automatic;
+  schedule::SettingsCommands commands;
+  schedule::DailyBackup daily;
+};
+
+// Here, where every part the main controller owns is complete.
+Ttb_form::Ttb_form(CommandLine commandLine, Ttb_formServices services)
+    : commandLine_(commandLine), services_(std::move(services)), main_(MainWindowSpec(*this)) {}
+
+Ttb_form::~Ttb_form() = default;
+
+void Ttb_form::CreateScheduleParts() {
+  schedule_ = std::make_unique<ScheduleParts>(*this);
+  ext_form_.Attach(schedule_->commands);
+}
+
+void Ttb_form::auto_bck_timerTimer() { schedule_->daily.Tick(); }
+
+void Ttb_form::message_timerTimer() { schedule::ConfirmOpenMessageBox(); }
+
+bool Ttb_form::IsAppInRun() const { return schedule_ && schedule_->automatic.IsOn(); }
+
+void Ttb_form::SyncLogonTask() {
+  if (schedule_) schedule_->automatic.SyncLogonTask();
+}
+
+}  // namespace brv

@@ -1,0 +1,23 @@
+#pragma once
+// The Task Scheduler task that starts the program at the user's log-on. The program needs
+// administrator rights, and Windows skips such programs in the Startup folder, so the task
+// (highest run level) is what really starts it; the shortcut stays the record of "on".
+#include <string>
+
+namespace brv::schedule {
+
+inline constexpr wchar_t kLogonTaskArguments[] = L"/auto";
+
+// One task per user, named after the account's SID: two accounts on one computer must not
+// replace each other's task.
+std::wstring LogonTaskName(const std::wstring& userSid);
+
+// The task's definition in the Task Scheduler's XML form: a log-on trigger for `userId`, run
+// for that user with the highest run level, starting the quoted `programPath` with /auto. It
+// may run for as long as the user is logged on, on battery too, at normal priority.
+std::wstring LogonTaskXml(const std::wstring& userId, const std::wstring& programPath);
+
+// `text` with &, <, > and quotes written as XML entities.
+std::wstring XmlEscaped(const std::wstring& text);
+
+}  // namespace brv::schedule

@@ -1,0 +1,108 @@
+#include "schedule/win/logon_task.hpp"
+
+#include <windows.h>
+#include <oleauto.h>
+#include <sddl.h>
+#include <taskschd.h>
+
+#include <utility>
+
+#include "schedule/logon_task.hpp"
+#include "win/unique_handle.hpp"
+#include "win/win_error.hpp"
+
+namespace brv::schedule {
+
+namespace {
+
+class Bstr {
+ public:
+  explicit Bstr(const std::wstring& text) : value_(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+  Bstr() = default;
+  Bstr(const Bstr&) = delete;
+  Bstr& operator=(const Bstr&) = delete;
+  ~Bstr() { ::SysFreeString(value_); }
+  BSTR get() const { return value_; }
+  BSTR* put() {
+    ::SysFreeString(std::exchange(value_, nullptr));
+    return &value_;
+  }
+  std::wstring text() const { return value_ ? std::wstring(value_, ::SysStringLen(value_)) : std::wstring(); }
+
+ private:
+  BSTR value_ = nullptr;
+};
+
+void Check(HRESULT result, const std::wstring& what) {
+  if (FAILED(result)) throw win::WinError(what, static_cast<DWORD>(result));
+}
+
+bool IsNotFound(HRESULT result) {
+  return result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) || result == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+}
+
+win::ComPtr<ITaskFolder> RootFolder() {
+  win::ComPtr<ITaskService> service;
+  Check(::CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService, service.put_void()),
+        L"Opening the Task Scheduler");
+  VARIANT none;
+  ::VariantInit(&none);
+  Check(service->Connect(none, none, none, none), L"Connecting to the Task Scheduler");
+  win::ComPtr<ITaskFolder> root;
+  Check(service->GetFolder(Bstr(L"\\").get(), root.put()), L"Opening the Task Scheduler's task folder");
+  return root;
+}
+
+}  // namespace
+
+std::wstring CurrentUserSid() {
+  win::UniqueKernelHandle token;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put())) win::ThrowLastError(L"Reading the user account");
+  DWORD size = 0;
+  ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+  std::wstring buffer(size / sizeof(wchar_t) + 1, L'\0');
+  if (!::GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) {
+    win::ThrowLastError(L"Reading the user account");
+  }
+  const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+  LPWSTR text = nullptr;
+  if (!::ConvertSidToStringSidW(user->User.Sid, &text)) win::ThrowLastError(L"Reading the user account");
+  std::wstring sid = text;
+  ::LocalFree(text);
+  return sid;
+}
+
+void RegisterLogonTask(const std::wstring& taskName, const std::wstring& userId, const std::wstring& programPath) {
+  const std::wstring what = L"Registering the task \"" + taskName + L"\"";
+  win::ComPtr<ITaskFolder> root = RootFolder();
+  VARIANT none;
+  ::VariantInit(&none);
+  win::ComPtr<IRegisteredTask> task;
+  Check(root->RegisterTask(Bstr(taskName).get(), Bstr(LogonTaskXml(userId, programPath)).get(), TASK_CREATE_OR_UPDATE,
+                           none, none, TASK_LOGON_INTERACTIVE_TOKEN, none, task.put()),
+        what);
+}
+
+void DeleteLogonTask(const std::wstring& taskName) {
+  const HRESULT result = RootFolder()->DeleteTask(Bstr(taskName).get(), 0);
+  if (IsNotFound(result)) return;
+  Check(result, L"Deleting the task \"" + taskName + L"\"");
+}
+
+bool LogonTaskExists(const std::wstring& taskName) {
+  win::ComPtr<IRegisteredTask> task;
+  const HRESULT result = RootFolder()->GetTask(Bstr(taskName).get(), task.put());
+  if (IsNotFound(result)) return false;
+  Check(result, L"Looking up the task \"" + taskName + L"\"");
+  return true;
+}
+
+std::wstring StoredLogonTaskXml(const std::wstring& taskName) {
+  win::ComPtr<IRegisteredTask> task;
+  Check(RootFolder()->GetTask(Bstr(taskName).get(), task.put()), L"Looking up the task \"" + taskName + L"\"");
+  Bstr xml;
+  Check(task->get_Xml(xml.put()), L"Reading the task \"" + taskName + L"\"");
+  return xml.text();
+}
+
+}  // namespace brv::schedule

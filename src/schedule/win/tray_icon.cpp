@@ -1,0 +1,72 @@
+#include "schedule/win/tray_icon.hpp"
+
+#include <shellapi.h>
+
+namespace brv::schedule {
+
+namespace {
+
+constexpr UINT kIconId = 1;
+
+NOTIFYICONDATAW IconData(HWND owner) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = owner;
+  data.uID = kIconId;
+  return data;
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, std::wstring tip)
+    : owner_(owner), callbackMessage_(callbackMessage), tip_(std::move(tip)) {
+  // The notification area shows small icons; the large one would be scaled down blurred.
+  icon_ = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                          ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                                          LR_DEFAULTCOLOR));
+}
+
+TrayIcon::~TrayIcon() {
+  Hide();
+  if (icon_) ::DestroyIcon(icon_);
+}
+
+UINT TrayIcon::TaskbarCreatedMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
+bool TrayIcon::Add() {
+  NOTIFYICONDATAW data = IconData(owner_);
+  data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
+  data.uCallbackMessage = callbackMessage_;
+  data.hIcon = icon_ ? icon_ : ::LoadIconW(nullptr, IDI_APPLICATION);
+  wcsncpy_s(data.szTip, tip_.c_str(), _TRUNCATE);
+  shown_ = ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+  if (!shown_) {
+    // An icon left from before a restart of the shell is replaced rather than doubled.
+    shown_ = ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+  }
+  return shown_;
+}
+
+bool TrayIcon::Show() {
+  wanted_ = true;
+  return shown_ || Add();
+}
+
+void TrayIcon::Hide() {
+  wanted_ = false;
+  if (!shown_) return;
+  NOTIFYICONDATAW data = IconData(owner_);
+  ::Shell_NotifyIconW(NIM_DELETE, &data);
+  shown_ = false;
+}
+
+bool TrayIcon::Restore() {
+  if (!wanted_) return false;
+  shown_ = false;
+  return Add();
+}
+
+}  // namespace brv::schedule

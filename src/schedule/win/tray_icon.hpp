@@ -1,0 +1,40 @@
+#pragma once
+// The notification-area icon of the main window: it stays as long as it is wanted, comes back
+// when Explorer restarts, and leaves with the object on every way out of the program.
+#include <windows.h>
+
+#include <string>
+
+namespace brv::schedule {
+
+class TrayIcon {
+ public:
+  // `callbackMessage` reaches `owner` for mouse actions on the icon.
+  TrayIcon(HWND owner, UINT callbackMessage, std::wstring tip);
+  ~TrayIcon();
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
+
+  // Adds the icon; false when the shell did not take it (no notification area).
+  bool Show();
+  void Hide();
+  bool Shown() const { return shown_; }
+  bool Wanted() const { return wanted_; }
+
+  // Explorer broadcasts this message when it (re)creates the taskbar.
+  static UINT TaskbarCreatedMessage();
+  // The taskbar was created anew: an icon that is wanted is added again.
+  bool Restore();
+
+ private:
+  bool Add();
+
+  HWND owner_;
+  UINT callbackMessage_;
+  std::wstring tip_;
+  HICON icon_ = nullptr;
+  bool wanted_ = false;
+  bool shown_ = false;
+};
+
+}  // namespace brv::schedule

@@ -1,0 +1,348 @@
+// brvdriver's commands for the settings window, the daily backup and the notification area:
+// the time picker, the autostart shortcut and log-on task as the system keeps them, the tray
+// icon as Wine's standalone tray shows it, and a message box of a process other than the program.
+#include <windows.h>
+#include <commctrl.h>
+#include <oleauto.h>
+#include <sddl.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <taskschd.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv);
+
+namespace {
+
+void Out(const std::wstring& text) {
+  int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(size, '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+  std::printf("%s\n", bytes.c_str());
+}
+
+std::wstring NameProperty(HWND hwnd) {
+  auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(::GetPropW(hwnd, L"BrvName")));
+  if (!atom) return {};
+  wchar_t name[256] = {};
+  ::GlobalGetAtomNameW(atom, name, 256);
+  return name;
+}
+
+struct NameQuery {
+  std::wstring name;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK ByName(HWND hwnd, LPARAM param) {
+  auto* q = reinterpret_cast<NameQuery*>(param);
+  if (_wcsicmp(NameProperty(hwnd).c_str(), q->name.c_str()) != 0) return TRUE;
+  q->found = hwnd;
+  return FALSE;
+}
+
+HWND Named(const wchar_t* window, const wchar_t* control = nullptr) {
+  NameQuery top{window};
+  ::EnumWindows(ByName, reinterpret_cast<LPARAM>(&top));
+  if (!top.found || !control) return top.found;
+  NameQuery child{control};
+  ::EnumChildWindows(top.found, ByName, reinterpret_cast<LPARAM>(&child));
+  return child.found;
+}
+
+// Memory in the process that owns `hwnd`, for messages that carry a pointer.
+class Remote {
+ public:
+  Remote(HWND hwnd, size_t size) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_) address_ = ::VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+  }
+  ~Remote() {
+    if (address_) ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) ::CloseHandle(process_);
+  }
+  bool ok() const { return address_ != nullptr; }
+  void* address() const { return address_; }
+  void Write(const void* bytes, size_t size) { ::WriteProcessMemory(process_, address_, bytes, size, nullptr); }
+  void Read(void* bytes, size_t size) { ::ReadProcessMemory(process_, address_, bytes, size, nullptr); }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+};
+
+// Sets the picker as the user would and tells its window, as the picker does after a change.
+bool SetPickerTime(HWND picker, int hour, int minute, int second) {
+  SYSTEMTIME time{};
+  ::GetLocalTime(&time);
+  time.wHour = static_cast<WORD>(hour);
+  time.wMinute = static_cast<WORD>(minute);
+  time.wSecond = static_cast<WORD>(second);
+  time.wMilliseconds = 0;
+  Remote value(picker, sizeof(SYSTEMTIME));
+  if (!value.ok()) return false;
+  value.Write(&time, sizeof time);
+  ::SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(value.address()));
+  NMDATETIMECHANGE change{};
+  change.nmhdr.hwndFrom = picker;
+  change.nmhdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(picker));
+  change.nmhdr.code = DTN_DATETIMECHANGE;
+  change.dwFlags = GDT_VALID;
+  change.st = time;
+  Remote notice(picker, sizeof change);
+  if (!notice.ok()) return false;
+  notice.Write(&change, sizeof change);
+  ::SendMessageW(::GetParent(picker), WM_NOTIFY, change.nmhdr.idFrom, reinterpret_cast<LPARAM>(notice.address()));
+  return true;
+}
+
+std::wstring PickerTime(HWND picker) {
+  Remote value(picker, sizeof(SYSTEMTIME));
+  if (!value.ok()) return {};
+  ::SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(value.address()));
+  SYSTEMTIME time{};
+  value.Read(&time, sizeof time);
+  wchar_t text[16];
+  std::swprintf(text, 16, L"%02u:%02u:%02u", time.wHour, time.wMinute, time.wSecond);
+  return text;
+}
+
+// "target|arguments|description" of a shortcut file.
+std::wstring ShortcutContents(const wchar_t* path) {
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IShellLinkW* link = nullptr;
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link)))) {
+    return {};
+  }
+  std::wstring contents;
+  IPersistFile* file = nullptr;
+  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+      SUCCEEDED(file->Load(path, STGM_READ))) {
+    wchar_t buffer[1024] = {};
+    link->GetPath(buffer, 1024, nullptr, 0);
+    contents = buffer;
+    buffer[0] = 0;
+    link->GetArguments(buffer, 1024);
+    contents += std::wstring(L"|") + buffer;
+    buffer[0] = 0;
+    link->GetDescription(buffer, 1024);
+    contents += std::wstring(L"|") + buffer;
+  }
+  if (file) file->Release();
+  link->Release();
+  return contents;
+}
+
+// Whether the Task Scheduler has a task of that name in its root folder; deletes it first
+// when `remove` is set.
+bool TaskExists(const wchar_t* name, bool remove = false) {
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ITaskService* service = nullptr;
+  if (FAILED(::CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
+                                reinterpret_cast<void**>(&service)))) {
+    return false;
+  }
+  VARIANT none;
+  ::VariantInit(&none);
+  bool exists = false;
+  ITaskFolder* root = nullptr;
+  BSTR rootName = ::SysAllocString(L"\\"), taskName = ::SysAllocString(name);
+  if (SUCCEEDED(service->Connect(none, none, none, none)) && SUCCEEDED(service->GetFolder(rootName, &root))) {
+    if (remove) root->DeleteTask(taskName, 0);
+    IRegisteredTask* task = nullptr;
+    exists = SUCCEEDED(root->GetTask(taskName, &task));
+    if (task) task->Release();
+    root->Release();
+  }
+  ::SysFreeString(rootName);
+  ::SysFreeString(taskName);
+  service->Release();
+  return exists;
+}
+
+std::wstring UserSid() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  BYTE buffer[512];
+  DWORD size = 0;
+  std::wstring sid;
+  LPWSTR text = nullptr;
+  if (::GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+      ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
+    sid = text;
+    ::LocalFree(text);
+  }
+  ::CloseHandle(token);
+  return sid;
+}
+
+// The icons of Wine's standalone notification area, which it shows while it holds any icon.
+struct TrayQuery {
+  int count = 0;
+  HWND first = nullptr;
+};
+
+TrayQuery TrayIcons() {
+  TrayQuery query;
+  HWND tray = ::FindWindowW(L"__winex11_standalone_tray", nullptr);
+  if (!tray || !::IsWindowVisible(tray)) return query;
+  ::EnumChildWindows(
+      tray,
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* q = reinterpret_cast<TrayQuery*>(param);
+        wchar_t cls[64] = {};
+        ::GetClassNameW(hwnd, cls, 64);
+        if (_wcsicmp(cls, L"__winex11_tray_icon") != 0 || !::IsWindowVisible(hwnd)) return TRUE;
+        if (!q->first) q->first = hwnd;
+        ++q->count;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&query));
+  return query;
+}
+
+void PointerTo(int x, int y) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  ::SendInput(1, &input, sizeof input);
+}
+
+void ClickAt(int x, int y) {
+  PointerTo(x, y);
+  ::Sleep(200);
+  INPUT press[2] = {};
+  press[0].type = press[1].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(1, &press[0], sizeof(INPUT));
+  ::Sleep(100);
+  ::SendInput(1, &press[1], sizeof(INPUT));
+}
+
+// The tooltip shown while the pointer rests on the tray icon.
+std::wstring TrayTooltip(HWND icon) {
+  RECT r{};
+  ::GetWindowRect(icon, &r);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(icon, &pid);
+  PointerTo(1, 1);
+  ::Sleep(300);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    PointerTo((r.left + r.right) / 2 + attempt % 3, (r.top + r.bottom) / 2);
+    ::Sleep(300);
+    for (HWND tip = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip;
+         tip = ::FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+      DWORD owner = 0;
+      ::GetWindowThreadProcessId(tip, &owner);
+      if (owner != pid || !::IsWindowVisible(tip)) continue;
+      wchar_t text[256] = {};
+      ::SendMessageW(tip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+      if (text[0]) return text;
+    }
+  }
+  return {};
+}
+
+bool ParseTime(const wchar_t* text, int& h, int& m, int& s) { return std::swscanf(text, L"%d:%d:%d", &h, &m, &s) == 3; }
+
+}  // namespace
+
+// -1 when `command` is none of these.
+int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
+  const wchar_t* a = argc > 2 ? argv[2] : L"";
+  const wchar_t* b = argc > 3 ? argv[3] : L"";
+  const wchar_t* c = argc > 4 ? argv[4] : L"";
+  if (command == L"set-time") {  // set-time WINDOW CONTROL hh:mm:ss
+    int h = 0, m = 0, s = 0;
+    HWND picker = Named(a, b);
+    if (!picker || !ParseTime(c, h, m, s)) return 2;
+    return SetPickerTime(picker, h, m, s) ? 0 : 1;
+  }
+  if (command == L"time") {  // time WINDOW CONTROL
+    HWND picker = Named(a, b);
+    if (!picker) return 1;
+    Out(PickerTime(picker));
+    return 0;
+  }
+  if (command == L"link") {  // link PATH: target|arguments|description
+    const std::wstring contents = ShortcutContents(a);
+    Out(contents);
+    return contents.empty() ? 1 : 0;
+  }
+  if (command == L"task") {  // task NAME: present or absent
+    Out(TaskExists(a) ? L"present" : L"absent");
+    return 0;
+  }
+  if (command == L"task-delete") {  // task-delete NAME: what a test registered goes again
+    return TaskExists(a, true) ? 1 : 0;
+  }
+  if (command == L"checked") {  // checked WINDOW CONTROL: 1 or 0
+    HWND box = Named(a, b);
+    if (!box) return 1;
+    Out(::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0");
+    return 0;
+  }
+  if (command == L"enabled") {  // enabled WINDOW CONTROL: 1 or 0
+    HWND control = Named(a, b);
+    if (!control) return 1;
+    Out(::IsWindowEnabled(control) ? L"1" : L"0");
+    return 0;
+  }
+  if (command == L"user-sid") {
+    Out(UserSid());
+    return 0;
+  }
+  if (command == L"foreign-box") {  // foreign-box TEXT: a box of this process, until it is closed
+    ::MessageBoxW(nullptr, a, L"Another program", MB_OK | MB_SETFOREGROUND);
+    return 0;
+  }
+  if (command == L"tray-icons") {
+    Out(std::to_wstring(TrayIcons().count));
+    return 0;
+  }
+  if (command == L"tray-click" || command == L"tray-tip") {
+    HWND icon = TrayIcons().first;
+    if (!icon) return 1;
+    if (command == L"tray-tip") {
+      const std::wstring tip = TrayTooltip(icon);
+      Out(tip);
+      return tip.empty() ? 1 : 0;
+    }
+    RECT r{};
+    ::GetWindowRect(icon, &r);
+    ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return 0;
+  }
+  if (command == L"taskbar-created") {  // as Explorer announces a new taskbar
+    ::PostMessageW(HWND_BROADCAST, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    return 0;
+  }
+  if (command == L"minimize" || command == L"iconic") {  // minimize|iconic WINDOW
+    HWND window = Named(a);
+    if (!window) return 1;
+    if (command == L"minimize") {
+      ::ShowWindow(window, SW_MINIMIZE);
+    } else {
+      Out(::IsIconic(window) ? L"1" : L"0");
+    }
+    return 0;
+  }
+  if (command == L"alt-f4") {  // alt-f4 WINDOW: the key as the system delivers it
+    HWND window = Named(a);
+    if (!window) return 1;
+    const LPARAM alt = LPARAM{1} << 29;
+    ::PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 1 | alt);
+    ::PostMessageW(window, WM_SYSKEYUP, VK_F4, 1 | alt | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+    return 0;
+  }
+  return -1;
+}

@@ -1,0 +1,302 @@
+#!/usr/bin/env bash
+# GUI tests of the settings window and the daily backup: brimvault.exe under Wine with a
+# stand-in The Bat! installation, operated through brvdriver.exe, in German and English.
+# Usage: schedule_gui_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
+# Starts its own virtual display when DISPLAY is unset; leaves no process, shortcut or task of
+# its own behind.
+set -uo pipefail
+exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/lib/seed-thebat.sh"
+gui_extra_cleanup() {
+  [ -n "${startup_dir:-}" ] && rm -f "$startup_dir/Brimvault.lnk"
+  [ -n "${task:-}" ] && drv task-delete "$task" >/dev/null
+  wine reg delete 'HKCU\Software\Wine\AppDefaults\brimvault_w7.exe' /f >/dev/null 2>&1
+}
+source "$here/gui_lib.sh"
+brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
+
+root="$WINEPREFIX/drive_c/brv-schedule-gui"
+root_win='C:\brv-schedule-gui'
+rm -rf "$work" "$root"
+mkdir -p "$work/screenshots" "$root"
+appdata_win="$(drv env APPDATA)"
+startup_dir="$(winepath -u "$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
+startup_dir="${startup_dir%/}"
+mkdir -p "$startup_dir"
+rm -f "$startup_dir/Brimvault.lnk"
+task="Brimvault Autostart $(drv user-sid)"
+drv task-delete "$task"
+msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
+
+# configure NAME [KEY=VALUE...]: a program folder of its own with a standard folder and settings.
+configure() {
+  local name="$1"; shift
+  mkdir -p "$work/$name" "$root/$name"
+  cp "$exe" "$work/$name/brimvault.exe"
+  local lang=0 line
+  case "${1:-}" in lang=*) lang="${1#lang=}"; shift ;; esac
+  { printf '[INFOS]\r\nlang=%s\r\n' "$lang"; for line in "$@"; do printf '%s\r\n' "$line"; done; } > "$work/$name/brv_settings.dat"
+}
+start() {  # start NAME [ARGS...]: starts the program and waits until it has read its settings
+  local name="$1"; shift
+  wine "$work/$name/${program_file:-brimvault.exe}" "$@" >/dev/null 2>&1 &
+  started+=($!)
+  program_pid=$!
+  wait_ready "$name"
+}
+ended() {  # whether the program has ended within 20 s
+  for _ in $(seq 1 200); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+stop() {  # WM_CLOSE ends the program whether the automatic backup is on or not
+  drv close tb_form
+  ended || fail "the program did not end after WM_CLOSE"
+}
+panel_width() { drv rect ext_form | cut -d' ' -f3; }
+open_panel() {
+  drv click tb_form menu_img
+  check_soon "panel open" "450" panel_width
+}
+close_panel() {
+  drv click tb_form menu_img
+  check_soon "panel closed" "0" drv visible ext_form
+}
+key() { settings "$1" | grep "^$2=" ; }
+catalogued() {  # the set names in section BCK, once there are at least $2 of them (up to 120 s)
+  local names
+  for _ in $(seq 1 240); do
+    names="$(settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '=' | cut -d= -f1)"
+    [ "$(printf '%s' "$names" | grep -c .)" -ge "$2" ] && { echo "$names"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+shot() {  # shot NAME WINDOW...: the screen part that holds the given windows
+  local l=99999 t=99999 r=0 b=0 x y w h
+  for win in "${@:2}"; do
+    read -r x y w h <<< "$(drv rect "$win")"
+    [ "$x" -lt "$l" ] && l=$x; [ "$y" -lt "$t" ] && t=$y
+    [ $((x + w)) -gt "$r" ] && r=$((x + w)); [ $((y + h)) -gt "$b" ] && b=$((y + h))
+  done
+  import -window root -crop "$((r - l + 20))x$((b - t + 20))+$((l - 10))+$((t - 10))" "$work/screenshots/$1.png"
+}
+# Wine's tray may keep an icon of an ended program (a completion notice's), so the tests
+# compare with the count before the program's own icon came or went.
+tray_state() { [ "$(drv tray-icons)" -gt "$icons_before" ] && echo shown || echo none; }
+program_win() { winepath -w "$work/$1/brimvault.exe" 2>/dev/null | tr -d '\r'; }
+
+echo "# stored settings shown in the settings window, German and English"
+configure shown "Auto_dir=$root_win\\shown\\" STD_DIR_Checked=1 no_msg_check=0 close_tb_bck_check=1 Auto_Time=23:05:00
+start shown
+open_panel
+check "std_dir_checked from the file" "1" "$(drv checked ext_form std_dir_checked)"
+check "no_msg_check from the file" "0" "$(drv checked ext_form no_msg_check)"
+check "close_tb_bck_check from the file" "1" "$(drv checked ext_form close_tb_bck_check)"
+check "standard folder shown" "$root_win\\shown\\" "$(drv text ext_form autoDir_label)"
+check "daily time shown" "23:05:00" "$(drv time ext_form auto_bck_time)"
+check "switch caption, German" "Autobackup aktivieren" "$(drv text ext_form auto_button)"
+shot settings_stored_de tb_form ext_form
+drv click tb_form en_lang
+check_soon "switch caption, English" "Activate Auto-Backup" drv text ext_form auto_button
+check "boxes kept in English" "1 0 1" "$(drv checked ext_form std_dir_checked) $(drv checked ext_form no_msg_check) $(drv checked ext_form close_tb_bck_check)"
+shot settings_stored_en tb_form ext_form
+drv click tb_form de_lang
+check_soon "German again" "Autobackup aktivieren" drv text ext_form auto_button
+close_panel
+stop
+
+echo "# every control writes its key and flag, and the next manual backup obeys"
+configure controls "Auto_dir=$root_win\\controls\\" STD_DIR_Checked=1 close_tb_bck_check=1 Auto_Time=09:11:12
+mkdir -p "$root/chosen"
+start controls
+open_panel
+drv click ext_form close_tb_bck_check
+check_soon "close box unticked writes 0" "close_tb_bck_check=0" key controls close_tb_bck_check
+drv click ext_form std_dir_checked
+check_soon "standard folder box unticked writes 0" "STD_DIR_Checked=0" key controls STD_DIR_Checked
+drv click ext_form no_msg_check
+check_soon "no-message box ticked writes 1" "no_msg_check=1" key controls no_msg_check
+drv set-time ext_form auto_bck_time 23:05:00
+check_soon "time picker writes Auto_Time" "Auto_Time=23:05:00" key controls Auto_Time
+close_panel
+drv click tb_form bck_save
+check_soon "without the standard folder the backup asks for a folder" "folder" drv dialogs
+drv dialog-cancel
+check_soon "folder dialog cancelled" "none" drv dialogs
+open_panel
+drv click ext_form std_dir_checked
+check_soon "standard folder box ticked writes 1" "STD_DIR_Checked=1" key controls STD_DIR_Checked
+drv click ext_form autoDir_label
+box_is "MSG_14 before the folder dialog" "Bitte sicherstellen, dass das Verzeichnis jederzeit verfügbar und beschreibbar ist!"
+drv folder-dialog "$root_win\\chosen" || fail "folder dialog for the standard folder"
+check_soon "chosen folder stored with a backslash" "Auto_dir=$root_win\\chosen\\" key controls Auto_dir
+check "chosen folder shown" "$root_win\\chosen\\" "$(drv text ext_form autoDir_label)"
+close_panel
+drv click tb_form bck_save
+box_is "with the standard folder the backup starts at once" "$msg1"
+name="$(catalogued controls 1)" || fail "manual backup catalogued"
+check "set written into the chosen standard folder" "1" "$(ls "$root/chosen" | grep -c "^${name:-none}$")"
+check "program still running with the close box unticked" "1" "$(drv visible tb_form)"
+open_panel
+drv click ext_form close_tb_bck_check
+check_soon "close box ticked writes 1" "close_tb_bck_check=1" key controls close_tb_bck_check
+close_panel
+drv click tb_form bck_save
+box_is "second backup starts" "$msg1"
+catalogued controls 2 >/dev/null || fail "second backup catalogued"
+ended && pass "the program ends after the backup with the close box ticked" || fail "the program ends after the backup with the close box ticked"
+
+echo "# the no-message box on a system without notifications"
+# Named for its own version setting: Windows 7 shows the completion as a message box.
+wine reg add 'HKCU\Software\Wine\AppDefaults\brimvault_w7.exe' /v Version /t REG_SZ /d win7 /f >/dev/null 2>&1
+configure quiet "Auto_dir=$root_win\\quiet\\" STD_DIR_Checked=1
+mv "$work/quiet/brimvault.exe" "$work/quiet/brimvault_w7.exe"
+program_file=brimvault_w7.exe start quiet
+drv click tb_form bck_save
+box_is "quiet: MSG_1" "$msg1"
+box_is "quiet: completion box while the box is unticked" "Backup erfolgreich!"
+open_panel
+drv click ext_form no_msg_check
+check_soon "quiet: no-message box writes 1" "no_msg_check=1" key quiet no_msg_check
+close_panel
+drv click tb_form bck_save
+box_is "quiet: MSG_1 again" "$msg1"
+catalogued quiet 2 >/dev/null || fail "quiet: second set catalogued"
+check_soon "quiet: commands back after the run" "1" drv enabled tb_form bck_save
+check "quiet: no completion box with the box ticked" "none" "$(drv dialogs)"
+stop
+
+for lang in 0 1; do
+  if [ "$lang" = 0 ]; then msg13="Kein Backup-Verzeichnis angegeben!"; else msg13="No Backup Directory selected!"; fi
+  echo "# MSG_13 without a standard folder (lang=$lang)"
+  configure "nofolder$lang" "lang=$lang"
+  start "nofolder$lang"
+  open_panel
+  drv click ext_form auto_button
+  box_is "MSG_13 (lang=$lang)" "$msg13"
+  check "no shortcut without a standard folder (lang=$lang)" "absent" "$([ -e "$startup_dir/Brimvault.lnk" ] && echo present || echo absent)"
+  check "no task without a standard folder (lang=$lang)" "absent" "$(drv task "$task")"
+  close_panel
+  stop
+done
+
+echo "# turning the automatic backup on and off (English)"
+configure switch lang=1 "Auto_dir=$root_win\\switch\\"
+start switch
+open_panel
+check "caption while off" "Activate Auto-Backup" "$(drv text ext_form auto_button)"
+# The completion notice of an earlier backup may have left Wine's tray an icon of its own.
+icons_before="$(drv tray-icons)"
+drv click ext_form auto_button
+check_soon "caption while on" "Deactivate Auto-Backup" drv text ext_form auto_button
+check "shortcut: target, arguments, description" "$(program_win switch)| /auto|Autostart Brimvault" \
+  "$(drv link "$(winepath -w "$startup_dir/Brimvault.lnk" | tr -d '\r')")"
+check "log-on task registered" "present" "$(drv task "$task")"
+check_soon "tray icon shown" "shown" tray_state
+icons_on="$(drv tray-icons)"
+tip="$(drv tray-tip)" && check "tray tooltip" "Brimvault" "$tip" || echo "#   Wine showed no tooltip for the tray icon"
+[ -n "$tip" ] && import -window root -crop 400x120+0+0 "$work/screenshots/tray_tooltip.png"
+drv taskbar-created
+sleep 1
+check_soon "tray icon back after Explorer restarted" "shown" tray_state
+drv click ext_form auto_button
+check_soon "caption while off again" "Activate Auto-Backup" drv text ext_form auto_button
+check "shortcut removed" "absent" "$([ -e "$startup_dir/Brimvault.lnk" ] && echo present || echo absent)"
+check "log-on task removed" "absent" "$(drv task "$task")"
+check_soon "tray icon gone" "fewer" sh -c "[ \"\$(wine '$driver_exe' tray-icons 2>/dev/null | tr -d '\r')\" -lt $icons_on ] && echo fewer || echo same"
+close_panel
+stop
+
+echo "# /auto with the automatic backup on: hidden, and every way back works"
+icons_before="$(drv tray-icons)"
+configure unattended lang=1 "Auto_dir=$root_win\\unattended\\" Auto_Time=23:59:59
+start unattended
+open_panel
+drv click ext_form auto_button
+check_soon "switched on" "Deactivate Auto-Backup" drv text ext_form auto_button
+close_panel
+stop
+check_soon "tray icon removed at WM_CLOSE" "none" tray_state
+wine "$work/unattended/brimvault.exe" /auto >/dev/null 2>&1 &
+started+=($!); program_pid=$!
+drv wait tb_form 60000 || fail "/auto: main window shown first"
+drv gone tb_form 15000 && pass "/auto: hidden after about a second" || fail "/auto: hidden after about a second"
+check "/auto: tray icon shown" "shown" "$(tray_state)"
+drv tray-click
+check_soon "tray click shows the window" "1" drv visible tb_form
+drv minimize tb_form
+check_soon "minimised" "1" drv iconic tb_form
+drv tray-click
+check_soon "tray click restores a minimised window" "0" drv iconic tb_form
+drv click tb_form close_label
+check_soon "close button hides while on" "0" drv visible tb_form
+timeout 60 wine "$work/unattended/brimvault.exe" /auto >/dev/null 2>&1
+check "a second copy with /auto leaves the hidden one hidden" "0" "$(sleep 1; drv visible tb_form)"
+timeout 60 wine "$work/unattended/brimvault.exe" >/dev/null 2>&1
+check_soon "a second start brings the hidden copy forward" "1" drv visible tb_form
+check "still one main window" "1" "$(drv count Ttb_form)"
+drv alt-f4 tb_form
+ended && pass "Alt+F4 ends the program" || fail "Alt+F4 ends the program"
+check_soon "tray icon removed at Alt+F4" "none" tray_state
+rm -f "$startup_dir/Brimvault.lnk"; drv task-delete "$task"
+
+echo "# /auto with the automatic backup off keeps the window"
+configure autooff lang=1
+wine "$work/autooff/brimvault.exe" /auto >/dev/null 2>&1 &
+started+=($!); program_pid=$!
+wait_ready autooff
+sleep 4  # the start timer fires a second after the first show
+check "/auto without the shortcut: window stays" "1" "$(drv visible tb_form)"
+check "/auto without the shortcut: no tray icon" "none" "$(tray_state)"
+stop
+
+echo "# a daily run a few seconds ahead (German)"
+# Yesterday's run recorded and today's time still to come: only the time set below starts a run.
+configure daily "Auto_dir=$root_win\\daily\\" STD_DIR_Checked=1 Auto_Time=23:59:59 \
+  "Last_Auto_Run=$(date -d yesterday +%Y-%m-%d) 23:59:59"
+start daily
+open_panel
+drv click ext_form auto_button
+check_soon "daily: switched on" "Autobackup deaktivieren" drv text ext_form auto_button
+close_panel
+drv foreign-box "Ein anderes Programm" &
+foreign=$!; started+=($foreign)
+check_soon "daily: another program's box open" "Ein anderes Programm" drv box 1000
+ahead="$(date -d '+8 seconds' +%H:%M:%S)"
+drv set-time ext_form auto_bck_time "$ahead"
+progress_seen=0
+for _ in $(seq 1 240); do
+  [ "$(drv visible frmProgress)" = 1 ] && progress_seen=1
+  [ -n "$(settings daily | sed -n '/^\[BCK\]/,/^\[/p' | grep '=')" ] && break
+  sleep 0.5
+done
+name="$(catalogued daily 1)" && pass "daily: set catalogued" || fail "daily: set catalogued"
+check "daily: no progress window" "0" "$progress_seen"
+check "daily: set in the standard folder" "1" "$(ls "$root/daily" | grep -c "^${name:-none}$")"
+check "daily: main window left as it was" "1" "$(drv visible tb_form)"
+check "daily: last run recorded today" "$(date +%Y-%m-%d)" "$(key daily Last_Auto_Run | cut -d= -f2 | cut -d' ' -f1)"
+check_soon "daily: commands back after the run" "1" drv enabled tb_form bck_save
+kill -0 "$foreign" 2>/dev/null && pass "daily: another program's box stays open" || fail "daily: another program's box stays open"
+check "daily: the open box is the other program's" "Ein anderes Programm" "$(drv box 1000)"
+drv box-ok
+wait "$foreign" 2>/dev/null
+sleep 3
+check "daily: no second run" "1" "$(catalogued daily 1 | grep -c .)"
+rm -f "$startup_dir/Brimvault.lnk"
+stop
+
+echo "# catch-up at start-up (English)"
+configure catchup lang=1 "Auto_dir=$root_win\\catchup\\" STD_DIR_Checked=1 Auto_Time=00:00:00 \
+  "Last_Auto_Run=$(date -d yesterday +%Y-%m-%d) 00:00:00"
+touch "$startup_dir/Brimvault.lnk"  # a file of that name counts as the shortcut
+start catchup
+name="$(catalogued catchup 1)" && pass "catch-up: set catalogued" || fail "catch-up: set catalogued"
+check "catch-up: last run recorded today" "$(date +%Y-%m-%d)" "$(key catchup Last_Auto_Run | cut -d= -f2 | cut -d' ' -f1)"
+sleep 3
+check "catch-up: one run only" "1" "$(catalogued catchup 1 | grep -c .)"
+rm -f "$startup_dir/Brimvault.lnk"
+stop
+
+rm -rf "$root"
+exit $((failures > 0))

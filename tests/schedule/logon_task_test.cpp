@@ -1,0 +1,54 @@
+#include "schedule/logon_task.hpp"
+
+#include <gtest/gtest.h>
+
+namespace brv::schedule {
+namespace {
+
+// The text between <tag> and </tag>, counting from the first <tag>.
+std::wstring Element(const std::wstring& xml, const std::wstring& tag, size_t from = 0) {
+  const std::wstring open = L"<" + tag + L">", close = L"</" + tag + L">";
+  const size_t start = xml.find(open, from);
+  if (start == std::wstring::npos) return L"(missing)";
+  const size_t end = xml.find(close, start);
+  if (end == std::wstring::npos) return L"(unclosed)";
+  return xml.substr(start + open.size(), end - start - open.size());
+}
+
+TEST(LogonTask, StartsTheProgramWithAutoAtTheUsersLogOnWithHighestRights) {
+  const std::wstring sid = L"S-1-5-21-1-2-3-1001";
+  const std::wstring xml = LogonTaskXml(sid, L"C:\\Program Files\\Brimvault\\brimvault.exe");
+  const size_t trigger = xml.find(L"<LogonTrigger>");
+  ASSERT_NE(trigger, std::wstring::npos);
+  EXPECT_EQ(Element(xml, L"UserId", trigger), sid);
+  EXPECT_EQ(Element(xml, L"Enabled", trigger), L"true");
+  const size_t principal = xml.find(L"<Principal id=\"Author\">");
+  ASSERT_NE(principal, std::wstring::npos);
+  EXPECT_EQ(Element(xml, L"UserId", principal), sid);
+  EXPECT_EQ(Element(xml, L"LogonType"), L"InteractiveToken");
+  EXPECT_EQ(Element(xml, L"RunLevel"), L"HighestAvailable");
+  EXPECT_EQ(Element(xml, L"Command"), L"&quot;C:\\Program Files\\Brimvault\\brimvault.exe&quot;");
+  EXPECT_EQ(Element(xml, L"Arguments"), L"/auto");
+  EXPECT_NE(xml.find(L"<Actions Context=\"Author\">"), std::wstring::npos);
+  // The program waits all day: no time limit, no stop on battery, normal priority.
+  EXPECT_EQ(Element(xml, L"ExecutionTimeLimit"), L"PT0S");
+  EXPECT_EQ(Element(xml, L"DisallowStartIfOnBatteries"), L"false");
+  EXPECT_EQ(Element(xml, L"StopIfGoingOnBatteries"), L"false");
+  EXPECT_EQ(Element(xml, L"Priority"), L"5");
+  EXPECT_EQ(Element(xml, L"Description"), L"Autostart Brimvault");
+}
+
+TEST(LogonTask, MarkupInThePathOrUserStaysText) {
+  const std::wstring xml = LogonTaskXml(L"A&B<user>", L"D:\\Tools & <More>\\brimvault.exe");
+  EXPECT_EQ(Element(xml, L"Command"), L"&quot;D:\\Tools &amp; &lt;More&gt;\\brimvault.exe&quot;");
+  EXPECT_EQ(Element(xml, L"UserId"), L"A&amp;B&lt;user&gt;");
+  EXPECT_EQ(XmlEscaped(L"'\"&<>x"), L"&apos;&quot;&amp;&lt;&gt;x");
+}
+
+TEST(LogonTask, EachAccountHasItsOwnTask) {
+  EXPECT_EQ(LogonTaskName(L"S-1-5-21-1-2-3-1001"), L"Brimvault Autostart S-1-5-21-1-2-3-1001");
+  EXPECT_NE(LogonTaskName(L"S-1-5-21-1-2-3-1001"), LogonTaskName(L"S-1-5-21-1-2-3-1002"));
+}
+
+}  // namespace
+}  // namespace brv::schedule
