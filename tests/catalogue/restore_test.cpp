@@ -30,12 +30,14 @@ void DamageMember(const fs::path& archive, const std::wstring& member) {
   brv::test::Put(archive, std::string(bytes.begin(), bytes.end()));
 }
 
+#ifndef _WIN32
 std::string Noise(size_t size) {
   std::mt19937 random(7);
   std::string text(size, '\0');
   for (char& c : text) c = static_cast<char>(random());
   return text;
 }
+#endif
 
 }  // namespace
 
