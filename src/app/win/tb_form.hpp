@@ -23,6 +23,9 @@ namespace brv {
 namespace backup {
 class BackupController;
 }
+namespace catalogue {
+class CatalogueController;
+}
 
 // Timers and the notification-area message of the main window.
 inline constexpr UINT kStartTimer = 1;
@@ -36,7 +39,6 @@ inline constexpr UINT kTrayMessage = WM_APP + 1;
 // nothing; none of them stands in for a result.
 struct Ttb_formServices {
   std::function<bool()> IsAppInRun;  // the autostart shortcut exists
-  std::function<void()> read_data;   // fill the backup list from the catalogue
 };
 
 class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
@@ -61,6 +63,7 @@ class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
   void LoadSettings();
   void Size_label();
   void HideBackupList();
+  void read_data();
 
   // Handlers of the window's controls.
   void logo_imageMouseDown() override;
@@ -94,6 +97,7 @@ class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
   void go_ext_inTimer();
   void WMWindowPosChanging(WINDOWPOS& position);
   void CreateBackupController();
+  void CreateCatalogueController();
   void TASKBAR_ICONClick();
   void ShowTrayIcon(bool visible);
   void ApplyDailyTime();
@@ -119,6 +123,7 @@ class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
   ui::WindowRegistry windows_;
   bool trayIconShown_ = false;
   std::unique_ptr<backup::BackupController> backup_;
+  std::unique_ptr<catalogue::CatalogueController> catalogue_;
 };
 
 }  // namespace brv
