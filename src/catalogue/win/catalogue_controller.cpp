@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "app/settings_file.hpp"
+#include "backup/operation_guard.hpp"
 #include "catalogue/backup_list.hpp"
 #include "catalogue/restore_command.hpp"
 #include "catalogue/set_maintenance.hpp"
@@ -128,6 +129,8 @@ void CatalogueController::restore_bck_buttonClick() {
 }
 
 void CatalogueController::del_backup_buttonClick() {
+  // A running restore may be reading the very set; between its archives the list is in reach.
+  if (backup::OperationGuard::Busy()) return;
   Adapters& a = *adapters_;
   const ListRow* selected = a.list.Selected();
   if (!selected) return;
@@ -137,6 +140,7 @@ void CatalogueController::del_backup_buttonClick() {
 }
 
 void CatalogueController::search_backupClick() {
+  if (backup::OperationGuard::Busy()) return;
   Adapters& a = *adapters_;
   SettingsCatalogueStore store(a.parts.settings());
   if (std::optional<ListRow> row = SearchForSet(a.chooser, store, a.disk, a.messages, a.list.Rows()))
