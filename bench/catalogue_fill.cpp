@@ -9,7 +9,8 @@
 #include <map>
 #include <string>
 
-#include "app/settings_file.hpp"
+#include "ini/posix_file_store.hpp"
+#include "ini/settings_file.hpp"
 #include "catalogue/backup_list.hpp"
 #include "catalogue/file_system_disk.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
@@ -21,6 +22,7 @@ namespace {
 
 class CountingDisk : public FileSystemDisk {
  public:
+  explicit CountingDisk(brv::FileStore& files) : FileSystemDisk(files) {}
   std::map<std::wstring, int> listings;
   std::vector<brv::FolderEntry> List(const std::wstring& folder) override {
     ++listings[folder];
@@ -69,9 +71,10 @@ int main(int argc, char** argv) {
     Put(settings, catalogue);
   }
 
-  brv::SettingsFile file(settings.wstring());
+  brv::PosixFileStore files;
+  brv::SettingsFile file(settings.wstring(), files);
   SettingsCatalogueStore store(file);
-  CountingDisk disk;
+  CountingDisk disk(files);
   Silent messages;
   const auto start = std::chrono::steady_clock::now();
   const std::vector<ListRow> rows = ReadBackupList(store, disk, messages);

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "app/settings_file.hpp"
+#include "ini/settings_file.hpp"
 #include "catalogue/restore_plan.hpp"
 #include "common/codepage.hpp"
 
@@ -40,7 +40,7 @@ bool FileSystemDisk::FileExists(const std::wstring& path) {
 
 std::optional<std::wstring> FileSystemDisk::DescriptionValue(const std::wstring& descriptionFile,
                                                              const std::wstring& key) {
-  const std::wstring value = SettingsFile(SystemPath(descriptionFile)).ReadString(kInfoSection, key, kMissingValue);
+  const std::wstring value = SettingsFile(SystemPath(descriptionFile), files_).ReadString(kInfoSection, key, kMissingValue);
   if (value == kMissingValue) return std::nullopt;
   return value;
 }

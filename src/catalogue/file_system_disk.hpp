@@ -3,10 +3,17 @@
 // come with backslashes; elsewhere than on Windows they are turned into the system's own.
 #include "catalogue/restore_ports.hpp"
 
+namespace brv {
+class FileStore;
+}
+
 namespace brv::catalogue {
 
 class FileSystemDisk : public RestoreDisk {
  public:
+  // `files` reads the sets' description files; it must outlive this object.
+  explicit FileSystemDisk(FileStore& files) : files_(files) {}
+
   std::vector<FolderEntry> List(const std::wstring& folder) override;
   bool FolderExists(const std::wstring& folder) override;
   bool FileExists(const std::wstring& path) override;
@@ -24,6 +31,9 @@ class FileSystemDisk : public RestoreDisk {
  protected:
   // The name that tells volumes apart, for an existing path.
   virtual std::wstring VolumeOf(const std::wstring& existingPath);
+
+ private:
+  FileStore& files_;
 };
 
 }  // namespace brv::catalogue

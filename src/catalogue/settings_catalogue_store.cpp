@@ -1,15 +1,14 @@
 #include "catalogue/settings_catalogue_store.hpp"
 
-#include "app/file_io.hpp"
-#include "app/ini_text.hpp"
-#include "app/settings_file.hpp"
+#include "ini/ini_text.hpp"
+#include "ini/settings_file.hpp"
 
 namespace brv::catalogue {
 
 std::vector<std::pair<std::wstring, std::wstring>> SettingsCatalogueStore::Entries() {
   // One read of the file for the whole list: a thousand sets would otherwise read it a
   // thousand times.
-  const FileReadResult file = ReadWholeFile(settings_.path());
+  const FileReadResult file = settings_.files().Read(settings_.path());
   const IniDocument document =
       IniDocument::Parse(file.status == FileReadResult::Status::ok ? file.bytes : std::string());
   std::vector<std::pair<std::wstring, std::wstring>> entries;

@@ -14,6 +14,7 @@
 #include "catalogue/zip_restore_archives.hpp"
 #include "catalogue_fakes.hpp"
 #include "common/codepage.hpp"
+#include "support/local_file_store.hpp"
 #include "support/scratch_folder.hpp"
 #include "zip/test_support.hpp"
 
@@ -35,6 +36,7 @@ class RecordingWindows : public RestoreWindows {
 // A disk whose renames fail from the `failFrom`-th on, until `failUntil` (counting from 1).
 class FlakyDisk : public FileSystemDisk {
  public:
+  FlakyDisk() : FileSystemDisk(brv::test::LocalFiles()) {}
   int renames = 0;
   int failFrom = 0, failUntil = 1 << 30;
   std::function<bool(const std::wstring& from)> refuse;

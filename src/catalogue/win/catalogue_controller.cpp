@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "app/settings_file.hpp"
+#include "ini/settings_file.hpp"
 #include "backup/operation_guard.hpp"
 #include "catalogue/backup_list.hpp"
 #include "catalogue/restore_command.hpp"
@@ -96,6 +96,7 @@ struct CatalogueController::Adapters {
         messages(parts.lang, parts.mainWindow),
         chooser(parts.dirDialog),
         windows(parts),
+        disk(parts.settings().files()),
         archives(parts.archiver, [this] { return parts.bCancel; }),
         list([this] { return parts.mainWindow.Handle(L"bck_list"); }) {}
 

@@ -7,6 +7,8 @@ namespace brv::catalogue {
 
 class WindowsRestoreDisk : public FileSystemDisk {
  public:
+  using FileSystemDisk::FileSystemDisk;
+
   void DeleteFolder(const std::wstring& folder) override;
   bool CreateFreshFolder(const std::wstring& folder) override;
   bool Rename(const std::wstring& from, const std::wstring& to) override;

@@ -18,7 +18,7 @@ namespace {
 
 class Restore : public ::testing::Test, public RestoreScene {
  protected:
-  WindowsRestoreDisk windowsDisk;
+  WindowsRestoreDisk windowsDisk{brv::test::LocalFiles()};
 };
 
 std::wstring Env(const wchar_t* name) {
@@ -86,7 +86,7 @@ TEST(RestoreChild, UnpacksUntilKilled) {
     if (!fs::exists(marker)) brv::test::Put(marker, "unpacking");
     ::Sleep(100);
   };
-  WindowsRestoreDisk disk;
+  WindowsRestoreDisk disk(brv::test::LocalFiles());
   scene.RunRestore(fs::path(set), disk);
   FAIL() << "the restore ended before it was killed";
 }
@@ -142,6 +142,7 @@ TEST_F(Restore, AFullDriveLeavesTheFolderAsItWas) {
 
   // A volume that claimed more room than it has: the engine meets the full disk while unpacking.
   struct Boastful : WindowsRestoreDisk {
+    Boastful() : WindowsRestoreDisk(brv::test::LocalFiles()) {}
     std::optional<VolumeSpace> SpaceFor(const std::wstring&) override { return VolumeSpace{L"v", 1ull << 40}; }
   } boastful;
   messages.shown.clear();

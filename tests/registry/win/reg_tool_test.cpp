@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/file_io.hpp"
 #include "registry/reg_text.hpp"
 #include "registry/win/reg_tool.hpp"
 #include "registry/win/registry_exports.hpp"
 #include "registry/win/run_and_wait.hpp"
+#include "win/file_io.hpp"
 #include "win/system.hpp"
 #include "win/win_error.hpp"
 
@@ -173,7 +173,7 @@ TEST(RegistrationExport, AOneLineValueGivesFourLinesThatImportAgain) {
   EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
   EXPECT_FALSE(win::FileExists(TemporaryExportPath()));
 
-  const auto written = ReadWholeFile(target);
+  const auto written = win::ReadWholeFile(target);
   ASSERT_EQ(written.status, FileReadResult::Status::ok);
   EXPECT_EQ(written.bytes,
             "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\RIT\\The Bat!]\r\n"
@@ -196,7 +196,7 @@ TEST(RegistrationExport, ALongValueKeepsItsContinuationLinesAndImportsWhole) {
 
   FakeDialogs dialogs(target);
   ExportRegistrationOnly(dialogs);
-  const auto written = ReadWholeFile(target);
+  const auto written = win::ReadWholeFile(target);
   ASSERT_EQ(written.status, FileReadResult::Status::ok);
   const auto lines = SplitLines(DecodeRegText(written.bytes));
   EXPECT_GT(lines.size(), 4u);
@@ -232,7 +232,7 @@ TEST(RegistryExports, WholeBranchIsWrittenWhereTheUserChose) {
   ExportWholeBranch(dialogs);
   EXPECT_EQ(dialogs.proposed, std::vector<std::wstring>{L"TheBat!.reg"});
   EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
-  const auto written = ReadWholeFile(target);
+  const auto written = win::ReadWholeFile(target);
   EXPECT_NE(DecodeRegText(written.bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""), std::wstring::npos);
   ::DeleteFileW(target.c_str());
 }
