@@ -4,29 +4,11 @@
 #include <mutex>
 
 #include "zip/archive_lock.hpp"
+#include "zip/entry_names.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv::zip {
 namespace {
-
-// Refuses names that would land outside the base folder: drives, roots, servers, "..", and
-// components Windows would shorten to ".." or to nothing.
-bool IsSafeRelativeName(const std::wstring& name) {
-  if (name.empty() || name.find(L':') != std::wstring::npos || name.find(L'\0') != std::wstring::npos) return false;
-  if (name[0] == L'/' || name[0] == L'\\') return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find_first_of(L"/\\", start);
-    if (end == std::wstring::npos) end = name.size();
-    std::wstring part = name.substr(start, end - start);
-    if (!part.empty() && part != L".") {
-      bool onlyDotsAndSpaces = part.find_first_not_of(L". ") == std::wstring::npos;
-      if (onlyDotsAndSpaces) return false;
-    }
-    start = end + 1;
-  }
-  return true;
-}
 
 // The name with the platform's separators, empty components dropped.
 std::wstring NativeRelative(const std::wstring& name) {
@@ -157,7 +139,7 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
   FProgress = 0;
   FProgressMax = size ? size : 2;
   // Entries named outside the base folder are written nowhere.
-  if (!IsSafeRelativeName(item.Name)) Raise(err::kInvalidArchive);
+  if (!IsAcceptableEntryName(item.Name)) Raise(err::kInvalidArchive);
   std::wstring relative = NativeRelative(item.Name);
   if (relative.empty()) Raise(err::kInvalidArchive);
   const bool folderEntry = item.IsFolder();

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "catalogue/backup_name.hpp"
-#include "catalogue/catalogue_reader.hpp"
+#include "catalogue/backup_list.hpp"
+#include "catalogue/settings_catalogue_store.hpp"
+#include "catalogue_fakes.hpp"
 #include "catalogue/folder_size.hpp"
 #include "common/codepage.hpp"
 #include "ini/settings_file.hpp"
@@ -95,24 +97,7 @@ TEST(GetFolderSize, RealFolderTree) {
   EXPECT_EQ(GetFolderSize(lister, Utf8ToWide((folder.path() / "set").string()), true), 4500u);
 }
 
-namespace {
-
-class FakeDisk : public CatalogueDisk {
- public:
-  std::set<std::wstring> folders;  // with trailing backslash
-  std::set<std::wstring> files;
-  std::vector<std::wstring> deleted;
-  bool FolderExists(const std::wstring& f) override {
-    return folders.count(f.empty() || f.back() == L'\\' ? f : f + L'\\') > 0;
-  }
-  bool FileExists(const std::wstring& p) override { return files.count(p) > 0; }
-  std::uint64_t FolderSize(const std::wstring&) override { return 3ull << 30; }
-  void DeleteFolder(const std::wstring& f) override { deleted.push_back(f); }
-};
-
-}  // namespace
-
-TEST(ReadCatalogue, ListsSoundSetsDropsVanishedOnesAndOffersDamagedOnes) {
+TEST(ReadBackupList, OverTheSettingsFileKeepsEveryOtherLineAsItWas) {
   ScratchFolder folder;
   const fs::path file = folder.path() / "brv_settings.dat";
   std::ofstream(file, std::ios::binary)
@@ -123,17 +108,17 @@ TEST(ReadCatalogue, ListsSoundSetsDropsVanishedOnesAndOffersDamagedOnes) {
          "11_12_2025#10_48_05=D:\\B\\11_12_2025#10_48_05\\\r\n"  // damaged, delete: no
          "10_12_2025#10_48_05=D:\\B\\10_12_2025#10_48_05\r\n"    // sound, hand-edited without backslash
          "09_12_2025#10_48_05=D:\\\r\n";                          // hand-edited to a drive, delete: yes
-  FakeDisk disk;
-  for (const wchar_t* f : {L"D:\\B\\14_12_2025#10_48_05\\", L"D:\\B\\12_12_2025#10_48_05\\",
-                           L"D:\\B\\11_12_2025#10_48_05\\", L"D:\\B\\10_12_2025#10_48_05\\", L"D:\\"})
-    disk.folders.insert(f);
-  disk.files = {L"D:\\B\\14_12_2025#10_48_05\\bck_info.dat", L"D:\\B\\10_12_2025#10_48_05\\bck_info.dat"};
-  std::vector<std::wstring> asked;
+  catalogue::test::FakeDisk disk;
+  const std::map<std::wstring, std::wstring> complete = {{L"TB_Reg", L"TheBat!.reg"}};
+  disk.AddSet(L"D:\\B\\14_12_2025#10_48_05", complete, {{L"TB_Mails.zip", false, 3ull << 30}});
+  disk.AddSet(L"D:\\B\\10_12_2025#10_48_05", complete);
+  for (const wchar_t* f : {L"D:\\B\\12_12_2025#10_48_05", L"D:\\B\\11_12_2025#10_48_05", L"D:"}) disk.folders[f] = {};
+  catalogue::test::FakeMessages messages;
+  messages.answers = {true, false, true};
   SettingsFile settings(Utf8ToWide(file.string()), LocalFiles());
-  auto rows = ReadCatalogue(settings, disk, [&](const std::wstring& name) {
-    asked.push_back(name);
-    return name != L"11_12_2025#10_48_05";
-  });
+  catalogue::SettingsCatalogueStore store(settings);
+
+  const auto rows = catalogue::ReadBackupList(store, disk, messages);
 
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].caption, L"14.12.2025 10:48:05");
@@ -141,7 +126,7 @@ TEST(ReadCatalogue, ListsSoundSetsDropsVanishedOnesAndOffersDamagedOnes) {
   EXPECT_EQ(rows[0].folder, L"D:\\B\\14_12_2025#10_48_05\\");
   EXPECT_EQ(rows[0].setName, L"14_12_2025#10_48_05");
   EXPECT_EQ(rows[1].folder, L"D:\\B\\10_12_2025#10_48_05");
-  EXPECT_EQ(asked, (std::vector<std::wstring>{L"12_12_2025#10_48_05", L"11_12_2025#10_48_05", L"09_12_2025#10_48_05"}));
+  EXPECT_EQ(messages.asked.size(), 3u);
   EXPECT_EQ(disk.deleted, (std::vector<std::wstring>{L"D:\\B\\12_12_2025#10_48_05"}))
       << "a value that names no set folder is never deleted";
   EXPECT_EQ(Get(file),
@@ -151,12 +136,13 @@ TEST(ReadCatalogue, ListsSoundSetsDropsVanishedOnesAndOffersDamagedOnes) {
             "10_12_2025#10_48_05=D:\\B\\10_12_2025#10_48_05\r\n");
 }
 
-TEST(ReadCatalogue, EmptyCatalogueGivesNoRowsAndNoQuestions) {
+TEST(ReadBackupList, AMissingSettingsFileGivesNoRowsAndIsNotCreated) {
   ScratchFolder folder;
   SettingsFile settings(Utf8ToWide((folder.path() / "brv_settings.dat").string()), LocalFiles());
-  FakeDisk disk;
-  int questions = 0;
-  EXPECT_TRUE(ReadCatalogue(settings, disk, [&](const std::wstring&) { return ++questions, true; }).empty());
-  EXPECT_EQ(questions, 0);
+  catalogue::SettingsCatalogueStore store(settings);
+  catalogue::test::FakeDisk disk;
+  catalogue::test::FakeMessages messages;
+  EXPECT_TRUE(catalogue::ReadBackupList(store, disk, messages).empty());
+  EXPECT_TRUE(messages.asked.empty());
   EXPECT_FALSE(fs::exists(folder.path() / "brv_settings.dat"));
 }

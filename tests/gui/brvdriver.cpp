@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "driver_list_view.hpp"
+
 namespace {
 
 std::wstring NameOf(HWND hwnd) {
@@ -371,7 +373,7 @@ int Usage() {
       "       brvdriver box [ms] | box-ok [ms] | env NAME | count CLASS | show-window WINDOW\n"
       "       brvdriver text-cr|tip WINDOW CONTROL | menu WINDOW BUTTON INDEX\n"
       "       brvdriver file-dialog PATH [ms] | folder-dialog PATH [ms] | dialog-cancel [ms] | dialog-edit [ms]\n"
-      "       brvdriver dialogs\n"
+      "       brvdriver dialogs | box-yes | box-no | rows WINDOW LIST | select WINDOW LIST ROW\n"
       "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | task-delete NAME\n"
       "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
       "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created\n"
@@ -499,6 +501,19 @@ int wmain(int argc, wchar_t** argv) {
       ::Sleep(100);
     }
     return 1;
+  }
+  if (command == L"box-yes" || command == L"box-no") {
+    HWND box = Require(FindMessageBox(), L"message box");
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(command == L"box-yes" ? IDYES : IDNO, BN_CLICKED), 0);
+    return 0;
+  }
+  if (command == L"rows") {
+    // Each row's shown texts, one row a line, the columns joined by "|".
+    for (const auto& row : brvdriver::ListRows(Control(a, b), 2)) Print(row[0] + L"|" + row[1]);
+    return 0;
+  }
+  if (command == L"select" && argc > 4) {
+    return brvdriver::SelectListRow(Control(a, b), _wtoi(argv[4])) ? 0 : 1;
   }
   if (command == L"box-ok") {
     HWND box = Require(FindMessageBox(), L"message box");

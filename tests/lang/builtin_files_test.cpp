@@ -49,6 +49,8 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     std::vector<std::wstring> ids;
     for (int i = 1; i <= 32; ++i) ids.push_back(L"MSG_" + std::to_wstring(i));
     ids.insert(ids.end(), {L"LIST_1", L"LIST_2"});
+    for (int i = 1; i <= 12; ++i) ids.push_back(L"RESTORE_" + std::to_wstring(i));
+    ids.push_back(L"SEARCH_1");
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

@@ -38,8 +38,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
-  brv::Ttb_formServices services;
-  brv::Ttb_form tb_form(commandLine, std::move(services));
+  brv::Ttb_form tb_form(commandLine);
   // Creates the main window (whose creation migrates and opens the settings file), then the
   // progress window.
   tb_form.Create();

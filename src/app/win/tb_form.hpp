@@ -27,6 +27,9 @@ class BackupController;
 namespace schedule {
 class TrayIcon;
 }
+namespace catalogue {
+class CatalogueController;
+}
 
 // Timers and the notification-area message of the main window.
 inline constexpr UINT kStartTimer = 1;
@@ -36,15 +39,9 @@ inline constexpr UINT kAutoBackupTimer = 4;
 inline constexpr UINT kMessageTimer = 5;
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 
-// Steps that other subsystems fill in when the program is put together. An empty one does
-// nothing; none of them stands in for a result.
-struct Ttb_formServices {
-  std::function<void()> read_data;  // fill the backup list from the catalogue
-};
-
 class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
  public:
-  Ttb_form(CommandLine commandLine, Ttb_formServices services);
+  explicit Ttb_form(CommandLine commandLine);
   ~Ttb_form() override;
 
   // Creates the three windows in start-up order; the main window stays hidden until Show.
@@ -64,6 +61,7 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void LoadSettings();
   void Size_label();
   void HideBackupList();
+  void read_data();
   // Slides the settings panel shut if it is open or opening; for commands that need it closed.
   void CloseSettingsPanel();
 
@@ -105,6 +103,7 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void go_ext_inTimer();
   void WMWindowPosChanging(WINDOWPOS& position);
   void CreateBackupController();
+  void CreateCatalogueController();
   void TASKBAR_ICONClick();
   void ShowTrayIcon(bool visible);
   void ApplyDailyTime();
@@ -121,7 +120,6 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void ReapplySettings() override;
 
   CommandLine commandLine_;
-  Ttb_formServices services_;
   win::WindowsFileStore files_;
   SharedState state_;
   lang::Tlang_system lang_system_;
@@ -133,6 +131,7 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   struct ScheduleParts;
   std::unique_ptr<ScheduleParts> schedule_;
   std::unique_ptr<backup::BackupController> backup_;
+  std::unique_ptr<catalogue::CatalogueController> catalogue_;
 };
 
 }  // namespace brv

@@ -9,10 +9,6 @@ namespace brv {
 void Ttb_form::de_langClick() { SetLanguage(0); }
 void Ttb_form::en_langClick() { SetLanguage(1); }
 
-void Ttb_form::restore_bck_buttonClick() {}
-void Ttb_form::del_backup_buttonClick() {}
-void Ttb_form::search_backupClick() {}
-
 void Ttb_form::bck_restoreClick() {
   RECT bounds = main_.Bounds();
   const int height = bounds.bottom - bounds.top;
@@ -28,7 +24,7 @@ void Ttb_form::bck_restoreClick() {
     main_.SetCaption(L"bck_restore", lang_system_.misc(L"Liste ausblenden", L"MSG_25"));
     main_.SetVisible(L"bg_frame_1", true);
     win::ProcessPendingMessages();
-    if (services_.read_data) services_.read_data();
+    read_data();
   }
   CloseSettingsPanel();
 }

@@ -8,6 +8,7 @@
 #include "app/win/tb_form.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
+#include "catalogue/win/catalogue_controller.hpp"
 #include "schedule/daily_check.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/automatic_backup.hpp"
@@ -142,8 +143,8 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
 };
 
 // Here, where every part the main controller owns is complete.
-Ttb_form::Ttb_form(CommandLine commandLine, Ttb_formServices services)
-    : commandLine_(commandLine), services_(std::move(services)), main_(MainWindowSpec(*this)) {}
+Ttb_form::Ttb_form(CommandLine commandLine)
+    : commandLine_(commandLine), main_(MainWindowSpec(*this)) {}
 
 Ttb_form::~Ttb_form() = default;
 

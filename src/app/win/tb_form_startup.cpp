@@ -9,6 +9,7 @@
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
+#include "catalogue/win/catalogue_controller.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "schedule/win/running_copy.hpp"
 #include "schedule/win/tray_icon.hpp"
@@ -56,6 +57,7 @@ void Ttb_form::Create() {
   frmProgress_.FormCreate();
   CreateBackupController();
   CreateScheduleParts();
+  CreateCatalogueController();
   windows_.Add(main_);
   windows_.Add(ext_form_.window());
   windows_.Add(frmProgress_.window());

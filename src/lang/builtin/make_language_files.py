@@ -94,6 +94,30 @@ MESSAGES = [
     ("MSG_32", "Konnte keine Installation von TheBat! finden!", "Could not find installation of TheBat!"),
     ("LIST_1", "Vom:", "Date:"),
     ("LIST_2", "Größe kb:", "Size KB:"),
+    # The restore's own messages: why a set cannot be restored and what became of the folders.
+    ("RESTORE_1", "Das Backup kann nicht wiederhergestellt werden.~~%s~~Es wurde nichts verändert.",
+     "The Backup cannot be restored.~~%s~~Nothing has been changed."),
+    ("RESTORE_2", "%s: Das Archiv lässt sich nicht öffnen (%s).", "%s: the archive cannot be opened (%s)."),
+    ("RESTORE_3", '%s: Das Archiv enthält den unzulässigen Namen "%s".',
+     '%s: the archive holds the unacceptable name "%s".'),
+    ("RESTORE_4", "%s: Auf dem Ziellaufwerk fehlt Platz (%s MB nötig, %s MB frei).",
+     "%s: not enough room on the target drive (%s MB needed, %s MB free)."),
+    ("RESTORE_5", "%s: Das Zielverzeichnis kann nicht ersetzt werden.", "%s: the target folder cannot be replaced."),
+    ("RESTORE_6", "Die Wiederherstellung ist fehlgeschlagen.~~%s: %s~~Die vorhandenen Verzeichnisse sind unverändert.",
+     "The restore failed.~~%s: %s~~The present folders are unchanged."),
+    ("RESTORE_7", "Die Verzeichnisse konnten nicht ausgetauscht werden (%s).~~Der vorherige Stand wurde wiederhergestellt.",
+     "The folders could not be swapped (%s).~~The previous state has been put back."),
+    ("RESTORE_8",
+     "Die Verzeichnisse konnten nicht ausgetauscht werden (%s), und der vorherige Stand ließ sich nicht "
+     "vollständig zurücklegen. Bitte prüfen:~~%s",
+     "The folders could not be swapped (%s), and the previous state could not be put back completely. "
+     "Please check:~~%s"),
+    ("RESTORE_9", "Der vorherige Inhalt von %s liegt in %s", "The previous content of %s is in %s"),
+    ("RESTORE_10", "Nicht wiederhergestellt, da das Archiv fehlt: %s", "Not restored, since its archive is missing: %s"),
+    ("RESTORE_11", "Das Verzeichnis %s lässt sich nicht anlegen.", "The folder %s cannot be created."),
+    ("RESTORE_12", "%s lässt sich nicht nach %s verschieben", "%s cannot be moved to %s"),
+    ("SEARCH_1", 'Das Backup "%s" ist unvollständig und wird nicht in die Liste aufgenommen.',
+     'The Backup "%s" is incomplete and is not taken into the List.'),
 ]
 
 

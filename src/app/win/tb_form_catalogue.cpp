@@ -1,0 +1,20 @@
+// The backup list panel's commands: filling the list, restore, delete and search.
+#include "app/win/tb_form.hpp"
+#include "backup/win/backup_controller.hpp"
+#include "catalogue/win/catalogue_controller.hpp"
+
+namespace brv {
+
+void Ttb_form::CreateCatalogueController() {
+  catalogue_ = std::make_unique<catalogue::CatalogueController>(catalogue::CatalogueWindowParts{
+      [this]() -> SettingsFile& { return *state_.SettingsIni; }, lang_system_, main_, frmProgress_.window(),
+      frmProgress_.bCancel, Dir_Dialog, backup_->Archiver(), [this] { bck_restoreClick(); },
+      [this] { HideBackupList(); }});
+}
+
+void Ttb_form::read_data() { catalogue_->read_data(); }
+void Ttb_form::restore_bck_buttonClick() { catalogue_->restore_bck_buttonClick(); }
+void Ttb_form::del_backup_buttonClick() { catalogue_->del_backup_buttonClick(); }
+void Ttb_form::search_backupClick() { catalogue_->search_backupClick(); }
+
+}  // namespace brv

@@ -1,0 +1,17 @@
+#pragma once
+// The rows of the backup list, read from the catalogue. Entries whose folder has vanished are
+// dropped; damaged and half-written sets are offered for deletion.
+#include <vector>
+
+#include "catalogue/catalogue_ports.hpp"
+
+namespace brv::catalogue {
+
+inline constexpr wchar_t kDamagedSetId[] = L"MSG_26";
+inline constexpr wchar_t kDamagedSetText[] = L"Das Backup \"%s\" ist Fehlerhaft - soll es gel\u00f6scht werden?";
+
+// read_data: every complete set in catalogue order. The catalogue is read once; the entries it
+// drops on the way do not disturb the loop. Each set's folder tree is walked once for its size.
+std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages);
+
+}  // namespace brv::catalogue

@@ -1,0 +1,102 @@
+#include "catalogue/file_system_disk.hpp"
+
+#include <filesystem>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#endif
+
+#include "ini/settings_file.hpp"
+#include "catalogue/restore_plan.hpp"
+#include "common/codepage.hpp"
+
+namespace brv::catalogue {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Native(const std::wstring& path) { return fs::path(NativePath(SystemPath(path))); }
+
+}  // namespace
+
+std::vector<FolderEntry> FileSystemDisk::List(const std::wstring& folder) {
+  FileSystemFolderLister lister;
+  return lister.List(folder);
+}
+
+bool FileSystemDisk::FolderExists(const std::wstring& folder) {
+  std::error_code ec;
+  return !folder.empty() && fs::is_directory(Native(folder), ec);
+}
+
+bool FileSystemDisk::FileExists(const std::wstring& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(Native(path), ec);
+  return !ec && fs::exists(status) && !fs::is_directory(status);
+}
+
+std::optional<std::wstring> FileSystemDisk::DescriptionValue(const std::wstring& descriptionFile,
+                                                             const std::wstring& key) {
+  const std::wstring value = SettingsFile(SystemPath(descriptionFile), files_).ReadString(kInfoSection, key, kMissingValue);
+  if (value == kMissingValue) return std::nullopt;
+  return value;
+}
+
+void FileSystemDisk::DeleteFolder(const std::wstring& folder) {
+  std::error_code ignored;  // not reported, as the shell's deletion elsewhere
+  fs::remove_all(Native(folder), ignored);
+}
+
+std::optional<VolumeSpace> FileSystemDisk::SpaceFor(const std::wstring& folder) {
+  std::wstring existing = WithoutTrailingBackslash(folder);
+  while (!existing.empty() && !FolderExists(existing)) existing = ParentFolder(existing);
+  if (existing.empty()) return std::nullopt;
+  std::error_code ec;
+  const fs::space_info space = fs::space(Native(existing), ec);
+  if (ec) return std::nullopt;
+  return VolumeSpace{VolumeOf(existing), space.available};
+}
+
+std::wstring FileSystemDisk::VolumeOf(const std::wstring& existingPath) {
+#ifdef _WIN32
+  return Native(existingPath).root_name().wstring();
+#else
+  struct stat info {};
+  if (::stat(Native(existingPath).c_str(), &info) != 0) return existingPath;
+  return std::to_wstring(static_cast<unsigned long long>(info.st_dev));
+#endif
+}
+
+bool FileSystemDisk::CreateFreshFolder(const std::wstring& folder) {
+  std::error_code ec;
+  return fs::create_directory(Native(folder), ec) && !ec;
+}
+
+bool FileSystemDisk::EnsureFolder(const std::wstring& folder) {
+  std::error_code ec;
+  fs::create_directories(Native(folder), ec);
+  return FolderExists(folder);
+}
+
+bool FileSystemDisk::Rename(const std::wstring& from, const std::wstring& to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, Native(from).c_str(), AT_FDCWD, Native(to).c_str(), RENAME_NOREPLACE) == 0;
+#else
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(Native(to), ec))) return false;
+  fs::rename(Native(from), Native(to), ec);
+  return !ec;
+#endif
+}
+
+bool FileSystemDisk::MoveToRecycleBin(const std::wstring&) { return false; }
+
+bool FileSystemDisk::RemoveEmptyFolder(const std::wstring& folder) {
+  std::error_code ec;
+  return fs::remove(Native(folder), ec) && !ec;
+}
+
+}  // namespace brv::catalogue

@@ -1,0 +1,73 @@
+#include "catalogue/restore_command.hpp"
+
+#include "backup/operation_guard.hpp"
+#include "catalogue/restore_messages.hpp"
+#include "catalogue/restore_plan.hpp"
+#include "catalogue/restore_transaction.hpp"
+
+namespace brv::catalogue {
+
+namespace {
+
+std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args = {}) {
+  return FormatMessage(messages.Text(text.id, text.builtIn), args);
+}
+
+}  // namespace
+
+void RestoreSet(const ListRow* selected, RestoreServices s) {
+  if (!selected) return;
+  backup::OperationGuard guard;
+  if (!guard.Held()) return;
+
+  s.chooser.SetStatusLine(Text(s.messages, kChooseSetFolder));
+  s.chooser.SetFolder(selected->folder);
+  const std::optional<FolderChooser::Choice> choice = s.chooser.Choose();
+  if (!choice) return;
+  const std::wstring setFolder = WithTrailingBackslash(choice->folder);
+  if (!s.disk.FileExists(setFolder + kInfoFileName)) {
+    s.windows.ToggleBackupList();
+    return;
+  }
+
+  std::vector<RestoreStep> steps = ReadRestoreSteps(s.disk, setFolder);
+  if (const std::optional<std::wstring> problem = CheckRestoreSteps(steps, s.disk, s.archives, s.messages)) {
+    s.messages.Show(*problem);
+    return;
+  }
+
+  s.messages.Show(Text(s.messages, kMailClientClosing));
+  s.windows.CloseMailClient();
+
+  RestoreTransaction transaction(s.disk, s.archives, s.messages);
+  std::wstring message;
+  switch (transaction.Stage(steps, message)) {
+    case RestoreTransaction::StageOutcome::Staged:
+      break;
+    case RestoreTransaction::StageOutcome::Cancelled:
+      // A cancel ends the whole restore; the list stays open for another try.
+      s.messages.Show(Text(s.messages, kCancelled));
+      s.windows.ReturnToMainWindow();
+      return;
+    case RestoreTransaction::StageOutcome::Failed:
+      s.windows.ReturnToMainWindow();
+      s.messages.Show(message);
+      return;
+  }
+  if (transaction.Swap(message) != RestoreTransaction::SwapOutcome::Swapped) {
+    s.messages.Show(message);
+    return;
+  }
+  const std::vector<std::wstring> leftovers = transaction.DisposePrevious();
+
+  if (s.messages.Ask(Text(s.messages, kImportRegistryQuestion))) s.windows.ImportRegistryFile(setFolder + kRegistryExportFile);
+
+  std::wstring done = Text(s.messages, kRestored);
+  for (const RestoreStep& step : steps)
+    if (step.Skipped()) done += L"\r\n" + Text(s.messages, kStepSkipped, {step.Label()});
+  for (const std::wstring& line : leftovers) done += L"\r\n" + line;
+  s.messages.Show(done);
+  s.windows.HideBackupList();
+}
+
+}  // namespace brv::catalogue

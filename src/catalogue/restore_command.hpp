@@ -1,0 +1,23 @@
+#pragma once
+// The restore button: writes a chosen backup set back to the folders it came from, then offers
+// the registry import. The folders the user has now stay whole until every archive has been
+// unpacked completely, and come back if the swap fails.
+#include "catalogue/restore_ports.hpp"
+
+namespace brv::catalogue {
+
+inline constexpr wchar_t kRegistryExportFile[] = L"TheBat!.reg";
+
+struct RestoreServices {
+  CatalogueMessages& messages;
+  FolderChooser& chooser;
+  RestoreDisk& disk;
+  RestoreArchives& archives;
+  RestoreWindows& windows;
+};
+
+// restore_bck_buttonClick; `selected` is the selected row of the list, or null. Does nothing
+// while a backup or another restore runs.
+void RestoreSet(const ListRow* selected, RestoreServices services);
+
+}  // namespace brv::catalogue

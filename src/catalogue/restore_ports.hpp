@@ -1,0 +1,75 @@
+#pragma once
+// What the restore needs besides the catalogue's ports: the disk's moves, the archives and the
+// windows, as small interfaces.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "catalogue/catalogue_ports.hpp"
+
+namespace brv::catalogue {
+
+struct VolumeSpace {
+  std::wstring volume;  // the same text for every folder on one volume
+  std::uint64_t freeBytes = 0;
+};
+
+class RestoreDisk : public CatalogueDisk {
+ public:
+  // The volume that holds `folder`, or would hold it once created, with its free room.
+  virtual std::optional<VolumeSpace> SpaceFor(const std::wstring& folder) = 0;
+  // Creates the folder itself; false when the name is taken or the folder cannot be made, so
+  // nobody else's folder or link is ever written into.
+  virtual bool CreateFreshFolder(const std::wstring& folder) = 0;
+  // Creates the folder and its missing parents.
+  virtual bool EnsureFolder(const std::wstring& folder) = 0;
+  // Renames a file or a folder on one volume; never replaces what `to` names.
+  virtual bool Rename(const std::wstring& from, const std::wstring& to) = 0;
+  // A file or a folder tree; false when it stays where it was.
+  virtual bool MoveToRecycleBin(const std::wstring& path) = 0;
+  virtual bool RemoveEmptyFolder(const std::wstring& folder) = 0;
+};
+
+// An archive that cannot be read or extracted; `reason` is meant for the user.
+class ArchiveError : public std::runtime_error {
+ public:
+  explicit ArchiveError(std::wstring reason) : std::runtime_error("archive error"), reason_(std::move(reason)) {}
+  const std::wstring& reason() const { return reason_; }
+
+ private:
+  std::wstring reason_;
+};
+
+struct ArchiveSummary {
+  std::uint64_t requiredBytes = 0;                // room the members take once written
+  std::optional<std::wstring> unacceptableName;  // the first name the engine would refuse
+};
+
+class RestoreArchives {
+ public:
+  enum class Extraction { Completed, Cancelled };
+  virtual ~RestoreArchives() = default;
+  // Opens the archive and reads its directory; throws ArchiveError when it cannot.
+  virtual ArchiveSummary Inspect(const std::wstring& archive) = 0;
+  // Writes every member below `folder`, each checked against its checksum, while the progress
+  // window shows; throws ArchiveError when a member fails, the disk is full or the archive is
+  // unreadable.
+  virtual Extraction Extract(const std::wstring& archive, const std::wstring& folder) = 0;
+};
+
+// What the restore does to the program's windows and to the system around it.
+class RestoreWindows {
+ public:
+  virtual ~RestoreWindows() = default;
+  // The backup list toggle, which collapses the open panel.
+  virtual void ToggleBackupList() = 0;
+  virtual void HideBackupList() = 0;
+  virtual void CloseMailClient() = 0;
+  // Returns when the import has ended.
+  virtual void ImportRegistryFile(const std::wstring& file) = 0;
+  // After a cancel or a failure: the progress window gone and the main window back.
+  virtual void ReturnToMainWindow() = 0;
+};
+
+}  // namespace brv::catalogue

@@ -1,0 +1,151 @@
+#include "catalogue/win/catalogue_controller.hpp"
+
+#include <shellapi.h>
+
+#include "ini/settings_file.hpp"
+#include "backup/operation_guard.hpp"
+#include "catalogue/backup_list.hpp"
+#include "catalogue/restore_command.hpp"
+#include "catalogue/set_maintenance.hpp"
+#include "catalogue/settings_catalogue_store.hpp"
+#include "catalogue/win/backup_list_view.hpp"
+#include "catalogue/win/windows_restore_disk.hpp"
+#include "catalogue/zip_restore_archives.hpp"
+#include "mailclient/win/close_mail_client.hpp"
+#include "registry/win/reg_tool.hpp"
+
+namespace brv::catalogue {
+
+namespace {
+
+constexpr wchar_t kBoxTitle[] = L"Brimvault";
+constexpr wchar_t kConfirmTitle[] = L"Confirm";
+
+HWND BoxOwner(ui::Window& main) {
+  // A hidden owner would leave the box without a taskbar button behind other windows.
+  return ::IsWindowVisible(main.hwnd()) ? main.hwnd() : nullptr;
+}
+
+class Messages : public CatalogueMessages {
+ public:
+  Messages(lang::Tlang_system& lang, ui::Window& main) : lang_(lang), main_(main) {}
+  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
+    return lang_.misc(builtIn, id);
+  }
+  void Show(const std::wstring& text) override {
+    ::MessageBoxW(BoxOwner(main_), text.c_str(), kBoxTitle, MB_OK | MB_SETFOREGROUND);
+  }
+  bool Ask(const std::wstring& text) override {
+    return ::MessageBoxW(BoxOwner(main_), text.c_str(), kConfirmTitle, MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) ==
+           IDYES;
+  }
+
+ private:
+  lang::Tlang_system& lang_;
+  ui::Window& main_;
+};
+
+// The name the shell shows for a folder: normally the folder's own name.
+std::wstring ShellDisplayName(const std::wstring& folder) {
+  SHFILEINFOW info{};
+  if (::SHGetFileInfoW(folder.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME)) return info.szDisplayName;
+  const std::wstring path = WithoutTrailingBackslash(folder);
+  return path.substr(path.find_last_of(L"\\/") + 1);
+}
+
+class Chooser : public FolderChooser {
+ public:
+  explicit Chooser(backup::FolderDialog& dialog) : dialog_(dialog) {}
+  void SetStatusLine(const std::wstring& text) override { dialog_.SetStatusLine(text); }
+  void SetFolder(const std::wstring& folder) override { dialog_.SetFolder(folder); }
+  std::optional<Choice> Choose() override {
+    if (!dialog_.Execute()) return std::nullopt;
+    const std::wstring folder = dialog_.Folder();
+    return Choice{folder, ShellDisplayName(folder)};
+  }
+
+ private:
+  backup::FolderDialog& dialog_;
+};
+
+class Windows : public RestoreWindows {
+ public:
+  explicit Windows(CatalogueWindowParts& parts) : p_(parts) {}
+  void ToggleBackupList() override {
+    if (p_.toggleBackupList) p_.toggleBackupList();
+  }
+  void HideBackupList() override {
+    if (p_.hideBackupList) p_.hideBackupList();
+  }
+  void CloseMailClient() override { mailclient::CloseMailClient(); }
+  void ImportRegistryFile(const std::wstring& file) override { registry::ImportRegistryFile(file); }
+  void ReturnToMainWindow() override {
+    ::ShowWindow(p_.progressWindow.hwnd(), SW_HIDE);
+    ::ShowWindow(p_.mainWindow.hwnd(), SW_SHOW);
+  }
+
+ private:
+  CatalogueWindowParts& p_;
+};
+
+}  // namespace
+
+struct CatalogueController::Adapters {
+  explicit Adapters(CatalogueWindowParts p)
+      : parts(std::move(p)),
+        messages(parts.lang, parts.mainWindow),
+        chooser(parts.dirDialog),
+        windows(parts),
+        disk(parts.settings().files()),
+        archives(parts.archiver, [this] { return parts.bCancel; }),
+        list([this] { return parts.mainWindow.Handle(L"bck_list"); }) {}
+
+  CatalogueWindowParts parts;
+  Messages messages;
+  Chooser chooser;
+  Windows windows;
+  WindowsRestoreDisk disk;
+  ZipRestoreArchives archives;
+  BackupListView list;
+};
+
+CatalogueController::CatalogueController(CatalogueWindowParts parts)
+    : adapters_(std::make_unique<Adapters>(std::move(parts))) {}
+
+CatalogueController::~CatalogueController() = default;
+
+void CatalogueController::read_data() {
+  Adapters& a = *adapters_;
+  SettingsCatalogueStore store(a.parts.settings());
+  a.list.Fill(ReadBackupList(store, a.disk, a.messages));
+}
+
+void CatalogueController::restore_bck_buttonClick() {
+  Adapters& a = *adapters_;
+  // The selected row is copied: the list may be read anew while the restore runs.
+  const ListRow* selected = a.list.Selected();
+  if (!selected) return;
+  const ListRow row = *selected;
+  RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows});
+}
+
+void CatalogueController::del_backup_buttonClick() {
+  // A running restore may be reading the very set; between its archives the list is in reach.
+  if (backup::OperationGuard::Busy()) return;
+  Adapters& a = *adapters_;
+  const ListRow* selected = a.list.Selected();
+  if (!selected) return;
+  const ListRow row = *selected;
+  SettingsCatalogueStore store(a.parts.settings());
+  if (DeleteSet(row, store, a.disk, a.messages)) read_data();
+}
+
+void CatalogueController::search_backupClick() {
+  if (backup::OperationGuard::Busy()) return;
+  Adapters& a = *adapters_;
+  SettingsCatalogueStore store(a.parts.settings());
+  if (std::optional<ListRow> row = SearchForSet(a.chooser, store, a.disk, a.messages, a.list.Rows()))
+    a.list.Append(std::move(*row));
+}
+
+}  // namespace brv::catalogue

@@ -1,0 +1,50 @@
+#pragma once
+// The backup list panel's commands put together for the real windows: filling the list,
+// restore, delete and search over the system's adapters.
+#include <functional>
+#include <memory>
+
+#include "backup/backup_ports.hpp"
+#include "lang/lang_system.hpp"
+#include "ui/window.hpp"
+
+namespace brv {
+class SettingsFile;
+}
+namespace brv::zip {
+class TZipArchiver;
+}
+
+namespace brv::catalogue {
+
+// What the controller needs from the main controller; the windows stay the main controller's.
+struct CatalogueWindowParts {
+  std::function<SettingsFile&()> settings;  // brv_settings.dat, whose section BCK is the catalogue
+  lang::Tlang_system& lang;
+  ui::Window& mainWindow;
+  ui::Window& progressWindow;
+  const bool& bCancel;                     // the progress window's cancel request
+  backup::FolderDialog& dirDialog;         // the main window's one shared folder browser
+  zip::TZipArchiver& archiver;             // the main window's archive component, handlers attached
+  std::function<void()> toggleBackupList;  // bck_restoreClick
+  std::function<void()> hideBackupList;
+};
+
+class CatalogueController {
+ public:
+  explicit CatalogueController(CatalogueWindowParts parts);
+  ~CatalogueController();
+  CatalogueController(const CatalogueController&) = delete;
+  CatalogueController& operator=(const CatalogueController&) = delete;
+
+  void read_data();
+  void restore_bck_buttonClick();
+  void del_backup_buttonClick();
+  void search_backupClick();
+
+ private:
+  struct Adapters;
+  std::unique_ptr<Adapters> adapters_;
+};
+
+}  // namespace brv::catalogue

@@ -1,0 +1,110 @@
+#include "catalogue/zip_restore_archives.hpp"
+
+#include <optional>
+#include <utility>
+
+#include "common/codepage.hpp"
+#include "zip/entry_names.hpp"
+#include "zip/zip_archiver.hpp"
+
+namespace brv::catalogue {
+
+namespace {
+
+// Room for a file of `size` bytes, in whole clusters of the common 4 KiB.
+constexpr std::uint64_t kCluster = 4096;
+
+// Closes the archive however the operation ends.
+class OpenedArchive {
+ public:
+  OpenedArchive(zip::TZipArchiver& archiver, const std::wstring& file) : archiver_(archiver) {
+    archiver_.FileName = SystemPath(file);
+    // Read-only: opening for reading never creates an archive that is not there.
+    archiver_.OpenArchive(zip::kModeReadDenyNone);
+  }
+  ~OpenedArchive() {
+    try {
+      archiver_.CloseArchive();
+    } catch (const std::exception&) {
+      // Nothing was written; closing a read-only archive cannot lose anything.
+    }
+  }
+
+ private:
+  zip::TZipArchiver& archiver_;
+};
+
+// Notes the first failure the engine reports during one operation, then lets the program's own
+// handlers act on it as they always do. Without a handler the operation is aborted.
+class FailureRecorder {
+ public:
+  explicit FailureRecorder(zip::TZipArchiver& archiver)
+      : archiver_(archiver), onFailure_(archiver.OnProcessFileFailure), onDiskFull_(archiver.OnDiskFull) {
+    archiver_.OnProcessFileFailure = [this](zip::TZipArchiver* sender, const std::wstring& file,
+                                            zip::TZipProcessOperation operation, int nativeError, int errorCode,
+                                            const std::wstring& message, zip::TZipAction& action) {
+      if (!failure) failure = message.empty() ? file : message;
+      action = zip::TZipAction::fxaAbort;
+      if (onFailure_) onFailure_(sender, file, operation, nativeError, errorCode, message, action);
+      action = zip::TZipAction::fxaAbort;
+    };
+    archiver_.OnDiskFull = [this](zip::TZipArchiver* sender, int volume, const std::wstring& file, bool& cancel) {
+      if (!failure) failure = L"Disk full!";
+      cancel = true;
+      if (onDiskFull_) onDiskFull_(sender, volume, file, cancel);
+      cancel = true;
+    };
+  }
+  ~FailureRecorder() {
+    archiver_.OnProcessFileFailure = std::move(onFailure_);
+    archiver_.OnDiskFull = std::move(onDiskFull_);
+  }
+
+  std::optional<std::wstring> failure;
+
+ private:
+  zip::TZipArchiver& archiver_;
+  zip::TZipProcessFileFailureEvent onFailure_;
+  zip::TZipOnDiskFullEvent onDiskFull_;
+};
+
+}  // namespace
+
+ArchiveSummary ZipRestoreArchives::Inspect(const std::wstring& archive) {
+  try {
+    // The engine opens a damaged archive by rebuilding its directory; one where nothing can be
+    // rebuilt would restore an empty folder in place of the user's.
+    archiver_.FileName = SystemPath(archive);
+    if (!archiver_.IsValidArchiveFile())
+      throw zip::EZipException(zip::err::kInvalidArchive, {archiver_.FileName}, archiver_.Name);
+    OpenedArchive opened(archiver_, archive);
+    ArchiveSummary summary;
+    for (const zip::TDirItem& item : archiver_.Entries()) {
+      if (!summary.unacceptableName && !zip::IsAcceptableEntryName(item.Name)) summary.unacceptableName = item.Name;
+      summary.requiredBytes += (item.UncompressedSize() + kCluster - 1) / kCluster * kCluster;
+    }
+    return summary;
+  } catch (const zip::EZipException& e) {
+    throw ArchiveError(e.Message());
+  } catch (const std::exception& e) {
+    throw ArchiveError(Utf8ToWide(e.what()));
+  }
+}
+
+RestoreArchives::Extraction ZipRestoreArchives::Extract(const std::wstring& archive, const std::wstring& folder) {
+  FailureRecorder recorder(archiver_);
+  try {
+    OpenedArchive opened(archiver_, archive);
+    archiver_.BaseDir = SystemPath(folder);
+    archiver_.ExtractFiles(L"*.*", zip::kDefaultSearchAttr, L"");
+  } catch (const zip::EZipException& e) {
+    throw ArchiveError(recorder.failure.value_or(e.Message()));
+  } catch (const std::exception& e) {
+    // The program's handlers end an operation with their silent abort after showing why.
+    throw ArchiveError(recorder.failure.value_or(Utf8ToWide(e.what())));
+  }
+  if (recorder.failure) throw ArchiveError(*recorder.failure);
+  return cancelRequested_ && cancelRequested_() ? Extraction::Cancelled : Extraction::Completed;
+}
+
+}  // namespace brv::catalogue

@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# GUI tests of the backup list, the restore, the delete and the search: brimvault.exe under Wine
+# with a stand-in The Bat! installation, operated through brvdriver.exe, in German and English.
+# Usage: catalogue_gui_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
+# Starts its own virtual display when DISPLAY is unset; leaves no process of its own behind.
+# Screenshots of the list and of a restore in progress are saved in WORK_FOLDER/screenshots.
+set -uo pipefail
+exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/lib/seed-thebat.sh"
+gui_extra_cleanup() {
+  wine reg delete 'HKCU\Software\RIT' /v BrvRestoreTest /f >/dev/null 2>&1
+  brv_seed_thebat "$standin_exe" >/dev/null 2>&1
+}
+source "$here/../gui/gui_lib.sh"
+brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
+
+appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
+mail_dir="$(winepath -u "$appdata_win" 2>/dev/null)"; mail_dir="${mail_dir%/}/The Bat!"
+root="$WINEPREFIX/drive_c/brv-catalogue-gui"
+root_win='C:\brv-catalogue-gui'
+rm -rf "$work" "$root"
+mkdir -p "$work/screenshots" "$root/var"
+# A user-defined folder large enough that its extraction can be seen.
+head -c 25000000 /dev/urandom > "$root/var/large.bin"
+printf 'user file\r\n' > "$root/var/notes.txt"
+
+configure() {  # configure NAME LANG: a program folder whose backups go to the standard folder
+  mkdir -p "$work/$1" "$root/$1"
+  cp "$exe" "$work/$1/brimvault.exe"
+  printf '[INFOS]\r\nlang=%s\r\nAuto_dir=%s\r\nSTD_DIR_Checked=1\r\nWorkingDirectory_Check=1\r\nProgramDir_check=1\r\nvariable_check=1\r\nVariable_dir=%s\r\n' \
+    "$2" "$root_win\\$1" "$root_win\\var\\" > "$work/$1/brv_settings.dat"
+}
+start() {
+  wine "$work/$1/brimvault.exe" >/dev/null 2>&1 &
+  started+=($!)
+  program_pid=$!
+  wait_ready "$1"
+}
+stop() {
+  drv close tb_form
+  for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
+  fail "the program did not end after closing its main window"
+}
+shot() {  # shot NAME WINDOW: the screen part that holds the window
+  local x y w h
+  read -r x y w h <<< "$(drv rect "$2")"
+  import -window root -crop "$((w + 20))x$((h + 20))+$((x - 10))+$((y - 10))" "$work/screenshots/$1.png"
+}
+catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
+caption_of() {  # 14_12_2025#10_48_05 -> 14.12.2025 10:48:05
+  echo "$1" | sed -E 's/^([^_]*)_([^_]*)_([^#]*)#([^_]*)_([^_]*)_(.*)$/\1.\2.\3 \4:\5:\6/'
+}
+kib_of() {  # the size column of a set folder: every file below it but in point folders, in KiB
+  python3 - "$1" <<'PY'
+import os, sys
+total = 0
+for base, dirs, files in os.walk(sys.argv[1]):
+    dirs[:] = [d for d in dirs if not d.startswith(".")]
+    total += sum(os.path.getsize(os.path.join(base, f)) for f in files)
+print(total // 1024)
+PY
+}
+rows() { drv rows tb_form bck_list; }
+registry_value() { wine reg query 'HKCU\Software\RIT' /v BrvRestoreTest 2>/dev/null | tr -d '\r' | awk '/BrvRestoreTest/ {print $NF}'; }
+panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
+same_tree() {  # same_tree NAME ARCHIVE FOLDER: the folder holds exactly what the archive holds
+  local out="$work/extract-$RANDOM"
+  mkdir -p "$out" && unzip -q "$2" -d "$out" >/dev/null 2>&1
+  diff -r "$out" "$3" >/dev/null 2>&1 && pass "$1" || fail "$1: $(diff -rq "$out" "$3" 2>&1 | head -3 | tr '\n' ' ')"
+  rm -rf "$out"
+}
+
+run_language() {  # run_language de|en
+  local l="$1" n="cat_$1" code
+  if [ "$l" = de ]; then
+    code=0
+    msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
+    msg9='Backup wiederhergestellt.'; msg22='Soll das Backup wirklich gelöscht werden?'
+    msg27='Backup steht schon in der Liste!'; msg28='"The Bat! RegistryDaten" in die Registry eintragen?'
+    msg26='Das Backup "%s" ist Fehlerhaft - soll es gelöscht werden?'
+    header0='Vom:'; header1='Größe kb:'
+  else
+    code=1
+    msg1='If TheBat! is currently running, it will be close now!'
+    msg9='Backup restored.'; msg22='Do you really want to delete the Backup?'
+    msg27='The Backup already exists in the List!'; msg28='"The Bat! Registry-Informationen" on the Registry put down?'
+    msg26='The Backup "%s" is damaged - delete this Backup?'
+    header0='Date:'; header1='Size KB:'
+  fi
+  echo "# $l: a backup, then its row in the list"
+  configure "$n" "$code"
+  wine reg add 'HKCU\Software\RIT' /v BrvRestoreTest /d before /f >/dev/null 2>&1
+  start "$n"
+  drv click tb_form bck_save
+  box_is "$l: MSG_1 of the backup" "$msg1"
+  local name=""
+  for _ in $(seq 1 240); do name="$(catalogue "$n" | head -1 | cut -d= -f1)"; [ -n "$name" ] && break; sleep 0.5; done
+  [ -n "$name" ] && pass "$l: set catalogued" || fail "$l: set catalogued"
+  local set="$root/$n/$name" set_win="$root_win\\$n\\$name"
+  drv click tb_form bck_restore
+  check_soon "$l: list panel open" "1" panel_open
+  check "$l: first column" "$header0" "$(drv header0 tb_form bck_list)"
+  check "$l: second column" "$header1" "$(drv header1 tb_form bck_list)"
+  check_soon "$l: the row with caption and size" "$(caption_of "$name")|$(kib_of "$set")" rows
+  shot "list_$l" tb_form
+
+  echo "# $l: restore after the mail folder changed"
+  printf 'written after the backup\r\n' > "$mail_dir/later.tbb"
+  printf 'changed\r\n' >> "$mail_dir/Home/Inbox/messages.tbb"
+  wine reg add 'HKCU\Software\RIT' /v BrvRestoreTest /d after /f >/dev/null 2>&1
+  drv select tb_form bck_list 0
+  drv click tb_form restore_bck_button
+  drv folder-dialog "$set_win" && pass "$l: folder dialog for the restore" || fail "$l: folder dialog for the restore"
+  box_is "$l: MSG_1 of the restore" "$msg1"
+  if drv wait frmProgress 60000; then
+    pass "$l: progress window during the extraction"
+    # Once it names a file and the box before it has gone from the screen.
+    for _ in $(seq 1 40); do
+      case "$(drv text frmProgress lbFile)" in ''|none) sleep 0.1 ;; *) break ;; esac
+    done
+    sleep 0.7
+    shot "restore_$l" frmProgress
+  else
+    fail "$l: progress window during the extraction"
+  fi
+  check "$l: MSG_28" "$msg28" "$(drv box 120000)"
+  drv box-no; sleep 0.5
+  box_is "$l: MSG_9" "$msg9"
+  check_soon "$l: panel collapsed after the restore" "0" panel_open
+  check "$l: No to MSG_28 leaves the registry untouched" "after" "$(registry_value)"
+  same_tree "$l: mail folder as the backup holds it" "$set/TB_Mails.zip" "$mail_dir"
+  [ ! -e "$mail_dir/later.tbb" ] && pass "$l: a file written after the backup is gone" || fail "$l: a file written after the backup is gone"
+  check "$l: no staging folder left" "" "$(ls -d "$mail_dir".brv-* "$root/var".brv-* 2>/dev/null)"
+
+  echo "# $l: restore again, Yes to the registry question"
+  drv click tb_form bck_restore
+  check_soon "$l: list open again" "1" panel_open
+  drv select tb_form bck_list 0
+  drv click tb_form restore_bck_button
+  drv folder-dialog "$set_win" >/dev/null
+  box_is "$l: MSG_1 again" "$msg1"
+  check "$l: MSG_28 again" "$msg28" "$(drv box 120000)"
+  drv box-yes; sleep 0.5
+  box_is "$l: MSG_9 again" "$msg9"
+  check_soon "$l: Yes imports the set's registry export" "before" registry_value
+
+  echo "# $l: search a copied set and a folder named Backup"
+  mkdir -p "$root/copies"
+  cp -r "$set" "$root/copies/"
+  mkdir -p "$root/Backup"; cp "$set/bck_info.dat" "$root/Backup/"
+  drv click tb_form bck_restore
+  check_soon "$l: list open for the search" "1" panel_open
+  drv click tb_form search_backup
+  drv folder-dialog "$root_win\\copies\\$name" >/dev/null
+  box_is "$l: MSG_27 for a listed name" "$msg27"
+  check "$l: nothing added" "1" "$(catalogue "$n" | wc -l)"
+  drv click tb_form search_backup
+  drv folder-dialog "$root_win\\Backup" >/dev/null
+  box_is "$l: ERROR! for a folder named Backup" "ERROR!"
+  check "$l: catalogue unchanged by ERROR!" "1" "$(catalogue "$n" | wc -l)"
+
+  echo "# $l: delete the set, then take the copy up again"
+  drv select tb_form bck_list 0
+  drv click tb_form del_backup_button
+  check "$l: MSG_22" "$msg22" "$(drv box 120000)"
+  drv box-yes; sleep 0.5
+  for _ in $(seq 1 60); do [ ! -d "$set" ] && break; sleep 0.5; done
+  [ ! -d "$set" ] && pass "$l: set folder deleted" || fail "$l: set folder deleted"
+  check_soon "$l: list empty" "" rows
+  check "$l: catalogue empty" "" "$(catalogue "$n")"
+  drv click tb_form search_backup
+  drv folder-dialog "$root_win\\copies\\$name" >/dev/null
+  check_soon "$l: the copy appended" "$(caption_of "$name")|$(kib_of "$root/copies/$name")" rows
+  check "$l: the copy catalogued" "$name=$root_win\\copies\\$name\\" "$(catalogue "$n")"
+  stop
+
+  echo "# $l: a list with a vanished, a damaged and a half-written set"
+  mkdir -p "$root/$n/01_01_2026#01_01_01" "$root/$n/02_01_2026#02_02_02"
+  printf '[INFOS]\r\nTB_Mail_Dir=C:\\x\r\n' > "$root/$n/02_01_2026#02_02_02/bck_info.dat"
+  # The catalogue anew: the sound copy, a vanished set, a damaged one and a half-written one.
+  sed -i '/^\[BCK\]/,$d' "$work/$n/brv_settings.dat"
+  printf '[BCK]\r\n%s=%s\r\n09_09_2025#09_09_09=%s\r\n01_01_2026#01_01_01=%s\r\n02_01_2026#02_02_02=%s\r\n' \
+    "$name" "$root_win\\copies\\$name\\" "$root_win\\$n\\09_09_2025#09_09_09\\" \
+    "$root_win\\$n\\01_01_2026#01_01_01\\" "$root_win\\$n\\02_01_2026#02_02_02\\" >> "$work/$n/brv_settings.dat"
+  start "$n"
+  drv click tb_form bck_restore
+  check "$l: damaged set offered for deletion" "${msg26/\%s/01_01_2026#01_01_01}" "$(drv box 120000)"
+  drv box-no; sleep 0.5
+  check "$l: half-written set offered for deletion" "${msg26/\%s/02_01_2026#02_02_02}" "$(drv box 120000)"
+  drv box-yes; sleep 0.5
+  check_soon "$l: only the sound set listed" "$(caption_of "$name")|$(kib_of "$root/copies/$name")" rows
+  check "$l: vanished and deleted entries gone, the kept one stays" \
+    "$name 01_01_2026#01_01_01 " "$(catalogue "$n" | cut -d= -f1 | tr '\n' ' ')"
+  [ -d "$root/$n/01_01_2026#01_01_01" ] && pass "$l: No keeps the damaged folder" || fail "$l: No keeps the damaged folder"
+  for _ in $(seq 1 60); do [ ! -d "$root/$n/02_01_2026#02_02_02" ] && break; sleep 0.5; done
+  [ ! -d "$root/$n/02_01_2026#02_02_02" ] && pass "$l: Yes deletes the half-written folder" \
+    || fail "$l: Yes deletes the half-written folder"
+  stop
+  rm -rf "$root/copies" "$root/Backup"
+  brv_seed_thebat "$standin_exe" >/dev/null 2>&1
+}
+
+run_language de
+run_language en
+
+rm -rf "$root"
+exit $((failures > 0))
