@@ -327,7 +327,7 @@ class ShortWriteFs : public IFileSystem {
     ShortWriteFs& fs_;
   };
 
-  std::vector<FileInfo> List(const std::wstring& f) override { return real.List(f); }
+  std::optional<std::vector<FileInfo>> List(const std::wstring& f, FsError* e) override { return real.List(f, e); }
   std::optional<FileInfo> Stat(const std::wstring& p) override { return real.Stat(p); }
   std::unique_ptr<IFile> Open(const std::wstring& p, FileAccess a, FileShare s, FsError* e) override {
     return real.Open(p, a, s, e);
