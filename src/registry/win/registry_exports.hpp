@@ -28,7 +28,8 @@ inline constexpr wchar_t kRegistrationExportFailed[] = L"Can't backup TheBat!_Ke
 void ExportWholeBranch(ExportDialogs& dialogs);
 
 // KeyBckClick: only the RegistrationBlock lines, through a temporary export in TEMP that is
-// removed again in every case. Errors while filtering reach the caller after the report.
+// removed again in every case. A failed export is reported; errors while filtering reach the
+// caller after the report.
 void ExportRegistrationOnly(ExportDialogs& dialogs);
 
 // "tmp_thebat.reg" in the TEMP folder.
