@@ -34,14 +34,19 @@ brv_xvfb_start() {
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
       Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
       BRV_XVFB_PID=$!
-      for _ in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
+      # The display is ours once the lock names our server: another run may have taken the same
+      # number a moment earlier, and then ours ends while that one's socket is already there.
+      for _ in $(seq 1 100); do
+        [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$BRV_XVFB_PID" ] && break
+        kill -0 "$BRV_XVFB_PID" 2>/dev/null || break
         sleep 0.1
       done
-      if kill -0 "$BRV_XVFB_PID" 2>/dev/null; then
+      if kill -0 "$BRV_XVFB_PID" 2>/dev/null && [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$BRV_XVFB_PID" ]; then
         export DISPLAY=":$n"
         return 0
       fi
+      kill "$BRV_XVFB_PID" 2>/dev/null; wait "$BRV_XVFB_PID" 2>/dev/null
+      BRV_XVFB_PID=""
     fi
   done
   echo "no free X display found" >&2

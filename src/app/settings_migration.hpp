@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "ini/file_store.hpp"
+
 namespace brv {
 
 inline constexpr wchar_t kSettingsFileName[] = L"brv_settings.dat";
@@ -9,6 +11,6 @@ inline constexpr wchar_t kSettingsFileName[] = L"brv_settings.dat";
 // folder. An existing file in the program's folder is never replaced. Returns whether a file
 // was moved; a failure is no error: the old file then simply stays where it is.
 // Both folders are given with a trailing path separator.
-bool MigrateSettingsFile(const std::wstring& oldFolder, const std::wstring& appDir);
+bool MigrateSettingsFile(FileStore& files, const std::wstring& oldFolder, const std::wstring& appDir);
 
 }  // namespace brv

@@ -111,7 +111,7 @@ std::wstring BackupCommand::TakeSetName() {
 
 BackupCommand::Outcome BackupCommand::WriteSet() {
   const std::wstring& setFolder = s_.state.BackupDir;
-  SetDescription description(setFolder);
+  SetDescription description(setFolder, s_.state.SettingsIni->files());
   for (const SourceStep& step : kSourceSteps) {
     if (!(s_.windows.*step.ticked)()) continue;
     const std::wstring folder = s_.state.*step.folder;

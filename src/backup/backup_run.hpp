@@ -1,14 +1,14 @@
 #pragma once
 // The backup command: the button handler that decides where the set goes, and the run that
 // writes it.
-#include "app/shared_state.hpp"
 #include "backup/backup_ports.hpp"
+#include "backup/backup_state.hpp"
 
 namespace brv::backup {
 
 // Everything the command works with; the caller owns all of it.
 struct BackupServices {
-  SharedState& state;
+  BackupState& state;
   BackupMessages& messages;
   FolderDialog& dialog;
   MailClient& mailClient;

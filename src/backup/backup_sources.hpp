@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "app/shared_state.hpp"
 #include "backup/backup_ports.hpp"
+#include "backup/backup_state.hpp"
 #include "backup/set_description.hpp"
 
 namespace brv::backup {
@@ -13,17 +13,17 @@ namespace brv::backup {
 struct SourceStep {
   BackupSource source;
   bool (BackupWindows::*ticked)() const;
-  std::wstring SharedState::*folder;  // read when the step runs: the main window may reload it
+  std::wstring BackupState::*folder;  // read when the step runs: the main window may reload it
   const wchar_t* missingMessageId;
   const wchar_t* missingMessage;  // built-in text of the message
 };
 
 inline const std::array<SourceStep, 3> kSourceSteps = {{
-    {BackupSource::mail, &BackupWindows::MailTicked, &SharedState::ClientMailDir, L"MSG_2",
+    {BackupSource::mail, &BackupWindows::MailTicked, &BackupState::ClientMailDir, L"MSG_2",
      L"The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!"},
-    {BackupSource::program, &BackupWindows::ProgramTicked, &SharedState::ClientProgDir, L"MSG_3",
+    {BackupSource::program, &BackupWindows::ProgramTicked, &BackupState::ClientProgDir, L"MSG_3",
      L"The Bat! Verzeichnis nicht vorhanden! Abbruch!"},
-    {BackupSource::variable, &BackupWindows::VariableTicked, &SharedState::VariableDir, L"MSG_5",
+    {BackupSource::variable, &BackupWindows::VariableTicked, &BackupState::VariableDir, L"MSG_5",
      L"\"Frei w\u00e4hlbares Verzeichnis\" nicht vorhanden! Abbruch!"},
 }};
 

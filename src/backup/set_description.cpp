@@ -24,7 +24,8 @@ static std::wstring DescriptionPath(std::wstring setFolder) {
   return setFolder + kDescriptionFileName;
 }
 
-SetDescription::SetDescription(const std::wstring& setFolder) : file_(DescriptionPath(setFolder)) {}
+SetDescription::SetDescription(const std::wstring& setFolder, FileStore& files)
+    : file_(DescriptionPath(setFolder), files) {}
 
 void SetDescription::RecordSource(BackupSource source, const std::wstring& folder) {
   file_.WriteString(kDescriptionSection, FileNamesOf(source).descriptionKey, folder);

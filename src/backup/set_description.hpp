@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/settings_file.hpp"
+#include "ini/settings_file.hpp"
 
 namespace brv {
 
@@ -30,7 +30,7 @@ inline constexpr wchar_t kNoFolder[] = L"error";
 class SetDescription {
  public:
   // Opens bck_info.dat in the set folder; nothing is created before the first write.
-  explicit SetDescription(const std::wstring& setFolder);
+  SetDescription(const std::wstring& setFolder, FileStore& files);
 
   const std::wstring& path() const { return file_.path(); }
 

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <ctime>
 
-#include "app/settings_file.hpp"
+#include "ini/settings_file.hpp"
 
 namespace brv {
 

@@ -1,9 +1,9 @@
 #include "catalogue/catalogue_reader.hpp"
 
-#include "app/ini_text.hpp"
-#include "app/settings_file.hpp"
 #include "backup/set_layout.hpp"
 #include "catalogue/backup_name.hpp"
+#include "ini/ini_text.hpp"
+#include "ini/settings_file.hpp"
 
 namespace brv {
 

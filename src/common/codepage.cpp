@@ -1,12 +1,5 @@
 #include "common/codepage.hpp"
 
-#ifdef _WIN32
-#include <windows.h>
-// winuser.h maps these two names to CharToOemA/OemToCharA; ours are functions of their own.
-#undef AnsiToOem
-#undef OemToAnsi
-#endif
-
 namespace brv {
 
 std::string WideToUtf8(std::wstring_view text) {
@@ -132,42 +125,6 @@ std::wstring Utf16ToWide(std::u16string_view units) {
   }
 }
 
-#ifdef _WIN32
-
-std::string WideToAnsi(std::wstring_view text, bool* lossless) {
-  if (text.empty()) {
-    if (lossless) *lossless = true;
-    return {};
-  }
-  int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-  if (lossless) *lossless = AnsiToWide(out) == text;
-  return out;
-}
-
-std::wstring AnsiToWide(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
-  return out;
-}
-
-std::string AnsiToOem(std::string_view ansi) {
-  std::string out(ansi);
-  if (!out.empty()) CharToOemBuffA(out.c_str(), out.data(), static_cast<DWORD>(out.size()));
-  return out;
-}
-
-std::string OemToAnsi(std::string_view oem) {
-  std::string out(oem);
-  if (!out.empty()) OemToCharBuffA(out.c_str(), out.data(), static_cast<DWORD>(out.size()));
-  return out;
-}
-
-#else
-
 namespace {
 
 // Bytes 0x80..0xFF of Windows-1252; the five undefined bytes map to the C1 controls, as Windows does.
@@ -181,17 +138,6 @@ constexpr char16_t kCp1252High[128] = {
     0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
     0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF};
 
-// Bytes 0x80..0xFF of code page 437.
-constexpr char16_t kCp437High[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-
 int ByteFor(const char16_t (&table)[128], char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
   for (int i = 0; i < 128; ++i)
@@ -201,7 +147,7 @@ int ByteFor(const char16_t (&table)[128], char32_t c) {
 
 }  // namespace
 
-std::string WideToAnsi(std::wstring_view text, bool* lossless) {
+std::string WideToWindows1252(std::wstring_view text, bool* lossless) {
   std::string out;
   bool ok = true;
   for (wchar_t w : text) {
@@ -216,7 +162,7 @@ std::string WideToAnsi(std::wstring_view text, bool* lossless) {
   return out;
 }
 
-std::wstring AnsiToWide(std::string_view bytes) {
+std::wstring Windows1252ToWide(std::string_view bytes) {
   std::wstring out;
   out.reserve(bytes.size());
   for (char ch : bytes) {
@@ -225,27 +171,5 @@ std::wstring AnsiToWide(std::string_view bytes) {
   }
   return out;
 }
-
-std::string AnsiToOem(std::string_view ansi) {
-  std::string out;
-  for (char ch : ansi) {
-    unsigned char b = static_cast<unsigned char>(ch);
-    int o = b < 0x80 ? b : ByteFor(kCp437High, kCp1252High[b - 0x80]);
-    out += static_cast<char>(o < 0 ? '?' : o);
-  }
-  return out;
-}
-
-std::string OemToAnsi(std::string_view oem) {
-  std::string out;
-  for (char ch : oem) {
-    unsigned char b = static_cast<unsigned char>(ch);
-    int a = b < 0x80 ? b : ByteFor(kCp1252High, kCp437High[b - 0x80]);
-    out += static_cast<char>(a < 0 ? '?' : a);
-  }
-  return out;
-}
-
-#endif
 
 }  // namespace brv

@@ -12,6 +12,10 @@ namespace brv {
 std::string WideToAnsi(std::wstring_view text, bool* lossless = nullptr);
 std::wstring AnsiToWide(std::string_view bytes);
 
+// Windows-1252 whatever the system's code pages, for formats that fix it.
+std::string WideToWindows1252(std::wstring_view text, bool* lossless = nullptr);
+std::wstring Windows1252ToWide(std::string_view bytes);
+
 // ANSI <-> OEM bytes, as CharToOemBuffA and OemToCharBuffA do on Windows.
 std::string AnsiToOem(std::string_view ansi);
 std::string OemToAnsi(std::string_view oem);

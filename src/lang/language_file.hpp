@@ -1,18 +1,18 @@
 #pragma once
 // A language file read into its sections and lines, in file order. Language files are small
-// INI-style texts in the ANSI code page; every reader here works on the decoded text.
+// INI files in the ANSI code page, read with the INI library's language-file rules.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ini/ini_text.hpp"
+
 namespace brv::lang {
 
-struct LanguageSection {
-  std::wstring name;                // as written between the brackets
-  std::vector<std::wstring> lines;  // the section's lines, blanks at either end removed
-};
+using LanguageSection = IniDocument::Section;
 
 struct LanguageFile {
+  IniDocument document;
   std::vector<LanguageSection> sections;
 
   // The value of `key` in the first section named `section` (both compared without regard to
@@ -25,7 +25,7 @@ LanguageFile ParseLanguageText(std::wstring_view text);
 // Reads and decodes the file; a missing or unreadable file reads as empty.
 LanguageFile ReadLanguageFile(const std::wstring& path);
 
-// Case-insensitive comparison of names (ASCII letters and the Latin-1 range).
+// Case-insensitive comparison of names, as the INI files compare them.
 bool SameName(std::wstring_view a, std::wstring_view b);
 
 std::wstring_view TrimBlanks(std::wstring_view text);

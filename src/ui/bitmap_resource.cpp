@@ -5,13 +5,13 @@ namespace brv::ui {
 UniqueBitmap LoadRcdataBitmap(const wchar_t* name) {
   HMODULE module = ::GetModuleHandleW(nullptr);
   HRSRC found = ::FindResourceW(module, name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-  if (!found) return nullptr;
+  if (!found) return {};
   HGLOBAL loaded = ::LoadResource(module, found);
   const auto* bytes = static_cast<const BYTE*>(::LockResource(loaded));
   const DWORD size = ::SizeofResource(module, found);
-  if (!bytes || size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return nullptr;
+  if (!bytes || size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return {};
   const auto* file = reinterpret_cast<const BITMAPFILEHEADER*>(bytes);
-  if (file->bfType != 0x4D42 || file->bfOffBits >= size) return nullptr;
+  if (file->bfType != 0x4D42 || file->bfOffBits >= size) return {};
   const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes + sizeof(BITMAPFILEHEADER));
   HDC screen = ::GetDC(nullptr);
   HBITMAP bitmap = ::CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, bytes + file->bfOffBits, info,

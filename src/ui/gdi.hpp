@@ -2,37 +2,32 @@
 // Ownership of GDI objects and memory device contexts used by the window layer.
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
+#include "win/unique_handle.hpp"
 
 namespace brv::ui {
 
-struct GdiObjectDeleter {
-  void operator()(HGDIOBJ object) const noexcept { ::DeleteObject(object); }
-};
-using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
-using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
-using UniqueBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
-using UniqueRegion = std::unique_ptr<std::remove_pointer_t<HRGN>, GdiObjectDeleter>;
+using UniqueFont = win::UniqueHandle<win::TypedGdiObjectTraits<HFONT>>;
+using UniqueBitmap = win::UniqueHandle<win::TypedGdiObjectTraits<HBITMAP>>;
+using UniqueBrush = win::UniqueHandle<win::TypedGdiObjectTraits<HBRUSH>>;
+using UniqueRegion = win::UniqueHandle<win::TypedGdiObjectTraits<HRGN>>;
 
 // A memory DC compatible with `reference`, holding one selected object until it goes.
 class MemoryDc {
  public:
   explicit MemoryDc(HDC reference) : dc_(::CreateCompatibleDC(reference)) {}
   ~MemoryDc() {
-    if (old_) ::SelectObject(dc_, old_);
-    ::DeleteDC(dc_);
+    if (old_) ::SelectObject(dc_.get(), old_);
   }
   MemoryDc(const MemoryDc&) = delete;
   MemoryDc& operator=(const MemoryDc&) = delete;
   void Select(HGDIOBJ object) {
-    HGDIOBJ previous = ::SelectObject(dc_, object);
+    HGDIOBJ previous = ::SelectObject(dc_.get(), object);
     if (!old_) old_ = previous;
   }
-  HDC get() const { return dc_; }
+  HDC get() const { return dc_.get(); }
 
  private:
-  HDC dc_;
+  win::UniqueMemoryDc dc_;
   HGDIOBJ old_ = nullptr;
 };
 

@@ -3,7 +3,15 @@
 #include <functional>
 
 #include "ui/control_description.hpp"
-#include "ui/window_layouts.hpp"
+
+namespace brv::ui {
+
+// Colours the windows share.
+inline constexpr COLORREF kLinkColour = RGB(53, 95, 132);
+inline constexpr COLORREF kHoverColour = RGB(0, 0, 0);
+inline constexpr COLORREF kWindowColour = RGB(243, 243, 243);
+
+}  // namespace brv::ui
 
 namespace brv::ui::layout {
 

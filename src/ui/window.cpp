@@ -235,7 +235,7 @@ void Window::ApplyFonts() {
     control->font = MakeFont(control->spec.font);
     FontSpec bold = control->spec.font;
     bold.bold = true;
-    control->hoverFont = control->spec.boldOnHover ? MakeFont(bold) : nullptr;
+    control->hoverFont = control->spec.boldOnHover ? MakeFont(bold) : UniqueFont();
     if (control->hwnd) ::SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control->font.get()), TRUE);
   }
 }

@@ -72,6 +72,20 @@ struct GdiObjectTraits {
   static void close(pointer h) noexcept { ::DeleteObject(h); }
 };
 
+// GDI objects of one type (HFONT, HBITMAP, ...), released with DeleteObject.
+template <typename Object>
+struct TypedGdiObjectTraits {
+  using pointer = Object;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer h) noexcept { ::DeleteObject(h); }
+};
+
+struct MemoryDcTraits {
+  using pointer = HDC;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer h) noexcept { ::DeleteDC(h); }
+};
+
 struct WindowTraits {
   using pointer = HWND;
   static pointer invalid() noexcept { return nullptr; }
@@ -89,6 +103,7 @@ using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
 using UniqueHkey = UniqueHandle<HkeyTraits>;
 using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
 using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
+using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
 using UniqueWindow = UniqueHandle<WindowTraits>;
 using UniqueCoTaskMem = UniqueHandle<CoTaskMemTraits>;
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/local_file_store.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ class SettingsMigration : public ::testing::Test {
 
 TEST_F(SettingsMigration, MovesTheFileIntoTheProgramFolder) {
   Put(root_ / "appdata" / "brv_settings.dat", "[INFOS]\r\nlang=1\r\n");
-  EXPECT_TRUE(brv::MigrateSettingsFile(Folder("appdata"), Folder("program")));
+  EXPECT_TRUE(brv::MigrateSettingsFile(brv::test::LocalFiles(), Folder("appdata"), Folder("program")));
   EXPECT_FALSE(fs::exists(root_ / "appdata" / "brv_settings.dat"));
   EXPECT_EQ(Get(root_ / "program" / "brv_settings.dat"), "[INFOS]\r\nlang=1\r\n");
 }
@@ -38,15 +39,15 @@ TEST_F(SettingsMigration, MovesTheFileIntoTheProgramFolder) {
 TEST_F(SettingsMigration, NeverReplacesTheFileInTheProgramFolder) {
   Put(root_ / "appdata" / "brv_settings.dat", "old");
   Put(root_ / "program" / "brv_settings.dat", "current");
-  EXPECT_FALSE(brv::MigrateSettingsFile(Folder("appdata"), Folder("program")));
+  EXPECT_FALSE(brv::MigrateSettingsFile(brv::test::LocalFiles(), Folder("appdata"), Folder("program")));
   EXPECT_EQ(Get(root_ / "program" / "brv_settings.dat"), "current");
   EXPECT_EQ(Get(root_ / "appdata" / "brv_settings.dat"), "old");
 }
 
 TEST_F(SettingsMigration, NothingToMoveAndUnwritableTargetAreQuiet) {
-  EXPECT_FALSE(brv::MigrateSettingsFile(Folder("appdata"), Folder("program")));
+  EXPECT_FALSE(brv::MigrateSettingsFile(brv::test::LocalFiles(), Folder("appdata"), Folder("program")));
   Put(root_ / "appdata" / "brv_settings.dat", "old");
-  EXPECT_FALSE(brv::MigrateSettingsFile(Folder("appdata"), Folder("missing-folder")));
+  EXPECT_FALSE(brv::MigrateSettingsFile(brv::test::LocalFiles(), Folder("appdata"), Folder("missing-folder")));
   EXPECT_EQ(Get(root_ / "appdata" / "brv_settings.dat"), "old");
 }
 

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_state.hpp"
 #include "backup/backup_ports.hpp"
 #include "backup/backup_run.hpp"
+#include "backup/backup_state.hpp"
 #include "backup/progress_handlers.hpp"
+#include "support/local_file_store.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace brv::backup::test {
@@ -180,8 +181,8 @@ struct FakeVersion : SystemVersion {
 // The whole command over the fakes, with a real settings file in a scratch folder.
 struct RunRig {
   RunRig() {
-    state.AppDir = scratch.W() + L"/";
-    state.SettingsIni = OpenSettingsFile(state.AppDir);
+    settings = std::make_unique<SettingsFile>(scratch.W() + L"/brv_settings.dat", brv::test::LocalFiles());
+    state.SettingsIni = settings.get();
     state.ClientMailDir = L"C:\\Mail";
     state.ClientProgDir = L"C:\\Program Files\\The Bat!";
     state.VariableDir = L"C:\\Plugins\\";
@@ -198,10 +199,10 @@ struct RunRig {
   }
   std::wstring SetFolder() const { return base + L"\\14_12_2025#10_48_05\\"; }
   std::wstring Description(const std::wstring& key) const {
-    return SettingsFile(SetFolder() + L"bck_info.dat").ReadString(L"INFOS", key, L"error");
+    return SettingsFile(SetFolder() + L"bck_info.dat", brv::test::LocalFiles()).ReadString(L"INFOS", key, L"error");
   }
   std::vector<std::wstring> DescriptionKeys() const {
-    return SettingsFile(SetFolder() + L"bck_info.dat").ReadSection(L"INFOS");
+    return SettingsFile(SetFolder() + L"bck_info.dat", brv::test::LocalFiles()).ReadSection(L"INFOS");
   }
   std::vector<std::wstring> Catalogue() const { return state.SettingsIni->ReadSection(L"BCK"); }
   bool Logged(const std::wstring& entry) const {
@@ -218,7 +219,8 @@ struct RunRig {
 
   Scratch scratch;
   Journal journal;
-  SharedState state;
+  std::unique_ptr<SettingsFile> settings;
+  BackupState state;
   FakeMessages messages{journal};
   FakeDialog dialog{journal};
   FakeMailClient mail{journal};

@@ -38,11 +38,12 @@ start() {
   program_pid=$!
   wait_ready "$1"
 }
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 stop() {
   drv close tb_form
-  for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
-  fail "the program did not end after closing its main window"
+  until_true ended || fail "the program did not end after closing its main window"
 }
+visible() { drv visible "$1"; }
 catalogued() {  # the one set name in section BCK, waiting up to 120 s for it
   for _ in $(seq 1 240); do
     local name
@@ -66,7 +67,7 @@ msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
 echo "# a full backup into the standard folder, without a dialog"
 configure full 111
 start full
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "MSG_1 first, no folder dialog" "$msg1" 
 name="$(catalogued full)" || fail "full: set catalogued"
 set="$root/full/$name"
@@ -84,15 +85,15 @@ iconv -f UTF-16LE -t UTF-8 "$set/TheBat!.reg" 2>/dev/null | grep -q 'HKEY_CURREN
 same_tree "full: mail archive" "$set/TB_Mails.zip" "$mail_dir"
 same_tree "full: program archive" "$set/TB_Prog.zip" "$prog_dir"
 same_tree "full: user archive" "$set/Variable_Data.zip" "$root/var"
-check "full: main window back" "1" "$(drv visible tb_form)"
-check "full: progress window gone" "0" "$(drv visible frmProgress)"
+check_soon "full: main window back" "1" visible tb_form
+check_soon "full: progress window gone" "0" visible frmProgress
 stop
 
 echo "# the mail folder missing"
 configure nomail 111
 mail_aside="$mail_dir.aside"; mv "$mail_dir" "$mail_aside"
 start nomail
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "nomail: MSG_1" "$msg1"
 box_is "nomail: MSG_2" "The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!"
 name="$(catalogued nomail)" || fail "nomail: set catalogued"
@@ -103,39 +104,49 @@ check "nomail: description keys" "[INFOS] TB_Prog_Dir Variable_Dir TB_Reg " \
 stop
 mv "$mail_aside" "$mail_dir"; mail_aside=""
 
-echo "# nothing ticked"
+echo "# nothing ticked, with the settings panel open"
 configure none 000
 start none
-drv click tb_form bck_save
+read -r mx my _ <<< "$(drv rect tb_form)"
+click tb_form menu_img
+check_soon "none: settings panel open" "$panel_docked" panel_place
+click tb_form bck_save
 box_is "none: MSG_1" "$msg1"
 name="$(catalogued none)" || fail "none: set catalogued"
 check "none: files of the set" "TheBat!.reg bck_info.dat " "$(ls "$root/none/$name" | sort | tr '\n' ' ')"
 check "none: description" "[INFOS] TB_Reg=TheBat!.reg " "$(description none "$name" | tr '\n' ' ')"
+check_soon "none: main window back" "1" visible tb_form
+drv gone ext_form 60000 && pass "none: the backup slid the settings panel shut" \
+  || fail "none: the backup slid the settings panel shut"
+position() { drv rect tb_form | cut -d' ' -f1-2; }
+check_soon "none: main window back where it stood" "$mx $my" position
 stop
 
 echo "# a mail file held open by another program"
 configure locked 111
 held_win="$(winepath -w "$mail_dir/Home/Inbox/messages.tbb" 2>/dev/null | tr -d '\r')"
+stand_ins() { drv count TMailerForm; }
 wine "$standin_exe" "--hold=$held_win" >/dev/null 2>&1 &
 holder=$!; started+=($holder)
-sleep 2
+# The holder opens the file before it makes its window.
+check_soon "locked: the holder is up" "1" stand_ins
 # The Bat! itself, which the backup closes; the holder stays.
 wine "$standin_exe" >/dev/null 2>&1 &
 started+=($!)
-sleep 2
+check_soon "locked: the stand-in is up" "2" stand_ins
 start locked
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "locked: MSG_1" "$msg1"
 kill -0 "$holder" 2>/dev/null && pass "locked: the holder outlived the close of The Bat!" \
   || fail "locked: the holder outlived the close of The Bat!"
-check "locked: the engine's message" "Archiver: Cannot open file \"$held_win\" - Native error: 00033" "$(drv box 120000)"
-drv box-ok; sleep 0.5
+box_is "locked: the engine's message" "Archiver: Cannot open file \"$held_win\" - Native error: 00033"
 box_is "locked: the failure message" "Exception: Operation abgebrochen"
+# The run is over once the main window is back; only then is "nothing catalogued" a result.
+check_soon "locked: main window back" "1" visible tb_form
 set_name="$(only_set locked)"
 [ -n "$set_name" ] && [ -d "$root/locked/$set_name" ] && pass "locked: partial set stays" || fail "locked: partial set stays"
 check "locked: nothing catalogued" "" "$(settings locked | sed -n '/^\[BCK\]/,$p')"
 check "locked: mail archive rolled back to empty" "22" "$(stat -c %s "$root/locked/$set_name/TB_Mails.zip" 2>/dev/null)"
-check "locked: main window back" "1" "$(drv visible tb_form)"
 stop
 kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
 
@@ -144,20 +155,20 @@ mkdir -p "$root/big"
 head -c 300000000 /dev/urandom > "$root/big/large.bin"
 configure cancel 001 "$root_win\\big\\"
 start cancel
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "cancel: MSG_1" "$msg1"
 drv wait frmProgress 120000 && pass "cancel: progress window shown" || fail "cancel: progress window shown"
-check "cancel: main window hidden meanwhile" "0" "$(drv visible tb_form)"
-drv close tb_form
-sleep 1
-kill -0 "$program_pid" 2>/dev/null && pass "cancel: closing during the backup is refused" || fail "cancel: closing during the backup is refused"
-drv click frmProgress JvSpeedButton4
+check_soon "cancel: main window hidden meanwhile" "0" visible tb_form
+# Sent, not posted: the driver returns once the program has answered the close request.
+drv close-handled tb_form 120000 || fail "cancel: the close request is answered during the backup"
+check "cancel: closing during the backup is refused" "1" "$(drv count Ttb_form)"
+check "cancel: the backup goes on after the refused close" "1" "$(visible frmProgress)"
+click frmProgress JvSpeedButton4
 box_is "cancel: MSG_6" "Vorgang abgebrochen"
-for _ in $(seq 1 40); do [ -z "$(only_set cancel)" ] && break; sleep 0.5; done
-check "cancel: set folder deleted" "" "$(only_set cancel)"
+check_soon "cancel: main window back" "1" visible tb_form
+check_soon "cancel: progress window gone" "0" visible frmProgress
+check_soon "cancel: set folder deleted" "" only_set cancel
 check "cancel: nothing catalogued" "" "$(settings cancel | sed -n '/^\[BCK\]/,$p')"
-check "cancel: main window back" "1" "$(drv visible tb_form)"
-check "cancel: progress window gone" "0" "$(drv visible frmProgress)"
 stop
 rm -rf "$root/big"
 

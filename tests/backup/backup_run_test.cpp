@@ -80,7 +80,7 @@ TEST(BackupRun, SetNameIsTakenAfterTheMailClientIsClosed) {
 
 struct MissingSourceCase {
   const char* name;
-  std::wstring SharedState::*folder;
+  std::wstring BackupState::*folder;
   std::wstring message;
   Keys keys;
   std::wstring absentArchive;
@@ -103,11 +103,11 @@ TEST_P(BackupRunMissingSource, ShowsItsMessageAndGoesOnWithoutIt) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, BackupRunMissingSource,
     ::testing::Values(
-        MissingSourceCase{"Mail", &SharedState::ClientMailDir, kMailBox, {L"TB_Prog_Dir", L"Variable_Dir", L"TB_Reg"},
+        MissingSourceCase{"Mail", &BackupState::ClientMailDir, kMailBox, {L"TB_Prog_Dir", L"Variable_Dir", L"TB_Reg"},
                           L"TB_Mails.zip"},
-        MissingSourceCase{"Program", &SharedState::ClientProgDir, kProgBox,
+        MissingSourceCase{"Program", &BackupState::ClientProgDir, kProgBox,
                           {L"TB_Mail_Dir", L"Variable_Dir", L"TB_Reg"}, L"TB_Prog.zip"},
-        MissingSourceCase{"Variable", &SharedState::VariableDir, kVarBox, {L"TB_Mail_Dir", L"TB_Prog_Dir", L"TB_Reg"},
+        MissingSourceCase{"Variable", &BackupState::VariableDir, kVarBox, {L"TB_Mail_Dir", L"TB_Prog_Dir", L"TB_Reg"},
                           L"Variable_Data.zip"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -238,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BackupRun, RefusedCatalogueWriteIsAnErrorWithoutNotice) {
   RunRig rig;
-  rig.state.SettingsIni = std::make_unique<SettingsFile>(rig.scratch.W() + L"/missing/brv_settings.dat");
+  rig.settings = std::make_unique<SettingsFile>(rig.scratch.W() + L"/missing/brv_settings.dat", brv::test::LocalFiles());
+  rig.state.SettingsIni = rig.settings.get();
   rig.Command().bck_saveClick();
   ASSERT_NE(rig.Where(L"box Exception: "), -1);
   EXPECT_EQ(rig.Where(L"toast"), -1);

@@ -9,15 +9,17 @@
 #include <random>
 #include <string>
 
-#include "app/settings_file.hpp"
 #include "backup/set_description.hpp"
 #include "common/codepage.hpp"
+#include "ini/settings_file.hpp"
+#include "support/local_file_store.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace fs = std::filesystem;
 using namespace brv;
 
 using brv::test::Get;
+using brv::test::LocalFiles;
 
 namespace {
 
@@ -90,7 +92,7 @@ TEST(SetDescription, KeysInRunOrderForEachCombinationOfSources) {
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
-    SetDescription description(folder.SetFolderPath());
+    SetDescription description(folder.SetFolderPath(), LocalFiles());
     const fs::path file = NativePath(description.path());
     if (c.mail) description.RecordSource(BackupSource::mail, L"C:\\Mail");
     if (c.program) description.RecordSource(BackupSource::program, L"C:\\Program Files\\The Bat!");
@@ -98,7 +100,7 @@ TEST(SetDescription, KeysInRunOrderForEachCombinationOfSources) {
     description.RecordRegistryStep();
     EXPECT_EQ(Get(file), c.file) << c.what;
 
-    SetDescription reread(folder.SetFolderPath());
+    SetDescription reread(folder.SetFolderPath(), LocalFiles());
     EXPECT_EQ(reread.SourceFolder(BackupSource::mail), c.mail ? std::optional<std::wstring>(L"C:\\Mail") : std::nullopt);
     EXPECT_EQ(reread.SourceFolder(BackupSource::program).has_value(), c.program) << c.what;
     EXPECT_EQ(reread.SourceFolder(BackupSource::variable).has_value(), c.variable) << c.what;
@@ -108,7 +110,7 @@ TEST(SetDescription, KeysInRunOrderForEachCombinationOfSources) {
 
 TEST(SetDescription, AbsentErrorAndEmptyFoldersMeanNoArchive) {
   ScratchFolder folder;
-  SetDescription description(folder.SetFolderPath());
+  SetDescription description(folder.SetFolderPath(), LocalFiles());
   EXPECT_FALSE(description.SourceFolder(BackupSource::mail)) << "no file yet";
   EXPECT_FALSE(description.RegistryStepRecorded());
   EXPECT_FALSE(fs::exists(NativePath(description.path()))) << "reading creates nothing";
@@ -121,14 +123,14 @@ TEST(SetDescription, AbsentErrorAndEmptyFoldersMeanNoArchive) {
 }
 
 TEST(SetDescription, FolderWithoutTrailingBackslashStillNamesTheFileInside) {
-  EXPECT_EQ(SetDescription(L"D:\\B\\01_03_2026#09_05_03").path(), L"D:\\B\\01_03_2026#09_05_03\\bck_info.dat");
-  EXPECT_EQ(SetDescription(L"D:\\B\\01_03_2026#09_05_03\\").path(), L"D:\\B\\01_03_2026#09_05_03\\bck_info.dat");
+  EXPECT_EQ(SetDescription(L"D:\\B\\01_03_2026#09_05_03", LocalFiles()).path(), L"D:\\B\\01_03_2026#09_05_03\\bck_info.dat");
+  EXPECT_EQ(SetDescription(L"D:\\B\\01_03_2026#09_05_03\\", LocalFiles()).path(), L"D:\\B\\01_03_2026#09_05_03\\bck_info.dat");
 }
 
 TEST(Catalogue, CompletedSetIsRecordedInSectionBck) {
   ScratchFolder folder;
   const fs::path file = folder.path() / "brv_settings.dat";
-  SettingsFile settings(Utf8ToWide(file.string()));
+  SettingsFile settings(Utf8ToWide(file.string()), LocalFiles());
   settings.WriteInteger(L"INFOS", L"lang", 1);
   RecordSetInCatalogue(settings, L"14_12_2025#10_48_05", SetFolder(L"D:\\Backups", L"14_12_2025#10_48_05"));
   RecordSetInCatalogue(settings, L"01_03_2026#09_05_03", L"D:\\Backups\\01_03_2026#09_05_03");

@@ -9,17 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_file.hpp"
 #include "catalogue/backup_name.hpp"
 #include "catalogue/catalogue_reader.hpp"
 #include "catalogue/folder_size.hpp"
 #include "common/codepage.hpp"
+#include "ini/settings_file.hpp"
+#include "support/local_file_store.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace fs = std::filesystem;
 using namespace brv;
 
 using brv::test::Get;
+using brv::test::LocalFiles;
 
 namespace {
 
@@ -127,7 +129,7 @@ TEST(ReadCatalogue, ListsSoundSetsDropsVanishedOnesAndOffersDamagedOnes) {
     disk.folders.insert(f);
   disk.files = {L"D:\\B\\14_12_2025#10_48_05\\bck_info.dat", L"D:\\B\\10_12_2025#10_48_05\\bck_info.dat"};
   std::vector<std::wstring> asked;
-  SettingsFile settings(Utf8ToWide(file.string()));
+  SettingsFile settings(Utf8ToWide(file.string()), LocalFiles());
   auto rows = ReadCatalogue(settings, disk, [&](const std::wstring& name) {
     asked.push_back(name);
     return name != L"11_12_2025#10_48_05";
@@ -151,7 +153,7 @@ TEST(ReadCatalogue, ListsSoundSetsDropsVanishedOnesAndOffersDamagedOnes) {
 
 TEST(ReadCatalogue, EmptyCatalogueGivesNoRowsAndNoQuestions) {
   ScratchFolder folder;
-  SettingsFile settings(Utf8ToWide((folder.path() / "brv_settings.dat").string()));
+  SettingsFile settings(Utf8ToWide((folder.path() / "brv_settings.dat").string()), LocalFiles());
   FakeDisk disk;
   int questions = 0;
   EXPECT_TRUE(ReadCatalogue(settings, disk, [&](const std::wstring&) { return ++questions, true; }).empty());

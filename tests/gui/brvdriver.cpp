@@ -102,6 +102,16 @@ void MouseButton(bool down) {
   ::SendInput(1, &input, sizeof input);
 }
 
+// A left click in the middle of a control with the mouse itself, so that it queues behind the
+// mouse input given before.
+void MouseClick(HWND control) {
+  RECT r{};
+  ::GetWindowRect(control, &r);
+  MouseTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  MouseButton(true);
+  MouseButton(false);
+}
+
 // Presses on the control, moves the mouse by (dx, dy) in steps and lets go.
 void Drag(HWND control, int dx, int dy) {
   RECT r{};
@@ -171,6 +181,43 @@ HWND FindDialog(DialogKind kind) {
 
 // A message box of any program: the standard dialog class with its text in control 0xFFFF.
 HWND FindMessageBox() { return FindDialog(DialogKind::messageBox); }
+
+// Whether `hwnd` is destroyed within `ms`: a confirmed dialog has been dealt with.
+bool WaitDestroyed(HWND hwnd, int ms) {
+  for (int waited = 0;; waited += 100) {
+    if (!::IsWindow(hwnd)) return true;
+    if (waited >= ms) return false;
+    ::Sleep(100);
+  }
+}
+
+// Returns once the thread of `hwnd` has handled a message sent now, so after whatever it was
+// doing; false when it did not within `ms`.
+bool RoundTrip(HWND hwnd, int ms) {
+  DWORD_PTR ignored = 0;
+  return ::SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, ms, &ignored) != 0;
+}
+
+// The standard dialogs that the process of `hwnd` has, shown or still being built.
+std::wstring DialogsOfProcess(HWND hwnd) {
+  struct Query {
+    DWORD pid;
+    int count = 0;
+  } query{};
+  ::GetWindowThreadProcessId(hwnd, &query.pid);
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* q = reinterpret_cast<Query*>(param);
+        wchar_t cls[64] = {};
+        ::GetClassNameW(window, cls, 64);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == q->pid && wcscmp(cls, L"#32770") == 0) ++q->count;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&query));
+  return std::to_wstring(query.count);
+}
 
 HWND WaitForDialog(DialogKind kind, int ms) {
   for (int waited = 0; waited <= ms; waited += 100) {
@@ -319,8 +366,9 @@ std::wstring ColumnHeader(HWND list, int column) {
 int Usage() {
   std::fputs(
       "usage: brvdriver wait|gone|visible|rect|region|close WINDOW [ms]\n"
-      "       brvdriver text|click|hover|header0|header1|drag|show WINDOW CONTROL [dx dy]\n"
-      "       brvdriver box [ms] | box-ok | env NAME | count CLASS | show-window WINDOW\n"
+      "       brvdriver text|hover|header0|header1|drag|show|mouse-click WINDOW CONTROL [dx dy]\n"
+      "       brvdriver click WINDOW CONTROL... | close-handled WINDOW [ms] | dialogs-after WINDOW\n"
+      "       brvdriver box [ms] | box-ok [ms] | env NAME | count CLASS | show-window WINDOW\n"
       "       brvdriver text-cr|tip WINDOW CONTROL | menu WINDOW BUTTON INDEX\n"
       "       brvdriver file-dialog PATH [ms] | folder-dialog PATH [ms] | dialog-cancel [ms] | dialog-edit [ms]\n"
       "       brvdriver dialogs\n",
@@ -400,7 +448,30 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"click") {
-    Click(Control(a, b));
+    // Several controls are clicked in one go: their clicks queue one right behind the other.
+    std::vector<HWND> controls;
+    for (int i = 3; i < argc; ++i) controls.push_back(Control(a, argv[i]));
+    if (controls.empty()) return Usage();
+    for (HWND control : controls) Click(control);
+    return 0;
+  }
+  if (command == L"mouse-click") {
+    MouseClick(Control(a, b));
+    return 0;
+  }
+  if (command == L"close-handled") {
+    // The close request is sent, so the answer comes once the window has dealt with it.
+    DWORD_PTR ignored = 0;
+    const int ms = argc > 3 ? _wtoi(b) : 60000;
+    HWND window = Require(FindTopLevel(a), a);
+    if (::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL, ms, &ignored)) return 0;
+    // A window that ended the program on the way cannot answer any more.
+    return ::IsWindow(window) ? 1 : 0;
+  }
+  if (command == L"dialogs-after") {
+    HWND window = Require(FindTopLevel(a), a);
+    if (!RoundTrip(window, 60000)) return 1;
+    Print(DialogsOfProcess(window));
     return 0;
   }
   if (command == L"header0" || command == L"header1") {
@@ -425,7 +496,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"box-ok") {
     HWND box = Require(FindMessageBox(), L"message box");
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    return 0;
+    return WaitDestroyed(box, argc > 2 ? _wtoi(a) : 60000) ? 0 : 1;
   }
   if (command == L"text-cr") {
     Print(Escaped(TextOf(Control(a, b))));
@@ -473,7 +544,7 @@ int wmain(int argc, wchar_t** argv) {
       for (DialogKind kind : {DialogKind::fileDialog, DialogKind::folderDialog}) {
         if (HWND dialog = FindDialog(kind)) {
           ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-          return 0;
+          return WaitDestroyed(dialog, 60000) ? 0 : 1;
         }
       }
       ::Sleep(100);

@@ -42,15 +42,30 @@ drv() {  # drv COMMAND ARGS...: runs the driver; a run that Wine itself failed t
   [ -n "$out" ] && printf '%s\n' "$out" | tr -d '\r'
   return "$status"
 }
-check_soon() {  # check_soon NAME EXPECTED COMMAND...: COMMAND prints EXPECTED within 15 s
-  local name="$1" expected="$2" actual
-  shift 2
-  for _ in $(seq 1 30); do
+# How long a state may take to come about on a loaded machine; a state that comes sooner ends
+# the wait at once.
+state_limit=90
+soon() {  # soon EXPECTED COMMAND...: polls until COMMAND prints EXPECTED; prints what it printed last
+  local expected="$1" actual deadline=$((SECONDS + state_limit))
+  shift
+  while :; do
     actual="$("$@")"
-    [ "$actual" = "$expected" ] && break
-    sleep 0.5
+    [ "$actual" = "$expected" ] || [ "$SECONDS" -ge "$deadline" ] && break
+    sleep 0.3
   done
-  check "$name" "$expected" "$actual"
+  printf '%s\n' "$actual"
+}
+check_soon() {  # check_soon NAME EXPECTED COMMAND...: COMMAND prints EXPECTED within the limit
+  local name="$1" expected="$2"
+  shift 2
+  check "$name" "$expected" "$(soon "$expected" "$@")"
+}
+until_true() {  # until_true COMMAND...: polls until COMMAND succeeds, within the limit
+  local deadline=$((SECONDS + state_limit))
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.3
+  done
 }
 wait_ready() {  # wait_ready WHAT: the main window is up and has read its settings
   # A loaded machine can take long to start a Wine process: allow a minute.
@@ -60,16 +75,29 @@ wait_ready() {  # wait_ready WHAT: the main window is up and has read its settin
       "dialogs: $(drv dialogs | tr '\n' ' ')"
     return 1
   fi
-  # The settings window's first button gets its caption once the settings have been read.
-  for _ in $(seq 1 30); do
-    [ -n "$(drv text ext_form auto_button)" ] && return 0
-    sleep 0.5
-  done
-  fail "$1: settings read"
-  return 1
+  # The source labels are empty until reading the settings has run the discovery of The Bat!,
+  # which fills them with a folder or a notice; the mail folder's label comes last.
+  if ! until_true filled tb_form WorkingDirectory_Label; then
+    fail "$1: settings read"
+    return 1
+  fi
 }
-box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed
+# A click is posted by a driver run of its own; one that Wine failed to carry out is a failure
+# here, not a click the program left unanswered.
+click() { drv click "$@" || fail "click on $* posted"; }
+filled() { [ -n "$(drv text "$1" "$2")" ]; }  # filled WINDOW CONTROL: the control has a text
+box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed and gone
   check "$1" "$2" "$(drv box 120000)"
-  drv box-ok; sleep 0.5
+  drv box-ok || fail "$1: the box closes when confirmed"
 }
+# Where the settings panel stands against the main window: "0 30 450 202" when it is fully
+# open and docked at the right edge, 30 pixels down.
+panel_place() {
+  local mx my mw mh px py pw ph
+  read -r mx my mw mh <<< "$(drv rect tb_form)"
+  read -r px py pw ph <<< "$(drv rect ext_form)"
+  [ "$(drv visible ext_form)" = 1 ] || { echo "hidden"; return; }
+  echo "$((px - mx - mw)) $((py - my)) $pw $ph"
+}
+panel_docked="0 30 450 202"
 settings() { tr -d '\r' < "$work/$1/brv_settings.dat"; }

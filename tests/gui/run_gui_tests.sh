@@ -21,11 +21,20 @@ start() {
   started+=($!)
   program_pid=$!
 }
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 stop() {
   drv close tb_form
-  for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
-  fail "the program did not end after closing its main window"
+  until_true ended || fail "the program did not end after closing its main window"
 }
+open_panel() {  # clicks the settings arrow and waits until the panel is fully open and docked
+  click tb_form menu_img
+  [ "$(soon "$panel_docked" panel_place)" = "$panel_docked" ] || fail "$1: settings panel opened"
+}
+close_panel() {  # clicks the settings arrow and waits until the panel has slid shut
+  click tb_form menu_img
+  drv gone ext_form 60000 || fail "$1: settings panel closed"
+}
+height() { drv rect tb_form | cut -d' ' -f4; }
 shot() {  # shot NAME WINDOW...: the screen part that holds the given windows
   local l=99999 t=99999 r=0 b=0 x y w h
   for win in "${@:2}"; do
@@ -57,62 +66,82 @@ check "still one main window" "1" "$(drv count Ttb_form)"
 
 echo "# screenshots in German"
 shot main_de tb_form
-drv click tb_form menu_img; sleep 1.5
+open_panel "German screenshot"
 shot settings_de tb_form ext_form
-drv click tb_form menu_img; sleep 1.5
-drv show-window frmProgress; sleep 0.5
+close_panel "German screenshot"
+drv show-window frmProgress
+drv wait frmProgress 60000 || fail "progress window shown for its screenshot"
+sleep 0.5  # time to paint; the screenshot is looked at, not checked
 shot progress_de frmProgress
 drv hide-window frmProgress
 
 echo "# switching to English and back"
-drv click tb_form en_lang; sleep 1
-check "English start button" "Start Backup" "$(drv text tb_form bck_save)"
-check "English settings title" "Settings" "$(drv text ext_form titel_label)"
-check "English first column" "Date:" "$(drv header0 tb_form bck_list)"
-check "English second column" "Size KB:" "$(drv header1 tb_form bck_list)"
-check "lang stored as 1" "lang=1" "$(settings first | grep '^lang=')"
+click tb_form en_lang
+check_soon "English start button" "Start Backup" drv text tb_form bck_save
+check_soon "English settings title" "Settings" drv text ext_form titel_label
+check_soon "English first column" "Date:" drv header0 tb_form bck_list
+check_soon "English second column" "Size KB:" drv header1 tb_form bck_list
+lang_line() { settings first | grep '^lang='; }
+check_soon "lang stored as 1" "lang=1" lang_line
 shot main_en tb_form
-drv click tb_form menu_img; sleep 1.5
+open_panel "English screenshot"
 shot settings_en tb_form ext_form
-drv click tb_form menu_img; sleep 1.5
-drv click tb_form bck_restore; sleep 1
+close_panel "English screenshot"
+click tb_form bck_restore
+check_soon "list opened for the English screenshot" "479" height
 shot list_en tb_form
-drv click tb_form bck_restore; sleep 1
-drv click tb_form de_lang; sleep 1
-check "German again" "Backup starten" "$(drv text tb_form bck_save)"
-check "German first column" "Vom:" "$(drv header0 tb_form bck_list)"
-check "lang stored as 0" "lang=0" "$(settings first | grep '^lang=')"
+click tb_form bck_restore
+check_soon "list closed after the English screenshot" "249" height
+click tb_form de_lang
+check_soon "German again" "Backup starten" drv text tb_form bck_save
+check_soon "German first column" "Vom:" drv header0 tb_form bck_list
+check_soon "lang stored as 0" "lang=0" lang_line
 
 echo "# the settings panel"
+position() { drv rect tb_form | cut -d' ' -f1-2; }
 read -r mx my mw mh <<< "$(drv rect tb_form)"
-drv click tb_form menu_img; sleep 1.5
+click tb_form menu_img
+check_soon "panel open and docked" "$panel_docked" panel_place
+check "main window 200 px to the left" "$((mx - 200)) $my" "$(position)"
 read -r nx ny nw nh <<< "$(drv rect tb_form)"
-check "main window 200 px to the left" "$((mx - 200)) $my" "$nx $ny"
-check "panel open and docked" "$((nx + nw)) $((ny + 30)) 450 202" "$(drv rect ext_form)"
 drv drag tb_form footer_img 60 40
+check_soon "dragging by the footer moves the window with the mouse" "$((nx + 60)) $((ny + 40))" position
 read -r dx dy dw dh <<< "$(drv rect tb_form)"
-[ "$dx" != "$nx" ] && pass "dragging by the footer moves the window" || fail "dragging by the footer moves the window"
-check "panel docked after dragging" "$((dx + dw)) $((dy + 30)) 450 202" "$(drv rect ext_form)"
-drv click tb_form menu_img; sleep 1.5
-check "panel hidden after closing" "0" "$(drv visible ext_form)"
-check "main window back 200 px to the right" "$((dx + 200)) $dy" "$(drv rect tb_form | cut -d' ' -f1-2)"
+check_soon "panel docked after dragging" "$panel_docked" panel_place
+click tb_form menu_img
+drv gone ext_form 60000 && pass "panel hidden after closing" || fail "panel hidden after closing"
+check_soon "main window back 200 px to the right" "$((dx + 200)) $dy" position
 drv drag tb_form bck_save 60 40
-check "pressing a button does not move the window" "$((dx + 200)) $dy" "$(drv rect tb_form | cut -d' ' -f1-2)"
+# A click with the mouse queues behind the drag: once it has opened the panel, the drag has
+# been dealt with, and the window must stand where it stood, only the panel's 200 px left.
+drv mouse-click tb_form menu_img
+check_soon "a mouse click after the drag opens the panel" "$panel_docked" panel_place
+check "pressing a button does not move the window" "$dx $dy" "$(position)"
+close_panel "after the drag on a button"
 
 echo "# the backup list lengthens the window"
-drv click tb_form bck_restore; sleep 1
-check "expanded height" "479" "$(drv rect tb_form | cut -d' ' -f4)"
+click tb_form bck_restore
+check_soon "expanded height" "479" height
 drv region tb_form >/dev/null && pass "rounded corners at the new height" || fail "rounded corners at the new height"
-check "list button caption" "Liste ausblenden" "$(drv text tb_form bck_restore)"
-drv click tb_form bck_restore; sleep 1
-check "collapsed again" "249" "$(drv rect tb_form | cut -d' ' -f4)"
-check "toggle caption again" "Backups verwalten" "$(drv text tb_form bck_restore)"
+check_soon "list button caption" "Liste ausblenden" drv text tb_form bck_restore
+click tb_form bck_restore
+check_soon "collapsed again" "249" height
+check_soon "toggle caption again" "Backups verwalten" drv text tb_form bck_restore
+
+echo "# the list toggle closes the settings panel"
+read -r mx my mw mh <<< "$(drv rect tb_form)"
+open_panel "before the list toggle"
+click tb_form bck_restore
+check_soon "the list toggle expands the window" "479" height
+drv gone ext_form 60000 && pass "the list toggle closes an open panel" || fail "the list toggle closes an open panel"
+check_soon "main window back where it stood" "$mx $my" position
+click tb_form bck_restore
+check_soon "the list toggle collapses the window" "249" height
 
 echo "# a language file with a property the control lacks"
 printf '[tb_form]\r\nbck_save.Colour=red\r\nbck_restore.Caption=never' > "$temp_unix/german.lng"
-drv click tb_form de_lang
-check "error box" "Eigenschaft Colour existiert nicht" "$(drv box 30000)"
-drv box-ok; sleep 0.5
+click tb_form de_lang
+box_is "error box" "Eigenschaft Colour existiert nicht"
 
 echo "# closing removes the language files"
 stop
@@ -129,8 +158,10 @@ stop
 
 echo "# /auto hides the window after about a second"
 start auto /auto
-drv wait tb_form || fail "main window shown"
-drv gone tb_form 5000 && pass "hidden after start" || fail "hidden after start"
+# The window may be shown for too short a time to be seen; the source labels, which showing it
+# fills, tell that it was. Only then does "hidden" mean hidden again.
+until_true filled tb_form WorkingDirectory_Label && pass "main window shown" || fail "main window shown"
+drv gone tb_form 60000 && pass "hidden after start" || fail "hidden after start"
 stop
 
 exit $((failures > 0))

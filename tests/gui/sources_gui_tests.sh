@@ -33,6 +33,10 @@ startup_dir="${startup_dir%/}"
 mkdir -p "$startup_dir"
 rm -f "$startup_dir/Brimvault.lnk"
 
+cancel_dialog() {  # cancel_dialog WHAT: cancels the open dialog and waits until the program is past it
+  drv dialog-cancel || fail "$1"
+  drv dialogs-after tb_form >/dev/null || fail "$1: the program answers after the dialog"
+}
 start() {  # start NAME: a program folder of its own, then wait for the main window
   mkdir -p "$work/$1"
   cp "$exe" "$work/$1/brimvault.exe"
@@ -41,13 +45,10 @@ start() {  # start NAME: a program folder of its own, then wait for the main win
   program_pid=$!
   wait_ready "$1"
 }
-ended() {  # whether the program has ended within 10 s
-  for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
-  return 1
-}
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 stop() {
   drv close tb_form
-  ended || fail "the program did not end after closing its main window"
+  until_true ended || fail "the program did not end after closing its main window"
 }
 
 echo "# without The Bat!"
@@ -60,8 +61,10 @@ check "mail label shows MSG_18" "$msg18" "$(drv text-cr tb_form WorkingDirectory
 check "program label tooltip" "$msg17" "$(drv tip tb_form ProgramDir_label)"
 for entry in 0 1; do
   drv menu tb_form RegBckButton "$entry" || fail "menu entry $entry picked"
-  box_is "menu entry $entry refused with MSG_32" "Konnte keine Installation von TheBat! finden!" 
-  check "menu entry $entry opens no save dialog" "none" "$(sleep 1; drv dialogs)"
+  box_is "menu entry $entry refused with MSG_32" "Konnte keine Installation von TheBat! finden!"
+  # The refusal has been shown and confirmed; once the program has answered after it, a save
+  # dialog it went on to open would exist, shown or not.
+  check "menu entry $entry opens no save dialog" "0" "$(drv dialogs-after tb_form)"
 done
 stop
 
@@ -89,44 +92,41 @@ fi
 check "long program folder tooltip holds the whole path" "$long_win" "$(drv tip tb_form ProgramDir_label)"
 
 echo "# choosing the program file by hand"
-drv click tb_form ProgramDir_label
+click tb_form ProgramDir_label
 drv file-dialog "$root_win\\prog\\TheBat_old.exe" || fail "program file dialog shown"
 box_is "wrong program file answered with MSG_30" "TheBat.exe wurde nicht gefunden. Bitte erneut versuchen."
 drv file-dialog "$root_win\\prog\\TheBat64.EXE" || fail "a new program file dialog after MSG_30"
-sleep 1
-check "chosen program folder without backslash" "$root_win\\prog" "$(drv text tb_form ProgramDir_label)"
-check "chosen program folder tooltip" "$root_win\\prog" "$(drv tip tb_form ProgramDir_label)"
-drv click tb_form ProgramDir_label
-drv dialog-cancel || fail "program file dialog shown again"
-sleep 1
+check_soon "chosen program folder without backslash" "$root_win\\prog" drv text tb_form ProgramDir_label
+check_soon "chosen program folder tooltip" "$root_win\\prog" drv tip tb_form ProgramDir_label
+click tb_form ProgramDir_label
+cancel_dialog "program file dialog shown again"
 check "cancelling keeps the chosen folder" "$root_win\\prog" "$(drv text tb_form ProgramDir_label)"
 
 echo "# choosing the mail folder by hand"
-drv click tb_form WorkingDirectory_Label
+click tb_form WorkingDirectory_Label
 drv folder-dialog "$root_win\\nomarkers" || fail "folder dialog shown"
 box_is "folder without marker files answered with MSG_31" \
   "Files die auf das Data Verzeichnis deuten - konnten nicht gefunden werden."
 drv folder-dialog "$root_win\\mail" || fail "a new folder dialog after MSG_31"
-sleep 1
-check "mail folder with only AccOrder.CFG taken, with backslash" "$root_win\\mail\\" \
-  "$(drv text tb_form WorkingDirectory_Label)"
+check_soon "mail folder with only AccOrder.CFG taken, with backslash" "$root_win\\mail\\" \
+  drv text tb_form WorkingDirectory_Label
 
 echo "# choosing the user-defined folder"
-drv click tb_form variable_dir_label
+click tb_form variable_dir_label
 case "$(drv box 30000)" in
   *'Zugriff mehr auf Dateien'*'Abbruch des Backups'*) pass "MSG_12 before the choice" ;;
   *) fail "MSG_12 before the choice" ;;
 esac
-drv box-ok; sleep 0.5
+drv box-ok || fail "MSG_12 closes when confirmed"
 drv folder-dialog "$root_win\\var" || fail "folder dialog for the user-defined folder"
-sleep 1
-check "user-defined folder shown" "$root_win\\var\\" "$(drv text tb_form variable_dir_label)"
-check "user-defined folder stored" "Variable_dir=$root_win\\var\\" "$(settings long | grep '^Variable_dir=')"
-check "user-defined folder ticked and stored" "variable_check=1" "$(settings long | grep '^variable_check=')"
-drv click tb_form WorkingDirectory_Label
-check "the shared folder dialog starts at the folder it last held" "var" "$(drv dialog-edit)"
-drv dialog-cancel || fail "folder dialog shown for the mail folder"
-sleep 1
+check_soon "user-defined folder shown" "$root_win\\var\\" drv text tb_form variable_dir_label
+setting_line() { settings long | grep "^$1="; }
+check_soon "user-defined folder stored" "Variable_dir=$root_win\\var\\" setting_line Variable_dir
+check_soon "user-defined folder ticked and stored" "variable_check=1" setting_line variable_check
+click tb_form WorkingDirectory_Label
+# The browser fills its edit box from the folder it starts at once it has shown.
+check_soon "the shared folder dialog starts at the folder it last held" "var" drv dialog-edit
+cancel_dialog "folder dialog shown for the mail folder"
 check "cancelling keeps the chosen mail folder" "$root_win\\mail\\" "$(drv text tb_form WorkingDirectory_Label)"
 stop
 
@@ -151,35 +151,40 @@ box_is "key exported" "Registry successfully backed up."
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\RIT\\The Bat!]\r\n"RegistrationBlock"="REG-KEY-1234"\r\n' > "$work/expected_key.reg"
 cmp -s "$work/expected_key.reg" "$exports/key.reg" && pass "key export: exactly the four lines, .reg added" \
   || fail "key export: exactly the four lines, .reg added"
-gone_file() { for _ in $(seq 1 50); do [ -e "$1" ] || return 0; sleep 0.1; done; return 1; }
-gone_file "$temp_unix/tmp_thebat.reg" && pass "temporary export removed" || fail "temporary export removed"
+no_file() { [ ! -e "$1" ]; }
+until_true no_file "$temp_unix/tmp_thebat.reg" && pass "temporary export removed" || fail "temporary export removed"
 drv menu tb_form RegBckButton 1 || fail "key-only entry picked again"
-drv dialog-cancel || fail "save dialog shown again"
-check "cancelling the save dialog shows nothing" "none" "$(sleep 1; drv dialogs)"
+cancel_dialog "save dialog shown again"
+check "cancelling the save dialog shows nothing" "0" "$(drv dialogs-after tb_form)"
 stop
 
 echo "# the close button with and without the autostart shortcut"
 : > "$startup_dir/Brimvault.lnk"
 start autostart
 check_soon "settings window offers to end the automatic backup" "Autobackup deaktivieren" drv text ext_form auto_button
-drv click tb_form menu_img; sleep 1.5
-check "settings panel open" "1" "$(drv visible ext_form)"
-drv click tb_form close_label
-if ! drv gone tb_form 5000; then
-  # A click posted by the driver has, rarely and only under a full run, gone unanswered: say so
-  # and post it once more.
-  echo "# the click on close_label went unanswered; clicking once more"
-  drv click tb_form close_label
-fi
-drv gone tb_form 5000 && pass "close hides the main window" || fail "close hides the main window"
-drv gone ext_form 10000 && pass "settings panel slid shut" || fail "settings panel slid shut"
+click tb_form menu_img
+check_soon "settings panel open" "$panel_docked" panel_place
+click tb_form close_label
+drv gone tb_form 60000 && pass "close hides the main window" || fail "close hides the main window"
+drv gone ext_form 60000 && pass "settings panel slid shut" || fail "settings panel slid shut"
+# Both are gone, so the close has been dealt with: the program must still be there.
 kill -0 "$program_pid" 2>/dev/null && pass "program keeps running" || fail "program keeps running"
+stop
+start autostart_opening
+# The close comes while the panel is still opening: both clicks are queued at once.
+click tb_form menu_img close_label
+drv gone tb_form 60000 && pass "close during the opening slide hides the main window" \
+  || fail "close during the opening slide hides the main window"
+drv gone ext_form 60000 && pass "close during the opening slide slides the panel shut" \
+  || fail "close during the opening slide slides the panel shut: panel at [$(panel_place)]"
+kill -0 "$program_pid" 2>/dev/null && pass "program keeps running after a close during the slide" \
+  || fail "program keeps running after a close during the slide"
 stop
 rm -f "$startup_dir/Brimvault.lnk"
 start noautostart
 check_soon "settings window offers to start the automatic backup" "Autobackup aktivieren" drv text ext_form auto_button
-drv click tb_form CloseButton
-ended && pass "without the shortcut the close button ends the program" \
+click tb_form CloseButton
+until_true ended && pass "without the shortcut the close button ends the program" \
   || fail "without the shortcut the close button ends the program"
 
 exit $((failures > 0))

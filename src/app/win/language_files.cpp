@@ -1,18 +1,9 @@
 #include "app/win/language_files.hpp"
 
-#include <memory>
-
 #include "lang/language_switch.hpp"
+#include "win/unique_handle.hpp"
 
 namespace brv {
-
-namespace {
-
-struct FileCloser {
-  void operator()(HANDLE file) const noexcept { ::CloseHandle(file); }
-};
-
-}  // namespace
 
 bool SaveResourceToFile(LPCWSTR resourceType, const std::wstring& resourceName, const std::wstring& fileName) {
   HMODULE module = ::GetModuleHandleW(nullptr);
@@ -20,11 +11,11 @@ bool SaveResourceToFile(LPCWSTR resourceType, const std::wstring& resourceName, 
   if (!found) return false;
   const void* bytes = ::LockResource(::LoadResource(module, found));
   const DWORD size = ::SizeofResource(module, found);
-  HANDLE raw = ::CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (raw == INVALID_HANDLE_VALUE) return false;
-  std::unique_ptr<void, FileCloser> file(raw);
+  win::UniqueFileHandle file(
+      ::CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   DWORD written = 0;
-  return bytes && ::WriteFile(raw, bytes, size, &written, nullptr) && written == size;
+  return bytes && ::WriteFile(file.get(), bytes, size, &written, nullptr) && written == size;
 }
 
 void WriteBuiltinLanguageFiles(const std::wstring& tempValue) {

@@ -10,13 +10,14 @@
 #include "app/command_line.hpp"
 #include "app/shared_state.hpp"
 #include "app/win/dir_dialog.hpp"
-#include "app/win/frm_progress.hpp"
-#include "app/win/text_form.hpp"
+#include "app/win/main_window.hpp"
+#include "backup/win/frm_progress.hpp"
 #include "lang/lang_system.hpp"
 #include "lang/language_switch.hpp"
+#include "schedule/win/text_form.hpp"
 #include "ui/window.hpp"
-#include "ui/window_events.hpp"
 #include "ui/window_registry.hpp"
+#include "win/file_io.hpp"
 
 namespace brv {
 
@@ -39,7 +40,7 @@ struct Ttb_formServices {
   std::function<void()> read_data;   // fill the backup list from the catalogue
 };
 
-class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
+class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
  public:
   Ttb_form(CommandLine commandLine, Ttb_formServices services);
   ~Ttb_form() override;
@@ -61,6 +62,8 @@ class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
   void LoadSettings();
   void Size_label();
   void HideBackupList();
+  // Slides the settings panel shut if it is open or opening; for commands that need it closed.
+  void CloseSettingsPanel();
 
   // Handlers of the window's controls.
   void logo_imageMouseDown() override;
@@ -90,6 +93,7 @@ class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
   void FormShow();
   void FormClose();
   void start_timerTimer();
+  void StartClosingSlide();
   void go_ext_outTimer();
   void go_ext_inTimer();
   void WMWindowPosChanging(WINDOWPOS& position);
@@ -111,6 +115,7 @@ class Ttb_form : public ui::Ttb_formEvents, private lang::LanguageSwitchHost {
 
   CommandLine commandLine_;
   Ttb_formServices services_;
+  win::WindowsFileStore files_;
   SharedState state_;
   lang::Tlang_system lang_system_;
   ui::Window main_;

@@ -8,7 +8,7 @@ void Ttb_form::CreateBackupController() {
   backup_ = std::make_unique<backup::BackupController>(backup::BackupWindowParts{
       state_, lang_system_, main_, frmProgress_.window(), frmProgress_.bCancel,
       [this] {
-        if (::IsWindowVisible(ext_form_.window().hwnd())) menu_imgClick();
+        CloseSettingsPanel();
       },
       [this] { HideBackupList(); },
       [this] { close_labelClick(); }, Dir_Dialog});

@@ -33,7 +33,7 @@ void Ttb_form::logo_imageMouseDown() {
 void Ttb_form::close_labelClick() {
   if (IsAppInRun()) {
     ::ShowWindow(main_.hwnd(), SW_HIDE);
-    if (::IsWindowVisible(ext_form_.window().hwnd())) menu_imgClick();
+    CloseSettingsPanel();
     return;
   }
   ::SendMessageW(main_.hwnd(), WM_CLOSE, 0, 0);
@@ -42,26 +42,40 @@ void Ttb_form::close_labelClick() {
 void Ttb_form::mini_labelClick() { ::ShowWindow(main_.hwnd(), SW_MINIMIZE); }
 
 void Ttb_form::menu_imgClick() {
-  // One slide at a time: a press while the panel is still moving is ignored.
+  // One slide at a time: a press on the arrow while the panel is still moving is ignored.
   if (main_.TimerEnabled(kGoExtOut) || main_.TimerEnabled(kGoExtIn)) return;
+  if (state_.bSettingsOpen) {
+    StartClosingSlide();
+    return;
+  }
   ui::Window& panel = ext_form_.window();
   RECT bounds = main_.Bounds();
-  const int shift = main_.Scale(kMainShift);
-  if (!state_.bSettingsOpen) {
-    main_.SetBitmap(L"menu_img", L"m_close");
-    state_.bSettingsOpen = true;
-    main_.EnableTimer(kGoExtOut, true);
-    main_.SetBounds(bounds.left - shift, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
-    RECT moved = main_.Bounds();
-    ::SetWindowPos(panel.hwnd(), HWND_TOP, moved.right, moved.top + main_.Scale(30), 0, panel.Scale(202),
-                   SWP_NOACTIVATE);
-    ::ShowWindow(panel.hwnd(), SW_SHOWNA);
-  } else {
-    main_.SetBitmap(L"menu_img", L"m_open");
-    state_.bSettingsOpen = false;
-    main_.EnableTimer(kGoExtIn, true);
-    main_.SetBounds(bounds.left + shift, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
-  }
+  main_.SetBitmap(L"menu_img", L"m_close");
+  state_.bSettingsOpen = true;
+  main_.EnableTimer(kGoExtOut, true);
+  main_.SetBounds(bounds.left - main_.Scale(kMainShift), bounds.top, bounds.right - bounds.left,
+                  bounds.bottom - bounds.top);
+  RECT moved = main_.Bounds();
+  ::SetWindowPos(panel.hwnd(), HWND_TOP, moved.right, moved.top + main_.Scale(30), 0, panel.Scale(202),
+                 SWP_NOACTIVATE);
+  ::ShowWindow(panel.hwnd(), SW_SHOWNA);
+}
+
+void Ttb_form::CloseSettingsPanel() {
+  // A close request from a command wins over an opening slide: the panel turns back from
+  // wherever it is. One that is closing already just goes on.
+  if (!state_.bSettingsOpen) return;
+  main_.EnableTimer(kGoExtOut, false);
+  StartClosingSlide();
+}
+
+void Ttb_form::StartClosingSlide() {
+  RECT bounds = main_.Bounds();
+  main_.SetBitmap(L"menu_img", L"m_open");
+  state_.bSettingsOpen = false;
+  main_.EnableTimer(kGoExtIn, true);
+  main_.SetBounds(bounds.left + main_.Scale(kMainShift), bounds.top, bounds.right - bounds.left,
+                  bounds.bottom - bounds.top);
 }
 
 void Ttb_form::go_ext_outTimer() {

@@ -1,7 +1,7 @@
 // The command buttons and the backup list panel of the main window. The commands themselves
 // (backup, registry export, restore, delete, search) come with their own subsystems.
+#include "app/win/main_window.hpp"
 #include "app/win/tb_form.hpp"
-#include "ui/window_layouts.hpp"
 #include "win/system.hpp"
 
 namespace brv {
@@ -19,18 +19,18 @@ void Ttb_form::bck_restoreClick() {
   if (main_.Scale(CollapsedHeight()) < height) {
     HideBackupList();
   } else {
-    const int expanded = CollapsedHeight() + ui::kBackupListHeight;
+    const int expanded = CollapsedHeight() + kBackupListHeight;
     main_.SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, main_.Scale(expanded));
     main_.MoveControl(L"copy_label", 390, expanded - 15, 127, 14);
     main_.ApplyRoundedRegion();
-    main_.MoveControl(L"linie_mitte", 0, ui::kMainHeaderHeight + 2, ui::kMainWidth, 1);
+    main_.MoveControl(L"linie_mitte", 0, kMainHeaderHeight + 2, kMainWidth, 1);
     main_.SetVisible(L"linie_mitte", true);
     main_.SetCaption(L"bck_restore", lang_system_.misc(L"Liste ausblenden", L"MSG_25"));
     main_.SetVisible(L"bg_frame_1", true);
     win::ProcessPendingMessages();
     if (services_.read_data) services_.read_data();
   }
-  if (::IsWindowVisible(ext_form_.window().hwnd())) menu_imgClick();
+  CloseSettingsPanel();
 }
 
 void Ttb_form::HideBackupList() {

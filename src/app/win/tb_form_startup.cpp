@@ -2,15 +2,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/environment.hpp"
 #include "app/settings_migration.hpp"
 #include "app/win/language_files.hpp"
+#include "app/win/main_window.hpp"
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "mailclient/path_helpers.hpp"
-#include "ui/window_layouts.hpp"
+#include "win/environment.hpp"
 
 namespace brv {
 
@@ -28,7 +28,7 @@ wchar_t LocaleTimeSeparator() {
 }  // namespace
 
 Ttb_form::Ttb_form(CommandLine commandLine, Ttb_formServices services)
-    : commandLine_(commandLine), services_(std::move(services)), main_(ui::MainWindowSpec(*this)) {}
+    : commandLine_(commandLine), services_(std::move(services)), main_(MainWindowSpec(*this)) {}
 
 Ttb_form::~Ttb_form() { ShowTrayIcon(false); }
 
@@ -70,12 +70,12 @@ void Ttb_form::FormCreate() {
   main_.SetCaption(L"titel_label", L"Brimvault v." + GetFileVersionText(RunningProgramPath()));
   // The window starts collapsed: header picture plus footer.
   RECT bounds = main_.Bounds();
-  main_.SetBounds(bounds.left, bounds.top, main_.Scale(ui::kMainWidth), main_.Scale(CollapsedHeight()));
+  main_.SetBounds(bounds.left, bounds.top, main_.Scale(kMainWidth), main_.Scale(CollapsedHeight()));
   main_.MoveControl(L"copy_label", 390, CollapsedHeight() - 15, 127, 14);
   state_.AppDir = RunningProgramFolder();
-  std::wstring appData = GetEnvVar(L"Appdata");
-  MigrateSettingsFile(mailclient::CheckPfadEnd(appData), state_.AppDir);
-  state_.SettingsIni = OpenSettingsFile(state_.AppDir);
+  std::wstring appData = win::GetEnvVar(L"Appdata");
+  MigrateSettingsFile(files_, mailclient::CheckPfadEnd(appData), state_.AppDir);
+  OpenSettingsFile(state_, files_);
   main_.SetBitmap(L"menu_img", L"m_open");
   state_.bSettingsOpen = false;
   main_.ApplyRoundedRegion();
@@ -94,7 +94,7 @@ void Ttb_form::FormShow() {
 
 void Ttb_form::SetLanguage(int code) { lang::SetLanguage(code, lang_system_, windows_, *this); }
 
-std::wstring Ttb_form::TempFolderValue() { return GetEnvVar(L"TEMP"); }
+std::wstring Ttb_form::TempFolderValue() { return win::GetEnvVar(L"TEMP"); }
 
 void Ttb_form::SetListHeaders(const std::wstring& first, const std::wstring& second) {
   main_.SetColumnHeader(L"bck_list", 0, first);
@@ -184,12 +184,13 @@ void Ttb_form::start_timerTimer() {
 }
 
 void Ttb_form::FormClose() {
-  state_.SettingsIni.reset();
+  state_.SettingsIni = nullptr;
+  state_.settingsFile.reset();
   DeleteLanguageFiles(TempFolderValue());
 }
 
 bool Ttb_form::IsAppInRun() const { return services_.IsAppInRun && services_.IsAppInRun(); }
 
-int Ttb_form::CollapsedHeight() const { return ui::kMainHeaderHeight + ui::kMainFooterHeight; }
+int Ttb_form::CollapsedHeight() const { return kMainHeaderHeight + kMainFooterHeight; }
 
 }  // namespace brv

@@ -11,10 +11,10 @@
 #include "backup/win/system_notification.hpp"
 #include "backup/win/taskbar_progress.hpp"
 #include "backup/zip_backup_archiver.hpp"
-#include "catalogue/win/delete_folder.hpp"
 #include "mailclient/win/close_mail_client.hpp"
 #include "mailclient/win/installed_client.hpp"
 #include "registry/win/reg_tool.hpp"
+#include "win/shell_delete.hpp"
 #include "win/system.hpp"
 
 namespace brv::backup {
@@ -76,7 +76,7 @@ class SystemFiles : public BackupFileSystem {
   void EnsureFolder(const std::wstring& path) override { mailclient::EnsureFolder(path); }
   // Neither result is reported to the user.
   void MoveFolderToRecycleBin(const std::wstring& path) override { backup::MoveFolderToRecycleBin(path); }
-  void DeleteFolder(const std::wstring& path) override { catalogue::DeleteFolder(path); }
+  void DeleteFolder(const std::wstring& path) override { win::ShellDeleteFolder(path, win::Deletion::ForGood); }
 };
 
 class SystemRegistryExporter : public RegistryExporter {

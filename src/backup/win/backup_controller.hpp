@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/shared_state.hpp"
 #include "backup/backup_ports.hpp"
+#include "backup/backup_state.hpp"
 #include "lang/lang_system.hpp"
 #include "ui/window.hpp"
 #include "zip/zip_archiver.hpp"
@@ -16,7 +16,7 @@ namespace brv::backup {
 
 // What the controller needs from the main controller; the windows stay the main controller's.
 struct BackupWindowParts {
-  SharedState& state;
+  BackupState& state;
   lang::Tlang_system& lang;
   ui::Window& mainWindow;
   ui::Window& progressWindow;

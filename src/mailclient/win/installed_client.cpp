@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "app/environment.hpp"
 #include "mailclient/source_checks.hpp"
+#include "win/environment.hpp"
 #include "win/registry_key.hpp"
 #include "win/system.hpp"
 
@@ -28,9 +28,9 @@ bool IsMailClientInstalledAt(HKEY root, const std::wstring& keyPath) { return wi
 
 DiscoveredFolders DiscoverMailClientAt(HKEY root, const std::wstring& keyPath) {
   const auto key = win::RegistryKey::OpenForReading(root, keyPath);
-  if (!key) return DiscoverFolders(nullptr, GetEnvVar);
+  if (!key) return DiscoverFolders(nullptr, win::GetEnvVar);
   const RegistryValues values(*key);
-  return DiscoverFolders(&values, GetEnvVar);
+  return DiscoverFolders(&values, win::GetEnvVar);
 }
 
 void EnsureFolder(const std::wstring& path) {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/file_io.hpp"
+#include "win/file_io.hpp"
 #include "registry/reg_text.hpp"
 #include "registry/win/run_and_wait.hpp"
 #include "win/system.hpp"
@@ -31,7 +31,7 @@ std::wstring ReserveFileBeside(const std::wstring& target) {
 
 // An export begins with the tool's header line; an empty or cut-off file does not.
 bool HoldsAnExport(const std::wstring& file) {
-  const FileReadResult read = ReadWholeFile(file);
+  const FileReadResult read = win::ReadWholeFile(file);
   if (read.status != FileReadResult::Status::ok) return false;
   const auto lines = SplitLines(DecodeRegText(read.bytes));
   if (lines.empty()) return false;

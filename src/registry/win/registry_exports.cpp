@@ -5,13 +5,13 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/environment.hpp"
 #include "common/codepage.hpp"
-#include "app/file_io.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "mailclient/win/installed_client.hpp"
 #include "registry/reg_text.hpp"
 #include "registry/win/reg_tool.hpp"
+#include "win/environment.hpp"
+#include "win/file_io.hpp"
 #include "win/system.hpp"
 
 namespace brv::registry {
@@ -20,20 +20,20 @@ namespace {
 // Reads the temporary export, keeps the registration lines and writes them to `target`;
 // no matching line means no file. True when the file was written.
 bool WriteRegistrationFile(const std::wstring& exportFile, const std::wstring& target) {
-  const FileReadResult read = ReadWholeFile(exportFile);
+  const FileReadResult read = win::ReadWholeFile(exportFile);
   if (read.status != FileReadResult::Status::ok) {
     throw std::runtime_error("Cannot read the registry export: " + WideToUtf8(read.reason));
   }
   const auto kept = KeepRegistrationLines(SplitLines(DecodeRegText(read.bytes)));
   if (kept.empty()) return false;
-  if (const auto failure = ReplaceFileContents(target, BuildRegistrationFile(kept))) {
+  if (const auto failure = win::ReplaceFileContents(target, BuildRegistrationFile(kept))) {
     throw std::runtime_error(WideToUtf8(target + L": " + *failure));
   }
   return true;
 }
 }  // namespace
 
-std::wstring TemporaryExportPath() { return mailclient::CheckPfadEnd(GetEnvVar(L"TEMP")) + kTemporaryExportName; }
+std::wstring TemporaryExportPath() { return mailclient::CheckPfadEnd(win::GetEnvVar(L"TEMP")) + kTemporaryExportName; }
 
 void ExportWholeBranch(ExportDialogs& dialogs) {
   if (!mailclient::IsMailClientInstalled()) {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/file_io.hpp"
 #include "registry/reg_text.hpp"
 #include "registry/win/reg_tool.hpp"
 #include "registry/win/registry_exports.hpp"
 #include "registry/win/run_and_wait.hpp"
 #include "standin_process.hpp"
+#include "win/file_io.hpp"
 #include "win/system.hpp"
 #include "win/win_error.hpp"
 
@@ -181,10 +181,10 @@ TEST(RegTool, AFailedExportLeavesTheOldFileAsItWasAndNothingBeside) {
   const std::wstring folder = AwkwardFolder();
   const std::wstring target = folder + L"\\TheBat!.reg";
   const std::string old = "an export of last week";
-  ASSERT_FALSE(ReplaceFileContents(target, old));
+  ASSERT_FALSE(win::ReplaceFileContents(target, old));
 
   EXPECT_FALSE(ExportRegistryBranch(target));
-  EXPECT_EQ(ReadWholeFile(target).bytes, old);
+  EXPECT_EQ(win::ReadWholeFile(target).bytes, old);
   EXPECT_EQ(FilesStartingWith(folder, L"TheBat!.reg"), std::vector<std::wstring>{L"TheBat!.reg"});
 
   // Into a new set: no file at all.
@@ -200,9 +200,9 @@ TEST(RegTool, ASuccessfulExportReplacesTheOldFileAndLeavesNothingBeside) {
   SetText(L"ProgramDir", L"C:\\TB");
   const std::wstring folder = AwkwardFolder();
   const std::wstring target = folder + L"\\TheBat!.reg";
-  ASSERT_FALSE(ReplaceFileContents(target, "an export of last week"));
+  ASSERT_FALSE(win::ReplaceFileContents(target, "an export of last week"));
   EXPECT_TRUE(ExportRegistryBranch(target));
-  EXPECT_NE(DecodeRegText(ReadWholeFile(target).bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""), std::wstring::npos);
+  EXPECT_NE(DecodeRegText(win::ReadWholeFile(target).bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""), std::wstring::npos);
   EXPECT_EQ(FilesStartingWith(folder, L"TheBat!.reg"), std::vector<std::wstring>{L"TheBat!.reg"});
   ::DeleteFileW(target.c_str());
 }
@@ -231,7 +231,7 @@ TEST(RegistrationExport, AOneLineValueGivesFourLinesThatImportAgain) {
   EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
   EXPECT_FALSE(win::FileExists(TemporaryExportPath()));
 
-  const auto written = ReadWholeFile(target);
+  const auto written = win::ReadWholeFile(target);
   ASSERT_EQ(written.status, FileReadResult::Status::ok);
   EXPECT_EQ(written.bytes,
             "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\RIT\\The Bat!]\r\n"
@@ -254,7 +254,7 @@ TEST(RegistrationExport, ALongValueKeepsItsContinuationLinesAndImportsWhole) {
 
   FakeDialogs dialogs(target);
   ExportRegistrationOnly(dialogs);
-  const auto written = ReadWholeFile(target);
+  const auto written = win::ReadWholeFile(target);
   ASSERT_EQ(written.status, FileReadResult::Status::ok);
   const auto lines = SplitLines(DecodeRegText(written.bytes));
   EXPECT_GT(lines.size(), 4u);
@@ -290,7 +290,7 @@ TEST(RegistryExports, WholeBranchIsWrittenWhereTheUserChose) {
   ExportWholeBranch(dialogs);
   EXPECT_EQ(dialogs.proposed, std::vector<std::wstring>{L"TheBat!.reg"});
   EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
-  const auto written = ReadWholeFile(target);
+  const auto written = win::ReadWholeFile(target);
   EXPECT_NE(DecodeRegText(written.bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""), std::wstring::npos);
   ::DeleteFileW(target.c_str());
 }

@@ -5,8 +5,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "app/file_io.hpp"
 #include "schedule/autostart_path.hpp"
+#include "win/file_io.hpp"
 #include "win/system.hpp"
 #include "win/unique_handle.hpp"
 
@@ -72,10 +72,10 @@ TEST_F(Autostart, TurningOnWritesAShortcutThatStartsTheProgramWithAuto) {
 }
 
 TEST_F(Autostart, AnExistingFileIsLeftUntouchedAndCountsAsOn) {
-  ASSERT_FALSE(ReplaceFileContents(link_, "placed by the user").has_value());
+  ASSERT_FALSE(win::ReplaceFileContents(link_, "placed by the user").has_value());
   DoAppToRun(OwnPath(), kTestApp);
   EXPECT_TRUE(IsAppInRun(kTestApp));
-  EXPECT_EQ(ReadWholeFile(link_).bytes, "placed by the user");
+  EXPECT_EQ(win::ReadWholeFile(link_).bytes, "placed by the user");
   DelAppFromRun(kTestApp);
   EXPECT_FALSE(win::FileExists(link_));
 }

@@ -1,11 +1,13 @@
 // The main window tb_form: chrome, the three source rows, the command buttons and the hidden
 // backup list panel.
+#include "app/win/main_window.hpp"
+
 #include "ui/layout_helpers.hpp"
-#include "ui/window_layouts.hpp"
 
-namespace brv::ui {
+namespace brv {
 
-using namespace layout;
+using namespace ui;
+using namespace ui::layout;
 
 namespace {
 
@@ -215,4 +217,4 @@ WindowSpec MainWindowSpec(Ttb_formEvents& e) {
   return w;
 }
 
-}  // namespace brv::ui
+}  // namespace brv

@@ -1,11 +1,11 @@
 #pragma once
 // The progress window frmProgress and its cancel request.
+#include "backup/win/progress_window.hpp"
 #include "ui/window.hpp"
-#include "ui/window_events.hpp"
 
 namespace brv {
 
-class TfrmProgress : public ui::TfrmProgressEvents {
+class TfrmProgress : public TfrmProgressEvents {
  public:
   TfrmProgress();
   void FormCreate();

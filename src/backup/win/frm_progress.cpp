@@ -1,10 +1,8 @@
-#include "app/win/frm_progress.hpp"
-
-#include "ui/window_layouts.hpp"
+#include "backup/win/frm_progress.hpp"
 
 namespace brv {
 
-TfrmProgress::TfrmProgress() : window_(ui::ProgressWindowSpec(*this)) {}
+TfrmProgress::TfrmProgress() : window_(ProgressWindowSpec(*this)) {}
 
 void TfrmProgress::FormCreate() {
   window_.onShow = [this] { bCancel = false; };

@@ -1,4 +1,4 @@
-#include "app/settings_error.hpp"
+#include "ini/settings_error.hpp"
 
 #include "common/codepage.hpp"
 

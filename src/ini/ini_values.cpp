@@ -1,4 +1,4 @@
-#include "app/ini_values.hpp"
+#include "ini/ini_values.hpp"
 
 #include <cstdint>
 #include <cwchar>

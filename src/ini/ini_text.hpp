@@ -1,7 +1,7 @@
 #pragma once
-// The text of a profile (INI) file as the Windows profile functions see it: sections, keys
-// and values, read from and written back to the file's own bytes. Lines the program does not
-// change keep their exact bytes, so hand-made layout and comments survive every write.
+// The text of an INI file as the Windows profile functions see it: sections, keys and values,
+// read from and written back to the file's own bytes. Lines the program does not change keep
+// their exact bytes, so hand-made layout and comments survive every write.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,20 +11,34 @@ namespace brv {
 
 enum class IniEncoding { ansi, utf8, utf16le, utf16be };
 
+// The rules a file follows. Profile files follow the Windows profile functions. Language files
+// keep quotes as part of a value and open a section only with a line that ends in "]".
+enum class IniDialect { profile, languageFile };
+
 // Section and key names match without regard to letter case.
 bool IniNamesEqual(std::wstring_view a, std::wstring_view b);
 
 class IniDocument {
  public:
-  static IniDocument Parse(std::string_view bytes);
+  // Text without a byte-order mark is read in the ANSI code page.
+  static IniDocument Parse(std::string_view bytes, IniDialect dialect = IniDialect::profile);
+  // The same over text that is already decoded.
+  static IniDocument ParseText(std::wstring_view text, IniDialect dialect = IniDialect::profile);
   std::string Serialize() const;
   IniEncoding encoding() const { return encoding_; }
 
-  // The value of the first such key in the first such section, trimmed and with one pair of
-  // enclosing quotes removed; nullopt when the key has no line there.
+  // The value of the first such key in the first such section, trimmed and (in profile files)
+  // with one pair of enclosing quotes removed; nullopt when the key has no line there.
   std::optional<std::wstring> Value(std::wstring_view section, std::wstring_view key) const;
   // The keys of the first such section in file order; comment keys (";...") are not listed.
   std::vector<std::wstring> Keys(std::wstring_view section) const;
+  struct Section {
+    std::wstring name;                // between the brackets, blanks at either end removed
+    std::vector<std::wstring> lines;  // every non-blank line, blanks at either end removed
+  };
+  // Every section in file order, also one whose name came before, each with its own lines.
+  std::vector<Section> Sections() const;
+
   // Replaces the key's line, or appends it to its section, or appends the section.
   // Returns whether the text changed.
   bool Set(std::wstring_view section, std::wstring_view key, std::wstring_view value);
@@ -48,6 +62,7 @@ class IniDocument {
   void AppendLine(size_t position, std::wstring text);
   void Represent(std::wstring_view text);
 
+  IniDialect dialect_ = IniDialect::profile;
   IniEncoding encoding_ = IniEncoding::ansi;
   std::string bom_;
   bool reencode_ = false;  // every line must be written in the encoding anew

@@ -1,11 +1,13 @@
 // The progress window frmProgress, shown in place of the main window while an archive is
 // written or read.
+#include "backup/win/progress_window.hpp"
+
 #include "ui/layout_helpers.hpp"
-#include "ui/window_layouts.hpp"
 
-namespace brv::ui {
+namespace brv {
 
-using namespace layout;
+using namespace ui;
+using namespace ui::layout;
 
 WindowSpec ProgressWindowSpec(TfrmProgressEvents& e) {
   WindowSpec w;
@@ -36,4 +38,4 @@ WindowSpec ProgressWindowSpec(TfrmProgressEvents& e) {
   return w;
 }
 
-}  // namespace brv::ui
+}  // namespace brv

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ini_values.hpp"
-#include "app/settings_error.hpp"
+#include "ini/file_store.hpp"
+#include "ini/ini_values.hpp"
+#include "ini/settings_error.hpp"
 
 namespace brv {
 
@@ -17,10 +18,12 @@ class SettingsFile {
   // The profile functions return at most this many characters of a value.
   static constexpr size_t kMaxValueLength = 2047;
 
-  // Names the file; nothing is read or created until the first read or write.
-  explicit SettingsFile(std::wstring path);
+  // Names the file in `files`, which must outlive this object; nothing is read or created
+  // until the first read or write.
+  SettingsFile(std::wstring path, FileStore& files);
 
   const std::wstring& path() const { return path_; }
+  FileStore& files() const { return *files_; }
 
   // Reads give the default when the file, the section or the key is missing.
   std::wstring ReadString(const std::wstring& section, const std::wstring& key, const std::wstring& defaultValue) const;
@@ -47,6 +50,7 @@ class SettingsFile {
   void Store(const IniDocument& document);
 
   std::wstring path_;
+  FileStore* files_;
 };
 
 }  // namespace brv

@@ -1,12 +1,10 @@
-#include "app/win/text_form.hpp"
+#include "schedule/win/text_form.hpp"
 
 #include <commctrl.h>
 
-#include "ui/window_layouts.hpp"
-
 namespace brv {
 
-Text_form::Text_form() : window_(ui::SettingsWindowSpec(*this)) {}
+Text_form::Text_form() : window_(SettingsWindowSpec(*this)) {}
 
 void Text_form::FormCreate(HWND owner) {
   window_.Create(owner);

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_file.hpp"
 #include "common/codepage.hpp"
+#include "ini/settings_file.hpp"
+#include "win/file_io.hpp"
 
 namespace fs = std::filesystem;
 using brv::SettingsFile;
@@ -21,6 +22,7 @@ using brv::SettingsFile;
 namespace {
 
 const wchar_t kDefault[] = L"<default>";
+brv::win::WindowsFileStore files;
 
 class ScratchFolder {
  public:
@@ -120,7 +122,7 @@ std::vector<OddFile> OddFiles() {
 TEST(ProfileCompat, OddFilesReadAsTheSystemReadsThem) {
   ScratchFolder folder;
   const std::wstring path = folder.File(L"odd.ini");
-  SettingsFile ours(path);
+  SettingsFile ours(path, files);
   for (const OddFile& file : OddFiles()) {
     Put(path, file.bytes);
     for (const Query& q : file.queries) {
@@ -146,7 +148,7 @@ struct WriteSequence {
 };
 
 void Apply(const std::vector<Step>& steps, const std::wstring& systemPath, const std::wstring& ourPath) {
-  SettingsFile ours(ourPath);
+  SettingsFile ours(ourPath, files);
   for (const Step& s : steps) {
     if (s.remove) {
       WritePrivateProfileStringW(s.section.c_str(), s.key.c_str(), nullptr, systemPath.c_str());
@@ -242,7 +244,7 @@ TEST(ProfileCompat, DeparturesFromWine) {
   // A read-only file: Wine writes into it anyway; the program must report the refusal.
   Put(path, "[A]\r\nk=1\r\n");
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
-  SettingsFile settings(path);
+  SettingsFile settings(path, files);
   EXPECT_THROW(settings.WriteString(L"A", L"k", L"2"), brv::SettingsWriteError);
   EXPECT_EQ(Get(path), "[A]\r\nk=1\r\n");
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -1,4 +1,5 @@
-#include "app/settings_file.hpp"
+#include "ini/settings_file.hpp"
+#include "support/local_file_store.hpp"
 #include "support/scratch_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ini_values.hpp"
 #include "common/codepage.hpp"
+#include "ini/ini_values.hpp"
 
 namespace fs = std::filesystem;
 using brv::SettingsFile;
 using brv::SettingsWriteError;
+using brv::test::LocalFiles;
 
 using brv::test::Get;
 using brv::test::Put;
@@ -96,7 +98,7 @@ TEST(SettingsFileRead, FindsValuesAsTheProfileFunctionsDo) {
   };
   ScratchFolder folder;
   const fs::path file = folder.File("s.ini");
-  SettingsFile settings(Wide(file));
+  SettingsFile settings(Wide(file), LocalFiles());
   for (const ReadCase& c : cases) {
     Put(file, c.file);
     EXPECT_EQ(settings.ReadString(c.section, c.key, kDefault), c.expected) << c.what;
@@ -120,7 +122,7 @@ TEST(SettingsFileRead, NumbersAndFlags) {
   };
   ScratchFolder folder;
   const fs::path file = folder.File("s.ini");
-  SettingsFile settings(Wide(file));
+  SettingsFile settings(Wide(file), LocalFiles());
   for (const Case& c : cases) {
     Put(file, std::string("[INFOS]\r\nv=") + c.value + "\r\n");
     EXPECT_EQ(settings.ReadInteger(L"INFOS", L"v", 7), c.asInteger) << c.value;
@@ -144,7 +146,7 @@ TEST(SettingsFileRead, TimesOfDay) {
   };
   ScratchFolder folder;
   const fs::path file = folder.File("s.ini");
-  SettingsFile settings(Wide(file));
+  SettingsFile settings(Wide(file), LocalFiles());
   for (const Case& c : cases) {
     Put(file, std::string("[INFOS]\r\nAuto_Time=") + c.value + "\r\n");
     auto time = settings.ReadTime(L"INFOS", L"Auto_Time");
@@ -174,7 +176,7 @@ TEST(SettingsFileRead, SectionKeysInFileOrderOfAnyLength) {
   }
   text += "[other]\r\nz=1\r\n[bck]\r\nhidden=1\r\n";
   Put(file, text);
-  SettingsFile settings(Wide(file));
+  SettingsFile settings(Wide(file), LocalFiles());
   EXPECT_EQ(settings.ReadSection(L"bck"), expected);
   EXPECT_TRUE(settings.ReadSection(L"absent").empty());
 }
@@ -182,7 +184,7 @@ TEST(SettingsFileRead, SectionKeysInFileOrderOfAnyLength) {
 TEST(SettingsFileRead, MissingFileGivesDefaultsAndIsNotCreated) {
   ScratchFolder folder;
   const fs::path file = folder.File("brv_settings.dat");
-  SettingsFile settings(Wide(file));
+  SettingsFile settings(Wide(file), LocalFiles());
   EXPECT_EQ(settings.ReadString(L"INFOS", L"Auto_dir", L"Bitte Verzeichnis w\u00E4hlen"), L"Bitte Verzeichnis w\u00E4hlen");
   EXPECT_EQ(settings.ReadInteger(L"INFOS", L"lang", 0), 0);
   EXPECT_TRUE(settings.ReadBool(L"INFOS", L"ProgramDir_check", true));
@@ -194,7 +196,7 @@ TEST(SettingsFileRead, MissingFileGivesDefaultsAndIsNotCreated) {
 TEST(SettingsFileRead, EveryReadSeesHandEdits) {
   ScratchFolder folder;
   const fs::path file = folder.File("s.ini");
-  SettingsFile settings(Wide(file));
+  SettingsFile settings(Wide(file), LocalFiles());
   settings.WriteInteger(L"INFOS", L"lang", 0);
   Put(file, "[INFOS]\r\nlang=1\r\n");
   EXPECT_EQ(settings.ReadInteger(L"INFOS", L"lang", 0), 1);
@@ -267,7 +269,7 @@ TEST(SettingsFileWrite, ChangesOnlyWhatItMust) {
   for (const WriteCase& c : cases) {
     fs::remove(file);
     if (!c.before.empty()) Put(file, c.before);
-    SettingsFile settings(Wide(file));
+    SettingsFile settings(Wide(file), LocalFiles());
     for (const WriteStep& step : c.steps) {
       if (step.kind == WriteStep::write)
         settings.WriteString(step.section, step.key, step.value);
@@ -282,7 +284,7 @@ TEST(SettingsFileWrite, ChangesOnlyWhatItMust) {
 
 TEST(SettingsFileWrite, ValuesReadBackInTheirForms) {
   ScratchFolder folder;
-  SettingsFile settings(Wide(folder.File("s.ini")));
+  SettingsFile settings(Wide(folder.File("s.ini")), LocalFiles());
   settings.WriteInteger(L"INFOS", L"n", -42);
   settings.WriteBool(L"INFOS", L"t", true);
   settings.WriteBool(L"INFOS", L"f", false);
@@ -299,7 +301,7 @@ TEST(SettingsFileWrite, ValuesReadBackInTheirForms) {
 TEST(SettingsFileWrite, DeletedFileComesBackWithOnlyTheKeyWritten) {
   ScratchFolder folder;
   const fs::path file = folder.File("brv_settings.dat");
-  SettingsFile settings(Wide(file));
+  SettingsFile settings(Wide(file), LocalFiles());
   settings.WriteInteger(L"INFOS", L"lang", 1);
   settings.WriteBool(L"INFOS", L"no_msg_check", true);
   fs::remove(file);
@@ -321,7 +323,7 @@ TEST(SettingsFileWrite, RefusedWritesRaiseAndKeepTheFile) {
   const fs::path noFolder = folder.File("missing") / "s.dat";
 
   for (const fs::path& target : {readOnly, unreadable, noFolder}) {
-    SettingsFile settings(Wide(target));
+    SettingsFile settings(Wide(target), LocalFiles());
     try {
       settings.WriteString(L"BCK", L"01_03_2026#09_05_03", L"D:\\B\\01_03_2026#09_05_03\\");
       ADD_FAILURE() << "write into " << target << " was not refused";

@@ -1,12 +1,12 @@
 #pragma once
-// The settings window ext_form. Its commands belong to the scheduling subsystem; this class
-// builds the window and names its handlers.
+// The settings window ext_form. This class builds the window and names its handlers; the
+// scheduling commands behind them come with the daily backup.
+#include "schedule/win/settings_window.hpp"
 #include "ui/window.hpp"
-#include "ui/window_events.hpp"
 
 namespace brv {
 
-class Text_form : public ui::Text_formEvents {
+class Text_form : public Text_formEvents {
  public:
   Text_form();
   void FormCreate(HWND owner);

@@ -1,28 +1,27 @@
-#include "app/settings_file.hpp"
+#include "ini/settings_file.hpp"
 
-#include "app/file_io.hpp"
-#include "app/ini_text.hpp"
+#include "ini/ini_text.hpp"
 
 namespace brv {
 
-SettingsFile::SettingsFile(std::wstring path) : path_(std::move(path)) {}
+SettingsFile::SettingsFile(std::wstring path, FileStore& files) : path_(std::move(path)), files_(&files) {}
 
 // A file that cannot be read right now gives the defaults, as the profile functions do.
 IniDocument SettingsFile::LoadForReading() const {
-  FileReadResult file = ReadWholeFile(path_);
+  FileReadResult file = files_->Read(path_);
   return IniDocument::Parse(file.status == FileReadResult::Status::ok ? file.bytes : std::string());
 }
 
 // A write rebuilds the whole file from what is there, so a file that exists but cannot be read
 // (locked, no permission) must stop the write: it would otherwise be replaced by one key.
 IniDocument SettingsFile::LoadForWriting() const {
-  FileReadResult file = ReadWholeFile(path_);
+  FileReadResult file = files_->Read(path_);
   if (file.status == FileReadResult::Status::failed) throw SettingsWriteError(path_, file.reason);
   return IniDocument::Parse(file.bytes);
 }
 
 void SettingsFile::Store(const IniDocument& document) {
-  if (auto reason = ReplaceFileContents(path_, document.Serialize())) throw SettingsWriteError(path_, *reason);
+  if (auto reason = files_->Replace(path_, document.Serialize())) throw SettingsWriteError(path_, *reason);
 }
 
 std::optional<std::wstring> SettingsFile::StoredValue(const std::wstring& section, const std::wstring& key) const {

@@ -1,4 +1,4 @@
-#include "app/ini_text.hpp"
+#include "ini/ini_text.hpp"
 
 #include "common/codepage.hpp"
 
@@ -39,7 +39,7 @@ struct ParsedLine {
   std::wstring_view value;  // trimmed, quotes still on
 };
 
-ParsedLine ParseLine(std::wstring_view text) {
+ParsedLine ParseLine(std::wstring_view text, IniDialect dialect) {
   ParsedLine p;
   std::wstring_view t = Trim(text);
   if (t.empty()) {
@@ -47,7 +47,8 @@ ParsedLine ParseLine(std::wstring_view text) {
     return p;
   }
   if (t.front() == L'[') {
-    size_t close = t.find(L']');
+    size_t close = dialect == IniDialect::languageFile ? (t.back() == L']' ? t.size() - 1 : std::wstring_view::npos)
+                                                         : t.find(L']');
     if (close != std::wstring_view::npos) {
       p.kind = ParsedLine::Kind::section;
       p.name = Trim(t.substr(1, close - 1));
@@ -104,8 +105,9 @@ bool IniNamesEqual(std::wstring_view a, std::wstring_view b) {
   return true;
 }
 
-IniDocument IniDocument::Parse(std::string_view bytes) {
+IniDocument IniDocument::Parse(std::string_view bytes, IniDialect dialect) {
   IniDocument doc;
+  doc.dialect_ = dialect;
   auto starts = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
   if (starts("\xFF\xFE")) {
     doc.encoding_ = IniEncoding::utf16le;
@@ -158,6 +160,38 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
   return doc;
 }
 
+IniDocument IniDocument::ParseText(std::wstring_view text, IniDialect dialect) {
+  IniDocument doc;
+  doc.dialect_ = dialect;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t start = i;
+    while (i < text.size() && text[i] != L'\r' && text[i] != L'\n') ++i;
+    size_t textEnd = i;
+    if (i < text.size() && text[i] == L'\r') ++i;
+    if (i < text.size() && text[i] == L'\n' && (i == textEnd || text[i - 1] == L'\r')) ++i;
+    Line line;
+    line.text = text.substr(start, textEnd - start);
+    line.ending = text.substr(textEnd, i - textEnd);
+    line.raw = Encode(line.text + line.ending, doc.encoding_);
+    doc.lines_.push_back(std::move(line));
+  }
+  return doc;
+}
+
+std::vector<IniDocument::Section> IniDocument::Sections() const {
+  std::vector<Section> sections;
+  for (const Line& line : lines_) {
+    ParsedLine p = ParseLine(line.text, dialect_);
+    if (p.kind == ParsedLine::Kind::section) {
+      sections.push_back({std::wstring(p.name), {}});
+    } else if (!sections.empty() && p.kind != ParsedLine::Kind::blank) {
+      sections.back().lines.emplace_back(Trim(line.text));
+    }
+  }
+  return sections;
+}
+
 std::string IniDocument::Serialize() const {
   std::string out = bom_;
   for (const Line& line : lines_) {
@@ -172,10 +206,10 @@ std::string IniDocument::Serialize() const {
 std::optional<IniDocument::Range> IniDocument::FindSection(std::wstring_view section) const {
   section = Trim(section);
   for (size_t i = 0; i < lines_.size(); ++i) {
-    ParsedLine p = ParseLine(lines_[i].text);
+    ParsedLine p = ParseLine(lines_[i].text, dialect_);
     if (p.kind != ParsedLine::Kind::section || !IniNamesEqual(p.name, section)) continue;
     size_t end = i + 1;
-    while (end < lines_.size() && ParseLine(lines_[end].text).kind != ParsedLine::Kind::section) ++end;
+    while (end < lines_.size() && ParseLine(lines_[end].text, dialect_).kind != ParsedLine::Kind::section) ++end;
     return Range{i, end};
   }
   return std::nullopt;
@@ -184,7 +218,7 @@ std::optional<IniDocument::Range> IniDocument::FindSection(std::wstring_view sec
 std::optional<size_t> IniDocument::FindKey(const Range& range, std::wstring_view key) const {
   key = Trim(key);
   for (size_t i = range.header + 1; i < range.end; ++i) {
-    ParsedLine p = ParseLine(lines_[i].text);
+    ParsedLine p = ParseLine(lines_[i].text, dialect_);
     if (p.kind == ParsedLine::Kind::entry && IniNamesEqual(p.name, key)) return i;
   }
   return std::nullopt;
@@ -195,7 +229,8 @@ std::optional<std::wstring> IniDocument::Value(std::wstring_view section, std::w
   if (!range) return std::nullopt;
   auto index = FindKey(*range, key);
   if (!index) return std::nullopt;
-  return Unquote(ParseLine(lines_[*index].text).value);
+  std::wstring_view value = ParseLine(lines_[*index].text, dialect_).value;
+  return dialect_ == IniDialect::languageFile ? std::wstring(value) : Unquote(value);
 }
 
 std::vector<std::wstring> IniDocument::Keys(std::wstring_view section) const {
@@ -203,7 +238,7 @@ std::vector<std::wstring> IniDocument::Keys(std::wstring_view section) const {
   auto range = FindSection(section);
   if (!range) return keys;
   for (size_t i = range->header + 1; i < range->end; ++i) {
-    ParsedLine p = ParseLine(lines_[i].text);
+    ParsedLine p = ParseLine(lines_[i].text, dialect_);
     if (p.kind == ParsedLine::Kind::entry && !p.name.empty() && p.name.front() != L';')
       keys.emplace_back(p.name);
   }
@@ -241,7 +276,7 @@ bool IniDocument::Set(std::wstring_view section, std::wstring_view key, std::wst
   auto range = FindSection(section);
   std::optional<size_t> index;
   if (range) index = FindKey(*range, key);
-  if (index && ParseLine(lines_[*index].text).value == value) return false;
+  if (index && ParseLine(lines_[*index].text, dialect_).value == value) return false;
 
   Represent(std::wstring(section) + std::wstring(key) + std::wstring(value));
   if (!range) {
@@ -249,13 +284,13 @@ bool IniDocument::Set(std::wstring_view section, std::wstring_view key, std::wst
     AppendLine(lines_.size(), std::wstring(key) + L"=" + std::wstring(value));
   } else if (index) {
     Line& line = lines_[*index];
-    line.text = std::wstring(ParseLine(line.text).name) + L"=" + std::wstring(value);
+    line.text = std::wstring(ParseLine(line.text, dialect_).name) + L"=" + std::wstring(value);
     line.changed = true;
   } else {
     // After the section's last non-blank line, so blank lines before the next section stay there.
     size_t last = range->header;
     for (size_t i = range->header + 1; i < range->end; ++i)
-      if (ParseLine(lines_[i].text).kind != ParsedLine::Kind::blank) last = i;
+      if (ParseLine(lines_[i].text, dialect_).kind != ParsedLine::Kind::blank) last = i;
     AppendLine(last + 1, std::wstring(key) + L"=" + std::wstring(value));
   }
   return true;

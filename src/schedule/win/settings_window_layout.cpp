@@ -1,10 +1,12 @@
 // The settings window ext_form, the panel that slides out at the main window's right edge.
+#include "schedule/win/settings_window.hpp"
+
 #include "ui/layout_helpers.hpp"
-#include "ui/window_layouts.hpp"
 
-namespace brv::ui {
+namespace brv {
 
-using namespace layout;
+using namespace ui;
+using namespace ui::layout;
 
 WindowSpec SettingsWindowSpec(Text_formEvents& e) {
   WindowSpec w;
@@ -60,4 +62,4 @@ WindowSpec SettingsWindowSpec(Text_formEvents& e) {
   return w;
 }
 
-}  // namespace brv::ui
+}  // namespace brv

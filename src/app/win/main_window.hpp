@@ -1,7 +1,15 @@
 #pragma once
-// The handlers that the three windows' descriptions bind their controls to. The window
-// classes of the program implement them; each is named after its control and event.
-namespace brv::ui {
+// The main window tb_form: its description and the handlers it binds its controls to. The
+// main controller Ttb_form implements them; each is named after its control and event.
+#include "ui/control_description.hpp"
+
+namespace brv {
+
+// Collapsed size of the main window and the height the backup list adds.
+inline constexpr int kMainWidth = 522;
+inline constexpr int kMainHeaderHeight = 235;  // bg_image
+inline constexpr int kMainFooterHeight = 14;   // footer_img
+inline constexpr int kBackupListHeight = 230;
 
 class Ttb_formEvents {
  public:
@@ -29,21 +37,6 @@ class Ttb_formEvents {
   virtual void search_backupClick() = 0;
 };
 
-class Text_formEvents {
- public:
-  virtual ~Text_formEvents() = default;
-  virtual void auto_buttonClick() = 0;
-  virtual void autoDir_labelClick() = 0;
-  virtual void auto_bck_timeChange() = 0;
-  virtual void std_dir_checkedClick() = 0;
-  virtual void no_msg_checkClick() = 0;
-  virtual void close_tb_bck_checkClick() = 0;
-};
+ui::WindowSpec MainWindowSpec(Ttb_formEvents& events);
 
-class TfrmProgressEvents {
- public:
-  virtual ~TfrmProgressEvents() = default;
-  virtual void JvSpeedButton4Click() = 0;  // the cancel request
-};
-
-}  // namespace brv::ui
+}  // namespace brv
