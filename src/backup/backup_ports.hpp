@@ -3,6 +3,7 @@
 // and the system stay behind them, so the run itself is plain logic.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backup/set_layout.hpp"
 
@@ -66,7 +67,12 @@ class BackupArchiver {
   // Progress, a full disk and failing files go to the progress handlers, which may cancel
   // (the call then returns normally) or abandon it (the call throws).
   virtual void Pack(const std::wstring& archive, const std::wstring& sourceFolder) = 0;
+  // Reads the closed archive back: an end record, and every member's data against its CRC.
   virtual bool IsValidArchive(const std::wstring& archive) = 0;
+  // What the last Pack named as left out: links to folders, which are never followed, and
+  // folders that could not be read and were skipped.
+  virtual std::vector<std::wstring> LinksNotFollowed() const = 0;
+  virtual std::vector<std::wstring> SkippedFolders() const = 0;
 };
 
 class RegistryExporter {

@@ -25,6 +25,28 @@ std::wstring WithoutTrailingBackslash(std::wstring path) {
   return path;
 }
 
+// "%1", "%2"... of a translated text filled in, so each language orders them its own way.
+std::wstring FillIn(std::wstring text, const std::vector<std::wstring>& values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::wstring mark = L"%" + std::to_wstring(i + 1);
+    for (size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + values[i].size()))
+      text.replace(at, mark.size(), values[i]);
+  }
+  return text;
+}
+
+wchar_t FoldCase(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+// Whether `inner` is `outer` or lies below it; Windows names compare without regard to case.
+bool FolderLiesInside(const std::wstring& inner, const std::wstring& outer) {
+  const std::wstring in = mailclient::CheckPfadEnd(inner);
+  const std::wstring out = mailclient::CheckPfadEnd(outer);
+  if (out.size() <= 1 || in.size() < out.size()) return false;
+  for (size_t i = 0; i < out.size(); ++i)
+    if (FoldCase(in[i]) != FoldCase(out[i])) return false;
+  return true;
+}
+
 std::wstring CurrentErrorMessage() {
   try {
     throw;
@@ -79,11 +101,16 @@ bool BackupCommand::RunBackup() {
   // A cancel left over from an earlier operation must not count against this set.
   s_.windows.ClearCancelRequest();
   bool catalogued = false;
+  setFolderMade_ = false;
+  linksNotFollowed_.clear();
+  skippedFolders_.clear();
+  if (RefuseSetInsideSource()) return false;
   try {
     s_.messages.Show(s_.messages.Text(L"MSG_1", L"Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!"));
     s_.mailClient.Close();
     const std::wstring setName = TakeSetName();
     s_.state.BackupDir = SetFolder(s_.state.BackupDir, setName);
+    setFolderMade_ = true;
     s_.files.EnsureFolder(s_.state.BackupDir);
     const Outcome outcome = WriteSet();
     if (outcome == Outcome::Cancelled) {
@@ -92,10 +119,13 @@ bool BackupCommand::RunBackup() {
       RecordSetInCatalogue(*s_.state.SettingsIni, setName, s_.state.BackupDir);
       catalogued = true;
       if (s_.state.bCloseAfterBackup) s_.windows.CloseMainWindow();
+      ShowLeftOut();
       ShowCompletionNotice(s_.version, s_.notifier, s_.messages, s_.state.bNoStatusMsg);
     }
   } catch (...) {
     s_.messages.Show(kExceptionPrefix + CurrentErrorMessage());
+    // Half a set must not wait on disk to be taken for a backup.
+    if (setFolderMade_) RecyclePartialSet();
   }
   s_.taskbar.SetProgress(0, 100);
   return catalogued;
@@ -126,13 +156,15 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
     }
     const std::wstring archive = setFolder + FileNamesOf(step.source).archive;
     s_.archiver.Pack(archive, folder);
+    for (const auto& link : s_.archiver.LinksNotFollowed()) linksNotFollowed_.push_back(link);
+    for (const auto& skipped : s_.archiver.SkippedFolders()) skippedFolders_.push_back(skipped);
     s_.taskbar.SetProgress(0, 100);
     // A cancelled archive was rolled back to an empty one; the set would lie about its source.
     if (s_.windows.CancelRequested()) return Outcome::Cancelled;
     description.RecordSource(step.source, folder);
     if (!s_.archiver.IsValidArchive(archive)) {
       s_.messages.Show(s_.messages.Text(L"MSG_29", L"Backup ist fehlgeschlagen!"));
-      s_.files.MoveFolderToRecycleBin(WithoutTrailingBackslash(setFolder));
+      RecyclePartialSet();
       return Outcome::Invalid;
     }
   }
@@ -143,6 +175,42 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
   description.RecordRegistryStep();
   if (s_.windows.CancelRequested()) return Outcome::Cancelled;
   return Outcome::Completed;
+}
+
+bool BackupCommand::RefuseSetInsideSource() {
+  const std::wstring& base = s_.state.BackupDir;
+  for (const SourceStep& step : kSourceSteps) {
+    if (!(s_.windows.*step.ticked)()) continue;
+    const std::wstring& source = s_.state.*step.folder;
+    if (source.empty() || !s_.files.FolderExists(source) || !FolderLiesInside(base, source)) continue;
+    s_.messages.Show(FillIn(
+        s_.messages.Text(L"BCK_INSIDE_SOURCE",
+                         L"Der Backup-Ordner %1 liegt im gesicherten Ordner %2. Jedes Backup w\u00fcrde die "
+                         L"fr\u00fcheren mit einpacken. Bitte einen anderen Backup-Ordner w\u00e4hlen. Abbruch!"),
+        {WithoutTrailingBackslash(base), WithoutTrailingBackslash(source)}));
+    return true;
+  }
+  return false;
+}
+
+void BackupCommand::ShowLeftOut() {
+  if (linksNotFollowed_.empty() && skippedFolders_.empty()) return;
+  std::wstring text =
+      s_.messages.Text(L"BCK_LEFT_OUT", L"Diese Ordner sind nicht im Backup enthalten:");
+  const std::wstring link = s_.messages.Text(L"BCK_LINK_NOT_FOLLOWED", L"Verkn\u00fcpfung, nicht gefolgt");
+  const std::wstring skipped = s_.messages.Text(L"BCK_FOLDER_SKIPPED", L"nicht lesbar, ausgelassen");
+  for (const auto& folder : skippedFolders_) text += L"\r\n" + folder + L" (" + skipped + L")";
+  for (const auto& folder : linksNotFollowed_) text += L"\r\n" + folder + L" (" + link + L")";
+  s_.messages.Show(text);
+}
+
+void BackupCommand::RecyclePartialSet() {
+  const std::wstring setFolder = WithoutTrailingBackslash(s_.state.BackupDir);
+  s_.files.MoveFolderToRecycleBin(setFolder);
+  s_.messages.Show(FillIn(s_.messages.Text(L"BCK_RECYCLED",
+                                           L"Der unvollst\u00e4ndige Backup-Ordner %1 wurde in den Papierkorb "
+                                           L"verschoben."),
+                          {setFolder}));
 }
 
 void BackupCommand::EndCancelled() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 // The backup command: the button handler that decides where the set goes, and the run that
 // writes it.
 #include "backup/backup_ports.hpp"
@@ -39,10 +41,18 @@ class BackupCommand {
   // What happened to the set; decides how the run ends.
   enum class Outcome { Completed, Invalid, Cancelled };
   Outcome WriteSet();
+  // The set folder would lie inside a folder being packed: every run would pack the earlier
+  // sets again. Says so and is true; nothing has been written then.
+  bool RefuseSetInsideSource();
+  void ShowLeftOut();
+  void RecyclePartialSet();
   std::wstring TakeSetName();
   void EndCancelled();
 
   BackupServices s_;
+  bool setFolderMade_ = false;
+  std::vector<std::wstring> linksNotFollowed_;
+  std::vector<std::wstring> skippedFolders_;
 };
 
 }  // namespace brv::backup

@@ -21,7 +21,13 @@ void ZipBackupArchiver::Pack(const std::wstring& archive, const std::wstring& so
 
 bool ZipBackupArchiver::IsValidArchive(const std::wstring& archive) {
   archiver_.FileName = archive;
-  return archiver_.IsValidArchiveFile();
+  // The end record alone proves little: the engine always writes one. Reading every member
+  // back finds an archive damaged on its way to the disk.
+  return archiver_.IsValidArchiveFile() && archiver_.TestArchiveFile();
 }
+
+std::vector<std::wstring> ZipBackupArchiver::LinksNotFollowed() const { return archiver_.LinksNotFollowed(); }
+
+std::vector<std::wstring> ZipBackupArchiver::SkippedFolders() const { return archiver_.IgnoredFolders(); }
 
 }  // namespace brv::backup

@@ -8,8 +8,8 @@ class TZipArchiver;
 
 namespace brv::backup {
 
-// Every file and folder: read-only, hidden, system, volume label, folder, archive, normal,
-// compressed and not-content-indexed entries.
+// Every file and folder: with the hidden, system and folder bits set, the engine takes every
+// file whatever its other attributes (temporary, sparse, encrypted, offline...).
 inline constexpr uint32_t kBackupSearchAttr = 0x28BF;
 
 class ZipBackupArchiver : public BackupArchiver {
@@ -20,6 +20,8 @@ class ZipBackupArchiver : public BackupArchiver {
 
   void Pack(const std::wstring& archive, const std::wstring& sourceFolder) override;
   bool IsValidArchive(const std::wstring& archive) override;
+  std::vector<std::wstring> LinksNotFollowed() const override;
+  std::vector<std::wstring> SkippedFolders() const override;
 
  private:
   zip::TZipArchiver& archiver_;

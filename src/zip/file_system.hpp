@@ -20,6 +20,8 @@ inline constexpr uint32_t kVolumeLabel = 0x08;
 inline constexpr uint32_t kFolder = 0x10;
 inline constexpr uint32_t kArchive = 0x20;
 inline constexpr uint32_t kNormal = 0x80;
+// A junction or symbolic link; with kFolder it stands for a folder elsewhere.
+inline constexpr uint32_t kReparsePoint = 0x400;
 }  // namespace attr
 
 struct FileInfo {
@@ -58,8 +60,9 @@ class IFileSystem {
  public:
   virtual ~IFileSystem() = default;
 
-  // Entries of a folder, without "." and "..", hidden and system ones included.
-  virtual std::vector<FileInfo> List(const std::wstring& folder) = 0;
+  // Entries of a folder, without "." and "..", hidden and system ones included; nothing when
+  // the folder cannot be listed, which is not the same as an empty folder.
+  virtual std::optional<std::vector<FileInfo>> List(const std::wstring& folder, FsError* error = nullptr) = 0;
   virtual std::optional<FileInfo> Stat(const std::wstring& path) = 0;
   virtual std::unique_ptr<IFile> Open(const std::wstring& path, FileAccess access, FileShare share,
                                       FsError* error = nullptr) = 0;
@@ -93,5 +96,8 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 bool IsAbsolutePath(const std::wstring& path);
 // Absolute form of `path` against `base`, with "." and ".." components resolved.
 std::wstring MakeAbsolutePath(const std::wstring& path, const std::wstring& base);
+// The form of `path` that the platform opens whatever its length: on Windows the full path
+// with "\\?\" ("\\?\UNC\" for a network share) in front; elsewhere the path itself.
+std::wstring ExtendedLengthPath(const std::wstring& path);
 
 }  // namespace brv::zip

@@ -102,21 +102,45 @@ class PosixFile : public IFile {
 
 class PosixFileSystem : public IFileSystem {
  public:
-  std::vector<FileInfo> List(const std::wstring& folder) override {
+  std::optional<std::vector<FileInfo>> List(const std::wstring& folder, FsError* error) override {
     std::vector<FileInfo> out;
     std::string base = NativePath(folder);
     DIR* dir = ::opendir(base.c_str());
-    if (!dir) return out;
-    while (struct dirent* e = ::readdir(dir)) {
+    if (!dir) {
+      SetError(error);
+      return std::nullopt;
+    }
+    for (;;) {
+      errno = 0;
+      struct dirent* e = ::readdir(dir);
+      if (!e) break;
       if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
       struct stat st;
       std::string full = base + "/" + e->d_name;
       if (::lstat(full.c_str(), &st) != 0) continue;
-      // Links are not followed: a link could lead out of the tree or into a loop.
-      if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
-      out.push_back(InfoOf(Utf8ToWide(e->d_name), st));
+      FileInfo info;
+      if (S_ISLNK(st.st_mode)) {
+        // Reported as Windows reports a link: marked, with the kind of what it points at. A
+        // link that points nowhere stays a file, which then fails to open and is reported.
+        struct stat target;
+        if (::stat(full.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) continue;
+        info = ::stat(full.c_str(), &target) == 0 ? InfoOf(Utf8ToWide(e->d_name), target)
+                                                   : InfoOf(Utf8ToWide(e->d_name), st);
+        info.attributes |= attr::kReparsePoint;
+      } else if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+        info = InfoOf(Utf8ToWide(e->d_name), st);
+      } else {
+        continue;  // devices, pipes and sockets hold no data of their own
+      }
+      out.push_back(std::move(info));
     }
+    const int readError = errno;
     ::closedir(dir);
+    if (readError != 0) {
+      errno = readError;
+      SetError(error);
+      return std::nullopt;
+    }
     return out;
   }
   std::optional<FileInfo> Stat(const std::wstring& path) override {
@@ -212,6 +236,8 @@ class PosixFileSystem : public IFileSystem {
 };
 
 }  // namespace
+
+std::wstring ExtendedLengthPath(const std::wstring& path) { return path; }
 
 IFileSystem& PlatformFileSystem() {
   static PosixFileSystem fs;

@@ -192,38 +192,6 @@ bool TZipArchiver::WriteData(IFile& out, const uint8_t* data, size_t size) {
   }
 }
 
-bool TZipArchiver::IsValidArchiveFile() {
-  if (active_) return true;
-  if (FileNamePartEmpty(FileName) || !fs_.Stat(FileName)) return false;
-  bool rebuilt = false;
-  {
-    auto file = fs_.Open(FileName, FileAccess::Read, FileShare::ReadWrite);
-    if (!file) return false;
-    TZipDirManager probe(file.get(), Name, false);
-    if (probe.FindCentralDirEnd()) return true;
-    try {
-      probe.RebuildFromLocalHeaders(Options.OEMFileNames);
-      rebuilt = !probe.Items().Empty();
-    } catch (const EZipException&) {
-      rebuilt = false;
-    }
-  }
-  if (!rebuilt) return false;
-  bool savedOpenCorrupted = OpenCorruptedArchives;
-  OpenCorruptedArchives = true;
-  bool valid = false;
-  try {
-    OpenArchive(kModeReadDenyNone);
-    TestFiles(L"*.*", kDefaultSearchAttr, L"");
-    valid = true;
-  } catch (const std::exception&) {
-    valid = false;
-  }
-  CloseArchive();
-  OpenCorruptedArchives = savedOpenCorrupted;
-  return valid;
-}
-
 void ApplyProgramSettings(TZipArchiver& archiver) {
   archiver.Name = L"Archiver";
   archiver.SetCompressionLevel(TZipCompressionLevel::clFastest);

@@ -3,6 +3,7 @@
 // progress and failure events. Everything runs on the caller's thread.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ inline constexpr uint16_t kModeCreate = 0xFF00;
 inline constexpr uint16_t kModeReadWriteDenyWrite = 0x22;
 inline constexpr uint16_t kModeReadDenyNone = 0x40;
 inline constexpr uint32_t kDefaultSearchAttr = 10431;
+// Longest source path opened in the ordinary form; longer ones get the extended form.
+inline constexpr size_t kMaxPlainPath = 259;
 
 struct TZipOptions {
   TZipStorePath StorePath = TZipStorePath::spRelativePath;
@@ -79,7 +82,12 @@ class TZipArchiver {
   void AddFiles(const std::wstring& FileMask, uint32_t SearchAttr, const std::wstring& ExclusionMask);
   void ExtractFiles(const std::wstring& FileMask, uint32_t SearchAttr, const std::wstring& ExclusionMask);
   void TestFiles(const std::wstring& FileMask, uint32_t SearchAttr, const std::wstring& ExclusionMask);
+  // True when FileName has an end record, or, lacking one, every member that can be found
+  // passes its test.
   bool IsValidArchiveFile();
+  // Reads every member of the closed archive FileName back and checks its data; false when
+  // the archive cannot be opened as written, a member fails, or the test is cancelled.
+  bool TestArchiveFile();
   void CloseArchive();
   void BeginUpdate();
   void EndUpdate();
@@ -88,6 +96,11 @@ class TZipArchiver {
   bool Active() const { return active_; }
   bool InUpdate() const { return updateCount_ > 0; }
   const TZipDirArray& Entries() const;
+
+  // What the last AddFiles left out: links to folders, which are never followed, and folders
+  // that could not be listed and whose failure the handler answered with fxaIgnore.
+  const std::vector<std::wstring>& LinksNotFollowed() const { return linksNotFollowed_; }
+  const std::vector<std::wstring>& IgnoredFolders() const { return ignoredFolders_; }
 
   static bool MatchesMask(const std::wstring& name, const std::wstring& mask);
   std::wstring MakeStoredName(const std::wstring& path) const;
@@ -111,6 +124,7 @@ class TZipArchiver {
   void CollectFiles(const std::wstring& mask, uint32_t searchAttr, const std::vector<std::wstring>& exclusions);
   void SearchFolder(const std::wstring& folder, const std::wstring& pattern, uint32_t searchAttr,
                     const std::vector<std::wstring>& exclusions);
+  std::optional<std::vector<FileInfo>> ListFolder(const std::wstring& folder);
   void AddPending(const std::wstring& fullPath, const FileInfo& info, bool folder);
   void CommitUpdate();
   MemberResult WriteEntry(TDirItem& item);
@@ -121,6 +135,7 @@ class TZipArchiver {
   void ProcessEntries(TZipProcessOperation operation);
   EntryResult ExtractEntry(const TDirItem& item, TZipProcessOperation operation);
   MemberCallbacks ReadCallbacks();
+  bool AllEntriesPass();
 
   void ReleaseArchive();
 
@@ -137,6 +152,9 @@ class TZipArchiver {
   uint64_t rollbackCentralDirOffset_ = 0;
   TZipProcessOperation operation_ = TZipProcessOperation::poAdd;
   std::wstring currentName_;  // the entry being extracted or tested, as the events show it
+  std::vector<std::wstring> linksNotFollowed_;
+  std::vector<std::wstring> ignoredFolders_;
+  bool collectAborted_ = false;
 
   // Progress counters.
   uint64_t FProcessedFilesTotalSize = 0;

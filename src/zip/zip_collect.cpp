@@ -102,11 +102,19 @@ void TZipArchiver::AddFiles(const std::wstring& FileMask, uint32_t SearchAttr, c
   if (!ExclusionMask.empty()) exclusions.push_back(ExclusionMask);
   // The archive must never contain itself: it may lie inside the folder being packed.
   exclusions.push_back(AbsoluteFileName());
+  linksNotFollowed_.clear();
+  ignoredFolders_.clear();
+  collectAborted_ = false;
   BeginUpdate();
   try {
     {
       std::lock_guard<std::recursive_mutex> guard(ArchiveLock());
       CollectFiles(FileMask, SearchAttr, exclusions);
+    }
+    // An abort while listing ends the add before anything is written, as one while writing would.
+    if (collectAborted_) {
+      CancelUpdate();
+      return;
     }
     EndUpdate();
   } catch (...) {
@@ -127,6 +135,26 @@ void TZipArchiver::CollectFiles(const std::wstring& mask, uint32_t searchAttr,
   }
 }
 
+std::optional<std::vector<FileInfo>> TZipArchiver::ListFolder(const std::wstring& folder) {
+  for (;;) {
+    FsError error;
+    if (auto listing = fs_.List(folder, &error)) return listing;
+    // A folder that cannot be listed would silently leave its whole subtree out, so it fails
+    // like a file that cannot be read, and the handler decides.
+    const std::wstring reason = error.text.empty() ? L"system error " + std::to_wstring(error.code) : error.text;
+    operation_ = TZipProcessOperation::poAdd;
+    const TZipAction action =
+        DoProcessFileFailure(folder, EZipException(err::kCannotListFolder, {folder, reason}, Name));
+    if (action == TZipAction::fxaRetry) continue;
+    if (action == TZipAction::fxaAbort) {
+      collectAborted_ = true;
+    } else {
+      ignoredFolders_.push_back(folder);
+    }
+    return std::nullopt;
+  }
+}
+
 void TZipArchiver::SearchFolder(const std::wstring& folder, const std::wstring& pattern, uint32_t searchAttr,
                                 const std::vector<std::wstring>& exclusions) {
   auto excluded = [&](const std::wstring& full) {
@@ -137,23 +165,31 @@ void TZipArchiver::SearchFolder(const std::wstring& folder, const std::wstring& 
     }
     return false;
   };
-  const uint32_t fileAttr = searchAttr & ~attr::kFolder;
-  const uint32_t anyFile = attr::kArchive | attr::kReadOnly | attr::kHidden | attr::kSystem;
-  std::vector<FileInfo> listing = fs_.List(folder);
-  for (const auto& info : listing) {
+  // Every file is taken whatever else its attributes say (temporary, sparse, encrypted,
+  // offline...); only hidden, system and volume-label files need their bit in the mask.
+  const uint32_t refused = ~searchAttr & (attr::kHidden | attr::kSystem | attr::kVolumeLabel);
+  std::optional<std::vector<FileInfo>> listing = ListFolder(folder);
+  if (!listing) return;
+  for (const auto& info : *listing) {
     if (info.attributes & attr::kFolder) continue;
     if (!MatchesMask(info.name, pattern)) continue;
-    bool taken = (info.attributes & fileAttr) != 0 || (info.attributes == 0 && (fileAttr & anyFile) == anyFile);
-    if (!taken) continue;
+    if (info.attributes & refused) continue;
     std::wstring full = JoinPath(folder, info.name);
     if (excluded(full)) continue;
     AddPending(full, info, false);
   }
   if (!(searchAttr & attr::kFolder) && !Options.Recurse) return;
-  for (const auto& info : listing) {
+  for (const auto& info : *listing) {
+    if (collectAborted_) return;
     if (!(info.attributes & attr::kFolder)) continue;
     std::wstring full = JoinPath(folder, info.name);
     if (excluded(full)) continue;
+    // A junction or folder link may lead into a loop or onto another drive: it is named to the
+    // caller and neither stored nor followed.
+    if (info.attributes & attr::kReparsePoint) {
+      linksNotFollowed_.push_back(full);
+      continue;
+    }
     if ((searchAttr & attr::kFolder) && MatchesMask(info.name, pattern)) {
       AddPending(full, info, true);
       SearchFolder(full, pattern, searchAttr, exclusions);
@@ -171,7 +207,9 @@ void TZipArchiver::AddPending(const std::wstring& fullPath, const FileInfo& info
   item.Name = MakeStoredName(fullPath);
   if (item.Name.empty()) return;
   if (folder) item.Name += L'/';
-  item.SrcFileName = fullPath;
+  // The source is opened by the form that has no length limit once it is too long for the
+  // ordinary one.
+  item.SrcFileName = fullPath.size() > kMaxPlainPath ? ExtendedLengthPath(fullPath) : fullPath;
   std::optional<uint32_t> dos;
   if (!folder)
     if (auto local = fs_.ToLocal(info.lastWrite)) dos = PackDosDateTime(*local);

@@ -8,10 +8,10 @@
 namespace brv::zip {
 namespace {
 
-constexpr std::array<int, 68> kCodeOfNative = {
+constexpr std::array<int, 69> kCodeOfNative = {
     0,  1,  1,  1,  1,  2,  3,  1,  4,  5,  5,  6,  6,  7,  7,  6,  1,  8,  6,  9,  10, 1,  11,
     9,  1,  11, 13, 14, 15, 5,  6,  6,  16, 12, 17, 18, 19, 20, 6,  21, 22, 23, 6,  23, 24, 24,
-    25, 26, 27, 28, 29, 30, 31, 6,  6,  32, 33, 27, 34, 34, 35, 36, 37, 38, 38, 39, 39, 40};
+    25, 26, 27, 28, 29, 30, 31, 6,  6,  32, 33, 27, 34, 34, 35, 36, 37, 38, 38, 39, 39, 40, 41};
 
 const wchar_t* const kMessages[] = {
     L"Unknown error",
@@ -57,6 +57,7 @@ const wchar_t* const kMessages[] = {
     L"Invalid InitVector index = %d. Index should be >= 0 and < %d",
     L"Disk is full. There is not enough free space on disk.",
     L"Invalid password. Cannot decompress encrypted file.",
+    L"Cannot list folder \"%s\": %s",
 };
 
 std::wstring NativeSuffix(int nativeError) {

@@ -46,6 +46,7 @@ inline constexpr int kReadOnly = 32;
 inline constexpr int kCannotOpenFile = 33;
 inline constexpr int kSourceShort = 34;
 inline constexpr int kInvalidArchive = 35;
+inline constexpr int kArchiveOpen = 37;
 inline constexpr int kNoZip64End = 40;
 inline constexpr int kZip64Disabled = 43;
 inline constexpr int kAbort = 45;
@@ -55,6 +56,7 @@ inline constexpr int kDeflate64 = 55;
 inline constexpr int kDamaged = 57;
 inline constexpr int kPathTooLong = 61;
 inline constexpr int kDiskFull = 65;
+inline constexpr int kCannotListFolder = 68;
 }  // namespace err
 
 }  // namespace brv::zip

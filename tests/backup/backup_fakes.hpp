@@ -115,9 +115,13 @@ struct FakeArchiver : BackupArchiver {
     if (duringTest) duringTest(archive);
     return invalid.count(archive) == 0;
   }
+  std::vector<std::wstring> LinksNotFollowed() const override { return links; }
+  std::vector<std::wstring> SkippedFolders() const override { return skipped; }
   Journal& journal;
   FakeFiles& files;
   std::set<std::wstring> invalid;
+  std::vector<std::wstring> links;    // reported after every pack
+  std::vector<std::wstring> skipped;
   std::function<void(const std::wstring&)> duringPack;  // may throw or request a cancel
   std::function<void(const std::wstring&)> duringTest;
 };

@@ -186,10 +186,64 @@ TEST(BackupRun, InvalidArchiveSendsTheWholeSetToTheRecycleBinAndStops) {
   const std::wstring set = rig.SetFolder();
   EXPECT_LT(rig.Where(L"box MSG_29:Backup ist fehlgeschlagen!"), rig.Where(L"recycle "));
   EXPECT_TRUE(rig.Logged(L"recycle " + set.substr(0, set.size() - 1)));
+  EXPECT_LT(rig.Where(L"recycle "), rig.Where(L"box BCK_RECYCLED"));
   EXPECT_EQ(rig.Where(L"pack " + set + L"Variable_Data.zip"), -1);
   EXPECT_EQ(rig.Where(L"export "), -1);
   EXPECT_EQ(rig.Where(L"toast"), -1);
   EXPECT_TRUE(rig.Catalogue().empty());
+}
+
+TEST(BackupRun, ASetFolderInsideASourceIsRefusedBeforeAnythingIsWritten) {
+  struct Row { const char* what; std::wstring base; std::wstring source; };
+  const Row rows[] = {
+      {"inside the user-defined folder", L"C:\\Plugins\\Backups", L"C:\\Plugins"},
+      {"the mail folder itself, other case", L"c:\\mail\\", L"C:\\Mail"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    RunRig rig;
+    rig.dialog.answer = row.base;
+    rig.files.folders.insert(row.base);
+    rig.Command().bck_saveClick();
+    std::wstring base = row.base;
+    if (base.back() == L'\\') base.pop_back();
+    const std::wstring source = row.source == L"C:\\Plugins" ? L"C:\\Plugins" : L"C:\\Mail";
+    EXPECT_TRUE(rig.Logged(L"box BCK_INSIDE_SOURCE:Der Backup-Ordner " + base + L" liegt im gesicherten Ordner " +
+                           source + L". Jedes Backup w\u00fcrde die fr\u00fcheren mit einpacken. Bitte einen "
+                           L"anderen Backup-Ordner w\u00e4hlen. Abbruch!"))
+        << rig.journal.back();
+    EXPECT_EQ(rig.Where(L"box MSG_1"), -1);
+    EXPECT_EQ(rig.Where(L"mkdir "), -1);
+    EXPECT_EQ(rig.Where(L"pack "), -1);
+    EXPECT_EQ(rig.Where(L"export "), -1);
+    EXPECT_TRUE(rig.Catalogue().empty());
+    EXPECT_TRUE(rig.windows.commandsOn);
+  }
+}
+
+TEST(BackupRun, ASetFolderBesideASourceIsNoOverlap) {
+  RunRig rig;
+  // The source's name begins the set folder's name, yet neither lies inside the other.
+  rig.state.VariableDir = rig.base.substr(0, rig.base.size() - 1);
+  rig.files.folders.insert(rig.state.VariableDir);
+  rig.Command().bck_saveClick();
+  EXPECT_EQ(rig.Where(L"box BCK_INSIDE_SOURCE"), -1);
+  EXPECT_NE(rig.Where(L"toast"), -1);
+}
+
+TEST(BackupRun, WhatThePackLeftOutIsNamedBeforeTheNotice) {
+  RunRig rig;
+  rig.archiver.links = {L"C:\\Mail\\loop"};
+  rig.archiver.skipped = {L"C:\\Mail\\locked"};
+  rig.windows.variable = false;
+  rig.windows.program = false;
+  rig.Command().bck_saveClick();
+  const std::wstring named = L"box BCK_LEFT_OUT:Diese Ordner sind nicht im Backup enthalten:"
+                             L"\r\nC:\\Mail\\locked (BCK_FOLDER_SKIPPED:nicht lesbar, ausgelassen)"
+                             L"\r\nC:\\Mail\\loop (BCK_LINK_NOT_FOLLOWED:Verkn\u00fcpfung, nicht gefolgt)";
+  ASSERT_NE(rig.Where(named), -1) << rig.journal[rig.journal.size() - 5];
+  EXPECT_LT(rig.Where(named), rig.Where(L"toast"));
+  EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
 }
 
 TEST(BackupRun, FailedRegistryExportIsReportedAndTheSetStillCompletes) {
@@ -222,7 +276,11 @@ TEST_P(BackupRunError, DuringTheSecondArchiveLeavesAPartialUncataloguedSet) {
   EXPECT_EQ(rig.DescriptionKeys(), Keys{L"TB_Mail_Dir"});
   EXPECT_TRUE(rig.Catalogue().empty());
   EXPECT_EQ(rig.Where(L"delete "), -1);
-  EXPECT_EQ(rig.Where(L"recycle "), -1);
+  // The partial set goes to the recycle bin, and the user is told where it went.
+  const std::wstring set = rig.SetFolder().substr(0, rig.SetFolder().size() - 1);
+  EXPECT_LT(rig.Where(L"box " + std::wstring(kExceptionPrefix) + c.shown), rig.Where(L"recycle " + set));
+  EXPECT_TRUE(rig.Logged(L"box BCK_RECYCLED:Der unvollst\u00e4ndige Backup-Ordner " + set +
+                         L" wurde in den Papierkorb verschoben."));
   EXPECT_EQ(rig.Where(L"export "), -1);
   EXPECT_EQ(rig.Where(L"toast"), -1);
   EXPECT_TRUE(rig.windows.commandsOn);

@@ -48,7 +48,8 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     EXPECT_EQ(file.sections[3].name, L"misc");
     std::vector<std::wstring> ids;
     for (int i = 1; i <= 32; ++i) ids.push_back(L"MSG_" + std::to_wstring(i));
-    ids.insert(ids.end(), {L"LIST_1", L"LIST_2"});
+    ids.insert(ids.end(), {L"BCK_INSIDE_SOURCE", L"BCK_LEFT_OUT", L"BCK_LINK_NOT_FOLLOWED", L"BCK_FOLDER_SKIPPED",
+                           L"BCK_RECYCLED", L"LIST_1", L"LIST_2"});
     for (int i = 1; i <= 12; ++i) ids.push_back(L"RESTORE_" + std::to_wstring(i));
     ids.push_back(L"SEARCH_1");
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());

@@ -2,6 +2,7 @@
 //   --on-close=close|ignore|hang  what WM_CLOSE does (default close)
 //   --freeze                      stop handling window messages once the window is up
 //   --hold=<file>                 keep the file open without sharing while running
+//   --linger=<ms>                 stay alive this long after the window has gone, still holding
 // A normal close ends the process with exit code 3, so that a terminated one (code 0) differs.
 #include <windows.h>
 #include <shellapi.h>
@@ -41,6 +42,7 @@ bool StartsWith(const std::wstring& text, const std::wstring& prefix) { return t
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   bool freeze = false;
   std::wstring holdPath;
+  DWORD lingerMs = 0;
   int argc = 0;
   wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
   for (int i = 1; argv && i < argc; ++i) {
@@ -50,6 +52,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     else if (arg == L"--on-close=close") g_onClose = OnClose::Close;
     else if (arg == L"--freeze") freeze = true;
     else if (StartsWith(arg, L"--hold=")) holdPath = arg.substr(7);
+    else if (StartsWith(arg, L"--linger=")) lingerMs = static_cast<DWORD>(std::stoul(arg.substr(9)));
     else return 2;
   }
   ::LocalFree(argv);
@@ -86,6 +89,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
+  // Like a mail client that finishes writing its files after its window has closed.
+  if (lingerMs > 0) ::Sleep(lingerMs);
   if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
   return exitCode;
 }

@@ -275,10 +275,10 @@ TEST(ZipExceptionMessages, NumbersMessagesAndFormatting) {
   // The whole table: a few pairs in each stretch, and every code has a text.
   const std::pair<int, int> pairs[] = {{0, 0},   {4, 1},   {5, 2},   {12, 6},  {19, 9},  {26, 13}, {32, 16},
                                        {40, 22}, {45, 24}, {46, 25}, {48, 27}, {55, 32}, {57, 27}, {59, 34},
-                                       {60, 35}, {62, 37}, {64, 38}, {66, 39}, {67, 40}, {68, 0},  {-1, 0}};
+                                       {60, 35}, {62, 37}, {64, 38}, {66, 39}, {67, 40}, {68, 41}, {69, 0},  {-1, 0}};
   for (auto [native, code] : pairs) EXPECT_EQ(EZipException::ErrorCodeOf(native), code) << native;
-  for (int code = 0; code <= 40; ++code) EXPECT_FALSE(EZipException::MessageText(code).empty()) << code;
-  EXPECT_TRUE(EZipException::MessageText(41).empty());
+  for (int code = 0; code <= 41; ++code) EXPECT_FALSE(EZipException::MessageText(code).empty()) << code;
+  EXPECT_TRUE(EZipException::MessageText(42).empty());
 }
 
 }  // namespace

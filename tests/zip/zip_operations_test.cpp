@@ -238,13 +238,23 @@ TEST(ZipOperations, RetryIgnoreAndAbortOfAFailingSource) {
   }
 }
 
-TEST(ZipOperations, SourcePathOver259CharactersIsError61) {
+// Windows opens such a path in its extended form ("\\?\"), which has no such limit; the
+// form that Windows lacks stays error 61.
+TEST(ZipOperations, SourcePathOver259Characters) {
   ScratchDir dir;
   fs::path deep = dir.path() / "src";
   while (W(deep).size() < 250) deep /= std::string(40, 'd');
   WriteFile(deep / "long-enough-name.txt", "x");
   ASSERT_GT(W(deep / "long-enough-name.txt").size(), 259u);
   auto failures = AddTree(dir / "l.zip", dir / "src");
+#ifdef _WIN32
+  EXPECT_TRUE(failures.empty());
+  const auto names = ListNames(dir / "l.zip");
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::wstring& n) { return n.ends_with(L"/long-enough-name.txt"); }),
+            1);
+  return;
+#endif
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].nativeError, 61);
   EXPECT_EQ(failures[0].errorCode, 36);
@@ -327,7 +337,7 @@ class ShortWriteFs : public IFileSystem {
     ShortWriteFs& fs_;
   };
 
-  std::vector<FileInfo> List(const std::wstring& f) override { return real.List(f); }
+  std::optional<std::vector<FileInfo>> List(const std::wstring& f, FsError* e) override { return real.List(f, e); }
   std::optional<FileInfo> Stat(const std::wstring& p) override { return real.Stat(p); }
   std::unique_ptr<IFile> Open(const std::wstring& p, FileAccess a, FileShare s, FsError* e) override {
     return real.Open(p, a, s, e);

@@ -92,6 +92,16 @@ MESSAGES = [
     ("MSG_31", "Files die auf das Data Verzeichnis deuten - konnten nicht gefunden werden.",
      "Files pointing to the data directory - could not be found."),
     ("MSG_32", "Konnte keine Installation von TheBat! finden!", "Could not find installation of TheBat!"),
+    ("BCK_INSIDE_SOURCE",
+     "Der Backup-Ordner %1 liegt im gesicherten Ordner %2. Jedes Backup würde die früheren mit einpacken. "
+     "Bitte einen anderen Backup-Ordner wählen. Abbruch!",
+     "The backup folder %1 lies inside %2, a folder being backed up. Every backup would pack the earlier ones "
+     "again. Please choose another backup folder. Cancelled!"),
+    ("BCK_LEFT_OUT", "Diese Ordner sind nicht im Backup enthalten:", "These folders are not in the backup:"),
+    ("BCK_LINK_NOT_FOLLOWED", "Verknüpfung, nicht gefolgt", "link, not followed"),
+    ("BCK_FOLDER_SKIPPED", "nicht lesbar, ausgelassen", "could not be read, left out"),
+    ("BCK_RECYCLED", "Der unvollständige Backup-Ordner %1 wurde in den Papierkorb verschoben.",
+     "The incomplete backup folder %1 was moved to the recycle bin."),
     ("LIST_1", "Vom:", "Date:"),
     ("LIST_2", "Größe kb:", "Size KB:"),
     # The restore's own messages: why a set cannot be restored and what became of the folders.

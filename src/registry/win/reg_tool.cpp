@@ -1,20 +1,57 @@
 #include "registry/win/reg_tool.hpp"
 
+#include <windows.h>
+
+#include "win/file_io.hpp"
 #include "registry/reg_text.hpp"
 #include "registry/win/run_and_wait.hpp"
 #include "win/system.hpp"
+#include "win/unique_handle.hpp"
 
 namespace brv::registry {
 
 namespace {
 // From the system folder by full path, so that no reg.exe elsewhere on the search path is run.
 std::wstring RegTool() { return win::SystemFolder() + L"\\reg.exe"; }
-}  // namespace
 
-void ExportRegistryBranch(const std::wstring& target) {
-  RunAndWait(RegTool(), L"export " + QuoteArgument(kMailClientBranch) + L" " + QuoteArgument(target) + L" /y");
+constexpr int kNameAttempts = 100;
+
+// A new, empty file beside `target` that nobody else prepared: created here or not used.
+std::wstring ReserveFileBeside(const std::wstring& target) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::wstring name = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(::GetTickCount64() + static_cast<ULONGLONG>(attempt)) + L".part";
+    win::UniqueFileHandle file(::CreateFileW(
+        name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return name;
+    if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  return L"";
 }
 
-void ImportRegistryFile(const std::wstring& file) { RunAndWait(RegTool(), L"import " + QuoteArgument(file)); }
+// An export begins with the tool's header line; an empty or cut-off file does not.
+bool HoldsAnExport(const std::wstring& file) {
+  const FileReadResult read = win::ReadWholeFile(file);
+  if (read.status != FileReadResult::Status::ok) return false;
+  const auto lines = SplitLines(DecodeRegText(read.bytes));
+  if (lines.empty()) return false;
+  return lines.front().rfind(L"Windows Registry Editor Version", 0) == 0 || lines.front() == L"REGEDIT4";
+}
+}  // namespace
+
+bool ExportRegistryBranch(const std::wstring& target) {
+  const std::wstring part = ReserveFileBeside(target);
+  if (part.empty()) return false;
+  const auto exitCode =
+      RunAndWait(RegTool(), L"export " + QuoteArgument(kMailClientBranch) + L" " + QuoteArgument(part) + L" /y");
+  const bool exported = exitCode == 0u && HoldsAnExport(part) &&
+                        ::MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!exported) ::DeleteFileW(part.c_str());
+  return exported;
+}
+
+bool ImportRegistryFile(const std::wstring& file) {
+  return RunAndWait(RegTool(), L"import " + QuoteArgument(file)) == 0u;
+}
 
 }  // namespace brv::registry

@@ -6,10 +6,13 @@ namespace brv::registry {
 
 inline constexpr wchar_t kMailClientBranch[] = L"HKEY_CURRENT_USER\\Software\\RIT";
 
-// Exports HKEY_CURRENT_USER\Software\RIT into `target`, replacing an existing file.
-void ExportRegistryBranch(const std::wstring& target);
+// Exports HKEY_CURRENT_USER\Software\RIT into `target`, replacing an existing file. The tool
+// writes into a new file beside the target, which replaces the target only when the tool
+// reports success and the file holds an export; otherwise nothing of it is left and the
+// target stays as it was. True when the target now holds the export.
+bool ExportRegistryBranch(const std::wstring& target);
 
-// Imports a .reg file.
-void ImportRegistryFile(const std::wstring& file);
+// Imports a .reg file; true when the tool reports success.
+bool ImportRegistryFile(const std::wstring& file);
 
 }  // namespace brv::registry

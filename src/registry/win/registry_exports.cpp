@@ -19,17 +19,18 @@ namespace brv::registry {
 
 namespace {
 // Reads the temporary export, keeps the registration lines and writes them to `target`;
-// no matching line means no file.
-void WriteRegistrationFile(const std::wstring& exportFile, const std::wstring& target) {
+// no matching line means no file. True when the file was written.
+bool WriteRegistrationFile(const std::wstring& exportFile, const std::wstring& target) {
   const FileReadResult read = win::ReadWholeFile(exportFile);
   if (read.status != FileReadResult::Status::ok) {
     throw std::runtime_error("Cannot read the registry export: " + WideToUtf8(read.reason));
   }
   const auto kept = KeepRegistrationLines(SplitLines(DecodeRegText(read.bytes)));
-  if (kept.empty()) return;
+  if (kept.empty()) return false;
   if (const auto failure = win::ReplaceFileContents(target, BuildRegistrationFile(kept))) {
     throw std::runtime_error(WideToUtf8(target + L": " + *failure));
   }
+  return true;
 }
 }  // namespace
 
@@ -42,9 +43,10 @@ void ExportWholeBranch(ExportDialogs& dialogs) {
   }
   const auto target = dialogs.AskTargetFile(kBranchFileName);
   if (!target) return;
-  ExportRegistryBranch(*target);
+  const bool exported = ExportRegistryBranch(*target);
   win::ProcessPendingMessages();
-  dialogs.ShowResult(win::FileExists(*target) ? kExportDone : kBranchExportFailed);
+  // A file kept from an earlier export is no proof of this one.
+  dialogs.ShowResult(exported ? kExportDone : kBranchExportFailed);
 }
 
 void ExportRegistrationOnly(ExportDialogs& dialogs) {
@@ -60,17 +62,20 @@ void ExportRegistrationOnly(ExportDialogs& dialogs) {
   // this run's export when reg fails.
   const win::PrivateFolder folder(TemporaryExportParent(), kTemporaryExportFolderPrefix);
   const std::wstring exportFile = folder.path() + kTemporaryExportName;
-  ExportRegistryBranch(exportFile);
-  if (!win::FileExists(exportFile)) return;
+  if (!ExportRegistryBranch(exportFile)) {
+    dialogs.ShowResult(kRegistrationExportFailed);
+    return;
+  }
 
   std::exception_ptr failure;
+  bool written = false;
   try {
-    WriteRegistrationFile(exportFile, *target);
+    written = WriteRegistrationFile(exportFile, *target);
     win::ProcessPendingMessages();
   } catch (...) {
     failure = std::current_exception();
   }
-  dialogs.ShowResult(win::FileExists(*target) ? kExportDone : kRegistrationExportFailed);
+  dialogs.ShowResult(written ? kExportDone : kRegistrationExportFailed);
   ::DeleteFileW(exportFile.c_str());
   if (failure) std::rethrow_exception(failure);
 }

@@ -30,8 +30,8 @@ inline constexpr wchar_t kRegistrationExportFailed[] = L"Can't backup TheBat!_Ke
 void ExportWholeBranch(ExportDialogs& dialogs);
 
 // KeyBckClick: only the RegistrationBlock lines, through a temporary export in a private folder
-// in TEMP that is removed again in every case. Errors while filtering reach the caller after
-// the report.
+// in TEMP that is removed again in every case. A failed export is reported; errors while
+// filtering reach the caller after the report.
 void ExportRegistrationOnly(ExportDialogs& dialogs);
 
 // The TEMP folder, where the temporary export's private folder is made.

@@ -1,7 +1,5 @@
 #include "registry/win/run_and_wait.hpp"
 
-#include <windows.h>
-
 #include "registry/reg_text.hpp"
 #include "win/system.hpp"
 #include "win/unique_handle.hpp"
@@ -11,9 +9,10 @@ namespace brv::registry {
 
 namespace {
 constexpr DWORD kPollMs = 50;
+constexpr DWORD kEndWaitMs = 5000;
 }  // namespace
 
-void StartHiddenAndWait(const std::wstring& program, const std::wstring& arguments) {
+std::optional<DWORD> StartHiddenAndWait(const std::wstring& program, const std::wstring& arguments, DWORD limitMs) {
   // The program is named by its full path and gets its arguments directly: no shell reads the
   // line, so no character in a path can turn into a command.
   std::wstring commandLine = QuoteArgument(program) + L" " + arguments;
@@ -28,14 +27,27 @@ void StartHiddenAndWait(const std::wstring& program, const std::wstring& argumen
   }
   win::UniqueKernelHandle process(info.hProcess);
   win::UniqueKernelHandle thread(info.hThread);
-  while (::WaitForSingleObject(process.get(), kPollMs) == WAIT_TIMEOUT) win::ProcessPendingMessages();
+  const ULONGLONG deadline = ::GetTickCount64() + limitMs;
+  while (::WaitForSingleObject(process.get(), kPollMs) == WAIT_TIMEOUT) {
+    if (::GetTickCount64() >= deadline) {
+      // A tool that hangs must not hold the run forever, nor write on after it was given up.
+      ::TerminateProcess(process.get(), ERROR_TIMEOUT);
+      ::WaitForSingleObject(process.get(), kEndWaitMs);
+      return std::nullopt;
+    }
+    win::ProcessPendingMessages();
+  }
+  DWORD exitCode = 0;
+  if (!::GetExitCodeProcess(process.get(), &exitCode)) return std::nullopt;
+  return exitCode;
 }
 
-void RunAndWait(const std::wstring& program, const std::wstring& arguments) {
+std::optional<DWORD> RunAndWait(const std::wstring& program, const std::wstring& arguments) {
   try {
-    StartHiddenAndWait(program, arguments);
+    return StartHiddenAndWait(program, arguments);
   } catch (const win::WinError& error) {
     ::MessageBoxW(::GetActiveWindow(), win::SystemMessage(error.code()).c_str(), L"Brimvault", MB_OK);
+    return std::nullopt;
   }
 }
 

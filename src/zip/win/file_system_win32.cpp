@@ -111,6 +111,28 @@ class Win32File : public IFile {
   uint64_t pos_ = 0;
 };
 
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// "\\?\C:\x" as "C:\x" and "\\?\UNC\server\share" as "\\server\share".
+std::wstring PlainPath(const std::wstring& path) {
+  if (StartsWith(path, L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+  if (StartsWith(path, L"\\\\?\\")) return path.substr(4);
+  return path;
+}
+
+// Length of the part of an extended path that names the volume: "\\?\C:\" or
+// "\\?\UNC\server\share\"; no folder can be created there.
+size_t RootLength(const std::wstring& path) {
+  size_t skip = StartsWith(path, L"\\\\?\\UNC\\") ? 2 : 1;
+  size_t at = StartsWith(path, L"\\\\?\\UNC\\") ? 8 : StartsWith(path, L"\\\\") ? 4 : 0;
+  for (; skip > 0 && at < path.size(); --skip) {
+    size_t sep = path.find_first_of(L"\\/", at);
+    if (sep == std::wstring::npos) return path.size();
+    at = sep + 1;
+  }
+  return at;
+}
+
 FileInfo InfoOf(const WIN32_FIND_DATAW& fd) {
   FileInfo info;
   info.name = fd.cFileName;
@@ -122,21 +144,31 @@ FileInfo InfoOf(const WIN32_FIND_DATAW& fd) {
 
 class Win32FileSystem : public IFileSystem {
  public:
-  std::vector<FileInfo> List(const std::wstring& folder) override {
+  std::optional<std::vector<FileInfo>> List(const std::wstring& folder, FsError* error) override {
     std::vector<FileInfo> out;
     WIN32_FIND_DATAW fd;
-    UniqueFind find(::FindFirstFileW(JoinPath(folder, L"*").c_str(), &fd));
-    if (find.get() == INVALID_HANDLE_VALUE) return out;
+    UniqueFind find(::FindFirstFileW(JoinPath(ExtendedLengthPath(folder), L"*").c_str(), &fd));
+    if (find.get() == INVALID_HANDLE_VALUE) {
+      // A drive's root has no "." entry, so an empty root finds nothing at all.
+      if (::GetLastError() == ERROR_FILE_NOT_FOUND) return out;
+      SetError(error);
+      return std::nullopt;
+    }
     do {
       std::wstring name = fd.cFileName;
       if (name == L"." || name == L"..") continue;
       out.push_back(InfoOf(fd));
     } while (::FindNextFileW(find.get(), &fd));
+    // A listing that breaks off (a share or a stick that goes away) is not a complete one.
+    if (::GetLastError() != ERROR_NO_MORE_FILES) {
+      SetError(error);
+      return std::nullopt;
+    }
     return out;
   }
   std::optional<FileInfo> Stat(const std::wstring& path) override {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (!::GetFileAttributesExW(ExtendedLengthPath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     FileInfo info;
     size_t slash = path.find_last_of(L"\\/");
     info.name = slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -150,13 +182,14 @@ class Win32FileSystem : public IFileSystem {
     DWORD rights = access == FileAccess::Read    ? GENERIC_READ
                    : access == FileAccess::Write ? GENERIC_WRITE
                                                  : GENERIC_READ | GENERIC_WRITE;
-    HANDLE h = ::CreateFileW(path.c_str(), rights, ShareBits(share), nullptr, OPEN_EXISTING,
+    HANDLE h = ::CreateFileW(ExtendedLengthPath(path).c_str(), rights, ShareBits(share), nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) { SetError(error); return nullptr; }
     return std::make_unique<Win32File>(h);
   }
   std::unique_ptr<IFile> Create(const std::wstring& path, FileShare share, FsError* error) override {
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, ShareBits(share), nullptr, CREATE_ALWAYS,
+    HANDLE h = ::CreateFileW(ExtendedLengthPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, ShareBits(share), nullptr,
+                             CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) { SetError(error); return nullptr; }
     return std::make_unique<Win32File>(h);
@@ -176,10 +209,11 @@ class Win32FileSystem : public IFileSystem {
     return std::make_unique<Win32File>(h);
   }
   bool CreateFolders(const std::wstring& path) override {
-    for (size_t i = 0; i <= path.size(); ++i) {
-      if (i != path.size() && !IsPathSep(path[i])) continue;
-      std::wstring part = path.substr(0, i);
-      if (part.empty() || (part.size() == 2 && part[1] == L':')) continue;
+    const std::wstring full = ExtendedLengthPath(path);
+    for (size_t i = RootLength(full); i <= full.size(); ++i) {
+      if (i != full.size() && !IsPathSep(full[i])) continue;
+      std::wstring part = full.substr(0, i);
+      if (part.empty() || IsPathSep(part.back())) continue;
       DWORD a = ::GetFileAttributesW(part.c_str());
       if (a != INVALID_FILE_ATTRIBUTES) {
         if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return false;
@@ -189,11 +223,12 @@ class Win32FileSystem : public IFileSystem {
     }
     return true;
   }
-  bool Delete(const std::wstring& path) override { return ::DeleteFileW(path.c_str()) != 0; }
+  bool Delete(const std::wstring& path) override { return ::DeleteFileW(ExtendedLengthPath(path).c_str()) != 0; }
   bool SetAttributes(const std::wstring& path, uint32_t attributes) override {
-    return ::SetFileAttributesW(path.c_str(), attributes) != 0;
+    return ::SetFileAttributesW(ExtendedLengthPath(path).c_str(), attributes) != 0;
   }
-  bool IsRemovable(const std::wstring& path) override {
+  bool IsRemovable(const std::wstring& extendedOrPlain) override {
+    const std::wstring path = PlainPath(extendedOrPlain);
     if (path.size() < 2 || path[1] != L':') return false;
     wchar_t drive = static_cast<wchar_t>(towupper(path[0]));
     if (drive == L'A' || drive == L'B') return true;
@@ -233,6 +268,19 @@ class Win32FileSystem : public IFileSystem {
 };
 
 }  // namespace
+
+std::wstring ExtendedLengthPath(const std::wstring& path) {
+  if (path.empty() || StartsWith(path, L"\\\\?\\") || StartsWith(path, L"\\\\.\\")) return path;
+  DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  size = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  full.resize(size);
+  // A device name stays in the form the system gave it.
+  if (StartsWith(full, L"\\\\.\\") || StartsWith(full, L"\\\\?\\")) return full;
+  if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
 
 IFileSystem& PlatformFileSystem() {
   static Win32FileSystem fs;

@@ -34,6 +34,16 @@ TEST(CloseMailClient, AWindowThatClosesIsNotTerminated) {
   EXPECT_EQ(theBat.ExitCode(), kClosedNormally);
 }
 
+// The window goes at once, the process two seconds later: the files are free only then.
+TEST(CloseMailClient, WaitsForTheProcessThatOutlivesItsWindow) {
+  testing::StandinProcess theBat(L"--on-close=close --linger=2000");
+  ASSERT_TRUE(theBat.HasWindow());
+  const auto start = Clock::now();
+  CloseMailClient();
+  EXPECT_GE(SecondsSince(start), 1.5);
+  EXPECT_EQ(theBat.ExitCode(0), kClosedNormally);
+}
+
 // The request has been handled once the window procedure returns, so there is nothing to wait for.
 TEST(CloseMailClient, AWindowThatIgnoresTheRequestIsTerminated) {
   testing::StandinProcess theBat(L"--on-close=ignore");

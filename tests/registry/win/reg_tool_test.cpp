@@ -10,6 +10,7 @@
 #include "registry/win/reg_tool.hpp"
 #include "registry/win/registry_exports.hpp"
 #include "registry/win/run_and_wait.hpp"
+#include "standin_process.hpp"
 #include "win/file_io.hpp"
 #include "win/system.hpp"
 #include "win/win_error.hpp"
@@ -42,14 +43,18 @@ std::vector<std::wstring> TemporaryExports() {
 }
 
 // Keeps whatever The Bat! branch the prefix holds (a seeded test installation) and puts it
-// back after the test, which is free to replace or delete it meanwhile.
+// back after the test, which is free to replace or delete it meanwhile. A branch that cannot
+// be saved is never touched: the test then fails before it begins.
 class RitBranchGuard {
  public:
   RitBranchGuard() : saved_(TempPath(L"brv-rit-saved.reg")) {
     HKEY key = nullptr;
     existed_ = ::RegOpenKeyExW(HKEY_CURRENT_USER, kRitKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
     if (key) ::RegCloseKey(key);
-    if (existed_) ExportRegistryBranch(saved_);
+    ::DeleteFileW(saved_.c_str());
+    if (existed_ && !ExportRegistryBranch(saved_)) {
+      throw std::runtime_error("HKCU\\Software\\RIT could not be saved; it is left as it is");
+    }
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
   }
   ~RitBranchGuard() {
@@ -172,6 +177,59 @@ TEST(RegTool, AProgramThatCannotBeStartedIsReportedWithTheSystemsReason) {
   } catch (const win::WinError& error) {
     EXPECT_EQ(error.code(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   }
+}
+
+// Every file of `folder` whose name begins with `prefix`.
+std::vector<std::wstring> FilesStartingWith(const std::wstring& folder, const std::wstring& prefix) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW fd;
+  HANDLE find = ::FindFirstFileW((folder + L"\\" + prefix + L"*").c_str(), &fd);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(fd.cFileName);
+  while (::FindNextFileW(find, &fd));
+  ::FindClose(find);
+  return names;
+}
+
+TEST(RegTool, AFailedExportLeavesTheOldFileAsItWasAndNothingBeside) {
+  RitBranchGuard guard;  // the branch is gone now, so the tool fails
+  const std::wstring folder = AwkwardFolder();
+  const std::wstring target = folder + L"\\TheBat!.reg";
+  const std::string old = "an export of last week";
+  ASSERT_FALSE(win::ReplaceFileContents(target, old));
+
+  EXPECT_FALSE(ExportRegistryBranch(target));
+  EXPECT_EQ(win::ReadWholeFile(target).bytes, old);
+  EXPECT_EQ(FilesStartingWith(folder, L"TheBat!.reg"), std::vector<std::wstring>{L"TheBat!.reg"});
+
+  // Into a new set: no file at all.
+  const std::wstring fresh = folder + L"\\fresh.reg";
+  ::DeleteFileW(fresh.c_str());
+  EXPECT_FALSE(ExportRegistryBranch(fresh));
+  EXPECT_TRUE(FilesStartingWith(folder, L"fresh.reg").empty());
+  ::DeleteFileW(target.c_str());
+}
+
+TEST(RegTool, ASuccessfulExportReplacesTheOldFileAndLeavesNothingBeside) {
+  RitBranchGuard guard;
+  SetText(L"ProgramDir", L"C:\\TB");
+  const std::wstring folder = AwkwardFolder();
+  const std::wstring target = folder + L"\\TheBat!.reg";
+  ASSERT_FALSE(win::ReplaceFileContents(target, "an export of last week"));
+  EXPECT_TRUE(ExportRegistryBranch(target));
+  EXPECT_NE(DecodeRegText(win::ReadWholeFile(target).bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""), std::wstring::npos);
+  EXPECT_EQ(FilesStartingWith(folder, L"TheBat!.reg"), std::vector<std::wstring>{L"TheBat!.reg"});
+  ::DeleteFileW(target.c_str());
+}
+
+TEST(RegTool, AToolThatRunsOverItsLimitIsEndedAndGivesNoResult) {
+  const std::wstring program = testing::StandinExePath();
+  const auto start = ::GetTickCount64();
+  EXPECT_FALSE(StartHiddenAndWait(program, L"--on-close=ignore", 1500).has_value());
+  EXPECT_LT(::GetTickCount64() - start, 20000u);
+  EXPECT_EQ(::FindWindowW(L"TMailerForm", nullptr), nullptr);
+  // A tool that ends in time gives its exit code.
+  EXPECT_EQ(StartHiddenAndWait(win::SystemFolder() + L"\\reg.exe", L"query HKCU\\NoSuchKeyAtAll"), 1u);
 }
 
 TEST(RegistrationExport, AOneLineValueGivesFourLinesThatImportAgain) {
