@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the archive reader's libFuzzer target with clang and the sanitizers, seeds it with
-# engine-written and hostile archives, runs it for a bounded time (default 60 s), and fails on a
-# crash, a sanitizer report, or anything written outside the scratch folder.
+# Builds the archive engine's libFuzzer target with clang and the sanitizers, seeds it with
+# engine-written and hostile archives and the shared third-party corpus when present, runs it for
+# a bounded time (default 60 s), and fails on a crash, a sanitizer report, or a name the engine
+# created outside its target folder. The target works on an in-memory file system.
 # Usage: scripts/lib/fuzz-zip.sh [seconds]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 seconds="${1:-60}"
-out="$root/build/fuzz"
+out="${BRV_FUZZ_OUT:-$root/build/fuzz}"
 mkdir -p "$out"
 clangxx="$(command -v clang++-14 || command -v clang++)"
 
@@ -17,14 +18,14 @@ for f in "$root"/src/zip/*.cpp; do
   sources+=("$f")
 done
 "$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/src" "${sources[@]}" "$root/src/common/codepage.cpp" "$root/tests/zip/fuzz/zip_reader_fuzz.cpp" \
+  -I"$root/src" -I"$root/tests" "${sources[@]}" "$root/src/common/codepage.cpp" \
+  "$root/tests/zip/memory_file_system.cpp" "$root/tests/zip/fuzz/zip_reader_fuzz.cpp" \
   -lz -o "$out/zip_reader_fuzz"
 
-# Everything the target writes goes below this folder; a sentinel folder beside it must stay empty.
+# The target writes nothing to disk; a sentinel folder beside the scratch folder must stay empty.
 work="$(mktemp -d "${TMPDIR:-/tmp}/brv-fuzz.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/scratch" "$work/corpus" "$work/sentinel"
-export BRV_FUZZ_SCRATCH="$work/scratch"
 
 # Seeds: hostile names in hand-made archives, plus archives written by the engine itself.
 python3 - "$work/corpus" <<'PY'
@@ -54,6 +55,51 @@ with zipfile.ZipFile(os.path.join(out, "zip64.zip"), "w", zipfile.ZIP_DEFLATED) 
     with z.open("big.txt", "w", force_zip64=True) as f: f.write(b"z" * 5000)
     z.writestr("dir/", b"")
     z.comment = b"comment"
+
+# Archives that lie: hand-made so that every field can be wrong.
+import struct, zlib
+def raw_zip(entries):
+    """entries: dicts with name, data, method, flags, madeby, extra, comp, uncomp, same_as."""
+    local, central, offsets = b"", b"", []
+    for e in entries:
+        data = e.get("data", b"x")
+        method = e.get("method", 0)
+        member = zlib.compress(data)[2:-4] if method == 8 else data
+        crc = zlib.crc32(data)
+        comp = e.get("comp", len(member)); uncomp = e.get("uncomp", len(data))
+        name = e["name"]; flags = e.get("flags", 0); extra = e.get("extra", b"")
+        if "same_as" in e:
+            off = offsets[e["same_as"]]
+        else:
+            off = len(local)
+            local += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, flags, method, 0, 0x5A21, crc, comp, uncomp, len(name), 0) + name + member
+        offsets.append(off)
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, e.get("madeby", 20), 20, flags, method, 0, 0x5A21,
+                               crc, comp, uncomp, len(name), len(extra), 0, 0, 0, 0x20, off) + name + extra
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), len(local), 0)
+    return local + central + end
+def upath(name, utf8):
+    return struct.pack("<HHBI", 0x7075, 5 + len(utf8), 1, zlib.crc32(name)) + utf8
+lies = {
+    "stored-long": [{"name": b"ok.txt"}, {"name": b"h.bin", "data": b"hello world", "comp": 1000}],
+    "stored-short": [{"name": b"h.bin", "data": b"hello world", "comp": 5}],
+    "deflate-past-end": [{"name": b"h.bin", "data": b"abc" * 300, "method": 8, "comp": 2000}],
+    "encrypted": [{"name": b"secret.txt", "data": b"noise", "flags": 1}],
+    "deflate64": [{"name": b"d64.bin", "method": 9}],
+    "devices": [{"name": n} for n in (b"CON", b"con.txt", b"sub/LPT1.log", b"aux .txt", b"NUL.tar.gz", b"com9", b"dir/Prn/x")],
+    "overlap": [{"name": b"kernel.bin", "data": b"k" * 50000, "method": 8}] + [{"name": b"copy%d" % i, "data": b"k" * 50000, "method": 8, "same_as": 0} for i in range(10)],
+    "unicode-path": [{"name": b"caf\x82.txt", "madeby": 0x0314, "extra": upath(b"caf\x82.txt", "日-café.txt".encode())}],
+    "oem-dos": [{"name": b"\x84.txt", "madeby": 0x0014}],
+    "duplicates": [{"name": b"dup.txt", "data": b"one"}, {"name": b"dup.txt", "data": b"two"}],
+    "empty-file-and-folder": [{"name": b"empty.txt", "data": b""}, {"name": b"folder/", "data": b""}],
+}
+for label, entries in lies.items():
+    open(os.path.join(out, "lie-%s.zip" % label), "wb").write(raw_zip(entries))
+# A Zip64 locator that points at nothing, and an archive cut before its directory.
+good = raw_zip([{"name": b"a.txt", "data": b"alpha"}, {"name": b"b.txt", "data": b"beta" * 100, "method": 8}])
+locator = struct.pack("<IIQI", 0x07064B50, 0, 3, 1)
+open(os.path.join(out, "lie-zip64-locator.zip"), "wb").write(good[:-22] + locator + good[-22:])
+open(os.path.join(out, "no-directory.zip"), "wb").write(good[:good.index(b"PK\x01\x02")])
 PY
 seedsrc="$work/seedsrc"
 mkdir -p "$seedsrc/sub/empty"
@@ -63,10 +109,16 @@ head -c 20000 /dev/urandom > "$seedsrc/sub/r.bin"
 if [ -x "$root/build/native/brvzip" ]; then "$root/build/native/brvzip" add "$work/corpus/engine.zip" "$seedsrc" || true; fi
 if command -v zip >/dev/null; then (cd "$seedsrc" && zip -qr "$work/corpus/infozip.zip" .); fi
 
+# Third-party archives seed it too, read where they lie (never copied into the project).
+shared="${BRV_ZIP_CORPUS:-$root/../shared/zip-corpus}"
+[ -d "$shared" ] || shared="$root/../../shared/zip-corpus"  # from a worktree beside the main checkout
+extra=()
+if [ -d "$shared" ]; then extra+=("$shared"); fi
+
 # Run from inside the scratch folder, so that relative writes would show up there too.
 status=0
 (cd "$work/scratch" && "$out/zip_reader_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-  -artifact_prefix="$out/" "$work/corpus" >"$out/fuzz.log" 2>&1) || status=$?
+  -max_len=262144 -print_final_stats=1 -artifact_prefix="$out/" "$work/corpus" "${extra[@]}" >"$out/fuzz.log" 2>&1) || status=$?
 if [ "$status" -ne 0 ]; then
   echo "fuzz-zip: the fuzzer failed (status $status); see $out/fuzz.log and crash files in $out" >&2
   tail -40 "$out/fuzz.log" >&2
@@ -74,10 +126,11 @@ if [ "$status" -ne 0 ]; then
 fi
 # Nothing may appear outside the scratch folder: not beside it, not in the sentinel, not in /.
 outside="$(find "$work" -mindepth 1 -maxdepth 1 ! -name scratch ! -name corpus ! -name sentinel ! -name seedsrc)"
-if [ -n "$outside" ] || [ -n "$(ls -A "$work/sentinel")" ] || [ -e /abs ] || [ -e /x ]; then
+if [ -n "$outside" ] || [ -n "$(ls -A "$work/sentinel")" ] || [ -n "$(ls -A "$work/scratch")" ] || [ -e /abs ] || [ -e /x ]; then
   echo "fuzz-zip: files were written outside the scratch folder:" >&2
   echo "$outside" >&2
   exit 1
 fi
 grep -E '^(Done|#[0-9]+.*DONE)' "$out/fuzz.log" | tail -1 || true
+grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$out/fuzz.log" || true
 echo "fuzz-zip: ok (${seconds}s)"

@@ -68,8 +68,11 @@ class IFileSystem {
                                       FsError* error = nullptr) = 0;
   // Creates the file, or empties an existing one, for reading and writing.
   virtual std::unique_ptr<IFile> Create(const std::wstring& path, FileShare share, FsError* error = nullptr) = 0;
-  // A file that vanishes when closed, in `folder` or the system's temporary folder.
-  virtual std::unique_ptr<IFile> CreateTemp(const std::wstring& folder, const std::wstring& prefix) = 0;
+  // Creates a file that did not exist in any form (a link of that name counts), for reading
+  // and writing without sharing.
+  virtual std::unique_ptr<IFile> CreateNew(const std::wstring& path, FsError* error = nullptr) = 0;
+  // Moves `from` over `to` in one step, replacing `to`; both lie in the same folder.
+  virtual bool Replace(const std::wstring& from, const std::wstring& to) = 0;
   virtual bool CreateFolders(const std::wstring& path) = 0;
   virtual bool Delete(const std::wstring& path) = 0;
   virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -45,11 +44,8 @@ void SetError(FsError* error) {
 
 class PosixFile : public IFile {
  public:
-  PosixFile(int fd, std::string unlinkPath = {}) : fd_(fd), unlinkPath_(std::move(unlinkPath)) {}
-  ~PosixFile() override {
-    ::close(fd_);
-    if (!unlinkPath_.empty()) ::unlink(unlinkPath_.c_str());
-  }
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
   size_t Read(void* buffer, size_t size) override {
     size_t done = 0;
     while (done < size) {
@@ -97,7 +93,6 @@ class PosixFile : public IFile {
  private:
   int fd_;
   uint64_t pos_ = 0;
-  std::string unlinkPath_;
 };
 
 class PosixFileSystem : public IFileSystem {
@@ -167,16 +162,23 @@ class PosixFileSystem : public IFileSystem {
     if (fd < 0) { SetError(error); return nullptr; }
     return std::make_unique<PosixFile>(fd);
   }
-  std::unique_ptr<IFile> CreateTemp(const std::wstring& folder, const std::wstring& prefix) override {
-    std::string dir = folder.empty() ? "" : NativePath(folder);
-    if (dir.empty()) {
-      const char* tmp = std::getenv("TMPDIR");
-      dir = tmp && *tmp ? tmp : "/tmp";
+  std::unique_ptr<IFile> CreateNew(const std::wstring& path, FsError* error) override {
+    int fd = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) { SetError(error); return nullptr; }
+    return std::make_unique<PosixFile>(fd);
+  }
+  bool Replace(const std::wstring& from, const std::wstring& to) override {
+    std::string target = NativePath(to);
+    if (::rename(NativePath(from).c_str(), target.c_str()) != 0) return false;
+    // The new name must reach the disk too before the old content counts as gone.
+    size_t slash = target.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
     }
-    std::string templ = dir + "/" + WideToUtf8(prefix) + "XXXXXX";
-    int fd = ::mkstemp(templ.data());
-    if (fd < 0) return nullptr;
-    return std::make_unique<PosixFile>(fd, templ);
+    return true;
   }
   bool CreateFolders(const std::wstring& path) override {
     std::string p = NativePath(path);

@@ -23,6 +23,7 @@ struct MemberWriteOptions {
   bool unicodeNames = true;
   bool oemNames = true;
   std::wstring componentName;
+  std::wstring sourcePath;  // named in the errors of this entry
 };
 
 enum class MemberResult { Done, Cancelled, Corrupt };
@@ -33,7 +34,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
                          const MemberCallbacks& callbacks);
 
 // Reads the data of `item` into `out` (null: only checked). `dataLimit` is where the central
-// directory begins; no entry's data may run past it.
+// directory, or the file, ends; data running past it makes the entry corrupt.
 MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit, IFile* out,
                         const std::wstring& componentName, const MemberCallbacks& callbacks);
 

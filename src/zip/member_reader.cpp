@@ -1,6 +1,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "zip/crc32.hpp"
@@ -20,11 +21,36 @@ struct Inflater {
   ~Inflater() { if (ready) inflateEnd(&z); }
 };
 
+// Buffers kept per thread and only grown: clearing a megabyte for each small entry costs more
+// than reading it.
+std::vector<uint8_t>& SizedBuffer(std::vector<uint8_t>& buffer, size_t size) {
+  if (buffer.size() < size) buffer.resize(size);
+  return buffer;
+}
+std::vector<uint8_t>& InputBuffer(size_t size) {
+  thread_local std::vector<uint8_t> buffer;
+  return SizedBuffer(buffer, size);
+}
+std::vector<uint8_t>& OutputBuffer(size_t size) {
+  thread_local std::vector<uint8_t> buffer;
+  return SizedBuffer(buffer, size);
+}
+
+// One decompressor per thread, reset between entries.
+Inflater* CachedInflater() {
+  thread_local std::unique_ptr<Inflater> cached;
+  if (cached && cached->ready && inflateReset(&cached->z) == Z_OK) return cached.get();
+  cached = std::make_unique<Inflater>();
+  return cached->ready ? cached.get() : nullptr;
+}
+
 }  // namespace
 
 MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit, IFile* out,
                         const std::wstring& componentName, const MemberCallbacks& callbacks) {
   const uint16_t method = item.CentralDir.compMethod;
+  // No password is ever set, so encrypted data could only come out as noise.
+  if (item.CentralDir.genPurposeFlag & kFlagEncrypted) throw EZipException(err::kEncrypted, {}, componentName);
   if (method == 9) throw EZipException(err::kDeflate64, {}, componentName);
   if (method != 0 && method != 8) return MemberResult::Corrupt;
 
@@ -34,19 +60,21 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
   ByteReader r(head, sizeof head);
   TZipLocalHeader local = ReadLocalHeader(r);
   if (local.signature != kLocalHeaderSig) return MemberResult::Corrupt;
+  if (local.genPurposeFlag & kFlagEncrypted) throw EZipException(err::kEncrypted, {}, componentName);
   uint64_t dataPos = headerPos + kLocalHeaderSize + local.nameLength + local.extraLength;
   if (!archive.Seek(dataPos)) return MemberResult::Corrupt;
 
   const uint64_t size = item.UncompressedSize();
-  uint64_t compSize = item.CompressedSize();
-  uint64_t limit = std::min(dataLimit, archive.Size());
-  if (dataPos >= limit) compSize = 0;
-  else compSize = std::min(compSize, limit - dataPos);
+  const uint64_t compSize = item.CompressedSize();
+  // Data that runs into the directory or past the file's end belongs to no entry.
+  if (dataPos > dataLimit || compSize > dataLimit - dataPos) return MemberResult::Corrupt;
+  // Stored data is the file itself: any other length is a lie about one of them.
+  if (method == 0 && compSize != size) return MemberResult::Corrupt;
 
   uint32_t crc = kCrcInit;
   uint64_t done = 0;
   if (method == 0) {
-    std::vector<uint8_t> buf(static_cast<size_t>(std::min<uint64_t>(compSize, kStoredChunk)));
+    std::vector<uint8_t>& buf = InputBuffer(static_cast<size_t>(std::min<uint64_t>(compSize, kStoredChunk)));
     uint64_t left = compSize;
     while (left > 0) {
       size_t want = static_cast<size_t>(std::min<uint64_t>(left, kStoredChunk));
@@ -61,11 +89,15 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
       done += got;
     }
   } else {
-    Inflater z;
-    if (!z.ready) return MemberResult::Corrupt;
-    std::vector<uint8_t> in(static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock)));
+    Inflater* inflater = CachedInflater();
+    if (!inflater) return MemberResult::Corrupt;
+    Inflater& z = *inflater;
+    z.z.next_in = nullptr;  // nothing left over from the previous entry
+    z.z.avail_in = 0;
+    std::vector<uint8_t>& in =
+        InputBuffer(static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock)));
     // An entry never yields more than its size; a small entry needs no 1 MiB buffer.
-    std::vector<uint8_t> outBuf(static_cast<size_t>(std::min<uint64_t>(kReadBlock, size + 4096)));
+    std::vector<uint8_t>& outBuf = OutputBuffer(static_cast<size_t>(std::min<uint64_t>(kReadBlock, size + 4096)));
     uint64_t left = compSize;
     bool finished = false;
     while (!finished) {

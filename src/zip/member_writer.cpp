@@ -22,11 +22,21 @@ size_t BlockSizeForLevel(int level) {
 struct Deflater {
   z_stream z{};
   bool ready = false;
-  explicit Deflater(int level) {
+  int level;
+  explicit Deflater(int lvl) : level(lvl) {
     ready = deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
   }
   ~Deflater() { if (ready) deflateEnd(&z); }
 };
+
+// One compressor per thread, reset between entries: setting up zlib's tables for each of
+// 100,000 small files costs more than compressing them.
+Deflater* DeflaterFor(int level) {
+  thread_local std::unique_ptr<Deflater> cached;
+  if (cached && cached->ready && cached->level == level && deflateReset(&cached->z) == Z_OK) return cached.get();
+  cached = std::make_unique<Deflater>(level);
+  return cached->ready ? cached.get() : nullptr;
+}
 
 void PutHeader(IFile& archive, const TZipLocalHeader& h, const std::wstring& component) {
   ByteWriter w;
@@ -56,7 +66,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   bool escapeSize = !folder && (size >= kEscape32 || item.Zip64ExtInfo.uncompSize >= kEscape32 || always);
   if (escapeSize) item.bHugeFile = true;
   if (item.bHugeFile && options.zip64Mode == TZip64Mode::zmDisabled)
-    throw EZipException(err::kZip64Disabled, {item.SrcFileName}, component);
+    throw EZipException(err::kZip64Disabled, {options.sourcePath}, component);
   item.Zip64ExtInfo.uncompSize = size;
   cd.unCompSize = escapeSize ? kEscape32 : static_cast<uint32_t>(size);
   cd.compSize = 0;
@@ -70,21 +80,27 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     cd.compMethod = item.CompressionMethod;
   }
 
-  // The Unicode name field goes into the local header and, through ExtraFields, the central one.
-  item.ExtraFields.erase(std::remove_if(item.ExtraFields.begin(), item.ExtraFields.end(),
-                                        [](const auto& b) { return b.headerID == kUnicodeFieldId; }),
-                         item.ExtraFields.end());
+  // The Unicode name field goes into the local header and, built again from the name, into the
+  // central one.
+  if (!item.ExtraFields().empty()) {
+    auto& fields = item.MutableExtraFields();
+    fields.erase(std::remove_if(fields.begin(), fields.end(),
+                                [](const auto& b) { return b.headerID == kUnicodeFieldId; }),
+                 fields.end());
+  }
+  item.UnicodeFieldAt = -1;
   ByteWriter extra;
   if (escapeSize) extra.Zeros(20);  // filled in once the compressed size is known
   if (options.unicodeNames) {
-    TUnicodeExtendedInfo info;
-    info.FName = WideToUtf16(item.Name);
-    TZipExtraFieldDataBlock block = info.SaveToStream();
+    TZipExtraFieldDataBlock block = UnicodeFieldOf(item.Name);
     extra.U16(block.headerID);
-    extra.U16(block.dataSize);
+    extra.U16(static_cast<uint16_t>(block.pData.size()));
     extra.Raw(block.pData.data(), block.pData.size());
-    item.ExtraFields.push_back(std::move(block));
+    item.UnicodeFieldAt = static_cast<int16_t>(item.ExtraFields().size());
   }
+  // Lengths beyond their 16-bit fields are refused, never cut.
+  if (name.bytes.size() > kEscape16 || extra.bytes.size() > kEscape16)
+    throw EZipException(err::kPathTooLong, {options.sourcePath}, component);
 
   TZipLocalHeader h;
   h.extractVersion = cd.extractVersion;
@@ -110,10 +126,10 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   const bool deflate = cd.compMethod == 8;
   const size_t block = std::min<uint64_t>(size, BlockSizeForLevel(deflate ? item.CompressionMode : 0));
   std::vector<uint8_t> in(block), out;
-  std::unique_ptr<Deflater> z;
+  Deflater* z = nullptr;
   if (deflate && size > 0) {
-    z = std::make_unique<Deflater>(item.CompressionMode);
-    if (!z->ready) throw EZipException(err::kWriteError, {}, component);
+    z = DeflaterFor(item.CompressionMode);
+    if (!z) throw EZipException(err::kWriteError, {}, component);
     out.resize(std::max<size_t>(256, (block + block / 10 + 267) / 256 * 256));
   }
   while (processed < size) {

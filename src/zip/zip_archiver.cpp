@@ -1,5 +1,10 @@
 #include "zip/zip_archiver.hpp"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
 #include "zip/archive_lock.hpp"
 
 namespace brv::zip {
@@ -106,10 +111,43 @@ void TZipArchiver::OpenArchive(uint16_t mode) {
   if (AfterOpen) AfterOpen(this);
 }
 
+// A new file beside `path`, under a name nobody could have prepared: it must not exist in any form.
+std::unique_ptr<IFile> TZipArchiver::CreateBeside(const std::wstring& path, std::wstring& created) {
+  static std::atomic<uint32_t> counter{0};
+  std::random_device random;
+  const uint32_t salt = random() ^ static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 32; ++attempt) {
+    wchar_t suffix[32];
+    std::swprintf(suffix, 32, L".%08x.tmp", salt + 0x9E3779B9u * ++counter);
+    created = path + suffix;
+    if (auto file = fs_.CreateNew(created)) return file;
+  }
+  return nullptr;
+}
+
+// Moves the complete new archive over the old one and holds it open as the old one was held.
+void TZipArchiver::ReplaceWithNew(std::unique_ptr<IFile> next, const std::wstring& nextPath) {
+  next.reset();
+  // An open file cannot be replaced on Windows, so the old archive is let go for the move.
+  stream_.reset();
+  const bool replaced = fs_.Replace(nextPath, FileName);
+  if (!replaced) fs_.Delete(nextPath);
+  const bool created = openMode_ == kModeCreate;
+  stream_ = fs_.Open(FileName, created ? FileAccess::ReadWrite : AccessOfMode(openMode_),
+                     created ? FileShare::None : ShareOfMode(openMode_));
+  if (!stream_) {
+    ReleaseArchive();
+    Raise(err::kCannotOpenFile, {FileName});
+  }
+  dir_->Bind(stream_.get());
+  if (!replaced) Raise(err::kWriteError);
+}
+
 void TZipArchiver::ReleaseArchive() {
   active_ = false;
   updateCount_ = 0;
-  rollback_.Clear();
+  replacedOld_.clear();
+  updateOldCount_ = 0;
   dir_.reset();
   stream_.reset();
 }
@@ -141,10 +179,21 @@ void TZipArchiver::BeginUpdate() {
     bool writable = openMode_ == kModeCreate || (openMode_ & 0x03) != 0;
     if (!writable) Raise(err::kReadOnly);
     for (auto& item : dir_->Items()) item.Modified = false;
-    rollback_ = dir_->Items();
-    rollbackCentralDirOffset_ = dir_->CentralDirOffset();
+    updateOldCount_ = dir_->Items().Count();
+    replacedOld_.clear();
+    updateBase_.clear();
   }
   ++updateCount_;
+}
+
+void TZipArchiver::RestoreOldEntries() {
+  TZipDirArray& items = dir_->Items();
+  items.Truncate(updateOldCount_);
+  for (auto& [position, old] : replacedOld_)
+    if (position < items.Count()) items[position] = std::move(old);
+  replacedOld_.clear();
+  for (auto& item : items) item.Modified = false;
+  items.Reindex();
 }
 
 void TZipArchiver::EndUpdate() {
@@ -153,7 +202,7 @@ void TZipArchiver::EndUpdate() {
 }
 
 void TZipArchiver::CancelUpdate() {
-  if (updateCount_ > 0 && dir_) dir_->SetItems(rollback_);
+  if (updateCount_ > 0 && dir_) RestoreOldEntries();
   updateCount_ = 0;
 }
 

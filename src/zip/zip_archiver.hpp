@@ -126,14 +126,21 @@ class TZipArchiver {
                     const std::vector<std::wstring>& exclusions);
   std::optional<std::vector<FileInfo>> ListFolder(const std::wstring& folder);
   void AddPending(const std::wstring& fullPath, const FileInfo& info, bool folder);
+  std::wstring StoredNameBelow(const std::wstring& path, const std::wstring& base) const;
   void CommitUpdate();
-  MemberResult WriteEntry(TDirItem& item);
+  MemberResult WriteEntry(TDirItem& item, IFile& out);
+  std::wstring SourcePathOf(const TDirItem& item) const;
   std::wstring EventNameOf(const TDirItem& item) const;
+  // Puts the entry list back as it was when the update began.
+  void RestoreOldEntries();
+  std::unique_ptr<IFile> CreateBeside(const std::wstring& path, std::wstring& created);
+  void ReplaceWithNew(std::unique_ptr<IFile> next, const std::wstring& nextPath);
 
   // Extracting and testing.
   void TagEntries(const std::wstring& mask, uint32_t searchAttr, const std::wstring& exclusion);
   void ProcessEntries(TZipProcessOperation operation);
   EntryResult ExtractEntry(const TDirItem& item, TZipProcessOperation operation);
+  void MakeFolders(const std::wstring& folder);
   MemberCallbacks ReadCallbacks();
   bool AllEntriesPass();
 
@@ -148,8 +155,21 @@ class TZipArchiver {
   std::unique_ptr<IFile> stream_;
   std::unique_ptr<TZipDirManager> dir_;
   int updateCount_ = 0;
-  TZipDirArray rollback_;
-  uint64_t rollbackCentralDirOffset_ = 0;
+  // What an update may have to undo: the entries from this count on are new, and the old
+  // versions of the entries it replaces, by position. No copy of the whole list is kept.
+  size_t updateOldCount_ = 0;
+  std::vector<std::pair<size_t, TDirItem>> replacedOld_;
+  // Sources below this folder are found again from their stored names.
+  std::wstring updateBase_;
+  std::wstring collectBase_;  // the base folder of the running collection
+  // Fixed for one run of extracting: the target folder, the last folder made, where data ends.
+  std::wstring extractBase_;
+  std::wstring lastFolderMade_;
+  uint64_t dataLimit_ = 0;
+  bool flushTargets_ = false;  // targets lie on a removable drive and are flushed
+  IFile* reader_ = nullptr;     // the archive, read ahead while entries are processed
+  std::optional<uint32_t> lastDos_;
+  std::optional<int64_t> lastTicks_;
   TZipProcessOperation operation_ = TZipProcessOperation::poAdd;
   std::wstring currentName_;  // the entry being extracted or tested, as the events show it
   std::vector<std::wstring> linksNotFollowed_;

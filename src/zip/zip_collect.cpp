@@ -71,10 +71,15 @@ bool TZipArchiver::MatchesMask(const std::wstring& name, const std::wstring& mas
 }
 
 std::wstring TZipArchiver::MakeStoredName(const std::wstring& path) const {
-  std::wstring full = MakeAbsolutePath(path, fs_.CurrentFolder());
+  return StoredNameBelow(MakeAbsolutePath(path, fs_.CurrentFolder()), AbsoluteBaseDir());
+}
+
+// MakeStoredName for an absolute path and an absolute base folder.
+std::wstring TZipArchiver::StoredNameBelow(const std::wstring& path, const std::wstring& absoluteBase) const {
+  std::wstring full = path;
   while (full.size() > 1 && IsPathSep(full.back())) full.pop_back();
   if (full.size() > 1 && full.back() == L'.' && IsPathSep(full[full.size() - 2])) full.pop_back();
-  std::wstring base = AbsoluteBaseDir();
+  std::wstring base = absoluteBase;
   while (base.size() > 1 && IsPathSep(base.back())) base.pop_back();
   std::wstring name = full;
   if (StartsWithFolded(full, base) && full.size() > base.size() && IsPathSep(full[base.size()])) {
@@ -126,6 +131,9 @@ void TZipArchiver::AddFiles(const std::wstring& FileMask, uint32_t SearchAttr, c
 void TZipArchiver::CollectFiles(const std::wstring& mask, uint32_t searchAttr,
                                 const std::vector<std::wstring>& exclusions) {
   std::wstring base = AbsoluteBaseDir();
+  collectBase_ = base;
+  // One base per update lets the entries of this collection find their sources from their names.
+  if (updateBase_.empty()) updateBase_ = base;
   size_t sep = LastSep(mask);
   if (sep == std::wstring::npos) {
     SearchFolder(base, mask, searchAttr, exclusions);
@@ -199,17 +207,27 @@ void TZipArchiver::SearchFolder(const std::wstring& folder, const std::wstring& 
   }
 }
 
+std::wstring TZipArchiver::SourcePathOf(const TDirItem& item) const {
+  if (!item.SrcFileName().empty()) return item.SrcFileName();
+  std::wstring relative = item.Name;
+  if (!relative.empty() && relative.back() == L'/') relative.pop_back();
+  for (auto& c : relative)
+    if (c == L'/') c = kPathSep;
+  return JoinPath(updateBase_, relative);
+}
+
 void TZipArchiver::AddPending(const std::wstring& fullPath, const FileInfo& info, bool folder) {
   bool confirm = true;
   if (OnConfirmProcessFile) OnConfirmProcessFile(this, fullPath, TZipProcessOperation::poAdd, confirm);
   if (!confirm) return;
   TDirItem item;
-  item.Name = MakeStoredName(fullPath);
+  item.Name = StoredNameBelow(fullPath, collectBase_);
   if (item.Name.empty()) return;
   if (folder) item.Name += L'/';
   // The source is opened by the form that has no length limit once it is too long for the
   // ordinary one.
-  item.SrcFileName = fullPath.size() > kMaxPlainPath ? ExtendedLengthPath(fullPath) : fullPath;
+  const std::wstring source = fullPath.size() > kMaxPlainPath ? ExtendedLengthPath(fullPath) : fullPath;
+  if (SourcePathOf(item) != source) item.SetSrcFileName(source);
   std::optional<uint32_t> dos;
   if (!folder)
     if (auto local = fs_.ToLocal(info.lastWrite)) dos = PackDosDateTime(*local);
@@ -231,13 +249,13 @@ void TZipArchiver::AddPending(const std::wstring& fullPath, const FileInfo& info
   cd.unCompSize = static_cast<uint32_t>(std::min<uint64_t>(item.Zip64ExtInfo.uncompSize, kEscape32 - 1));
   item.bHugeFile = item.Zip64ExtInfo.uncompSize >= kEscape32 || Zip64Mode == TZip64Mode::zmAlways;
 
-  long long existing = dir_->Items().Find(item.Name);
-  if (existing < 0) {
+  std::optional<size_t> existing = dir_->Items().Find(item.Name);
+  if (!existing) {
     item.Operation = TZipProcessOperation::poAdd;
     dir_->Items().Add(std::move(item));
     return;
   }
-  TDirItem& old = dir_->Items()[static_cast<size_t>(existing)];
+  TDirItem& old = dir_->Items()[*existing];
   bool replace = true;
   switch (Options.OverwriteMode) {
     case TZipOverwriteMode::omAlways: break;
@@ -258,6 +276,7 @@ void TZipArchiver::AddPending(const std::wstring& fullPath, const FileInfo& info
   if (!replace) return;
   // An entry added earlier in this same update stays an add.
   item.Operation = old.Modified ? old.Operation : TZipProcessOperation::poUpdate;
+  if (!old.Modified && *existing < updateOldCount_) replacedOld_.emplace_back(*existing, std::move(old));
   old = std::move(item);
 }
 

@@ -1,6 +1,7 @@
-// Writing the pending entries of an update, and putting the archive back when that fails.
+// Writing the pending entries of an update. An archive without entries is written in place.
+// Changes to one that holds entries go into a new file beside it, which takes the old one's
+// place only once it is complete: a cancel, a failure or a crash leaves the old archive as it was.
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "zip/zip_archiver.hpp"
@@ -10,34 +11,52 @@ namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
 
-// Copies `length` bytes from `from` at `offset` to the current position of `to`.
-bool CopyRange(IFile& from, uint64_t offset, uint64_t length, IFile& to) {
-  std::vector<uint8_t> buf(static_cast<size_t>(std::min<uint64_t>(length, kCopyBlock)));
-  if (!from.Seek(offset)) return false;
-  while (length > 0) {
-    size_t n = static_cast<size_t>(std::min<uint64_t>(length, buf.size()));
-    if (from.Read(buf.data(), n) != n || to.Write(buf.data(), n) != n) return false;
-    length -= n;
+// The byte ranges of the old archive's entries: each runs from its local header up to the next
+// one or the directory, so that whatever belongs to it (a data descriptor too) moves with it.
+class OldExtents {
+ public:
+  void Add(uint64_t offset) { starts_.push_back(offset); }
+  void Close(uint64_t dirOffset) {
+    starts_.push_back(dirOffset);
+    std::sort(starts_.begin(), starts_.end());
   }
-  return true;
-}
+  // Bytes of the entry at `offset`; 0 when no entry starts there.
+  uint64_t LengthAt(uint64_t offset) const {
+    auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    if (it == starts_.begin() || it == starts_.end() || *(it - 1) != offset) return 0;
+    return *it - offset;
+  }
+
+ private:
+  std::vector<uint64_t> starts_;
+};
+
+// Where an old entry's local header was, to be put back if the new archive is given up.
+struct OldPlace {
+  size_t position;
+  uint32_t relOffsetLH;
+  uint64_t offset64;
+  bool huge;
+};
 
 }  // namespace
 
 std::wstring TZipArchiver::EventNameOf(const TDirItem& item) const {
-  std::wstring name = item.Operation == TZipProcessOperation::poUpdate ? item.Name : item.SrcFileName;
+  std::wstring name = item.Operation == TZipProcessOperation::poUpdate ? item.Name : SourcePathOf(item);
   // Stored names show backslashes; source paths keep the platform's own separators.
   if (item.Operation == TZipProcessOperation::poUpdate || kPathSep == L'\\')
     std::replace(name.begin(), name.end(), L'/', L'\\');
   return name;
 }
 
-MemberResult TZipArchiver::WriteEntry(TDirItem& item) {
+MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
+  const std::wstring path = SourcePathOf(item);
   MemberWriteOptions options;
   options.zip64Mode = Zip64Mode;
   options.unicodeNames = UnicodeFilenames;
   options.oemNames = Options.OEMFileNames;
   options.componentName = Name;
+  options.sourcePath = path;
   MemberCallbacks callbacks;
   const std::wstring eventName = EventNameOf(item);
   callbacks.beforeBlock = [&](uint64_t done, uint64_t total) {
@@ -52,14 +71,13 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item) {
     DoOverallProgress(overall, TZipProgressPhase::ppProcess);
     return !FProgressCancel;
   };
-  callbacks.writeData = [this](IFile& out, const uint8_t* data, size_t size) { return WriteData(out, data, size); };
+  callbacks.writeData = [this](IFile& to, const uint8_t* data, size_t size) { return WriteData(to, data, size); };
 
-  if (item.IsFolder()) return WriteMember(*stream_, item, nullptr, options, callbacks);
-  const std::wstring& path = item.SrcFileName;
+  if (item.IsFolder()) return WriteMember(out, item, nullptr, options, callbacks);
   if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) Raise(err::kPathTooLong, {path});
   auto source = fs_.Open(path, FileAccess::Read, SourceShare());
   if (!source) Raise(err::kCannotOpenFile, {path});
-  return WriteMember(*stream_, item, source.get(), options, callbacks);
+  return WriteMember(out, item, source.get(), options, callbacks);
 }
 
 FileShare TZipArchiver::SourceShare() const {
@@ -85,43 +103,46 @@ void TZipArchiver::CommitUpdate() {
   FProgressCancel = false;
   FProgressEnabled = true;
   updateCount_ = 0;
-
-  // The first entry that differs from the rollback copy; everything before it stays in place.
-  size_t first = 0;
-  while (first < items.Count() && first < rollback_.Count() && !items[first].Modified &&
-         items[first].Name == rollback_[first].Name)
-    ++first;
   operation_ = TZipProcessOperation::poDelete;
   for (const auto& item : items)
     if (item.Modified) { operation_ = item.Operation; break; }
 
-  // Where the old data to keep ends: each old entry runs up to the next one or the directory.
-  const uint64_t oldDirOffset = rollbackCentralDirOffset_;
-  uint64_t cut = oldDirOffset;
-  for (size_t j = first; j < rollback_.Count(); ++j) cut = std::min(cut, rollback_[j].LocalHeaderOffset());
-  for (size_t j = 0; j < first; ++j)
-    if (rollback_[j].LocalHeaderOffset() >= cut) {
-      first = 0;
-      for (const auto& old : rollback_) cut = std::min(cut, old.LocalHeaderOffset());
-      break;
-    }
-  std::map<uint64_t, uint64_t> oldLength;  // old offset -> bytes up to the next entry
-  {
-    std::vector<uint64_t> offsets;
-    for (const auto& old : rollback_) offsets.push_back(old.LocalHeaderOffset());
-    offsets.push_back(oldDirOffset);
-    std::sort(offsets.begin(), offsets.end());
-    for (size_t k = 0; k + 1 < offsets.size(); ++k) oldLength[offsets[k]] = offsets[k + 1] - offsets[k];
-  }
+  std::sort(replacedOld_.begin(), replacedOld_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The old version of a replaced entry is found by its position, never guessed.
+  auto oldVersionOf = [this](size_t position) -> const TDirItem& {
+    auto it = std::lower_bound(replacedOld_.begin(), replacedOld_.end(), position,
+                               [](const auto& entry, size_t p) { return entry.first < p; });
+    if (it == replacedOld_.end() || it->first != position) Raise(err::kNameIndex);
+    return it->second;
+  };
+  const size_t oldCount = updateOldCount_;
+  const bool inPlace = oldCount == 0 && stream_->Size() <= kEndSize;
+  const TZipDirManager::Layout oldLayout = dir_->GetLayout();
+  std::unique_ptr<IFile> next;
+  std::wstring nextPath;
+  std::vector<OldPlace> moved;  // old entries whose offsets now describe the new archive
 
-  std::unique_ptr<IFile> parked;
   auto rollback = [&] {
-    dir_->SetItems(rollback_);
-    for (auto& item : dir_->Items()) item.Modified = false;
-    if (!stream_->Seek(cut) || !stream_->Truncate()) Raise(err::kWriteError);
-    if (parked && !CopyRange(*parked, 0, oldDirOffset - cut, *stream_)) Raise(err::kWriteError);
-    dir_->SetCentralDirOffset(oldDirOffset);
-    dir_->SaveDir(true, Options.OEMFileNames);
+    if (next) {
+      next.reset();
+      fs_.Delete(nextPath);
+    }
+    if (!dir_) return;  // the archive was released: there is nothing left to put back
+    for (const OldPlace& p : moved) {
+      TDirItem& item = items[p.position];
+      item.CentralDir.relOffsetLH = p.relOffsetLH;
+      item.Zip64ExtInfo.relOffsetLH = p.offset64;
+      item.bHugeFile = p.huge;
+    }
+    moved.clear();
+    dir_->Bind(stream_.get());
+    dir_->SetLayout(oldLayout);
+    RestoreOldEntries();
+    if (inPlace) {
+      if (!stream_->Seek(0) || !stream_->Truncate()) Raise(err::kWriteError);
+      dir_->SaveDir(true, Options.OEMFileNames);
+    }
   };
 
   try {
@@ -130,53 +151,70 @@ void TZipArchiver::CommitUpdate() {
       rollback();
       return;
     }
-    bool keepsOldData = false;
-    for (size_t i = first; i < items.Count(); ++i) keepsOldData |= !items[i].Modified;
-    if (keepsOldData && oldDirOffset > cut) {
-      // Old entries behind the first change are parked while the new ones are written.
-      parked = fs_.CreateTemp(TempDir, L"FC");
-      if (!parked || !CopyRange(*stream_, cut, oldDirOffset - cut, *parked)) Raise(err::kWriteError);
+    IFile* out = stream_.get();
+    OldExtents extents;
+    if (inPlace) {
+      if (!stream_->Seek(0) || !stream_->Truncate()) Raise(err::kWriteError);
+    } else {
+      next = CreateBeside(FileName, nextPath);
+      if (!next) Raise(err::kWriteError);
+      out = next.get();
+      for (size_t i = 0; i < oldCount; ++i)
+        extents.Add(items[i].Modified ? oldVersionOf(i).LocalHeaderOffset() : items[i].LocalHeaderOffset());
+      extents.Close(oldLayout.centralDirOffset);
     }
-    if (!stream_->Seek(cut) || !stream_->Truncate()) Raise(err::kWriteError);
+    std::vector<uint8_t> buffer;
+    std::vector<uint64_t> newOffset(oldCount, 0);
+    // Copies an old entry as it is, through the disk-full handling; false when cancelled there.
+    auto copyOld = [&](const TDirItem& old) {
+      uint64_t from = old.LocalHeaderOffset();
+      uint64_t length = extents.LengthAt(from);
+      if (length == 0 || !stream_->Seek(from)) Raise(err::kWriteError);
+      // An entry whose data claims more than its place would, once copied, overlap the next one.
+      if (old.CompressedSize() > length || kLocalHeaderSize + old.CentralDir.nameLength > length - old.CompressedSize())
+        Raise(err::kCorruptEntry);
+      buffer.resize(static_cast<size_t>(std::min<uint64_t>(length, kCopyBlock)));
+      while (length > 0) {
+        size_t n = static_cast<size_t>(std::min<uint64_t>(length, buffer.size()));
+        if (stream_->Read(buffer.data(), n) != n) Raise(err::kWriteError);
+        if (!WriteData(*out, buffer.data(), n)) return false;
+        length -= n;
+      }
+      return true;
+    };
 
     bool aborted = false;
-    for (size_t i = first; i < items.Count() && !FProgressCancel && !aborted; ++i) {
+    for (size_t i = 0; i < items.Count() && !FProgressCancel && !aborted; ++i) {
       TDirItem& item = items[i];
       if (!item.Modified) {
-        uint64_t from = item.LocalHeaderOffset();
-        uint64_t length = oldLength.count(from) ? oldLength[from] : 0;
-        uint64_t at = stream_->Position();
-        if (!parked || from < cut || !CopyRange(*parked, from - cut, length, *stream_)) Raise(err::kWriteError);
-        item.SetLocalHeaderOffset(at, item.CentralDir.relOffsetLH == kEscape32);
+        if (i >= oldCount) Raise(err::kNameIndex);
+        newOffset[i] = out->Position();
+        if (!copyOld(item)) break;
         continue;
       }
-      const uint64_t start = stream_->Position();
+      const uint64_t start = out->Position();
       const std::wstring eventName = EventNameOf(item);
       for (;;) {
         try {
           DoFileProgress(eventName, 0, TZipProgressPhase::ppStart);
           if (FProgressCancel) break;
-          if (WriteEntry(item) == MemberResult::Cancelled) break;
+          if (WriteEntry(item, *out) == MemberResult::Cancelled) break;
           FProcessedFilesSize += item.Zip64ExtInfo.uncompSize;
           DoFileProgress(eventName, 100, TZipProgressPhase::ppEnd);
           item.Modified = false;
+          if (i < oldCount) newOffset[i] = UINT64_MAX;  // written anew, not copied
           break;
         } catch (const EZipException& e) {
-          if (!stream_->Seek(start) || !stream_->Truncate()) Raise(err::kWriteError);
+          if (!out->Seek(start) || !out->Truncate()) Raise(err::kWriteError);
           TZipAction action = DoProcessFileFailure(eventName, e);
           if (action == TZipAction::fxaRetry) continue;
           if (action == TZipAction::fxaAbort) {
             aborted = true;
           } else if (item.Operation == TZipProcessOperation::poUpdate) {
-            // The replaced entry keeps its old version.
-            long long old = -1;
-            for (size_t j = 0; j < rollback_.Count() && old < 0; ++j)
-              if (rollback_[j].Name == item.Name) old = static_cast<long long>(j);
-            item = rollback_[static_cast<size_t>(old)];
-            uint64_t from = item.LocalHeaderOffset();
-            if (!parked || from < cut || !CopyRange(*parked, from - cut, oldLength[from], *stream_))
-              Raise(err::kWriteError);
-            item.SetLocalHeaderOffset(start, item.CentralDir.relOffsetLH == kEscape32);
+            // The replaced entry keeps its old version; the saved copy stays for a rollback.
+            item = oldVersionOf(i);
+            newOffset[i] = start;
+            copyOld(item);
           } else {
             items.Remove(i--);
           }
@@ -189,16 +227,27 @@ void TZipArchiver::CommitUpdate() {
       rollback();
       return;
     }
+    // The copied entries' headers now lie where the new archive has them.
+    for (size_t i = 0; i < oldCount; ++i) {
+      if (newOffset[i] == UINT64_MAX || items[i].Modified) continue;
+      TDirItem& item = items[i];
+      moved.push_back({i, item.CentralDir.relOffsetLH, item.Zip64ExtInfo.relOffsetLH, item.bHugeFile});
+      item.SetLocalHeaderOffset(newOffset[i], item.CentralDir.relOffsetLH == kEscape32);
+    }
+    dir_->Bind(out);
     dir_->SaveDir(true, Options.OEMFileNames);
     DoOverallProgress(100, TZipProgressPhase::ppEnd);
     if (FProgressCancel) {
       rollback();
       return;
     }
-    if (Options.FlushBuffers) stream_->Flush();
+    // The new archive must be on the disk before it replaces the old one.
+    if ((Options.FlushBuffers || next) && !out->Flush()) Raise(err::kWriteError);
+    if (next) ReplaceWithNew(std::move(next), nextPath);
+    moved.clear();
     for (auto& item : items) item.Modified = false;
-    rollback_ = items;
-    rollbackCentralDirOffset_ = dir_->CentralDirOffset();
+    replacedOld_.clear();
+    updateOldCount_ = items.Count();
   } catch (...) {
     try {
       rollback();

@@ -1,8 +1,56 @@
-#include <cwctype>
-
 #include "zip/zip_dir_item.hpp"
 
+#include <cwctype>
+
 namespace brv::zip {
+
+TDirItem::TDirItem(const TDirItem& other)
+    : CentralDir(other.CentralDir),
+      Name(other.Name),
+      Zip64ExtInfo(other.Zip64ExtInfo),
+      bHugeFile(other.bHugeFile),
+      Modified(other.Modified),
+      Tagged(other.Tagged),
+      UnicodeFieldAt(other.UnicodeFieldAt),
+      CompressionMethod(other.CompressionMethod),
+      CompressionMode(other.CompressionMode),
+      Operation(other.Operation),
+      rare_(other.rare_ ? std::make_unique<TDirItemRare>(*other.rare_) : nullptr) {}
+
+TDirItem& TDirItem::operator=(const TDirItem& other) {
+  if (this != &other) {
+    TDirItem copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+static const TDirItemRare& NoRare() {
+  static const TDirItemRare none;
+  return none;
+}
+
+TDirItemRare& TDirItem::Rare() {
+  if (!rare_) rare_ = std::make_unique<TDirItemRare>();
+  return *rare_;
+}
+
+const std::string& TDirItem::Comment() const { return rare_ ? rare_->Comment : NoRare().Comment; }
+const std::vector<TZipExtraFieldDataBlock>& TDirItem::ExtraFields() const {
+  return rare_ ? rare_->ExtraFields : NoRare().ExtraFields;
+}
+std::vector<TZipExtraFieldDataBlock>& TDirItem::MutableExtraFields() { return Rare().ExtraFields; }
+const std::wstring& TDirItem::SrcFileName() const { return rare_ ? rare_->SrcFileName : NoRare().SrcFileName; }
+
+void TDirItem::SetComment(std::string comment) {
+  if (comment.empty() && !rare_) return;
+  Rare().Comment = std::move(comment);
+}
+
+void TDirItem::SetSrcFileName(std::wstring path) {
+  if (path.empty() && !rare_) return;
+  Rare().SrcFileName = std::move(path);
+}
 
 void TDirItem::SetLocalHeaderOffset(uint64_t offset, bool forceZip64) {
   Zip64ExtInfo.relOffsetLH = offset;
@@ -15,18 +63,49 @@ void TDirItem::SetLocalHeaderOffset(uint64_t offset, bool forceZip64) {
 }
 
 // Windows file names ignore case, so entries that differ only in case are one file there.
-std::wstring TZipDirArray::Key(const std::wstring& name) {
-  std::wstring key = name;
+static wchar_t KeyChar(wchar_t c) {
 #ifdef _WIN32
-  for (auto& c : key) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+#else
+  return c;
 #endif
-  return key;
+}
+
+uint32_t TZipDirArray::Hash(const std::wstring& name) {
+  uint32_t h = 2166136261u;
+  for (wchar_t c : name) {
+    h ^= static_cast<uint32_t>(KeyChar(c));
+    h *= 16777619u;
+  }
+  return h;
+}
+
+bool TZipDirArray::SameName(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (KeyChar(a[i]) != KeyChar(b[i])) return false;
+  return true;
+}
+
+void TZipDirArray::Insert(size_t position) {
+  const size_t mask = slots_.size() - 1;
+  for (size_t s = Hash(items_[position].Name) & mask;; s = (s + 1) & mask) {
+    if (slots_[s] == 0) {
+      slots_[s] = static_cast<uint32_t>(position + 1);
+      return;
+    }
+    // The first of several equal names keeps the index, as a lookup finds it first.
+    if (SameName(items_[slots_[s] - 1].Name, items_[position].Name)) return;
+  }
 }
 
 void TZipDirArray::Add(TDirItem item) {
-  // The first of several equal names keeps the index, as a lookup finds it first.
-  index_.emplace(Key(item.Name), items_.size());
   items_.push_back(std::move(item));
+  if (items_.size() * 2 > slots_.size()) {
+    Reindex();
+  } else {
+    Insert(items_.size() - 1);
+  }
 }
 
 void TZipDirArray::Remove(size_t index) {
@@ -34,19 +113,30 @@ void TZipDirArray::Remove(size_t index) {
   Reindex();
 }
 
-void TZipDirArray::Clear() {
-  items_.clear();
-  index_.clear();
+void TZipDirArray::Truncate(size_t count) {
+  if (count >= items_.size()) return;
+  items_.erase(items_.begin() + static_cast<long>(count), items_.end());
+  Reindex();
 }
 
-long long TZipDirArray::Find(const std::wstring& name) const {
-  auto it = index_.find(Key(name));
-  return it == index_.end() ? -1 : static_cast<long long>(it->second);
+void TZipDirArray::Clear() {
+  items_.clear();
+  slots_.clear();
+}
+
+std::optional<size_t> TZipDirArray::Find(const std::wstring& name) const {
+  if (slots_.empty()) return std::nullopt;
+  const size_t mask = slots_.size() - 1;
+  for (size_t s = Hash(name) & mask; slots_[s] != 0; s = (s + 1) & mask)
+    if (SameName(items_[slots_[s] - 1].Name, name)) return slots_[s] - 1;
+  return std::nullopt;
 }
 
 void TZipDirArray::Reindex() {
-  index_.clear();
-  for (size_t i = 0; i < items_.size(); ++i) index_.emplace(Key(items_[i].Name), i);
+  size_t size = 16;
+  while (size < items_.size() * 4) size *= 2;
+  slots_.assign(size, 0);
+  for (size_t i = 0; i < items_.size(); ++i) Insert(i);
 }
 
 }  // namespace brv::zip

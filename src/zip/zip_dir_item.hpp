@@ -1,8 +1,10 @@
 #pragma once
 // One entry of an open archive, and the entry list with its name index.
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "zip/zip_events.hpp"
@@ -10,19 +12,42 @@
 
 namespace brv::zip {
 
-struct TDirItem {
-  TZipCentralDir CentralDir;
-  std::wstring Name;
+// What few entries carry: a comment, foreign extra fields, a source path that is not simply
+// the base folder joined with the stored name. Kept apart so that a plain entry stays small.
+struct TDirItemRare {
   std::string Comment;
   std::vector<TZipExtraFieldDataBlock> ExtraFields;
-  bool bHugeFile = false;
+  std::wstring SrcFileName;
+};
+
+struct TDirItem {
+  TDirItem() = default;
+  TDirItem(const TDirItem& other);
+  TDirItem& operator=(const TDirItem& other);
+  TDirItem(TDirItem&&) noexcept = default;
+  TDirItem& operator=(TDirItem&&) noexcept = default;
+
+  TZipCentralDir CentralDir;
+  std::wstring Name;
   TZip64ExtendedInfo Zip64ExtInfo;
+  bool bHugeFile = false;
   bool Modified = false;
   bool Tagged = false;
-  std::wstring SrcFileName;
+  // Where among the extra fields the engine's Unicode name field goes (it is built from Name
+  // when the directory is written); -1: the entry has none.
+  int16_t UnicodeFieldAt = -1;
   uint16_t CompressionMethod = 0;
   int CompressionMode = 0;
   TZipProcessOperation Operation = TZipProcessOperation::poAdd;
+
+  const std::string& Comment() const;
+  // Extra fields other than Zip64 and the engine's own Unicode name field.
+  const std::vector<TZipExtraFieldDataBlock>& ExtraFields() const;
+  std::vector<TZipExtraFieldDataBlock>& MutableExtraFields();
+  void SetComment(std::string comment);
+  // The source path when it was recorded; empty when it is the base folder joined with the name.
+  const std::wstring& SrcFileName() const;
+  void SetSrcFileName(std::wstring path);
 
   // The 64-bit values, whichever field holds them.
   uint64_t UncompressedSize() const {
@@ -38,31 +63,42 @@ struct TDirItem {
   bool IsFolder() const {
     return (CentralDir.externalAttr & 0x10) != 0 || (!Name.empty() && Name.back() == L'/');
   }
+
+ private:
+  TDirItemRare& Rare();
+  std::unique_ptr<TDirItemRare> rare_;
 };
 
-// Entries in archive order, with a case-insensitive index from name to position.
+// Entries in archive order, with an index from name to position that ignores case on Windows.
+// A deque, so that growing the list never copies it.
 class TZipDirArray {
  public:
+  using Items = std::deque<TDirItem>;
   size_t Count() const { return items_.size(); }
   bool Empty() const { return items_.empty(); }
   TDirItem& operator[](size_t i) { return items_[i]; }
   const TDirItem& operator[](size_t i) const { return items_[i]; }
-  std::vector<TDirItem>::iterator begin() { return items_.begin(); }
-  std::vector<TDirItem>::iterator end() { return items_.end(); }
-  std::vector<TDirItem>::const_iterator begin() const { return items_.begin(); }
-  std::vector<TDirItem>::const_iterator end() const { return items_.end(); }
+  Items::iterator begin() { return items_.begin(); }
+  Items::iterator end() { return items_.end(); }
+  Items::const_iterator begin() const { return items_.begin(); }
+  Items::const_iterator end() const { return items_.end(); }
 
   void Add(TDirItem item);
   void Remove(size_t index);
+  // Drops every entry from `count` on.
+  void Truncate(size_t count);
   void Clear();
-  // Position of the entry with that name, or -1.
-  long long Find(const std::wstring& name) const;
+  // Position of the first entry with that name.
+  std::optional<size_t> Find(const std::wstring& name) const;
+  // Builds the index again, after names were changed in place.
+  void Reindex();
 
  private:
-  static std::wstring Key(const std::wstring& name);
-  void Reindex();
-  std::vector<TDirItem> items_;
-  std::unordered_map<std::wstring, size_t> index_;
+  static uint32_t Hash(const std::wstring& name);
+  static bool SameName(const std::wstring& a, const std::wstring& b);
+  void Insert(size_t position);
+  Items items_;
+  std::vector<uint32_t> slots_;  // position + 1 of an entry, 0 for a free slot
 };
 
 }  // namespace brv::zip

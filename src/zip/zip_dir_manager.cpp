@@ -140,6 +140,32 @@ void TZipDirManager::LoadDir(bool openCorrupted, bool oemNames) {
     }
   }
   CorrectOffsets();
+  // Not a damaged archive to be recovered but a hostile one: refused even when lenient.
+  RefuseSharedData();
+}
+
+void TZipDirManager::SetLayout(const Layout& layout) {
+  end_ = layout.end;
+  comment_ = layout.comment;
+  endFound_ = layout.endFound;
+  endOffset_ = layout.endOffset;
+  centralDirOffset_ = layout.centralDirOffset;
+}
+
+// Entries whose data ranges overlap make a small archive unpack into an enormous amount of data.
+void TZipDirManager::RefuseSharedData() const {
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  ranges.reserve(items_.Count());
+  for (const auto& item : items_) {
+    if (item.CompressedSize() == 0) continue;  // nothing to unpack, nothing to share
+    uint64_t start = item.LocalHeaderOffset();
+    uint64_t length = kLocalHeaderSize + item.CentralDir.nameLength + item.CompressedSize();
+    uint64_t end = start > UINT64_MAX - length ? UINT64_MAX : start + length;
+    ranges.emplace_back(start, end);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  for (size_t k = 1; k < ranges.size(); ++k)
+    if (ranges[k].first < ranges[k - 1].second) Raise(err::kDamaged);
 }
 
 bool TZipDirManager::TryLoadDir(bool oemNames) {
@@ -220,11 +246,19 @@ bool TZipDirManager::TryLoadDir(bool oemNames) {
         continue;  // rebuilt from the entry's values whenever the directory is written
       }
       std::u16string unicode;
-      if (TUnicodeExtendedInfo::Load(block, unicode)) item.Name = Utf16ToWide(unicode);
-      else if (block.headerID == kInfoZipUnicodePathId) ApplyInfoZipUnicodePath(item, block, name);
-      item.ExtraFields.push_back(std::move(block));
+      if (TUnicodeExtendedInfo::Load(block, unicode)) {
+        item.Name = Utf16ToWide(unicode);
+        // A field the engine would write the same way from the name is not kept twice.
+        if (item.UnicodeFieldAt < 0 && UnicodeFieldOf(item.Name).pData == block.pData) {
+          item.UnicodeFieldAt = static_cast<int16_t>(item.ExtraFields().size());
+          continue;
+        }
+      } else if (block.headerID == kInfoZipUnicodePathId) {
+        ApplyInfoZipUnicodePath(item, block, name);
+      }
+      item.MutableExtraFields().push_back(std::move(block));
     }
-    item.Comment.assign(comment.begin(), comment.end());
+    item.SetComment(std::string(comment.begin(), comment.end()));
     items_.Add(std::move(item));
   }
   return true;
@@ -258,7 +292,7 @@ void TZipDirManager::CorrectOffsets() {
 void TZipDirManager::RebuildFromLocalHeaders(bool oemNames) {
   items_.Clear();
   uint64_t size = stream_->Size();
-  std::vector<uint8_t> buf(1 << 20);
+  std::vector<uint8_t> buf(static_cast<size_t>(std::min<uint64_t>(size, 1 << 20)));
   uint64_t pos = 0;
   std::vector<uint8_t> name;
   while (pos + 4 + kLocalHeaderSize <= size + 4) {
@@ -292,12 +326,13 @@ void TZipDirManager::RebuildFromLocalHeaders(bool oemNames) {
     cd.crc32 = h.crc32;
     cd.compSize = h.compSize == kEscape32 ? 0 : h.compSize;
     cd.unCompSize = h.unCompSize == kEscape32 ? 0 : h.unCompSize;
-    cd.externalAttr = (h.unCompSize != 0 || (h.genPurposeFlag & kFlagDataDescriptor)) ? 0x20 : 0x10;
     item.Zip64ExtInfo.compSize = cd.compSize;
     item.Zip64ExtInfo.uncompSize = cd.unCompSize;
     item.SetLocalHeaderOffset(at);
     item.Name = DecodeName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
                            (h.genPurposeFlag & kFlagUtf8) != 0, oemNames);
+    // Only the name tells a folder: an empty file has no size either.
+    cd.externalAttr = !item.Name.empty() && item.Name.back() == L'/' ? 0x10 : 0x20;
     items_.Add(std::move(item));
     // Resume behind the data when its size is known; streamed entries are scanned through.
     uint64_t next = at + kLocalHeaderSize + h.nameLength + h.extraLength;
@@ -325,16 +360,23 @@ void TZipDirManager::SaveDir(bool RecreateCDirEnd, bool oemNames) {
     TZipCentralDir cd = item.CentralDir;
     EncodedName encoded = EncodeName(item.Name, oemNames);
     cd.genPurposeFlag = static_cast<uint16_t>((cd.genPurposeFlag & ~kFlagUtf8) | (encoded.utf8 ? kFlagUtf8 : 0));
-    cd.nameLength = static_cast<uint16_t>(encoded.bytes.size());
     ByteWriter z;
     if (cd.unCompSize == kEscape32) z.U64(item.Zip64ExtInfo.uncompSize);
     if (cd.compSize == kEscape32) z.U64(item.Zip64ExtInfo.compSize);
     if (cd.relOffsetLH == kEscape32) z.U64(item.Zip64ExtInfo.relOffsetLH);
     if (cd.diskNumberStart == kEscape16) z.U32(item.Zip64ExtInfo.diskNumberStart);
+    const auto& fields = item.ExtraFields();
+    TZipExtraFieldDataBlock unicode;
+    if (item.UnicodeFieldAt >= 0) unicode = UnicodeFieldOf(item.Name);
     size_t extraLength = z.bytes.empty() ? 0 : 4 + z.bytes.size();
-    for (const auto& block : item.ExtraFields) extraLength += 4 + block.pData.size();
+    for (const auto& block : fields) extraLength += 4 + block.pData.size();
+    if (item.UnicodeFieldAt >= 0) extraLength += 4 + unicode.pData.size();
+    // A length that does not fit its 16-bit field would make every later header unreadable.
+    if (encoded.bytes.size() > kEscape16 || extraLength > kEscape16 || item.Comment().size() > kEscape16)
+      Raise(err::kWriteError);
+    cd.nameLength = static_cast<uint16_t>(encoded.bytes.size());
     cd.extraLength = static_cast<uint16_t>(extraLength);
-    cd.commentLength = static_cast<uint16_t>(item.Comment.size());
+    cd.commentLength = static_cast<uint16_t>(item.Comment().size());
     WriteCentralHeader(w, cd);
     w.Raw(encoded.bytes.data(), encoded.bytes.size());
     if (!z.bytes.empty()) {
@@ -342,12 +384,16 @@ void TZipDirManager::SaveDir(bool RecreateCDirEnd, bool oemNames) {
       w.U16(static_cast<uint16_t>(z.bytes.size()));
       w.Raw(z.bytes.data(), z.bytes.size());
     }
-    for (const auto& block : item.ExtraFields) {
+    auto putField = [&w](const TZipExtraFieldDataBlock& block) {
       w.U16(block.headerID);
       w.U16(static_cast<uint16_t>(block.pData.size()));
       w.Raw(block.pData.data(), block.pData.size());
+    };
+    for (size_t k = 0; k <= fields.size(); ++k) {
+      if (static_cast<int>(k) == item.UnicodeFieldAt) putField(unicode);
+      if (k < fields.size()) putField(fields[k]);
     }
-    w.Raw(item.Comment.data(), item.Comment.size());
+    w.Raw(item.Comment().data(), item.Comment().size());
     if (w.bytes.size() >= (1u << 20)) flush();
   }
   flush();

@@ -25,7 +25,20 @@ class TZipDirManager {
 
   TZipDirArray& Items() { return items_; }
   const TZipDirArray& Items() const { return items_; }
-  void SetItems(const TZipDirArray& items) { items_ = items; }
+  // Binds another stream: a new archive is written beside the old one and then takes its place.
+  void Bind(IFile* stream) { stream_ = stream; }
+
+  // Where the end records and the directory lie, to be put back when writing a new archive fails.
+  struct Layout {
+    TZipCentralDirEnd end;
+    std::string comment;
+    bool endFound = false;
+    uint64_t endOffset = 0;
+    uint64_t centralDirOffset = 0;
+  };
+  Layout GetLayout() const { return {end_, comment_, endFound_, endOffset_, centralDirOffset_}; }
+  void SetLayout(const Layout& layout);
+
   uint64_t CentralDirOffset() const { return centralDirOffset_; }
   void SetCentralDirOffset(uint64_t offset) { centralDirOffset_ = offset; }
   bool EndFound() const { return endFound_; }
@@ -36,6 +49,7 @@ class TZipDirManager {
   [[noreturn]] void Raise(int nativeError) const;
   bool TryLoadDir(bool oemNames);
   void CorrectOffsets();
+  void RefuseSharedData() const;
 
   IFile* stream_;
   std::wstring componentName_;

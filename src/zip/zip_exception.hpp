@@ -56,6 +56,8 @@ inline constexpr int kDeflate64 = 55;
 inline constexpr int kDamaged = 57;
 inline constexpr int kPathTooLong = 61;
 inline constexpr int kDiskFull = 65;
+inline constexpr int kEncrypted = 67;  // message 40: no password is ever given
+inline constexpr int kNameIndex = 58;  // message 34: an entry's old version was not found
 inline constexpr int kCannotListFolder = 68;
 }  // namespace err
 

@@ -1,6 +1,7 @@
 // Extracting and testing: selecting entries, the per-entry loop with its events, and writing
 // one entry below the base folder.
 #include <algorithm>
+#include <vector>
 #include <mutex>
 
 #include "zip/archive_lock.hpp"
@@ -27,18 +28,77 @@ std::wstring NativeRelative(const std::wstring& name) {
   return out;
 }
 
-class ScopedDelete {
+// A target being written: unless kept, it is closed and then deleted, on every way out.
+// Windows cannot delete a file that is still open, so the order matters.
+class PartialTarget {
  public:
-  ScopedDelete(IFileSystem& fs, std::wstring path) : fs_(fs), path_(std::move(path)) {}
-  ~ScopedDelete() {
-    if (armed_) fs_.Delete(path_);
+  PartialTarget(IFileSystem& fs, std::wstring path, std::unique_ptr<IFile> file)
+      : fs_(fs), path_(std::move(path)), file_(std::move(file)) {}
+  ~PartialTarget() {
+    file_.reset();
+    if (!kept_) fs_.Delete(path_);
   }
-  void Disarm() { armed_ = false; }
+  PartialTarget(const PartialTarget&) = delete;
+  PartialTarget& operator=(const PartialTarget&) = delete;
+  IFile& file() { return *file_; }
+  void Close() { file_.reset(); }
+  void Keep() { kept_ = true; }
 
  private:
   IFileSystem& fs_;
   std::wstring path_;
-  bool armed_ = true;
+  std::unique_ptr<IFile> file_;
+  bool kept_ = false;
+};
+
+// Reads the archive through a buffer: entries follow each other, so one large read serves many
+// small entries that would otherwise cost two seeks and two reads each.
+class ReadAhead : public IFile {
+ public:
+  // `end`: where reading stops mattering; the buffer is no larger than the archive needs.
+  ReadAhead(IFile& file, uint64_t end) : file_(file), buf_(static_cast<size_t>(std::min<uint64_t>(end, kSize))) {}
+  size_t Read(void* buffer, size_t size) override {
+    auto* out = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < size) {
+      if (pos_ >= start_ && pos_ < start_ + len_) {
+        size_t take = static_cast<size_t>(std::min<uint64_t>(size - done, start_ + len_ - pos_));
+        std::copy_n(buf_.data() + (pos_ - start_), take, out + done);
+        done += take;
+        pos_ += take;
+        continue;
+      }
+      if (size - done >= buf_.size()) {  // large reads go straight through
+        if (!file_.Seek(pos_)) break;
+        size_t got = file_.Read(out + done, size - done);
+        done += got;
+        pos_ += got;
+        break;
+      }
+      if (!file_.Seek(pos_)) break;
+      start_ = pos_;
+      len_ = file_.Read(buf_.data(), buf_.size());
+      if (len_ == 0) break;
+    }
+    return done;
+  }
+  size_t Write(const void*, size_t) override { return 0; }
+  bool Seek(uint64_t position) override {
+    pos_ = position;
+    return true;
+  }
+  uint64_t Position() const override { return pos_; }
+  uint64_t Size() override { return file_.Size(); }
+  bool Truncate() override { return false; }
+  bool Flush() override { return false; }
+  bool SetLastWriteTime(int64_t) override { return false; }
+
+ private:
+  static constexpr size_t kSize = 256 * 1024;
+  IFile& file_;
+  std::vector<uint8_t> buf_;
+  uint64_t pos_ = 0, start_ = 0;
+  size_t len_ = 0;
 };
 
 }  // namespace
@@ -72,8 +132,7 @@ void TZipArchiver::TagEntries(const std::wstring& mask, uint32_t searchAttr, con
     }
   } else {
     for (auto& item : items) item.Tagged = false;
-    long long found = items.Find(mask);
-    if (found >= 0) items[static_cast<size_t>(found)].Tagged = true;
+    if (auto found = items.Find(mask)) items[*found].Tagged = true;
   }
 }
 
@@ -102,6 +161,13 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
   FProcessedFileCount = std::count_if(items.begin(), items.end(), [](const TDirItem& i) { return i.Tagged; });
   FProgressCancel = false;
   FProgressEnabled = true;
+  extractBase_ = AbsoluteBaseDir();
+  lastFolderMade_.clear();
+  flushTargets_ = Options.FlushBuffers && fs_.IsRemovable(extractBase_);
+  dataLimit_ = std::min(dir_->CentralDirOffset(), stream_->Size());
+  ReadAhead archive(*stream_, dataLimit_);
+  reader_ = &archive;
+  lastDos_.reset();
   DoOverallProgress(0, TZipProgressPhase::ppStart);
   bool aborted = false;
   for (size_t i = 0; i < items.Count() && !FProgressCancel && !aborted; ++i) {
@@ -131,6 +197,7 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
     if (result == EntryResult::Done) DoFileProgress(currentName_, 100, TZipProgressPhase::ppEnd);
     ++FProcessedFileNo;
   }
+  reader_ = nullptr;
   if (!aborted) DoOverallProgress(100, TZipProgressPhase::ppEnd);
 }
 
@@ -143,16 +210,17 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
   std::wstring relative = NativeRelative(item.Name);
   if (relative.empty()) Raise(err::kInvalidArchive);
   const bool folderEntry = item.IsFolder();
+  if (!folderEntry && (item.CentralDir.genPurposeFlag & kFlagEncrypted)) Raise(err::kEncrypted);
 
   if (operation == TZipProcessOperation::poTest) {
     if (folderEntry) return EntryResult::Done;
-    MemberResult r = ReadMember(*stream_, item, dir_->CentralDirOffset(), nullptr, Name, ReadCallbacks());
+    MemberResult r = ReadMember(*reader_, item, dataLimit_, nullptr, Name, ReadCallbacks());
     if (r == MemberResult::Cancelled) return EntryResult::Cancelled;
     if (r == MemberResult::Corrupt && !ExtractCorruptedFiles) Raise(err::kCorruptEntry);
     return EntryResult::Done;
   }
 
-  std::wstring base = AbsoluteBaseDir();
+  const std::wstring& base = extractBase_;
   if (Options.CreateDirs) {
     std::wstring folder = base;
     if (folderEntry) {
@@ -161,7 +229,7 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
       size_t sep = relative.find_last_of(kPathSep);
       if (sep != std::wstring::npos) folder = JoinPath(base, relative.substr(0, sep));
     }
-    if (!fs_.CreateFolders(folder)) Raise(err::kCannotCreateDir, {folder});
+    MakeFolders(folder);
   } else {
     size_t sep = relative.find_last_of(kPathSep);
     if (sep != std::wstring::npos) relative = relative.substr(sep + 1);
@@ -189,23 +257,36 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
     fs_.Delete(target);
   }
   FsError error;
-  auto out = fs_.Create(target, FileShare::None, &error);
-  if (!out) Raise(err::kCannotCreateFile, {target});
-  ScopedDelete cleanup(fs_, target);
-  MemberResult r = ReadMember(*stream_, item, dir_->CentralDirOffset(), out.get(), Name, ReadCallbacks());
-  auto ticks = fs_.FromLocal(UnpackDosDateTime(uint32_t(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime));
-  if (ticks) out->SetLastWriteTime(*ticks);
-  if (Options.FlushBuffers && fs_.IsRemovable(target)) out->Flush();
-  out.reset();
+  auto created = fs_.Create(target, FileShare::None, &error);
+  if (!created) Raise(err::kCannotCreateFile, {target});
+  PartialTarget out(fs_, target, std::move(created));
+  MemberResult r = ReadMember(*reader_, item, dataLimit_, &out.file(), Name, ReadCallbacks());
+  // Entries written together share their times; the local-time conversion is not free.
+  const uint32_t dos = uint32_t(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime;
+  if (!lastDos_ || *lastDos_ != dos) {
+    lastTicks_ = fs_.FromLocal(UnpackDosDateTime(dos));
+    lastDos_ = dos;
+  }
+  if (lastTicks_) out.file().SetLastWriteTime(*lastTicks_);
+  if (flushTargets_) out.file().Flush();
+  out.Close();
   if (r == MemberResult::Cancelled) return EntryResult::Cancelled;
   if (r == MemberResult::Corrupt && !ExtractCorruptedFiles) Raise(err::kCorruptEntry);
-  cleanup.Disarm();
+  out.Keep();
   if (Options.SetAttributes) {
     uint32_t attributes = item.CentralDir.externalAttr & (attr::kReadOnly | attr::kHidden | attr::kSystem |
                                                            attr::kArchive | 0x2000);
-    if (attributes) fs_.SetAttributes(target, attributes);
+    // A new file already has the archive bit alone; setting it again costs a call per file.
+    if (attributes && attributes != attr::kArchive) fs_.SetAttributes(target, attributes);
   }
   return EntryResult::Done;
+}
+
+// Entries come folder by folder, so the folder of the previous one is usually the one needed.
+void TZipArchiver::MakeFolders(const std::wstring& folder) {
+  if (folder == lastFolderMade_) return;
+  if (!fs_.CreateFolders(folder)) Raise(err::kCannotCreateDir, {folder});
+  lastFolderMade_ = folder;
 }
 
 }  // namespace brv::zip

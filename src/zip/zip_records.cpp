@@ -1,5 +1,7 @@
 #include "zip/zip_records.hpp"
 
+#include "common/codepage.hpp"
+
 namespace brv::zip {
 
 TZipExtraFieldDataBlock TUnicodeExtendedInfo::SaveToStream() const {
@@ -33,6 +35,12 @@ bool TUnicodeExtendedInfo::Load(const TZipExtraFieldDataBlock& block, std::u16st
   if (!info.LoadFromStream(block.pData)) return false;
   name = info.FName;
   return true;
+}
+
+TZipExtraFieldDataBlock UnicodeFieldOf(const std::wstring& name) {
+  TUnicodeExtendedInfo info;
+  info.FName = WideToUtf16(name);
+  return info.SaveToStream();
 }
 
 void WriteLocalHeader(ByteWriter& w, const TZipLocalHeader& h) {

@@ -21,6 +21,7 @@ inline constexpr size_t kCentralHeaderSize = 46;
 inline constexpr size_t kEndSize = 22;
 inline constexpr size_t kZip64EndSize = 56;
 inline constexpr size_t kZip64LocatorSize = 20;
+inline constexpr uint16_t kFlagEncrypted = 0x0001;
 inline constexpr uint16_t kFlagFolder = 0x0002;
 inline constexpr uint16_t kFlagDataDescriptor = 0x0008;
 
@@ -112,6 +113,9 @@ struct TUnicodeExtendedInfo {
   bool LoadFromStream(const std::vector<uint8_t>& data);
   static bool Load(const TZipExtraFieldDataBlock& block, std::u16string& name);
 };
+
+// The engine's Unicode name field for a stored name.
+TZipExtraFieldDataBlock UnicodeFieldOf(const std::wstring& name);
 
 // Appends little-endian values to a byte buffer.
 class ByteWriter {

@@ -1,6 +1,7 @@
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -131,27 +132,63 @@ std::vector<std::wstring> ListNames(const fs::path& archive) {
   return names;
 }
 
+static std::string RawDeflate(const std::string& data) {
+  z_stream z{};
+  deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, data.size()) + 16, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+std::string ExtraField(uint16_t id, const std::string& data) {
+  ByteWriter w;
+  w.U16(id);
+  w.U16(static_cast<uint16_t>(data.size()));
+  w.Raw(data.data(), data.size());
+  return std::string(w.bytes.begin(), w.bytes.end());
+}
+
 std::string MakeRawZip(const std::vector<RawEntry>& entries) {
   ByteWriter data, dir;
+  std::vector<uint32_t> offsets;
   for (const auto& e : entries) {
+    const std::string member = e.method == 8 ? RawDeflate(e.data) : e.data;
     uint32_t offset = static_cast<uint32_t>(data.bytes.size());
     TZipLocalHeader h;
     h.genPurposeFlag = e.flags;
+    h.compMethod = e.method;
     h.crc32 = Crc32(e.data.data(), e.data.size());
-    h.compSize = h.unCompSize = static_cast<uint32_t>(e.data.size());
+    h.compSize = e.compSize.value_or(static_cast<uint32_t>(member.size()));
+    h.unCompSize = e.unCompSize.value_or(static_cast<uint32_t>(e.data.size()));
     h.nameLength = static_cast<uint16_t>(e.name.size());
-    WriteLocalHeader(data, h);
-    data.Raw(e.name.data(), e.name.size());
-    data.Raw(e.data.data(), e.data.size());
+    if (e.dataOf) {
+      offset = offsets.at(*e.dataOf);
+    } else {
+      WriteLocalHeader(data, h);
+      data.Raw(e.name.data(), e.name.size());
+      data.Raw(member.data(), member.size());
+    }
+    offsets.push_back(offset);
     TZipCentralDir c;
+    c.versionMadeBy = e.versionMadeBy;
     c.genPurposeFlag = e.flags;
+    c.compMethod = e.method;
     c.crc32 = h.crc32;
-    c.compSize = c.unCompSize = h.unCompSize;
+    c.compSize = h.compSize;
+    c.unCompSize = h.unCompSize;
     c.nameLength = h.nameLength;
-    c.externalAttr = 0x20;
+    c.extraLength = static_cast<uint16_t>(e.centralExtra.size());
+    c.externalAttr = !e.name.empty() && e.name.back() == '/' ? 0x10 : 0x20;
     c.relOffsetLH = offset;
     WriteCentralHeader(dir, c);
     dir.Raw(e.name.data(), e.name.size());
+    dir.Raw(e.centralExtra.data(), e.centralExtra.size());
   }
   TZipCentralDirEnd end;
   end.entriesOnDisk = end.entriesCentralDir = static_cast<uint16_t>(entries.size());
@@ -181,6 +218,89 @@ std::vector<std::pair<std::string, std::string>> TreeOf(const fs::path& root) {
   }
   std::sort(tree.begin(), tree.end());
   return tree;
+}
+
+namespace {
+
+class FaultFile : public IFile {
+ public:
+  FaultFile(std::unique_ptr<IFile> f, FaultFs& fs) : f_(std::move(f)), fs_(fs) {}
+  size_t Read(void* b, size_t n) override { return f_->Read(b, n); }
+  size_t Write(const void* d, size_t n) override {
+    if (n > 100 && fs_.shortWrites > 0) {
+      --fs_.shortWrites;
+      return f_->Write(d, n / 2);
+    }
+    return f_->Write(d, n);
+  }
+  bool Seek(uint64_t p) override { return f_->Seek(p); }
+  uint64_t Position() const override { return f_->Position(); }
+  uint64_t Size() override { return f_->Size(); }
+  bool Truncate() override { return f_->Truncate(); }
+  bool Flush() override { return !fs_.refuseFlush && f_->Flush(); }
+  bool SetLastWriteTime(int64_t t) override { return f_->SetLastWriteTime(t); }
+
+ private:
+  std::unique_ptr<IFile> f_;
+  FaultFs& fs_;
+};
+
+class FaultySource : public IFile {
+ public:
+  FaultySource(std::unique_ptr<IFile> f, FaultFs& fs) : f_(std::move(f)), fs_(fs) {}
+  size_t Read(void* b, size_t n) override { return f_->Read(b, fs_.shortSourceReads ? n / 2 : n); }
+  size_t Write(const void* d, size_t n) override { return f_->Write(d, n); }
+  bool Seek(uint64_t p) override { return f_->Seek(p); }
+  uint64_t Position() const override { return f_->Position(); }
+  uint64_t Size() override { return fs_.sourceSize.value_or(f_->Size()); }
+  bool Truncate() override { return f_->Truncate(); }
+  bool Flush() override { return f_->Flush(); }
+  bool SetLastWriteTime(int64_t t) override { return f_->SetLastWriteTime(t); }
+
+ private:
+  std::unique_ptr<IFile> f_;
+  FaultFs& fs_;
+};
+
+}  // namespace
+
+std::unique_ptr<IFile> FaultFs::Wrap(std::unique_ptr<IFile> file) {
+  if (!file) return nullptr;
+  return std::make_unique<FaultFile>(std::move(file), *this);
+}
+
+std::unique_ptr<IFile> FaultFs::Open(const std::wstring& p, FileAccess a, FileShare s, FsError* e) {
+  auto file = real.Open(p, a, s, e);
+  const bool faulty = !faultySource.empty() && p.size() > faultySource.size() &&
+                     p.compare(p.size() - faultySource.size(), faultySource.size(), faultySource) == 0 &&
+                     IsPathSep(p[p.size() - faultySource.size() - 1]);
+  if (file && faulty) return std::make_unique<FaultySource>(std::move(file), *this);
+  return a == FileAccess::Read ? std::move(file) : Wrap(std::move(file));
+}
+
+std::unique_ptr<IFile> FaultFs::Create(const std::wstring& p, FileShare s, FsError* e) {
+  return Wrap(real.Create(p, s, e));
+}
+
+std::unique_ptr<IFile> FaultFs::CreateNew(const std::wstring& p, FsError* e) {
+  if (refuseCreateNew) return nullptr;
+  return Wrap(real.CreateNew(p, e));
+}
+
+bool FaultFs::Replace(const std::wstring& from, const std::wstring& to) {
+  if (refuseReplace) return false;
+  ++replaced;
+  return real.Replace(from, to);
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    auto u8 = entry.path().filename().u8string();
+    names.emplace_back(u8.begin(), u8.end());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 int RunCommand(const std::string& command) {

@@ -2,6 +2,7 @@
 // Helpers for the archive engine's tests: scratch folders, files, hand-made archives.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,19 +52,69 @@ std::vector<Failure> ExtractTree(const fs::path& archive, const fs::path& base);
 std::vector<Failure> TestArchive(const fs::path& archive);
 std::vector<std::wstring> ListNames(const fs::path& archive);
 
-// A stored entry for hand-made archives; names go in as raw bytes.
+// An entry for hand-made archives; names go in as raw bytes. Everything past `flags` is for
+// archives that lie.
 struct RawEntry {
+  RawEntry(std::string n, std::string d, uint16_t f = 0, uint16_t m = 0, uint16_t madeBy = 20, std::string extra = {},
+           std::optional<uint32_t> comp = std::nullopt, std::optional<uint32_t> uncomp = std::nullopt)
+      : name(std::move(n)), data(std::move(d)), flags(f), method(m), versionMadeBy(madeBy),
+        centralExtra(std::move(extra)), compSize(comp), unCompSize(uncomp) {}
   std::string name;
   std::string data;
   uint16_t flags = 0;
+  uint16_t method = 0;  // 8: deflated here; any other value: `data` stored as it is
+  uint16_t versionMadeBy = 20;
+  std::string centralExtra;  // whole extra fields, header and size included
+  std::optional<uint32_t> compSize, unCompSize;  // declared sizes, when they differ from the truth
+  std::optional<size_t> dataOf;  // the central header points at this earlier entry's local header
 };
-// A minimal, well-formed archive of stored entries, written without the engine.
+// A minimal archive written without the engine.
 std::string MakeRawZip(const std::vector<RawEntry>& entries);
+// An extra field: header ID, data size, data.
+std::string ExtraField(uint16_t id, const std::string& data);
 
 // Size and CRC of a file's content, short enough to compare and print.
 std::string Digest(const std::string& content);
 // Relative path -> content digest ("/" suffix: folder) of every file and folder below `root`.
 std::vector<std::pair<std::string, std::string>> TreeOf(const fs::path& root);
+
+// The platform's file system with faults to order: writes into created files that come back
+// short, and a refused new file, replacement or flush.
+class FaultFs : public IFileSystem {
+ public:
+  IFileSystem& real = PlatformFileSystem();
+  int shortWrites = 0;  // writes of more than 100 bytes that store only half, counted down
+  bool refuseCreateNew = false;
+  bool refuseReplace = false;
+  bool refuseFlush = false;
+  int replaced = 0;
+  // Reading a file of this name: it claims `sourceSize` bytes when set, and yields half of each
+  // read with `shortSourceReads`.
+  std::wstring faultySource;
+  std::optional<uint64_t> sourceSize;
+  bool shortSourceReads = false;
+
+  std::optional<std::vector<FileInfo>> List(const std::wstring& f, FsError* e) override { return real.List(f, e); }
+  std::optional<FileInfo> Stat(const std::wstring& p) override { return real.Stat(p); }
+  std::unique_ptr<IFile> Open(const std::wstring& p, FileAccess a, FileShare s, FsError* e) override;
+  std::unique_ptr<IFile> Create(const std::wstring& p, FileShare s, FsError* e) override;
+  std::unique_ptr<IFile> CreateNew(const std::wstring& p, FsError* e) override;
+  bool Replace(const std::wstring& from, const std::wstring& to) override;
+  bool CreateFolders(const std::wstring& p) override { return real.CreateFolders(p); }
+  bool Delete(const std::wstring& p) override { return real.Delete(p); }
+  bool SetAttributes(const std::wstring& p, uint32_t a) override { return real.SetAttributes(p, a); }
+  bool IsRemovable(const std::wstring& p) override { return real.IsRemovable(p); }
+  std::wstring CurrentFolder() override { return real.CurrentFolder(); }
+  std::optional<LocalDateTime> ToLocal(int64_t t) override { return real.ToLocal(t); }
+  std::optional<int64_t> FromLocal(const LocalDateTime& l) override { return real.FromLocal(l); }
+  LocalDateTime NowLocal() override { return real.NowLocal(); }
+
+ private:
+  std::unique_ptr<IFile> Wrap(std::unique_ptr<IFile> file);
+};
+
+// Files of a folder (not below it), by name.
+std::vector<std::string> FilesIn(const fs::path& folder);
 
 // Runs a shell command; its exit status.
 int RunCommand(const std::string& command);

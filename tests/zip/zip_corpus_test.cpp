@@ -70,7 +70,10 @@ Outcome Examine(const fs::path& archive, const fs::path& target) {
 }
 
 TEST(ZipCorpus, ThirdPartyArchives) {
-  const fs::path corpus = fs::path(BRV_SOURCE_DIR) / ".." / "shared" / "zip-corpus";
+  // BRV_ZIP_CORPUS names the corpus when the checkout does not lie beside it.
+  const char* override = std::getenv("BRV_ZIP_CORPUS");
+  const fs::path corpus = override && *override ? fs::path(override)
+                                                : fs::path(BRV_SOURCE_DIR) / ".." / "shared" / "zip-corpus";
   if (!fs::exists(corpus / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << corpus;
   const bool longTests = std::getenv("BRV_LONG_TESTS") != nullptr;
   for (const Row& row : ReadManifest(corpus)) {

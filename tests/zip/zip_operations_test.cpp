@@ -307,56 +307,6 @@ TEST(ZipOperations, HostileNamesAreWrittenNowhere) {
   EXPECT_FALSE(fs::exists(fs::path("/abs.txt")));
 }
 
-// A file system whose archive writes come back short a number of times.
-class ShortWriteFs : public IFileSystem {
- public:
-  int shortWrites = 0;
-  std::wstring archive;
-  IFileSystem& real = PlatformFileSystem();
-
-  class File : public IFile {
-   public:
-    File(std::unique_ptr<IFile> f, ShortWriteFs& fs) : f_(std::move(f)), fs_(fs) {}
-    size_t Read(void* b, size_t n) override { return f_->Read(b, n); }
-    size_t Write(const void* d, size_t n) override {
-      if (n > 100 && fs_.shortWrites > 0) {
-        --fs_.shortWrites;
-        return f_->Write(d, n / 2);
-      }
-      return f_->Write(d, n);
-    }
-    bool Seek(uint64_t p) override { return f_->Seek(p); }
-    uint64_t Position() const override { return f_->Position(); }
-    uint64_t Size() override { return f_->Size(); }
-    bool Truncate() override { return f_->Truncate(); }
-    bool Flush() override { return f_->Flush(); }
-    bool SetLastWriteTime(int64_t t) override { return f_->SetLastWriteTime(t); }
-
-   private:
-    std::unique_ptr<IFile> f_;
-    ShortWriteFs& fs_;
-  };
-
-  std::optional<std::vector<FileInfo>> List(const std::wstring& f, FsError* e) override { return real.List(f, e); }
-  std::optional<FileInfo> Stat(const std::wstring& p) override { return real.Stat(p); }
-  std::unique_ptr<IFile> Open(const std::wstring& p, FileAccess a, FileShare s, FsError* e) override {
-    return real.Open(p, a, s, e);
-  }
-  std::unique_ptr<IFile> Create(const std::wstring& p, FileShare s, FsError* e) override {
-    auto f = real.Create(p, s, e);
-    return f ? std::make_unique<File>(std::move(f), *this) : nullptr;
-  }
-  std::unique_ptr<IFile> CreateTemp(const std::wstring& f, const std::wstring& p) override { return real.CreateTemp(f, p); }
-  bool CreateFolders(const std::wstring& p) override { return real.CreateFolders(p); }
-  bool Delete(const std::wstring& p) override { return real.Delete(p); }
-  bool SetAttributes(const std::wstring& p, uint32_t a) override { return real.SetAttributes(p, a); }
-  bool IsRemovable(const std::wstring& p) override { return real.IsRemovable(p); }
-  std::wstring CurrentFolder() override { return real.CurrentFolder(); }
-  std::optional<LocalDateTime> ToLocal(int64_t t) override { return real.ToLocal(t); }
-  std::optional<int64_t> FromLocal(const LocalDateTime& l) override { return real.FromLocal(l); }
-  LocalDateTime NowLocal() override { return real.NowLocal(); }
-};
-
 TEST(ZipOperations, ShortWritesGoToOnDiskFull) {
   struct Row { bool handler; bool cancel; bool intact; };
   const Row rows[] = {{true, false, true}, {true, true, false}, {false, false, false}};
@@ -364,7 +314,7 @@ TEST(ZipOperations, ShortWritesGoToOnDiskFull) {
     SCOPED_TRACE(std::to_string(row.handler) + std::to_string(row.cancel));
     ScratchDir dir;
     WriteFile(dir / "src/data.bin", std::string(300000, 'd'));
-    ShortWriteFs shortFs;
+    FaultFs shortFs;
     shortFs.shortWrites = 2;
     TZipArchiver a(shortFs);
     ApplyProgramSettings(a);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_support.hpp"
 
 namespace brv::zip::test {
@@ -55,6 +57,60 @@ TEST(ZipWindows, DriveLettersAndServersAreDroppedFromStoredNames) {
   EXPECT_EQ(a.MakeStoredName(L"c:\\BASE\\f.txt"), L"f.txt");
   EXPECT_EQ(a.MakeStoredName(L"D:\\other\\f.txt"), L"other/f.txt");
   EXPECT_EQ(a.MakeStoredName(L"\\\\server\\share\\f.txt"), L"share/f.txt");
+}
+
+// Windows names ignore case: "readme.txt" replaces "Readme.TXT". When its source fails and the
+// answer is Ignore, the entry keeps its old version under its old name.
+TEST(ZipWindows, AnIgnoredReplacementThatDiffersInCaseKeepsTheOldVersion) {
+  ScratchDir dir;
+  WriteFile(dir / "one/Readme.TXT", "old version");
+  WriteFile(dir / "one/other.txt", "other");
+  ASSERT_TRUE(AddTree(dir / "x.zip", dir / "one").empty());
+  WriteFile(dir / "two/readme.txt", "new version");
+  ProgramArchiver a;
+  std::vector<std::wstring> failed;
+  a.OnFileProgress = [&](TZipArchiver*, const std::wstring& name, double, TZipProcessOperation,
+                         TZipProgressPhase phase, bool&) {
+    if (phase == TZipProgressPhase::ppStart && name == L"readme.txt") DeleteFileW(W(dir / "two/readme.txt").c_str());
+  };
+  a.OnProcessFileFailure = [&](TZipArchiver*, const std::wstring& name, TZipProcessOperation op, int native, int,
+                               const std::wstring&, TZipAction& action) {
+    EXPECT_EQ(op, TZipProcessOperation::poUpdate);
+    EXPECT_EQ(native, 33);
+    failed.push_back(name);
+    action = TZipAction::fxaIgnore;
+  };
+  a.FileName = W(dir / "x.zip");
+  a.OpenArchive();
+  a.BaseDir = W(dir / "two");
+  a.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+  a.CloseArchive();
+  EXPECT_EQ(failed, std::vector<std::wstring>{L"readme.txt"});
+  auto names = ListNames(dir / "x.zip");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Readme.TXT", L"other.txt"}));
+  EXPECT_TRUE(TestArchive(dir / "x.zip").empty());
+  ASSERT_TRUE(ExtractTree(dir / "x.zip", dir / "out").empty());
+  EXPECT_EQ(ReadFile(dir / "out/Readme.TXT"), "old version");
+}
+
+// The archive being replaced was opened without sharing; its replacement is held the same way.
+TEST(ZipWindows, AChangedArchiveIsHeldWithoutSharingAgain) {
+  ScratchDir dir;
+  WriteFile(dir / "one/a.txt", "a");
+  ASSERT_TRUE(AddTree(dir / "x.zip", dir / "one").empty());
+  WriteFile(dir / "two/b.txt", "b");
+  ProgramArchiver a;
+  a.FileName = W(dir / "x.zip");
+  a.OpenArchive();
+  a.BaseDir = W(dir / "two");
+  a.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+  HANDLE h = CreateFileW(W(dir / "x.zip").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  a.CloseArchive();
+  EXPECT_EQ(ListNames(dir / "x.zip").size(), 2u);
 }
 
 }  // namespace

@@ -194,19 +194,14 @@ class Win32FileSystem : public IFileSystem {
     if (h == INVALID_HANDLE_VALUE) { SetError(error); return nullptr; }
     return std::make_unique<Win32File>(h);
   }
-  std::unique_ptr<IFile> CreateTemp(const std::wstring& folder, const std::wstring& prefix) override {
-    std::wstring dir = folder;
-    if (dir.empty()) {
-      wchar_t buf[MAX_PATH + 1];
-      DWORD n = ::GetTempPathW(MAX_PATH + 1, buf);
-      dir.assign(buf, n);
-    }
-    wchar_t name[MAX_PATH];
-    if (!::GetTempFileNameW(dir.c_str(), prefix.c_str(), 0, name)) return nullptr;
-    HANDLE h = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (h == INVALID_HANDLE_VALUE) { ::DeleteFileW(name); return nullptr; }
+  std::unique_ptr<IFile> CreateNew(const std::wstring& path, FsError* error) override {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) { SetError(error); return nullptr; }
     return std::make_unique<Win32File>(h);
+  }
+  bool Replace(const std::wstring& from, const std::wstring& to) override {
+    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
   bool CreateFolders(const std::wstring& path) override {
     const std::wstring full = ExtendedLengthPath(path);

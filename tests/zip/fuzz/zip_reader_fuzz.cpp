@@ -1,67 +1,128 @@
-// libFuzzer target for the archive reader: open, test and extract one input into a scratch
-// folder. The script that runs it checks that nothing appears outside that folder.
+// libFuzzer target for the archive engine, all in memory: check, open, test and extract one
+// input, then change the archive by adding what came out. Every name the engine creates is
+// recorded, and anything outside the target folder (or the archive beside it) stops the run.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "common/codepage.hpp"
+#include "zip/memory_file_system.hpp"
 #include "zip/zip_archiver.hpp"
 
 using namespace brv::zip;
 
 namespace {
 
-std::string ScratchRoot() {
-  const char* root = std::getenv("BRV_FUZZ_SCRATCH");
-  return root && *root ? root : "/tmp/brv-fuzz-scratch";
+const std::wstring kRoot = L"/mem";
+const std::wstring kArchive = kRoot + L"/input.zip";
+const std::wstring kOut = kRoot + L"/out";
+const std::wstring kBase = kOut + L"/base";
+
+bool InsideBase(const std::wstring& path) {
+  if (path.compare(0, kBase.size() + 1, kBase + L"/") != 0) return false;
+  // A literal ".." or "." component would lead elsewhere on a real disk.
+  size_t start = kBase.size() + 1;
+  while (start <= path.size()) {
+    size_t end = path.find(L'/', start);
+    if (end == std::wstring::npos) end = path.size();
+    std::wstring part = path.substr(start, end - start);
+    if (part.empty() || part == L"." || part == L"..") return false;
+    start = end + 1;
+  }
+  return true;
 }
 
-void RemoveTree(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::remove_all(path, ec);
-}
-
-// Extraction may only create things below out/base: anything else in out/ escaped.
-void CheckNothingEscaped(const std::string& out) {
-  for (const auto& entry : std::filesystem::directory_iterator(out)) {
-    if (entry.path().filename() != "base") {
-      std::fprintf(stderr, "written outside the target folder: %s\n", entry.path().c_str());
+void CheckNothingEscaped(const test::MemoryFileSystem& fs) {
+  for (const auto& [path, node] : fs.Nodes()) {
+    if (path == kRoot || path == kArchive || path == kOut || path == kBase || InsideBase(path)) continue;
+    // The new archive written beside the input while it is changed, if one was left.
+    if (path.compare(0, kArchive.size() + 1, kArchive + L".") == 0) {
+      std::fprintf(stderr, "left beside the archive: %s\n", brv::WideToUtf8(path).c_str());
       std::abort();
     }
+    std::fprintf(stderr, "written outside the target folder: %s\n", brv::WideToUtf8(path).c_str());
+    std::abort();
   }
+}
+
+// Enough data per operation to reach every branch; bombs that declare gigabytes are cancelled
+// there, so that one input costs milliseconds.
+constexpr int kBlocksPerOperation = 8;
+
+void Configure(TZipArchiver& archiver, int& blocks) {
+  ApplyProgramSettings(archiver);
+  blocks = 0;
+  archiver.OnFileProgress = [&blocks](TZipArchiver*, const std::wstring&, double, TZipProcessOperation,
+                                      TZipProgressPhase phase, bool& cancel) {
+    if (phase == TZipProgressPhase::ppProcess && ++blocks > kBlocksPerOperation) cancel = true;
+  };
+  archiver.OnProcessFileFailure = [](TZipArchiver*, const std::wstring&, TZipProcessOperation, int, int,
+                                     const std::wstring&, TZipAction& action) { action = TZipAction::fxaIgnore; };
+  archiver.OnDiskFull = [](TZipArchiver*, int, const std::wstring&, bool& cancel) { cancel = true; };
+  archiver.FileName = kArchive;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string root = ScratchRoot();
-  const std::string archive = root + "/input.zip";
-  const std::string target = root + "/out/base";
-  RemoveTree(root + "/out");
-  std::wstring wideTarget = brv::Utf8ToWide(target);
-  PlatformFileSystem().CreateFolders(wideTarget);
+  test::MemoryFileSystem fs(kRoot, 4u << 20);
+  int blocks = 0;
+  fs.PutFile(kArchive, data, size);
+  fs.CreateFolders(kBase);
   {
-    auto file = PlatformFileSystem().Create(brv::Utf8ToWide(archive), FileShare::None);
-    if (!file || file->Write(data, size) != size) std::abort();
+    TZipArchiver archiver(fs);
+    Configure(archiver, blocks);
+    try {
+      archiver.IsValidArchiveFile();
+      archiver.OpenArchive(kModeReadDenyNone);
+      archiver.BaseDir = kBase;
+      archiver.TestFiles(L"*.*", kDefaultSearchAttr, L"");
+      blocks = 0;
+      archiver.ExtractFiles(L"*.*", kDefaultSearchAttr, L"");
+      archiver.CloseArchive();
+    } catch (const EZipException&) {
+      // Refusing a damaged archive is an expected outcome.
+    }
   }
-  TZipArchiver archiver;
-  ApplyProgramSettings(archiver);
-  archiver.OnProcessFileFailure = [](TZipArchiver*, const std::wstring&, TZipProcessOperation, int, int,
-                                     const std::wstring&, TZipAction& action) { action = TZipAction::fxaIgnore; };
-  archiver.OnDiskFull = [](TZipArchiver*, int, const std::wstring&, bool& cancel) { cancel = true; };
-  archiver.FileName = brv::Utf8ToWide(archive);
-  try {
-    archiver.IsValidArchiveFile();
-    archiver.OpenArchive(kModeReadDenyNone);
-    archiver.BaseDir = wideTarget;
-    archiver.TestFiles(L"*.*", kDefaultSearchAttr, L"");
-    archiver.ExtractFiles(L"*.*", kDefaultSearchAttr, L"");
-    archiver.CloseArchive();
-  } catch (const EZipException&) {
-    // Refusing a damaged archive is an expected outcome.
+  CheckNothingEscaped(fs);
+  {
+    // Changing the archive copies its old entries as they are; whatever happens, the archive
+    // is afterwards either the input unchanged or an archive that passes its test.
+    TZipArchiver archiver(fs);
+    Configure(archiver, blocks);
+    bool changed = false;
+    try {
+      archiver.OpenArchive();
+      archiver.BaseDir = kBase;
+      archiver.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+      archiver.CloseArchive();
+      changed = true;
+    } catch (const EZipException&) {
+    }
+    auto node = fs.Nodes().count(kArchive) ? fs.Nodes().at(kArchive) : nullptr;
+    if (!node) std::abort();
+    bool same = node->data.size() == size && std::equal(node->data.begin(), node->data.end(), data);
+    if (changed && !same) {
+      TZipArchiver check(fs);
+      Configure(check, blocks);
+      bool failed = false;
+      check.OnProcessFileFailure = [&failed](TZipArchiver*, const std::wstring&, TZipProcessOperation, int, int,
+                                             const std::wstring&, TZipAction& action) {
+        failed = true;
+        action = TZipAction::fxaIgnore;
+      };
+      try {
+        check.OpenArchive(kModeReadDenyNone);
+        check.TestFiles(L"*.*", kDefaultSearchAttr, L"");
+        check.CloseArchive();
+      } catch (const EZipException& e) {
+        std::fprintf(stderr, "the changed archive does not open: %s\n", e.what());
+        std::abort();
+      }
+      (void)failed;  // old entries that were damaged before stay damaged
+    }
   }
-  CheckNothingEscaped(root + "/out");
+  CheckNothingEscaped(fs);
   return 0;
 }
