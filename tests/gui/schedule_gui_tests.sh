@@ -117,7 +117,7 @@ drv click ext_form std_dir_checked
 check_soon "standard folder box unticked writes 0" "STD_DIR_Checked=0" key controls STD_DIR_Checked
 drv click ext_form no_msg_check
 check_soon "no-message box ticked writes 1" "no_msg_check=1" key controls no_msg_check
-drv set-time ext_form auto_bck_time 23:05:00
+drv set-time ext_form auto_bck_time 23:05:00 || fail "time picker set"
 check_soon "time picker writes Auto_Time" "Auto_Time=23:05:00" key controls Auto_Time
 close_panel
 drv click tb_form bck_save
@@ -263,8 +263,9 @@ close_panel
 drv foreign-box "Ein anderes Programm" &
 foreign=$!; started+=($foreign)
 check_soon "daily: another program's box open" "Ein anderes Programm" drv box 1000
-ahead="$(date -d '+8 seconds' +%H:%M:%S)"
-drv set-time ext_form auto_bck_time "$ahead"
+open_panel
+ahead="$(date -d '+15 seconds' +%H:%M:%S)"
+drv set-time ext_form auto_bck_time "$ahead" || fail "daily: time set ahead"
 progress_seen=0
 for _ in $(seq 1 240); do
   [ "$(drv visible frmProgress)" = 1 ] && progress_seen=1
