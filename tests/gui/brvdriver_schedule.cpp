@@ -9,9 +9,11 @@
 #include <shobjidl.h>
 #include <taskschd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv);
 
@@ -201,6 +203,7 @@ std::wstring UserSid() {
 struct TrayQuery {
   int count = 0;
   HWND first = nullptr;
+  std::vector<HWND> icons;
 };
 
 TrayQuery TrayIcons() {
@@ -216,6 +219,7 @@ TrayQuery TrayIcons() {
         if (_wcsicmp(cls, L"__winex11_tray_icon") != 0 || !::IsWindowVisible(hwnd)) return TRUE;
         if (!q->first) q->first = hwnd;
         ++q->count;
+        q->icons.push_back(hwnd);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&query));
@@ -324,8 +328,19 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     Out(std::to_wstring(TrayIcons().count));
     return 0;
   }
+  if (command == L"tray-list") {  // tray-list: one line per icon in Wine's tray
+    for (HWND icon : TrayIcons().icons) Out(std::to_wstring(reinterpret_cast<UINT_PTR>(icon)));
+    return 0;
+  }
+  // tray-click|tray-tip [ICON]: the icon named as tray-list names it, or the first one. Wine's
+  // tray may still hold the icon of a program that has ended.
   if (command == L"tray-click" || command == L"tray-tip") {
-    HWND icon = TrayIcons().first;
+    const TrayQuery tray = TrayIcons();
+    HWND icon = tray.first;
+    if (*a) {
+      icon = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(a, nullptr, 10)));
+      if (std::find(tray.icons.begin(), tray.icons.end(), icon) == tray.icons.end()) return 1;
+    }
     if (!icon) return 1;
     if (command == L"tray-tip") {
       const std::wstring tip = TrayTooltip(icon);
