@@ -9,9 +9,11 @@
 #include <shobjidl.h>
 #include <taskschd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv);
 
@@ -76,7 +78,19 @@ class Remote {
   void* address_ = nullptr;
 };
 
-// Sets the picker as the user would and tells its window, as the picker does after a change.
+void ClickAt(int x, int y);
+std::wstring PickerTime(HWND picker);
+
+// Whether the picker holds the keyboard focus of its thread.
+bool HasFocus(HWND picker) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return ::GetGUIThreadInfo(::GetWindowThreadProcessId(picker, nullptr), &info) && info.hwndFocus == picker;
+}
+
+// Sets the picker to the time, then changes it as a user does: a click into its first field and
+// the up and down keys, which bring it back to the time. The picker itself then tells its window
+// of the change (a WM_NOTIFY from another process would not be delivered).
 bool SetPickerTime(HWND picker, int hour, int minute, int second) {
   SYSTEMTIME time{};
   ::GetLocalTime(&time);
@@ -88,17 +102,20 @@ bool SetPickerTime(HWND picker, int hour, int minute, int second) {
   if (!value.ok()) return false;
   value.Write(&time, sizeof time);
   ::SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(value.address()));
-  NMDATETIMECHANGE change{};
-  change.nmhdr.hwndFrom = picker;
-  change.nmhdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(picker));
-  change.nmhdr.code = DTN_DATETIMECHANGE;
-  change.dwFlags = GDT_VALID;
-  change.st = time;
-  Remote notice(picker, sizeof change);
-  if (!notice.ok()) return false;
-  notice.Write(&change, sizeof change);
-  ::SendMessageW(::GetParent(picker), WM_NOTIFY, change.nmhdr.idFrom, reinterpret_cast<LPARAM>(notice.address()));
-  return true;
+  RECT r{};
+  ::GetWindowRect(picker, &r);
+  for (int attempt = 0; attempt < 50 && !HasFocus(picker); ++attempt) {
+    if (attempt % 10 == 0) ClickAt(r.left + 8, (r.top + r.bottom) / 2);
+    ::Sleep(100);
+  }
+  if (!HasFocus(picker)) return false;
+  for (WPARAM key : {WPARAM{VK_UP}, WPARAM{VK_DOWN}}) {
+    ::SendMessageW(picker, WM_KEYDOWN, key, 1);
+    ::SendMessageW(picker, WM_KEYUP, key, 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+  }
+  wchar_t expected[16];
+  std::swprintf(expected, 16, L"%02d:%02d:%02d", hour, minute, second);
+  return PickerTime(picker) == expected;
 }
 
 std::wstring PickerTime(HWND picker) {
@@ -186,6 +203,7 @@ std::wstring UserSid() {
 struct TrayQuery {
   int count = 0;
   HWND first = nullptr;
+  std::vector<HWND> icons;
 };
 
 TrayQuery TrayIcons() {
@@ -201,6 +219,7 @@ TrayQuery TrayIcons() {
         if (_wcsicmp(cls, L"__winex11_tray_icon") != 0 || !::IsWindowVisible(hwnd)) return TRUE;
         if (!q->first) q->first = hwnd;
         ++q->count;
+        q->icons.push_back(hwnd);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&query));
@@ -309,8 +328,19 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     Out(std::to_wstring(TrayIcons().count));
     return 0;
   }
+  if (command == L"tray-list") {  // tray-list: one line per icon in Wine's tray
+    for (HWND icon : TrayIcons().icons) Out(std::to_wstring(reinterpret_cast<UINT_PTR>(icon)));
+    return 0;
+  }
+  // tray-click|tray-tip [ICON]: the icon named as tray-list names it, or the first one. Wine's
+  // tray may still hold the icon of a program that has ended.
   if (command == L"tray-click" || command == L"tray-tip") {
-    HWND icon = TrayIcons().first;
+    const TrayQuery tray = TrayIcons();
+    HWND icon = tray.first;
+    if (*a) {
+      icon = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(a, nullptr, 10)));
+      if (std::find(tray.icons.begin(), tray.icons.end(), icon) == tray.icons.end()) return 1;
+    }
     if (!icon) return 1;
     if (command == L"tray-tip") {
       const std::wstring tip = TrayTooltip(icon);

@@ -84,6 +84,8 @@ shot() {  # shot NAME WINDOW...: the screen part that holds the given windows
 # Wine's tray may keep an icon of an ended program (a completion notice's), so the tests
 # compare with the count before the program's own icon came or went.
 tray_state() { [ "$(drv tray-icons)" -gt "$icons_before" ] && echo shown || echo none; }
+# The program's own icon: one that was not in the tray before it came.
+own_icon() { comm -13 <(printf '%s\n' "$tray_before" | sort) <(drv tray-list | sort) | grep -m1 . || echo none; }
 program_win() { winepath -w "$work/$1/brimvault.exe" 2>/dev/null | tr -d '\r'; }
 
 echo "# stored settings shown in the settings window, German and English"
@@ -117,7 +119,7 @@ drv click ext_form std_dir_checked
 check_soon "standard folder box unticked writes 0" "STD_DIR_Checked=0" key controls STD_DIR_Checked
 drv click ext_form no_msg_check
 check_soon "no-message box ticked writes 1" "no_msg_check=1" key controls no_msg_check
-drv set-time ext_form auto_bck_time 23:05:00
+drv set-time ext_form auto_bck_time 23:05:00 || fail "time picker set"
 check_soon "time picker writes Auto_Time" "Auto_Time=23:05:00" key controls Auto_Time
 close_panel
 drv click tb_form bck_save
@@ -188,14 +190,14 @@ open_panel
 check "caption while off" "Activate Auto-Backup" "$(drv text ext_form auto_button)"
 # The completion notice of an earlier backup may have left Wine's tray an icon of its own.
 icons_before="$(drv tray-icons)"
+tray_before="$(drv tray-list)"
 drv click ext_form auto_button
 check_soon "caption while on" "Deactivate Auto-Backup" drv text ext_form auto_button
 check "shortcut: target, arguments, description" "$(program_win switch)| /auto|Autostart Brimvault" \
   "$(drv link "$(winepath -w "$startup_dir/Brimvault.lnk" | tr -d '\r')")"
 check "log-on task registered" "present" "$(drv task "$task")"
 check_soon "tray icon shown" "shown" tray_state
-icons_on="$(drv tray-icons)"
-tip="$(drv tray-tip)" && check "tray tooltip" "Brimvault" "$tip" || echo "#   Wine showed no tooltip for the tray icon"
+tip="$(drv tray-tip "$(own_icon)")" && check "tray tooltip" "Brimvault" "$tip" || echo "#   Wine showed no tooltip for the tray icon"
 [ -n "$tip" ] && import -window root -crop 400x120+0+0 "$work/screenshots/tray_tooltip.png"
 drv taskbar-created
 sleep 1
@@ -204,12 +206,13 @@ drv click ext_form auto_button
 check_soon "caption while off again" "Activate Auto-Backup" drv text ext_form auto_button
 check "shortcut removed" "absent" "$([ -e "$startup_dir/Brimvault.lnk" ] && echo present || echo absent)"
 check "log-on task removed" "absent" "$(drv task "$task")"
-check_soon "tray icon gone" "fewer" sh -c "[ \"\$(wine '$driver_exe' tray-icons 2>/dev/null | tr -d '\r')\" -lt $icons_on ] && echo fewer || echo same"
+check_soon "tray icon gone" "none" tray_state
 close_panel
 stop
 
 echo "# /auto with the automatic backup on: hidden, and every way back works"
 icons_before="$(drv tray-icons)"
+tray_before="$(drv tray-list)"
 configure unattended lang=1 "Auto_dir=$root_win\\unattended\\" Auto_Time=23:59:59
 start unattended
 open_panel
@@ -223,11 +226,11 @@ started+=($!); program_pid=$!
 drv wait tb_form 60000 || fail "/auto: main window shown first"
 drv gone tb_form 15000 && pass "/auto: hidden after about a second" || fail "/auto: hidden after about a second"
 check "/auto: tray icon shown" "shown" "$(tray_state)"
-drv tray-click
+drv tray-click "$(own_icon)" || fail "tray icon of the program clicked"
 check_soon "tray click shows the window" "1" drv visible tb_form
 drv minimize tb_form
 check_soon "minimised" "1" drv iconic tb_form
-drv tray-click
+drv tray-click "$(own_icon)" || fail "tray icon of the program clicked"
 check_soon "tray click restores a minimised window" "0" drv iconic tb_form
 drv click tb_form close_label
 check_soon "close button hides while on" "0" drv visible tb_form
@@ -263,8 +266,9 @@ close_panel
 drv foreign-box "Ein anderes Programm" &
 foreign=$!; started+=($foreign)
 check_soon "daily: another program's box open" "Ein anderes Programm" drv box 1000
-ahead="$(date -d '+8 seconds' +%H:%M:%S)"
-drv set-time ext_form auto_bck_time "$ahead"
+open_panel
+ahead="$(date -d '+15 seconds' +%H:%M:%S)"
+drv set-time ext_form auto_bck_time "$ahead" || fail "daily: time set ahead"
 progress_seen=0
 for _ in $(seq 1 240); do
   [ "$(drv visible frmProgress)" = 1 ] && progress_seen=1

@@ -27,6 +27,10 @@ printf 'Home\r\n' > "$root/mail/AccOrder.CFG"
 exports="$root/reg exports 100%"
 exports_win="$root_win\\reg exports 100%"
 temp_unix="$(winepath -u "$(drv env TEMP)")"
+temp_unix="${temp_unix%/}"
+# The key export goes through a folder of the program's own in TEMP; one left by an earlier run
+# of this script would hide whether this run removes its own.
+rm -rf "$temp_unix"/brv-export-*
 appdata_win="$(drv env APPDATA)"
 startup_dir="$(winepath -u "$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
 startup_dir="${startup_dir%/}"
@@ -151,8 +155,8 @@ box_is "key exported" "Registry successfully backed up."
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\RIT\\The Bat!]\r\n"RegistrationBlock"="REG-KEY-1234"\r\n' > "$work/expected_key.reg"
 cmp -s "$work/expected_key.reg" "$exports/key.reg" && pass "key export: exactly the four lines, .reg added" \
   || fail "key export: exactly the four lines, .reg added"
-no_file() { [ ! -e "$1" ]; }
-until_true no_file "$temp_unix/tmp_thebat.reg" && pass "temporary export removed" || fail "temporary export removed"
+no_export_folder() { ! compgen -G "$temp_unix/brv-export-*" >/dev/null; }
+until_true no_export_folder && pass "temporary export folder removed" || fail "temporary export folder removed: $(ls -d "$temp_unix"/brv-export-* 2>/dev/null | tr '\n' ' ')"
 drv menu tb_form RegBckButton 1 || fail "key-only entry picked again"
 cancel_dialog "save dialog shown again"
 check "cancelling the save dialog shows nothing" "0" "$(drv dialogs-after tb_form)"
