@@ -141,12 +141,18 @@ kill -0 "$holder" 2>/dev/null && pass "locked: the holder outlived the close of 
   || fail "locked: the holder outlived the close of The Bat!"
 box_is "locked: the engine's message" "Archiver: Cannot open file \"$held_win\" - Native error: 00033"
 box_is "locked: the failure message" "Exception: Operation abgebrochen"
+# Half a set must not wait on disk to be taken for a backup: it goes to the recycle bin, and the
+# user is told which folder went.
+recycled="$(drv box 120000)"
+case "$recycled" in
+  "Der unvollständige Backup-Ordner $root_win\\locked\\"*" wurde in den Papierkorb verschoben.") pass "locked: the partial set is recycled, and said so" ;;
+  *) fail "locked: the partial set is recycled, and said so: got [$recycled]" ;;
+esac
+drv box-ok || fail "locked: the recycle message closes when confirmed"
 # The run is over once the main window is back; only then is "nothing catalogued" a result.
 check_soon "locked: main window back" "1" visible tb_form
-set_name="$(only_set locked)"
-[ -n "$set_name" ] && [ -d "$root/locked/$set_name" ] && pass "locked: partial set stays" || fail "locked: partial set stays"
+check "locked: no partial set left" "" "$(only_set locked)"
 check "locked: nothing catalogued" "" "$(settings locked | sed -n '/^\[BCK\]/,$p')"
-check "locked: mail archive rolled back to empty" "22" "$(stat -c %s "$root/locked/$set_name/TB_Mails.zip" 2>/dev/null)"
 stop
 kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
 
