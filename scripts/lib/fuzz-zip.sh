@@ -18,7 +18,7 @@ for f in "$root"/src/zip/*.cpp; do
   sources+=("$f")
 done
 "$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/src" -I"$root/tests" "${sources[@]}" "$root/src/common/codepage.cpp" \
+  -I"$root/src" -I"$root/tests" "${sources[@]}" "$root/src/common/codepage.cpp" "$root/src/common/fixed_codepages.cpp" \
   "$root/tests/zip/memory_file_system.cpp" "$root/tests/zip/fuzz/zip_reader_fuzz.cpp" \
   -lz -o "$out/zip_reader_fuzz"
 

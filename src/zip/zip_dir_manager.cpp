@@ -159,7 +159,9 @@ void TZipDirManager::RefuseSharedData() const {
   for (const auto& item : items_) {
     if (item.CompressedSize() == 0) continue;  // nothing to unpack, nothing to share
     uint64_t start = item.LocalHeaderOffset();
-    uint64_t length = kLocalHeaderSize + item.CentralDir.nameLength + item.CompressedSize();
+    // The local header's own name may be shorter than the directory's (an entry copied from a
+    // damaged archive keeps its old header), so only its fixed part counts towards the range.
+    uint64_t length = kLocalHeaderSize + item.CompressedSize();
     uint64_t end = start > UINT64_MAX - length ? UINT64_MAX : start + length;
     ranges.emplace_back(start, end);
   }

@@ -156,12 +156,19 @@ check "built-in German texts" "Backup starten" "$(drv text tb_form bck_save)"
 check "lang left as it was" "lang=5" "$(settings lang5 | grep '^lang=')"
 stop
 
-echo "# /auto hides the window after about a second"
+echo "# /auto hides the window after about a second while the automatic backup is on"
+# The automatic backup counts as on while its shortcut exists in the Startup folder; without it
+# /auto keeps the window, as the only way back.
+startup_dir="$(winepath -u "$(drv env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
+startup_dir="${startup_dir%/}"
+mkdir -p "$startup_dir"
+: > "$startup_dir/Brimvault.lnk"
 start auto /auto
 # The window may be shown for too short a time to be seen; the source labels, which showing it
 # fills, tell that it was. Only then does "hidden" mean hidden again.
 until_true filled tb_form WorkingDirectory_Label && pass "main window shown" || fail "main window shown"
 drv gone tb_form 60000 && pass "hidden after start" || fail "hidden after start"
 stop
+rm -f "$startup_dir/Brimvault.lnk"
 
 exit $((failures > 0))
