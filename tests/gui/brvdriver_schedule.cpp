@@ -15,44 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "driver_windows.hpp"
+
 int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv);
 
 namespace {
 
-void Out(const std::wstring& text) {
-  int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(size, '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
-  std::printf("%s\n", bytes.c_str());
-}
-
-std::wstring NameProperty(HWND hwnd) {
-  auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(::GetPropW(hwnd, L"BrvName")));
-  if (!atom) return {};
-  wchar_t name[256] = {};
-  ::GlobalGetAtomNameW(atom, name, 256);
-  return name;
-}
-
-struct NameQuery {
-  std::wstring name;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK ByName(HWND hwnd, LPARAM param) {
-  auto* q = reinterpret_cast<NameQuery*>(param);
-  if (_wcsicmp(NameProperty(hwnd).c_str(), q->name.c_str()) != 0) return TRUE;
-  q->found = hwnd;
-  return FALSE;
-}
-
+// A window by its name, or one of its controls.
 HWND Named(const wchar_t* window, const wchar_t* control = nullptr) {
-  NameQuery top{window};
-  ::EnumWindows(ByName, reinterpret_cast<LPARAM>(&top));
-  if (!top.found || !control) return top.found;
-  NameQuery child{control};
-  ::EnumChildWindows(top.found, ByName, reinterpret_cast<LPARAM>(&child));
-  return child.found;
+  HWND top = brvdriver::FindTopLevel(window);
+  return top && control ? brvdriver::FindControl(top, control) : top;
 }
 
 // Memory in the process that owns `hwnd`, for messages that carry a pointer.
@@ -289,16 +261,16 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
   if (command == L"time") {  // time WINDOW CONTROL
     HWND picker = Named(a, b);
     if (!picker) return 1;
-    Out(PickerTime(picker));
+    brvdriver::Print(PickerTime(picker));
     return 0;
   }
   if (command == L"link") {  // link PATH: target|arguments|description
     const std::wstring contents = ShortcutContents(a);
-    Out(contents);
+    brvdriver::Print(contents);
     return contents.empty() ? 1 : 0;
   }
   if (command == L"task") {  // task NAME: present or absent
-    Out(TaskExists(a) ? L"present" : L"absent");
+    brvdriver::Print(TaskExists(a) ? L"present" : L"absent");
     return 0;
   }
   if (command == L"task-delete") {  // task-delete NAME: what a test registered goes again
@@ -307,17 +279,17 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
   if (command == L"checked") {  // checked WINDOW CONTROL: 1 or 0
     HWND box = Named(a, b);
     if (!box) return 1;
-    Out(::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0");
+    brvdriver::Print(::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0");
     return 0;
   }
   if (command == L"enabled") {  // enabled WINDOW CONTROL: 1 or 0
     HWND control = Named(a, b);
     if (!control) return 1;
-    Out(::IsWindowEnabled(control) ? L"1" : L"0");
+    brvdriver::Print(::IsWindowEnabled(control) ? L"1" : L"0");
     return 0;
   }
   if (command == L"user-sid") {
-    Out(UserSid());
+    brvdriver::Print(UserSid());
     return 0;
   }
   if (command == L"foreign-box") {  // foreign-box TEXT: a box of this process, until it is closed
@@ -325,11 +297,11 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"tray-icons") {
-    Out(std::to_wstring(TrayIcons().count));
+    brvdriver::Print(std::to_wstring(TrayIcons().count));
     return 0;
   }
   if (command == L"tray-list") {  // tray-list: one line per icon in Wine's tray
-    for (HWND icon : TrayIcons().icons) Out(std::to_wstring(reinterpret_cast<UINT_PTR>(icon)));
+    for (HWND icon : TrayIcons().icons) brvdriver::Print(std::to_wstring(reinterpret_cast<UINT_PTR>(icon)));
     return 0;
   }
   // tray-click|tray-tip [ICON]: the icon named as tray-list names it, or the first one. Wine's
@@ -344,7 +316,7 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     if (!icon) return 1;
     if (command == L"tray-tip") {
       const std::wstring tip = TrayTooltip(icon);
-      Out(tip);
+      brvdriver::Print(tip);
       return tip.empty() ? 1 : 0;
     }
     RECT r{};
@@ -362,7 +334,7 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     if (command == L"minimize") {
       ::ShowWindow(window, SW_MINIMIZE);
     } else {
-      Out(::IsIconic(window) ? L"1" : L"0");
+      brvdriver::Print(::IsIconic(window) ? L"1" : L"0");
     }
     return 0;
   }
