@@ -39,7 +39,8 @@ void AddSourceRows(WindowSpec& w, Ttb_formEvents& e) {
     check.checked = r.checked;
     check.onClick = Bind(e, r.checkClick);
     w.controls.push_back(check);
-    ControlSpec title = Text(r.title, 47, r.top, 290, 15, r.titleText);
+    // Titles may run into the faint decoration on the right; the longer translations need it.
+    ControlSpec title = Text(r.title, 47, r.top, 340, 15, r.titleText);
     title.font.bold = true;
     title.onMouseDown = Bind(e, &Ttb_formEvents::logo_imageMouseDown);
     w.controls.push_back(title);
@@ -188,7 +189,7 @@ WindowSpec MainWindowSpec(Ttb_formEvents& e) {
   arrow.onClick = Bind(e, &Ttb_formEvents::menu_imgClick);
   w.controls.push_back(arrow);
 
-  AddSourceRows(w, e);
+  AddSourceRows(w, e);  // after the decoration, so that the titles lie above it
 
   ControlSpec save = Push(L"bck_save", ControlKind::Button, 20, 195, 110, 25, L"Backup starten");
   save.onClick = Bind(e, &Ttb_formEvents::bck_saveClick);
