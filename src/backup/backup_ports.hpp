@@ -107,8 +107,6 @@ class BackupWindows {
   virtual void HideProgressWindow() = 0;
   virtual void ShowMainWindow() = 0;
   virtual void ProcessPendingMessages() = 0;
-  // The commands that would start another backup or a restore, off while one runs.
-  virtual void EnableCommands(bool enabled) = 0;
   // The progress window's cancel request for the archive operation that ran last.
   virtual bool CancelRequested() const = 0;
   virtual void ClearCancelRequest() = 0;

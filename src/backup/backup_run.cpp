@@ -58,24 +58,11 @@ std::wstring CurrentErrorMessage() {
   }
 }
 
-// Keeps the other commands off while the command runs, whatever way it ends.
-class CommandsOff {
- public:
-  explicit CommandsOff(BackupWindows& windows) : windows_(windows) { windows_.EnableCommands(false); }
-  ~CommandsOff() { windows_.EnableCommands(true); }
-  CommandsOff(const CommandsOff&) = delete;
-  CommandsOff& operator=(const CommandsOff&) = delete;
-
- private:
-  BackupWindows& windows_;
-};
-
 }  // namespace
 
 bool BackupCommand::bck_saveClick() {
   OperationGuard guard;
   if (!guard.Held()) return false;
-  CommandsOff commandsOff(s_.windows);
 
   if (!s_.mailClient.IsInstalled()) {
     s_.messages.Show(s_.messages.Text(L"MSG_32", L"Konnte keine Installation von TheBat! finden!"));

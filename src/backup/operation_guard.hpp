@@ -1,6 +1,8 @@
 #pragma once
 // One backup or restore at a time: both keep the windows responsive while they run, so a
 // click or the daily timer could otherwise start a second one on the same archive component.
+#include <functional>
+
 namespace brv::backup {
 
 class OperationGuard {
@@ -14,6 +16,9 @@ class OperationGuard {
   bool Held() const { return held_; }
   // Whether any backup or restore is running now.
   static bool Busy();
+  // Told `true` when an operation starts and `false` when it has ended, however it ended, so
+  // that the windows can keep their other commands off meanwhile. One listener per process.
+  static void SetBusyListener(std::function<void(bool busy)> listener);
 
  private:
   bool held_;

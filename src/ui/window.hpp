@@ -52,6 +52,10 @@ class Window {
   void MoveControl(std::wstring_view control, int left, int top, int width, int height);
   void SetColumnHeader(std::wstring_view listView, int column, const std::wstring& text);
   void ShowPopupMenu(std::wstring_view menu, std::wstring_view below);
+  // While the program is busy: every control off (a control that was off already stays so when
+  // the lock ends) and pop-up menu entries ignored.
+  void SetLocked(bool locked);
+  bool Locked() const { return locked_; }
   // Width of a text in the control's font, in 96-DPI pixels.
   int MeasureText(std::wstring_view control, std::wstring_view text) const;
 
@@ -102,6 +106,7 @@ class Window {
   UniqueBrush backgroundBrush_;
   UniqueBrush panelBrush_;
   UniqueBitmap backdrop_;  // the window's surface with every picture drawn on it
+  bool locked_ = false;
   std::map<UINT, std::function<void()>> timers_;
   std::map<UINT, bool> timerEnabled_;
   std::map<UINT, UINT> timerIntervals_;

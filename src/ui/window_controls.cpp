@@ -18,6 +18,21 @@ bool Window::Has(std::wstring_view control) const { return Find(control) != null
 
 HWND Window::Handle(std::wstring_view control) const { return Get(control).hwnd; }
 
+void Window::SetLocked(bool locked) {
+  if (locked == locked_) return;
+  locked_ = locked;
+  for (auto& control : controls_) {
+    if (!control->hwnd) continue;  // menus and their entries have no window
+    if (locked) {
+      control->offForLock = ::IsWindowEnabled(control->hwnd) != FALSE;
+      if (control->offForLock) ::EnableWindow(control->hwnd, FALSE);
+    } else if (control->offForLock) {
+      control->offForLock = false;
+      ::EnableWindow(control->hwnd, TRUE);
+    }
+  }
+}
+
 lang::TextOutcome Window::SetText(std::wstring_view name, std::wstring_view property, const std::wstring& text) {
   Control* control = Find(name);
   if (!control) return lang::TextOutcome::NoControl;

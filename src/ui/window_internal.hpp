@@ -18,6 +18,7 @@ struct Window::Control {
   UniqueBitmap bitmap;
   HMENU menu = nullptr;
   bool hover = false;
+  bool offForLock = false;  // turned off by SetLocked, to be turned on again when it ends
   ATOM atom = 0;
 };
 

@@ -187,6 +187,8 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND: {
       Control* control = FindById(LOWORD(wparam));
       if (!control) break;
+      // A menu opened before the lock could still deliver its entry.
+      if (locked_ && control->spec.kind == ControlKind::MenuItem) return 0;
       if (control->spec.kind == ControlKind::MenuItem || HIWORD(wparam) == BN_CLICKED) {
         if (control->spec.onClick) control->spec.onClick();
         if (control->spec.kind == ControlKind::DropButton && !control->spec.popupMenu.empty()) {

@@ -13,6 +13,7 @@
 #include "backup/backup_ports.hpp"
 #include "backup/backup_run.hpp"
 #include "backup/backup_state.hpp"
+#include "backup/operation_guard.hpp"
 #include "backup/progress_handlers.hpp"
 #include "support/local_file_store.hpp"
 #include "support/scratch_folder.hpp"
@@ -145,8 +146,18 @@ struct FakeTaskbar : TaskbarProgress {
   Journal& journal;
 };
 
+// Also the listener of the operation slot, as the real windows are: the other commands go off
+// while an operation runs.
 struct FakeWindows : BackupWindows {
-  explicit FakeWindows(Journal& j) : journal(j) {}
+  explicit FakeWindows(Journal& j) : journal(j) {
+    OperationGuard::SetBusyListener([this](bool busy) {
+      journal.push_back(busy ? L"commands off" : L"commands on");
+      commandsOn = !busy;
+    });
+  }
+  ~FakeWindows() override { OperationGuard::SetBusyListener(nullptr); }
+  FakeWindows(const FakeWindows&) = delete;
+  FakeWindows& operator=(const FakeWindows&) = delete;
   bool MailTicked() const override { return mail; }
   bool ProgramTicked() const override { return program; }
   bool VariableTicked() const override { return variable; }
@@ -156,10 +167,6 @@ struct FakeWindows : BackupWindows {
   void HideProgressWindow() override { journal.push_back(L"hide progress"); }
   void ShowMainWindow() override { journal.push_back(L"show main"); }
   void ProcessPendingMessages() override { journal.push_back(L"messages"); }
-  void EnableCommands(bool enabled) override {
-    journal.push_back(enabled ? L"commands on" : L"commands off");
-    commandsOn = enabled;
-  }
   bool CancelRequested() const override { return cancel; }
   void ClearCancelRequest() override { cancel = false; }
   Journal& journal;

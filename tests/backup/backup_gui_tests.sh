@@ -9,6 +9,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/lib/seed-thebat.sh"
 gui_extra_cleanup() {
   [ -n "${mail_aside:-}" ] && [ -d "$mail_aside" ] && mv "$mail_aside" "$mail_dir"
+  if [ -n "${small_drive:-}" ]; then
+    rm -f "$WINEPREFIX/dosdevices/t:"
+    umount "$small_drive" 2>/dev/null
+  fi
 }
 source "$here/../gui/gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
@@ -23,14 +27,23 @@ mkdir -p "$work" "$root/var/nested/deeper" "$root/var/empty"
 printf 'user file\r\n' > "$root/var/notes.txt"
 head -c 300000 /dev/urandom > "$root/var/nested/deeper/blob.bin"
 
-# configure NAME TICKS(mail prog var) [VARIABLE_FOLDER]: a program folder with its settings,
-# the standard folder used without a dialog.
+# configure NAME TICKS(mail prog var) [VARIABLE_FOLDER] [STANDARD_FOLDER]: a program folder with
+# its settings, the standard folder used without a dialog.
 configure() {
-  local name="$1" ticks="$2" var="${3:-$root_win\\var\\}"
+  local name="$1" ticks="$2" var="${3:-$root_win\\var\\}" base="${4:-$root_win\\$1}"
   mkdir -p "$work/$name" "$root/$name"
   cp "$exe" "$work/$name/brimvault.exe"
   printf '[INFOS]\r\nlang=0\r\nAuto_dir=%s\r\nSTD_DIR_Checked=1\r\nWorkingDirectory_Check=%s\r\nProgramDir_check=%s\r\nvariable_check=%s\r\nVariable_dir=%s\r\n' \
-    "$root_win\\$name" "${ticks:0:1}" "${ticks:1:1}" "${ticks:2:1}" "$var" > "$work/$name/brv_settings.dat"
+    "$base" "${ticks:0:1}" "${ticks:1:1}" "${ticks:2:1}" "$var" > "$work/$name/brv_settings.dat"
+}
+recycled_is() {  # recycled_is NAME FOLDER_PREFIX: the next box says a set below FOLDER_PREFIX was recycled
+  local said
+  said="$(drv box 120000)"
+  case "$said" in
+    "Der unvollständige Backup-Ordner $2"*" wurde in den Papierkorb verschoben.") pass "$1" ;;
+    *) fail "$1: got [$said]" ;;
+  esac
+  drv box-ok || fail "$1: the box closes when confirmed"
 }
 start() {
   wine "$work/$1/brimvault.exe" >/dev/null 2>&1 &
@@ -161,10 +174,31 @@ mkdir -p "$root/big"
 head -c 300000000 /dev/urandom > "$root/big/large.bin"
 configure cancel 001 "$root_win\\big\\"
 start cancel
+# The commands of both windows before, during and after the run.
+commands=(tb_form:bck_save tb_form:bck_restore tb_form:RegBckButton tb_form:de_lang tb_form:en_lang
+  tb_form:ProgramDir_label tb_form:WorkingDirectory_Check tb_form:variable_check tb_form:close_label
+  ext_form:auto_button ext_form:std_dir_checked ext_form:no_msg_check ext_form:autoDir_label)
+enabled_states() { local c; for c in "${commands[@]}"; do drv enabled "${c%%:*}" "${c#*:}"; done | tr -d '\n'; }
+all_on="$(printf '1%.0s' "${commands[@]}")"; all_off="$(printf '0%.0s' "${commands[@]}")"
+check "cancel: the commands are on before the run" "$all_on" "$(enabled_states)"
 click tb_form bck_save
-box_is "cancel: MSG_1" "$msg1"
+# The run holds while MSG_1 waits for its answer.
+check "cancel: MSG_1" "$msg1" "$(drv box 120000)"
+check "cancel: the other commands are off during the run" "$all_off" "$(enabled_states)"
+drv box-ok || fail "cancel: MSG_1 closes when confirmed"
 drv wait frmProgress 120000 && pass "cancel: progress window shown" || fail "cancel: progress window shown"
 check_soon "cancel: main window hidden meanwhile" "0" visible tb_form
+# Alt+F4 comes back to the window as a posted close command: it has been dealt with once the
+# window has taken two more progress steps after it.
+file_bar() { drv pos frmProgress gFile; }
+moved_on() { [ "$(file_bar)" != "$1" ]; }
+drv alt-f4 frmProgress || fail "cancel: Alt+F4 posted"
+step="$(file_bar)"; until_true moved_on "$step" || fail "cancel: the run goes on after Alt+F4"
+step="$(file_bar)"; until_true moved_on "$step" || fail "cancel: the run goes on after Alt+F4"
+check "cancel: Alt+F4 leaves the progress window" "1" "$(visible frmProgress)"
+drv close-handled frmProgress 120000 || fail "cancel: the progress window answers a close request"
+drv taskbar-close frmProgress 120000 || fail "cancel: the progress window answers the taskbar's close"
+check "cancel: neither closes the progress window" "1" "$(visible frmProgress)"
 # Sent, not posted: the driver returns once the program has answered the close request.
 drv close-handled tb_form 120000 || fail "cancel: the close request is answered during the backup"
 check "cancel: closing during the backup is refused" "1" "$(drv count Ttb_form)"
@@ -175,8 +209,102 @@ check_soon "cancel: main window back" "1" visible tb_form
 check_soon "cancel: progress window gone" "0" visible frmProgress
 check_soon "cancel: set folder deleted" "" only_set cancel
 check "cancel: nothing catalogued" "" "$(settings cancel | sed -n '/^\[BCK\]/,$p')"
+check_soon "cancel: the commands are on again after the run" "$all_on" enabled_states
+stop
+
+echo "# a byte of an archive damaged on its way to the disk"
+configure damage 001 "$root_win\\big\\"
+start damage
+click tb_form bck_save
+box_is "damage: MSG_1" "$msg1"
+drv wait frmProgress 120000 && pass "damage: progress window shown" || fail "damage: progress window shown"
+archive_size() { stat -c %s "$root/damage/"*/Variable_Data.zip 2>/dev/null || echo 0; }
+written() { [ "$(archive_size)" -gt 16000000 ]; }
+until_true written || fail "damage: the archive grows"
+# A byte a little into the first member's data, which the engine wrote long before and does not
+# touch again.
+python3 - "$(ls "$root/damage/"*/Variable_Data.zip)" <<'PY'
+import struct, sys
+with open(sys.argv[1], "r+b") as f:
+    head = f.read(30)
+    name, extra = struct.unpack("<HH", head[26:30])
+    at = 30 + name + extra + 65536
+    f.seek(at)
+    byte = f.read(1)[0]
+    f.seek(at)
+    f.write(bytes([byte ^ 0x5A]))
+PY
+box_is "damage: the test finds it" "Backup ist fehlgeschlagen!"
+recycled_is "damage: the set is recycled, and said so" "$root_win\\damage\\"
+check_soon "damage: main window back" "1" visible tb_form
+check "damage: no set left" "" "$(only_set damage)"
+check "damage: nothing catalogued" "" "$(settings damage | sed -n '/^\[BCK\]/,$p')"
 stop
 rm -rf "$root/big"
+
+echo "# the set folder inside the user-defined folder"
+mkdir -p "$root/var/sets"
+configure inside 111 "$root_win\\var\\" "$root_win\\var\\sets"
+start inside
+click tb_form bck_save
+box_is "inside: refused, naming both folders" \
+  "Der Backup-Ordner $root_win\\var\\sets liegt im gesicherten Ordner $root_win\\var. Jedes Backup würde die früheren mit einpacken. Bitte einen anderen Backup-Ordner wählen. Abbruch!"
+check "inside: no other box follows, MSG_1 included" "0" "$(drv dialogs-after tb_form)"
+check "inside: nothing written" "" "$(ls "$root/var/sets")"
+check "inside: nothing catalogued" "" "$(settings inside | sed -n '/^\[BCK\]/,$p')"
+stop
+rmdir "$root/var/sets"
+
+echo "# a full disk in the middle of the second archive"
+small_drive="$work/small"
+mkdir -p "$small_drive" "$root/filler"
+head -c 3000000 /dev/urandom > "$root/filler/random.bin"
+# Room for the mail archive and a little more: the second archive runs out of it.
+(cd "$mail_dir" && zip -1 -r -q "$work/mail-size.zip" .)
+room_kb=$(( $(stat -c %s "$work/mail-size.zip") / 1024 + 256 ))
+if mount -t tmpfs -o size=${room_kb}k tmpfs "$small_drive" 2>/dev/null; then
+  rm -f "$WINEPREFIX/dosdevices/t:"
+  ln -s "$small_drive" "$WINEPREFIX/dosdevices/t:"
+  mkdir -p "$small_drive/sets"
+  configure full_disk 101 "$root_win\\filler\\" 'T:\sets'
+  start full_disk
+  click tb_form bck_save
+  box_is "full disk: MSG_1" "$msg1"
+  box_is "full disk: said so" "Disk full!"
+  box_is "full disk: the run ends" "Exception: Operation abgebrochen"
+  recycled_is "full disk: the set is recycled, and said so" 'T:\sets\'
+  check_soon "full disk: main window back" "1" visible tb_form
+  check "full disk: no set left" "" "$(ls "$small_drive/sets")"
+  check "full disk: nothing catalogued" "" "$(settings full_disk | sed -n '/^\[BCK\]/,$p')"
+  stop
+  rm -f "$WINEPREFIX/dosdevices/t:"
+  umount "$small_drive"
+else
+  echo "# skipped: mounting a tmpfs is refused here"
+fi
+small_drive=""
+rm -rf "$root/filler"
+
+echo "# closing after the backup: the notice outlives the window"
+configure closing 000
+printf 'close_tb_bck_check=1\r\n' >> "$work/closing/brv_settings.dat"
+start closing
+first_pid=$program_pid
+click tb_form bck_save
+box_is "closing: MSG_1" "$msg1"
+catalogued closing >/dev/null || fail "closing: set catalogued"
+drv gone tb_form 120000 && pass "closing: the main window goes" || fail "closing: the main window goes"
+kill -0 "$first_pid" 2>/dev/null && pass "closing: the program stays for its notice" \
+  || fail "closing: the program stays for its notice"
+[ "$(drv tray-icons)" -ge 1 ] && pass "closing: the notice's icon is up" || fail "closing: the notice's icon is up"
+# Meanwhile a new start is a start of its own, not a call on the copy that is ending.
+start closing
+second_pid=$program_pid
+check "closing: a new copy starts while the notice shows" "1" "$(drv count Ttb_form)"
+program_pid=$first_pid
+until_true ended && pass "closing: the program ends after the notice" || fail "closing: the program ends after the notice"
+program_pid=$second_pid
+stop
 
 rm -rf "$root"
 exit $((failures > 0))

@@ -418,9 +418,14 @@ TEST(BackupRun, SecondStartWhileOneRunsIsRefused) {
   };
   command.bck_saveClick();
   EXPECT_EQ(nested, 3);
-  long mailCloses = 0;
-  for (const auto& e : rig.journal) mailCloses += e == L"close thebat";
+  long mailCloses = 0, commandsOff = 0;
+  for (const auto& e : rig.journal) {
+    mailCloses += e == L"close thebat";
+    commandsOff += e == L"commands off";
+  }
   EXPECT_EQ(mailCloses, 1);
+  // A refused start leaves the windows to the run that holds the slot.
+  EXPECT_EQ(commandsOff, 1);
   EXPECT_FALSE(OperationGuard::Busy());
   EXPECT_TRUE(rig.windows.commandsOn);
 }

@@ -334,7 +334,8 @@ int Usage() {
   std::fputs(
       "usage: brvdriver wait|gone|visible|rect|region|close WINDOW [ms]\n"
       "       brvdriver text|hover|header0|header1|drag|show|mouse-click WINDOW CONTROL [dx dy]\n"
-      "       brvdriver click WINDOW CONTROL... | close-handled WINDOW [ms] | dialogs-after WINDOW\n"
+      "       brvdriver click WINDOW CONTROL... | close-handled|taskbar-close WINDOW [ms] | dialogs-after WINDOW\n"
+      "       brvdriver pos WINDOW BAR\n"
       "       brvdriver box [ms] | box-ok [ms] | env NAME | count CLASS | show-window WINDOW\n"
       "       brvdriver text-cr|tip WINDOW CONTROL | menu WINDOW BUTTON INDEX\n"
       "       brvdriver file-dialog PATH [ms] | folder-dialog PATH [ms] | dialog-cancel [ms] | dialog-edit [ms]\n"
@@ -433,14 +434,24 @@ int wmain(int argc, wchar_t** argv) {
     MouseClick(Control(a, b));
     return 0;
   }
-  if (command == L"close-handled") {
-    // The close request is sent, so the answer comes once the window has dealt with it.
+  if (command == L"close-handled" || command == L"taskbar-close") {
+    // The close request is sent, so the answer comes once the window has dealt with it. The
+    // taskbar's close comes as the system command, which the window turns into WM_CLOSE.
     DWORD_PTR ignored = 0;
     const int ms = argc > 3 ? _wtoi(b) : 60000;
     HWND window = Require(FindTopLevel(a), a);
-    if (::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL, ms, &ignored)) return 0;
+    const bool taskbar = command == L"taskbar-close";
+    if (::SendMessageTimeoutW(window, taskbar ? WM_SYSCOMMAND : WM_CLOSE, taskbar ? SC_CLOSE : 0, 0, SMTO_NORMAL, ms,
+                              &ignored))
+      return 0;
     // A window that ended the program on the way cannot answer any more.
     return ::IsWindow(window) ? 1 : 0;
+  }
+  if (command == L"pos") {  // pos WINDOW BAR: a progress bar's position
+    DWORD_PTR position = 0;
+    ::SendMessageTimeoutW(Control(a, b), PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 5000, &position);
+    Print(std::to_wstring(position));
+    return 0;
   }
   if (command == L"dialogs-after") {
     HWND window = Require(FindTopLevel(a), a);

@@ -72,6 +72,7 @@ close_panel "German screenshot"
 drv show-window frmProgress
 drv wait frmProgress 60000 || fail "progress window shown for its screenshot"
 sleep 0.5  # time to paint; the screenshot is looked at, not checked
+check "German cancel link" "Abbrechen" "$(drv text frmProgress JvSpeedButton4)"
 shot progress_de frmProgress
 drv hide-window frmProgress
 
@@ -87,6 +88,12 @@ shot main_en tb_form
 open_panel "English screenshot"
 shot settings_en tb_form ext_form
 close_panel "English screenshot"
+check_soon "English cancel link" "Cancel" drv text frmProgress JvSpeedButton4
+drv show-window frmProgress
+drv wait frmProgress 60000 || fail "progress window shown for its English screenshot"
+sleep 0.5  # time to paint; the screenshot is looked at, not checked
+shot progress_en frmProgress
+drv hide-window frmProgress
 click tb_form bck_restore
 check_soon "list opened for the English screenshot" "479" height
 shot list_en tb_form
@@ -95,6 +102,7 @@ check_soon "list closed after the English screenshot" "249" height
 click tb_form de_lang
 check_soon "German again" "Backup starten" drv text tb_form bck_save
 check_soon "German first column" "Vom:" drv header0 tb_form bck_list
+check_soon "German cancel link again" "Abbrechen" drv text frmProgress JvSpeedButton4
 check_soon "lang stored as 0" "lang=0" lang_line
 
 echo "# the settings panel"

@@ -44,7 +44,9 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     EXPECT_EQ(file.sections[0].name, L"tb_form");
     EXPECT_EQ(file.sections[1].name, L"ext_form");
     EXPECT_EQ(file.sections[2].name, L"frmProgress");
-    EXPECT_TRUE(file.sections[2].lines.empty());
+    // The cancel link, whose built-in caption is German.
+    ASSERT_EQ(file.sections[2].lines.size(), 1u);
+    EXPECT_EQ(file.sections[2].lines[0].substr(0, 23), L"JvSpeedButton4.Caption=");
     EXPECT_EQ(file.sections[3].name, L"misc");
     std::vector<std::wstring> ids;
     for (int i = 1; i <= 32; ++i) ids.push_back(L"MSG_" + std::to_wstring(i));
@@ -77,12 +79,14 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
     windows.Add(L"ext_form", box, Kind::Button);
   }
   windows.Add(L"frmProgress", L"lbFile", Kind::Label);
+  windows.Add(L"frmProgress", L"JvSpeedButton4", Kind::Label);
 
   testing::TempLanguageFile english(ReadBytes("english.lng"));
   Tlang_system lang;
   lang.LoadLanguage(english.path(), windows);
-  EXPECT_EQ(windows.order.size(), 25u) << "every line but update_label and k9_dir_label";
+  EXPECT_EQ(windows.order.size(), 26u) << "every line but update_label and k9_dir_label";
   EXPECT_EQ(windows.texts[L"TB_FORM.BCK_SAVE.CAPTION"], L"Start Backup");
+  EXPECT_EQ(windows.texts[L"FRMPROGRESS.JVSPEEDBUTTON4.CAPTION"], L"Cancel");
   EXPECT_EQ(windows.texts[L"EXT_FORM.TITEL_LABEL.CAPTION"], L"Settings");
   EXPECT_EQ(lang.misc(L"Kein Backup-Verzeichnis angegeben!", L"MSG_13"), L"No Backup Directory selected!");
   EXPECT_EQ(lang.misc(L"x", L"MSG_12"),
@@ -94,6 +98,7 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
   testing::TempLanguageFile german(ReadBytes("german.lng"));
   lang.LoadLanguage(german.path(), windows);
   EXPECT_EQ(windows.texts[L"TB_FORM.VARIABLE_DIR_LABEL.CAPTION"], L"Bitte Verzeichnis w\u00e4hlen");
+  EXPECT_EQ(windows.texts[L"FRMPROGRESS.JVSPEEDBUTTON4.CAPTION"], L"Abbrechen");
   EXPECT_EQ(lang.misc(L"Autobackup starten", L"MSG_20"), L"Autobackup aktivieren");
   EXPECT_EQ(lang.misc(L"x", L"MSG_17"), L"Kein The Bat! Verzeichnis gefunden!\r\nEventuell manuell w\u00e4hlen...");
 }

@@ -28,7 +28,8 @@ int Usage() {
                "       brvzip extract ARCHIVE BASEDIR\n"
                "       brvzip test ARCHIVE\n"
                "       brvzip list ARCHIVE\n"
-               "       brvzip valid ARCHIVE\n");
+               "       brvzip valid ARCHIVE\n"
+               "       brvzip verify ARCHIVE\n");
   return 2;
 }
 
@@ -101,6 +102,12 @@ int Run(const std::vector<std::wstring>& args) {
     for (const auto& item : archiver.Entries()) Print(stdout, item.Name);
     archiver.CloseArchive();
     return 0;
+  }
+  if (command == L"verify") {
+    // The backup's check of a finished archive: its end record, then every member read back.
+    bool sound = archiver.IsValidArchiveFile() && archiver.TestArchiveFile();
+    std::printf("%s\n", sound ? "true" : "false");
+    return sound && !handlers.failed ? 0 : 1;
   }
   if (command == L"valid") {
     bool valid = archiver.IsValidArchiveFile();

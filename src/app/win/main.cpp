@@ -49,5 +49,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  // The windows are gone, but the notice of a backup just made lives on an icon of this process
+  // and would vanish with it. A new start must work meanwhile, so the one-copy lock goes first.
+  guard.Release();
+  tb_form.AwaitCompletionNotice();
   return 0;
 }

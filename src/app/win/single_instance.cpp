@@ -7,8 +7,13 @@ SingleInstanceGuard::SingleInstanceGuard(const std::wstring& name) {
   first_ = mutex_ != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
 }
 
-SingleInstanceGuard::~SingleInstanceGuard() {
-  if (mutex_) CloseHandle(mutex_);
+SingleInstanceGuard::~SingleInstanceGuard() { Release(); }
+
+void SingleInstanceGuard::Release() {
+  if (!mutex_) return;
+  if (first_) ReleaseMutex(mutex_);
+  CloseHandle(mutex_);
+  mutex_ = nullptr;
 }
 
 }  // namespace brv

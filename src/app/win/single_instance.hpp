@@ -6,7 +6,7 @@
 namespace brv {
 
 // Holds the named mutex that keeps a second copy of the program from running.
-// The mutex stays owned until the process ends.
+// The mutex stays owned until the process ends or releases it.
 class SingleInstanceGuard {
  public:
   explicit SingleInstanceGuard(const std::wstring& name);
@@ -16,6 +16,8 @@ class SingleInstanceGuard {
 
   // False when the mutex could not be created or another copy already holds it.
   bool IsFirst() const { return first_; }
+  // Lets a new copy start while this process finishes off unseen.
+  void Release();
 
  private:
   HANDLE mutex_ = nullptr;

@@ -47,6 +47,8 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   // Creates the three windows in start-up order; the main window stays hidden until Show.
   void Create();
   void Show(int showCommand);
+  // After the main loop: lets a completion notice still on screen have its time.
+  void AwaitCompletionNotice();
 
   ui::Window& window() { return main_; }
   SharedState& state() { return state_; }

@@ -16,4 +16,11 @@ void Ttb_form::CreateBackupController() {
 
 void Ttb_form::bck_saveClick() { backup_->bck_saveClick(); }
 
+void Ttb_form::AwaitCompletionNotice() {
+  // A hidden window of a program that has ended for the user would be found by name instead
+  // of a new copy's.
+  if (HWND progress = frmProgress_.window().hwnd()) ::DestroyWindow(progress);
+  if (backup_) backup_->AwaitCompletionNotice();
+}
+
 }  // namespace brv

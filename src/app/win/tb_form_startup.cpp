@@ -41,6 +41,7 @@ void Ttb_form::Create() {
   main_.onDestroy = [this] {
     // The icon belongs to this window: an icon left behind would lead nowhere.
     if (tray_) tray_->Hide();
+    backup::OperationGuard::SetBusyListener(nullptr);
     ::PostQuitMessage(0);
   };
   main_.onShow = [this] { FormShow(); };
@@ -61,6 +62,12 @@ void Ttb_form::Create() {
   windows_.Add(main_);
   windows_.Add(ext_form_.window());
   windows_.Add(frmProgress_.window());
+  // While a backup or restore runs, the commands of both windows are off: the progress
+  // window's cancel link is the way out.
+  backup::OperationGuard::SetBusyListener([this](bool busy) {
+    main_.SetLocked(busy);
+    ext_form_.window().SetLocked(busy);
+  });
 }
 
 void Ttb_form::Show(int showCommand) { ::ShowWindow(main_.hwnd(), showCommand); }

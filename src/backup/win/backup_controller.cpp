@@ -24,10 +24,6 @@ namespace {
 constexpr wchar_t kBoxTitle[] = L"Brimvault";
 constexpr wchar_t kConfirmTitle[] = L"Confirm";
 
-// The commands that would start a second backup or a restore while one runs.
-constexpr const wchar_t* kOperationButtons[] = {L"bck_save", L"restore_bck_button", L"del_backup_button",
-                                                L"search_backup"};
-
 HWND BoxOwner(ui::Window& main) {
   // A hidden owner would leave the box without a taskbar button behind other windows.
   return ::IsWindowVisible(main.hwnd()) ? main.hwnd() : nullptr;
@@ -103,11 +99,6 @@ class Windows : public BackupWindows, public ProgressView {
   void HideProgressWindow() override { ::ShowWindow(p_.progressWindow.hwnd(), SW_HIDE); }
   void ShowMainWindow() override { ::ShowWindow(p_.mainWindow.hwnd(), SW_SHOW); }
   void ProcessPendingMessages() override { win::ProcessPendingMessages(); }
-  void EnableCommands(bool enabled) override {
-    for (const wchar_t* name : kOperationButtons) {
-      if (p_.mainWindow.Has(name)) ::EnableWindow(p_.mainWindow.Handle(name), enabled);
-    }
-  }
   bool CancelRequested() const override { return p_.bCancel; }
   void ClearCancelRequest() override { p_.bCancel = false; }
 
@@ -185,6 +176,15 @@ bool BackupController::bck_saveClick() {
     adapters_->parts.closeMainWindow();
   }
   return catalogued;
+}
+
+void BackupController::AwaitCompletionNotice() {
+  BalloonNotifier& notifier = adapters_->notifier;
+  if (!notifier.Showing()) return;
+  constexpr UINT kUsualSeconds = 5, kGraceSeconds = 10;
+  ULONG seconds = 0;
+  if (!::SystemParametersInfoW(SPI_GETMESSAGEDURATION, 0, &seconds, 0) || seconds == 0) seconds = kUsualSeconds;
+  notifier.WaitUntilOver((seconds + kGraceSeconds) * 1000);
 }
 
 }  // namespace brv::backup

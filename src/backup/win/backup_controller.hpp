@@ -37,6 +37,11 @@ class BackupController {
   // True when a set was written and catalogued.
   bool bck_saveClick();
 
+  // For a program that is ending: a completion notice still on screen gets its time first, a
+  // little longer than the system shows notifications, so that it does not vanish with the
+  // program.
+  void AwaitCompletionNotice();
+
   // The main window's archive component, with the program's settings and the progress
   // handlers attached; the restore uses it too.
   zip::TZipArchiver& Archiver() { return archiver_; }

@@ -60,6 +60,21 @@ void BalloonNotifier::ShowSystemNotification(const std::wstring& source, const s
   shown_ = true;
 }
 
+void BalloonNotifier::WaitUntilOver(DWORD limitMs) {
+  const ULONGLONG end = ::GetTickCount64() + limitMs;
+  for (ULONGLONG now = ::GetTickCount64(); iconAdded_ && now < end; now = ::GetTickCount64()) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    MSG message;
+    // The main loop has ended; a further quit request has nobody left to tell.
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) continue;
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  }
+  RemoveIcon();
+}
+
 void BalloonNotifier::RemoveIcon() {
   if (!iconAdded_) return;
   NOTIFYICONDATAW icon{};

@@ -22,6 +22,11 @@ class BalloonNotifier : public Notifier {
 
   // Whether the shell accepted the last notification.
   bool LastShown() const { return shown_; }
+  // Whether the last notification is still up: its icon stays until the shell says it is over.
+  bool Showing() const { return iconAdded_; }
+  // Handles the shell's messages until the notification is over or `limitMs` has passed, then
+  // removes its icon; for a process about to end, whose windows are gone already.
+  void WaitUntilOver(DWORD limitMs);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -40,6 +40,7 @@ WINDOW_TEXTS = [
      "Create manual Backups without Status Message "),
     ("ext_form", "close_tb_bck_check.Caption", "Brimvault nach manuell erstelltem Backup schließen",
      "Close Brimvault after creating a Backup manually"),
+    ("frmProgress", "JvSpeedButton4.Caption", "Abbrechen", "Cancel"),
 ]
 
 # (id, German, English), in file order.
@@ -133,10 +134,9 @@ MESSAGES = [
 
 def build(column):
     lines = []
-    for section in ("tb_form", "ext_form"):
+    for section in ("tb_form", "ext_form", "frmProgress"):
         lines.append("[%s]" % section)
         lines += ["%s=%s" % (key, texts[column]) for sec, key, *texts in WINDOW_TEXTS if sec == section]
-    lines.append("[frmProgress]")
     lines.append("[misc]")
     lines += ["%s=%s" % (key, texts[column]) for key, *texts in MESSAGES]
     return "\r\n".join(lines).encode("cp1252")
