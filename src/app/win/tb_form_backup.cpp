@@ -14,6 +14,10 @@ void Ttb_form::CreateBackupController() {
       [this] { close_labelClick(); }, Dir_Dialog});
 }
 
-void Ttb_form::bck_saveClick() { backup_->bck_saveClick(); }
+void Ttb_form::bck_saveClick() {
+  const RunStart start = BeginRun();
+  backup_->bck_saveClick();
+  RecordBackupRun(history::RunKind::Manual, start);
+}
 
 }  // namespace brv
