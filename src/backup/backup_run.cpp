@@ -62,10 +62,13 @@ std::wstring CurrentErrorMessage() {
 
 bool BackupCommand::bck_saveClick() {
   OperationGuard guard;
+  // Refused: the running command's report stays as it is.
   if (!guard.Held()) return false;
+  report_ = {};
+  report_.ran = true;
 
   if (!s_.mailClient.IsInstalled()) {
-    s_.messages.Show(s_.messages.Text(L"MSG_32", L"Konnte keine Installation von TheBat! finden!"));
+    Tell(s_.messages.Text(L"MSG_32", L"Konnte keine Installation von TheBat! finden!"));
     return false;
   }
   s_.dialog.SetStatusLine(
@@ -77,6 +80,8 @@ bool BackupCommand::bck_saveClick() {
     catalogued = RunBackup();
   } else if (s_.dialog.Execute()) {
     catalogued = RunBackup();
+  } else {
+    report_.outcome = history::RunOutcome::Cancelled;
   }
   s_.windows.CloseSettingsWindow();
   s_.windows.HideBackupList();
@@ -98,19 +103,23 @@ bool BackupCommand::RunBackup() {
     const std::wstring setName = TakeSetName();
     s_.state.BackupDir = SetFolder(s_.state.BackupDir, setName);
     setFolderMade_ = true;
+    report_.setFolder = WithoutTrailingBackslash(s_.state.BackupDir);
     s_.files.EnsureFolder(s_.state.BackupDir);
     const Outcome outcome = WriteSet();
     if (outcome == Outcome::Cancelled) {
+      report_.outcome = history::RunOutcome::Cancelled;
       EndCancelled();
     } else if (outcome == Outcome::Completed) {
       RecordSetInCatalogue(*s_.state.SettingsIni, setName, s_.state.BackupDir);
       catalogued = true;
+      report_.outcome = history::RunOutcome::Completed;
       if (s_.state.bCloseAfterBackup) s_.windows.CloseMainWindow();
       ShowLeftOut();
       ShowCompletionNotice(s_.version, s_.notifier, s_.messages, s_.state.bNoStatusMsg);
     }
   } catch (...) {
-    s_.messages.Show(kExceptionPrefix + CurrentErrorMessage());
+    report_.outcome = history::RunOutcome::Failed;
+    Tell(kExceptionPrefix + CurrentErrorMessage());
     // Half a set must not wait on disk to be taken for a backup.
     if (setFolderMade_) RecyclePartialSet();
   }
@@ -138,11 +147,13 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
     if (!(s_.windows.*step.ticked)()) continue;
     const std::wstring folder = s_.state.*step.folder;
     if (!s_.files.FolderExists(folder)) {
-      s_.messages.Show(s_.messages.Text(step.missingMessageId, step.missingMessage));
+      Tell(s_.messages.Text(step.missingMessageId, step.missingMessage));
       continue;
     }
     const std::wstring archive = setFolder + FileNamesOf(step.source).archive;
     s_.archiver.Pack(archive, folder);
+    report_.bytesRead += s_.archiver.BytesRead();
+    report_.bytesWritten += s_.archiver.ArchiveBytes();
     for (const auto& link : s_.archiver.LinksNotFollowed()) linksNotFollowed_.push_back(link);
     for (const auto& skipped : s_.archiver.SkippedFolders()) skippedFolders_.push_back(skipped);
     s_.taskbar.SetProgress(0, 100);
@@ -150,7 +161,7 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
     if (s_.windows.CancelRequested()) return Outcome::Cancelled;
     description.RecordSource(step.source, folder);
     if (!s_.archiver.IsValidArchive(archive)) {
-      s_.messages.Show(s_.messages.Text(L"MSG_29", L"Backup ist fehlgeschlagen!"));
+      Tell(s_.messages.Text(L"MSG_29", L"Backup ist fehlgeschlagen!"));
       RecyclePartialSet();
       return Outcome::Invalid;
     }
@@ -158,7 +169,10 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
   const std::wstring registryFile = setFolder + kRegistryExportName;
   s_.registry.Export(registryFile);
   s_.windows.ProcessPendingMessages();
-  if (!s_.files.FileExists(registryFile)) s_.messages.ShowOkConfirmation(kRegistryExportFailed);
+  if (!s_.files.FileExists(registryFile)) {
+    report_.reason += std::wstring(report_.reason.empty() ? L"" : L"\r\n") + kRegistryExportFailed;
+    s_.messages.ShowOkConfirmation(kRegistryExportFailed);
+  }
   description.RecordRegistryStep();
   if (s_.windows.CancelRequested()) return Outcome::Cancelled;
   return Outcome::Completed;
@@ -170,7 +184,7 @@ bool BackupCommand::RefuseSetInsideSource() {
     if (!(s_.windows.*step.ticked)()) continue;
     const std::wstring& source = s_.state.*step.folder;
     if (source.empty() || !s_.files.FolderExists(source) || !FolderLiesInside(base, source)) continue;
-    s_.messages.Show(FillIn(
+    Tell(FillIn(
         s_.messages.Text(L"BCK_INSIDE_SOURCE",
                          L"Der Backup-Ordner %1 liegt im gesicherten Ordner %2. Jedes Backup w\u00fcrde die "
                          L"fr\u00fcheren mit einpacken. Bitte einen anderen Backup-Ordner w\u00e4hlen. Abbruch!"),
@@ -188,23 +202,29 @@ void BackupCommand::ShowLeftOut() {
   const std::wstring skipped = s_.messages.Text(L"BCK_FOLDER_SKIPPED", L"nicht lesbar, ausgelassen");
   for (const auto& folder : skippedFolders_) text += L"\r\n" + folder + L" (" + skipped + L")";
   for (const auto& folder : linksNotFollowed_) text += L"\r\n" + folder + L" (" + link + L")";
-  s_.messages.Show(text);
+  Tell(text);
 }
 
 void BackupCommand::RecyclePartialSet() {
   const std::wstring setFolder = WithoutTrailingBackslash(s_.state.BackupDir);
   s_.files.MoveFolderToRecycleBin(setFolder);
-  s_.messages.Show(FillIn(s_.messages.Text(L"BCK_RECYCLED",
+  Tell(FillIn(s_.messages.Text(L"BCK_RECYCLED",
                                            L"Der unvollst\u00e4ndige Backup-Ordner %1 wurde in den Papierkorb "
                                            L"verschoben."),
                           {setFolder}));
 }
 
 void BackupCommand::EndCancelled() {
-  s_.messages.Show(s_.messages.Text(L"MSG_6", L"Vorgang abgebrochen"));
+  Tell(s_.messages.Text(L"MSG_6", L"Vorgang abgebrochen"));
   s_.windows.HideProgressWindow();
   s_.windows.ShowMainWindow();
   s_.files.DeleteFolder(WithoutTrailingBackslash(s_.state.BackupDir));
+}
+
+void BackupCommand::Tell(const std::wstring& text) {
+  if (!report_.reason.empty()) report_.reason += L"\r\n";
+  report_.reason += text;
+  s_.messages.Show(text);
 }
 
 }  // namespace brv::backup

@@ -5,6 +5,7 @@
 // writes it.
 #include "backup/backup_ports.hpp"
 #include "backup/backup_state.hpp"
+#include "history/run_entry.hpp"
 
 namespace brv::backup {
 
@@ -24,6 +25,16 @@ struct BackupServices {
   SystemVersion& version;
 };
 
+// How the last command ended, for the run history.
+struct BackupReport {
+  bool ran = false;  // false when another operation held the program and nothing happened
+  history::RunOutcome outcome = history::RunOutcome::Failed;
+  std::wstring setFolder;  // the set folder once it was named, without its trailing backslash
+  uint64_t bytesRead = 0;
+  uint64_t bytesWritten = 0;
+  std::wstring reason;  // what the user was told went wrong or was left out, line by line
+};
+
 inline constexpr wchar_t kRegistryExportFailed[] = L"Can't create TheBat!.reg";
 inline constexpr wchar_t kExceptionPrefix[] = L"Exception: ";
 
@@ -37,6 +48,8 @@ class BackupCommand {
   // Writes one set into the folder that the folder dialog holds; true when it was catalogued.
   bool RunBackup();
 
+  const BackupReport& LastReport() const { return report_; }
+
  private:
   // What happened to the set; decides how the run ends.
   enum class Outcome { Completed, Invalid, Cancelled };
@@ -48,11 +61,14 @@ class BackupCommand {
   void RecyclePartialSet();
   std::wstring TakeSetName();
   void EndCancelled();
+  // Shows the message and keeps it as the run's reason.
+  void Tell(const std::wstring& text);
 
   BackupServices s_;
   bool setFolderMade_ = false;
   std::vector<std::wstring> linksNotFollowed_;
   std::vector<std::wstring> skippedFolders_;
+  BackupReport report_;
 };
 
 }  // namespace brv::backup

@@ -1,10 +1,16 @@
 #include "backup/zip_backup_archiver.hpp"
 
+#include <filesystem>
+#include <system_error>
+
+#include "common/codepage.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv::backup {
 
 void ZipBackupArchiver::Pack(const std::wstring& archive, const std::wstring& sourceFolder) {
+  bytesRead_ = 0;
+  archiveBytes_ = 0;
   archiver_.FileName = archive;
   archiver_.OpenArchive(zip::kModeCreate);
   try {
@@ -16,7 +22,13 @@ void ZipBackupArchiver::Pack(const std::wstring& archive, const std::wstring& so
     archiver_.CloseArchive();
     throw;
   }
+  // A fresh archive holds exactly what this call read.
+  const zip::TZipDirArray& entries = archiver_.Entries();
+  for (size_t i = 0; i < entries.Count(); ++i) bytesRead_ += entries[i].UncompressedSize();
   archiver_.CloseArchive();
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(std::filesystem::path(NativePath(archive)), error);
+  if (!error) archiveBytes_ = size;
 }
 
 bool ZipBackupArchiver::IsValidArchive(const std::wstring& archive) {

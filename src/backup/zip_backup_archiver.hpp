@@ -22,9 +22,13 @@ class ZipBackupArchiver : public BackupArchiver {
   bool IsValidArchive(const std::wstring& archive) override;
   std::vector<std::wstring> LinksNotFollowed() const override;
   std::vector<std::wstring> SkippedFolders() const override;
+  uint64_t BytesRead() const override { return bytesRead_; }
+  uint64_t ArchiveBytes() const override { return archiveBytes_; }
 
  private:
   zip::TZipArchiver& archiver_;
+  uint64_t bytesRead_ = 0;
+  uint64_t archiveBytes_ = 0;
 };
 
 }  // namespace brv::backup

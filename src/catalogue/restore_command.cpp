@@ -15,25 +15,29 @@ std::wstring Text(const CatalogueMessages& messages, const MessageText& text, co
 
 }  // namespace
 
-void RestoreSet(const ListRow* selected, RestoreServices s) {
-  if (!selected) return;
+RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
+  RestoreReport report;
+  if (!selected) return report;
   backup::OperationGuard guard;
-  if (!guard.Held()) return;
+  if (!guard.Held()) return report;
 
   s.chooser.SetStatusLine(Text(s.messages, kChooseSetFolder));
   s.chooser.SetFolder(selected->folder);
   const std::optional<FolderChooser::Choice> choice = s.chooser.Choose();
-  if (!choice) return;
+  if (!choice) return report;
   const std::wstring setFolder = WithTrailingBackslash(choice->folder);
   if (!s.disk.FileExists(setFolder + kInfoFileName)) {
     s.windows.ToggleBackupList();
-    return;
+    return report;
   }
+  report.ran = true;
+  report.setFolder = choice->folder;
 
   std::vector<RestoreStep> steps = ReadRestoreSteps(s.disk, setFolder);
   if (const std::optional<std::wstring> problem = CheckRestoreSteps(steps, s.disk, s.archives, s.messages)) {
     s.messages.Show(*problem);
-    return;
+    report.reason = *problem;
+    return report;
   }
 
   s.messages.Show(Text(s.messages, kMailClientClosing));
@@ -48,15 +52,19 @@ void RestoreSet(const ListRow* selected, RestoreServices s) {
       // A cancel ends the whole restore; the list stays open for another try.
       s.messages.Show(Text(s.messages, kCancelled));
       s.windows.ReturnToMainWindow();
-      return;
+      report.outcome = history::RunOutcome::Cancelled;
+      report.reason = Text(s.messages, kCancelled);
+      return report;
     case RestoreTransaction::StageOutcome::Failed:
       s.windows.ReturnToMainWindow();
       s.messages.Show(message);
-      return;
+      report.reason = message;
+      return report;
   }
   if (transaction.Swap(message) != RestoreTransaction::SwapOutcome::Swapped) {
     s.messages.Show(message);
-    return;
+    report.reason = message;
+    return report;
   }
   const std::vector<std::wstring> leftovers = transaction.DisposePrevious();
 
@@ -68,6 +76,11 @@ void RestoreSet(const ListRow* selected, RestoreServices s) {
   for (const std::wstring& line : leftovers) done += L"\r\n" + line;
   s.messages.Show(done);
   s.windows.HideBackupList();
+  report.outcome = history::RunOutcome::Completed;
+  // The first line only says it worked; the rest is what was left out.
+  const size_t firstBreak = done.find(L"\r\n");
+  if (firstBreak != std::wstring::npos) report.reason = done.substr(firstBreak + 2);
+  return report;
 }
 
 }  // namespace brv::catalogue

@@ -3,6 +3,7 @@
 // the registry import. The folders the user has now stay whole until every archive has been
 // unpacked completely, and come back if the swap fails.
 #include "catalogue/restore_ports.hpp"
+#include "history/run_entry.hpp"
 
 namespace brv::catalogue {
 
@@ -16,8 +17,16 @@ struct RestoreServices {
   RestoreWindows& windows;
 };
 
+// How a restore ended, for the run history.
+struct RestoreReport {
+  bool ran = false;  // false when nothing was attempted (no row, another operation, no folder)
+  history::RunOutcome outcome = history::RunOutcome::Failed;
+  std::wstring setFolder;
+  std::wstring reason;  // the failure message the user saw, or the steps left out
+};
+
 // restore_bck_buttonClick; `selected` is the selected row of the list, or null. Does nothing
 // while a backup or another restore runs.
-void RestoreSet(const ListRow* selected, RestoreServices services);
+RestoreReport RestoreSet(const ListRow* selected, RestoreServices services);
 
 }  // namespace brv::catalogue

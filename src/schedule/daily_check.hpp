@@ -12,6 +12,11 @@ namespace brv::schedule {
 // started since. A record later than `now` is not trusted (the clock was put back).
 bool DailyRunDue(const WallClockTime& now, const DailyTime& setTime, const std::optional<WallClockTime>& lastRun);
 
+// A run that starts this long after its set time makes up for a missed one.
+inline constexpr int kCatchUpAfterSeconds = 60;
+// Whether a run starting at `now` for the set time of its day is a catch-up run.
+bool IsCatchUp(const WallClockTime& now, const DailyTime& setTime);
+
 // What the check needs from the program.
 class DailyBackupHost {
  public:
@@ -26,8 +31,11 @@ class DailyBackupHost {
   virtual std::optional<WallClockTime> LastAutoRun() = 0;
   virtual void RecordAutoRun(const WallClockTime& started) = 0;
   // The backup as the button starts it, unattended; true when the set was written and
-  // catalogued.
-  virtual bool RunUnattendedBackup() = 0;
+  // catalogued. `catchUp`: it starts late, for a set time that passed without a run.
+  virtual bool RunUnattendedBackup(bool catchUp) = 0;
+  // The day's run is due but cannot start because the standard folder is missing; told once
+  // per set time, while the check goes on waiting for the folder.
+  virtual void ReportSkipped(const WallClockTime& now, bool catchUp) = 0;
 };
 
 class DailyBackup {
@@ -41,6 +49,8 @@ class DailyBackup {
   DailyBackupHost& host_;
   // The day's moment this process last tried: a failed run is not repeated every tick.
   std::optional<WallClockTime> attempted_;
+  // The day's moment whose missing standard folder was already told.
+  std::optional<WallClockTime> skipReported_;
   bool running_ = false;
 };
 

@@ -118,11 +118,15 @@ struct FakeArchiver : BackupArchiver {
   }
   std::vector<std::wstring> LinksNotFollowed() const override { return links; }
   std::vector<std::wstring> SkippedFolders() const override { return skipped; }
+  uint64_t BytesRead() const override { return bytesRead; }
+  uint64_t ArchiveBytes() const override { return archiveBytes; }
   Journal& journal;
   FakeFiles& files;
   std::set<std::wstring> invalid;
   std::vector<std::wstring> links;    // reported after every pack
   std::vector<std::wstring> skipped;
+  uint64_t bytesRead = 0;  // reported after every pack
+  uint64_t archiveBytes = 0;
   std::function<void(const std::wstring&)> duringPack;  // may throw or request a cancel
   std::function<void(const std::wstring&)> duringTest;
 };

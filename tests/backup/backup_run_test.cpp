@@ -454,5 +454,73 @@ TEST(BackupRun, TellsWhetherTheSetWasCatalogued) {
   }
 }
 
+// What the run history is told: how the run ended, the set, the bytes, and the reason as the
+// user saw it.
+TEST(BackupRun, ReportsHowTheRunEnded) {
+  using history::RunOutcome;
+  struct Row {
+    const char* what;
+    std::function<void(RunRig&)> arrange;
+    RunOutcome outcome;
+    bool setNamed;
+    std::wstring reason;
+  };
+  const std::wstring recycled = L"BCK_RECYCLED:Der unvollst\u00e4ndige Backup-Ordner ";
+  const Row rows[] = {
+      {"completed", [](RunRig&) {}, RunOutcome::Completed, true, L""},
+      {"mail folder missing", [](RunRig& r) { r.files.folders.erase(L"C:\\Mail"); }, RunOutcome::Completed, true,
+       kMailBox.substr(4)},
+      {"registry export failed", [](RunRig& r) { r.registry.works = false; }, RunOutcome::Completed, true,
+       L"Can't create TheBat!.reg"},
+      {"not installed", [](RunRig& r) { r.mail.installed = false; }, RunOutcome::Failed, false,
+       L"MSG_32:Konnte keine Installation von TheBat! finden!"},
+      {"dialog cancelled", [](RunRig& r) { r.dialog.answer.reset(); }, RunOutcome::Cancelled, false, L""},
+      {"cancelled during the run",
+       [](RunRig& r) { r.archiver.duringPack = [&r](const std::wstring&) { r.windows.cancel = true; }; },
+       RunOutcome::Cancelled, true, L"MSG_6:Vorgang abgebrochen"},
+      {"engine error",
+       [](RunRig& r) { r.archiver.duringPack = [](const std::wstring&) { throw std::runtime_error("disk full"); }; },
+       RunOutcome::Failed, true, L"Exception: disk full\r\n" + recycled},
+      {"invalid archive",
+       [](RunRig& r) { r.archiver.duringPack = [&r](const std::wstring& a) { r.archiver.invalid.insert(a); }; },
+       RunOutcome::Failed, true, L"MSG_29:Backup ist fehlgeschlagen!\r\n" + recycled},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    RunRig rig;
+    rig.archiver.bytesRead = 1000;
+    rig.archiver.archiveBytes = 300;
+    row.arrange(rig);
+    BackupCommand command = rig.Command();
+    command.bck_saveClick();
+    const BackupReport& report = command.LastReport();
+    EXPECT_TRUE(report.ran);
+    EXPECT_EQ(report.outcome, row.outcome);
+    if (row.reason.ends_with(L"Ordner ")) {
+      EXPECT_TRUE(report.reason.starts_with(row.reason)) << report.reason;
+    } else {
+      EXPECT_EQ(report.reason, row.reason);
+    }
+    const std::wstring set = rig.SetFolder();
+    EXPECT_EQ(report.setFolder, row.setNamed ? set.substr(0, set.size() - 1) : L"");
+    if (row.outcome == RunOutcome::Completed) {
+      const uint64_t packed = rig.windows.mail && rig.files.folders.count(L"C:\\Mail") ? 3 : 2;
+      EXPECT_EQ(report.bytesRead, packed * 1000);
+      EXPECT_EQ(report.bytesWritten, packed * 300);
+    }
+  }
+}
+
+TEST(BackupRun, ARefusedSecondStartLeavesTheRunningReport) {
+  RunRig rig;
+  BackupCommand command = rig.Command();
+  rig.archiver.duringPack = [&](const std::wstring&) { EXPECT_FALSE(command.bck_saveClick()); };
+  rig.archiver.bytesRead = 7;
+  command.bck_saveClick();
+  EXPECT_TRUE(command.LastReport().ran);
+  EXPECT_EQ(command.LastReport().outcome, history::RunOutcome::Completed);
+  EXPECT_EQ(command.LastReport().bytesRead, 21u);
+}
+
 }  // namespace
 }  // namespace brv::backup::test

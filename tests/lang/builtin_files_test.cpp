@@ -54,6 +54,9 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
                            L"BCK_RECYCLED", L"LIST_1", L"LIST_2"});
     for (int i = 1; i <= 12; ++i) ids.push_back(L"RESTORE_" + std::to_wstring(i));
     ids.push_back(L"SEARCH_1");
+    ids.insert(ids.end(), {L"HIST_LAST_RUN", L"HIST_MANUAL", L"HIST_DAILY", L"HIST_CATCH_UP", L"HIST_RESTORE",
+                           L"HIST_COMPLETED", L"HIST_FAILED", L"HIST_CANCELLED", L"HIST_SKIPPED", L"HIST_NO_STD_DIR",
+                           L"HIST_ALERT_TITLE", L"HIST_ALERT_BOX"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

@@ -22,11 +22,13 @@ class FakeProgram : public DailyBackupHost {
   void RecordAutoRun(const WallClockTime& started) override {
     if (recordWritable) record = started;
   }
-  bool RunUnattendedBackup() override {
+  bool RunUnattendedBackup(bool catchUp) override {
     runs.push_back(now);
+    catchUps.push_back(catchUp);
     if (duringRun) duringRun();
     return runSucceeds;
   }
+  void ReportSkipped(const WallClockTime& at, bool catchUp) override { skips.push_back({at, catchUp}); }
 
   WallClockTime now = At(10, 8, 0, 0);
   DailyTime setTime{12, 0, 0};
@@ -36,6 +38,8 @@ class FakeProgram : public DailyBackupHost {
   bool recordWritable = true;
   std::optional<WallClockTime> record;
   std::vector<WallClockTime> runs;
+  std::vector<bool> catchUps;  // for each run
+  std::vector<std::pair<WallClockTime, bool>> skips;
   std::function<void()> duringRun;
 };
 
@@ -114,11 +118,16 @@ TEST(DailyBackup, NoRunWithoutTheStandardFolderUntilItIsThere) {
   TickUntil(program, check, At(10, 12, 30, 0));
   EXPECT_TRUE(program.runs.empty());
   EXPECT_EQ(program.record, At(9, 12, 0, 0));
+  // Told once, at the set second, for all the ticks that found no folder.
+  const std::vector<std::pair<WallClockTime, bool>> skipped = {{At(10, 12, 0, 0), false}};
+  EXPECT_EQ(program.skips, skipped);
   // A drive plugged in later the same day still gets the day's backup.
   program.folderExists = true;
   TickUntil(program, check, At(10, 12, 31, 0));
   ASSERT_EQ(program.runs.size(), 1u);
   EXPECT_EQ(program.runs[0], At(10, 12, 30, 1));
+  EXPECT_EQ(program.catchUps, std::vector<bool>{true});
+  EXPECT_EQ(program.skips, skipped);
 }
 
 TEST(DailyBackup, ALaterTimeTheSameDayGivesASecondRunAnEarlierOneNone) {
@@ -151,6 +160,7 @@ TEST(DailyBackup, CatchesUpAfterSleepOnceAndNotAgainThatDay) {
   TickUntil(program, check, At(11, 12, 0, 5));
   ASSERT_EQ(program.runs.size(), 2u);
   EXPECT_EQ(program.runs[1], At(11, 12, 0, 0));
+  EXPECT_EQ(program.catchUps, (std::vector<bool>{true, false}));
 }
 
 TEST(DailyBackup, CatchesUpAtALateStartButWaitsForTheSetTimeOnAnEarlyOne) {
@@ -162,6 +172,7 @@ TEST(DailyBackup, CatchesUpAtALateStartButWaitsForTheSetTimeOnAnEarlyOne) {
     TickUntil(late, check, At(10, 14, 0, 10));
     ASSERT_EQ(late.runs.size(), 1u);
     EXPECT_EQ(late.runs[0], At(10, 14, 0, 0));
+    EXPECT_EQ(late.catchUps, std::vector<bool>{true});
   }
   {
     FakeProgram early;
@@ -172,6 +183,7 @@ TEST(DailyBackup, CatchesUpAtALateStartButWaitsForTheSetTimeOnAnEarlyOne) {
     EXPECT_TRUE(early.runs.empty());
     TickUntil(early, check, At(10, 12, 0, 0));
     EXPECT_EQ(early.runs.size(), 1u);
+    EXPECT_EQ(early.catchUps, std::vector<bool>{false});
   }
 }
 
@@ -248,6 +260,14 @@ TEST(LastAutoRun, IsWrittenSortablyAndReadBackStrictly) {
                              L"2026-0a-05 07:03:09", L"-026-01-05 07:03:09"}) {
     EXPECT_FALSE(ParseLastAutoRun(bad).has_value()) << bad;
   }
+}
+
+TEST(IsCatchUp, FromAMinuteAfterTheSetTime) {
+  const DailyTime set{12, 0, 0};
+  EXPECT_FALSE(IsCatchUp(At(10, 12, 0, 0), set));
+  EXPECT_FALSE(IsCatchUp(At(10, 12, 0, 59), set));
+  EXPECT_TRUE(IsCatchUp(At(10, 12, 1, 0), set));
+  EXPECT_TRUE(IsCatchUp(At(10, 23, 59, 59), set));
 }
 
 }  // namespace

@@ -157,6 +157,12 @@ WindowSpec MainWindowSpec(Ttb_formEvents& e) {
   copy.font.italic = true;
   copy.color = RGB(226, 234, 242);
   w.controls.push_back(copy);
+  // The last backup or restore, from the run history.
+  ControlSpec lastRun = Text(L"last_run_label", 20, w.height - 15, 365, 14, L"");
+  lastRun.font.pixelHeight = 10;
+  lastRun.font.italic = true;
+  lastRun.color = RGB(226, 234, 242);
+  w.controls.push_back(lastRun);
 
   ControlSpec german = Picture(L"de_lang", 397, 4, 18, 12, L"FLAG_DE");
   german.handCursor = true;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/command_line.hpp"
@@ -12,6 +13,7 @@
 #include "app/win/dir_dialog.hpp"
 #include "app/win/main_window.hpp"
 #include "backup/win/frm_progress.hpp"
+#include "history/run_entry.hpp"
 #include "lang/lang_system.hpp"
 #include "lang/language_switch.hpp"
 #include "schedule/win/text_form.hpp"
@@ -38,6 +40,8 @@ inline constexpr UINT kGoExtIn = 3;
 inline constexpr UINT kAutoBackupTimer = 4;
 inline constexpr UINT kMessageTimer = 5;
 inline constexpr UINT kTrayMessage = WM_APP + 1;
+// Posted when the main window opens: the alert of a failed unattended run comes after the show.
+inline constexpr UINT kRunAlertMessage = WM_APP + 2;
 
 class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
  public:
@@ -115,6 +119,31 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   bool IsAppInRun() const;
   int CollapsedHeight() const;
 
+  // The run history and the alert of an unattended run that did not succeed (tb_form_history.cpp).
+  struct RunStart {
+    history::RunTime time;
+    ULONGLONG ticks = 0;
+  };
+  struct PendingAlert {
+    history::RunTime start;
+    history::RunOutcome outcome;
+    std::wstring reason;
+  };
+  static RunStart BeginRun();
+  void OpenRunJournal();
+  void RecordBackupRun(history::RunKind kind, const RunStart& start);
+  void RecordRun(const history::RunEntry& entry);
+  void RecordSkippedDailyRun(bool catchUp);
+  void ShowLastRun();
+  void RaiseRunAlert(const history::RunTime& start, history::RunOutcome outcome, const std::wstring& reason);
+  void ShowRunAlertInTray(const history::RunTime& start, history::RunOutcome outcome, const std::wstring& reason,
+                          bool notify);
+  std::optional<PendingAlert> ReadPendingAlert();
+  void RestoreRunAlert();
+  void DeliverRunAlert();
+  std::wstring OutcomeText(history::RunOutcome outcome);
+  std::wstring KindText(history::RunKind kind);
+
   // LanguageSwitchHost
   std::wstring TempFolderValue() override;
   void SetListHeaders(const std::wstring& first, const std::wstring& second) override;
@@ -134,6 +163,8 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   std::unique_ptr<ScheduleParts> schedule_;
   std::unique_ptr<backup::BackupController> backup_;
   std::unique_ptr<catalogue::CatalogueController> catalogue_;
+  struct RunJournal;
+  std::unique_ptr<RunJournal> journal_;
 };
 
 }  // namespace brv

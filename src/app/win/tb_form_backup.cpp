@@ -14,7 +14,11 @@ void Ttb_form::CreateBackupController() {
       [this] { close_labelClick(); }, Dir_Dialog});
 }
 
-void Ttb_form::bck_saveClick() { backup_->bck_saveClick(); }
+void Ttb_form::bck_saveClick() {
+  const RunStart start = BeginRun();
+  backup_->bck_saveClick();
+  RecordBackupRun(history::RunKind::Manual, start);
+}
 
 void Ttb_form::AwaitCompletionNotice() {
   // A hidden window of a program that has ended for the user would be found by name instead

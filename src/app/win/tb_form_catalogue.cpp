@@ -13,7 +13,19 @@ void Ttb_form::CreateCatalogueController() {
 }
 
 void Ttb_form::read_data() { catalogue_->read_data(); }
-void Ttb_form::restore_bck_buttonClick() { catalogue_->restore_bck_buttonClick(); }
+void Ttb_form::restore_bck_buttonClick() {
+  const RunStart start = BeginRun();
+  const catalogue::RestoreReport report = catalogue_->restore_bck_buttonClick();
+  if (!report.ran) return;
+  history::RunEntry entry;
+  entry.start = start.time;
+  entry.kind = history::RunKind::Restore;
+  entry.outcome = report.outcome;
+  entry.setFolder = report.setFolder;
+  entry.durationSeconds = (::GetTickCount64() - start.ticks) / 1000;
+  entry.reason = report.reason;
+  RecordRun(entry);
+}
 void Ttb_form::del_backup_buttonClick() { catalogue_->del_backup_buttonClick(); }
 void Ttb_form::search_backupClick() { catalogue_->search_backupClick(); }
 

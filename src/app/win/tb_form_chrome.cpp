@@ -126,6 +126,7 @@ void Ttb_form::TASKBAR_ICONClick() {
   // A minimised window comes back in its normal size.
   ::ShowWindow(main_.hwnd(), ::IsIconic(main_.hwnd()) ? SW_RESTORE : SW_SHOW);
   ::SetForegroundWindow(main_.hwnd());
+  ::PostMessageW(main_.hwnd(), kRunAlertMessage, 0, 0);
 }
 
 void Ttb_form::ShowTrayIcon(bool visible) {

@@ -18,6 +18,7 @@ void Ttb_form::bck_restoreClick() {
     const int expanded = CollapsedHeight() + kBackupListHeight;
     main_.SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, main_.Scale(expanded));
     main_.MoveControl(L"copy_label", 390, expanded - 15, 127, 14);
+    main_.MoveControl(L"last_run_label", 20, expanded - 15, 365, 14);
     main_.ApplyRoundedRegion();
     main_.MoveControl(L"linie_mitte", 0, kMainHeaderHeight + 2, kMainWidth, 1);
     main_.SetVisible(L"linie_mitte", true);
@@ -34,6 +35,7 @@ void Ttb_form::HideBackupList() {
   main_.SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, main_.Scale(CollapsedHeight()));
   main_.SetVisible(L"linie_mitte", false);
   main_.MoveControl(L"copy_label", 390, CollapsedHeight() - 15, 127, 14);
+  main_.MoveControl(L"last_run_label", 20, CollapsedHeight() - 15, 365, 14);
   main_.SetVisible(L"bg_frame_1", false);
   main_.SetCaption(L"bck_restore", lang_system_.misc(L"Backups verwalten", L"MSG_24"));
   main_.ApplyRoundedRegion();

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "app/win/message_boxes.hpp"
+#include "app/win/run_journal.hpp"
 #include "app/win/version_info.hpp"
 #include "app/win/tb_form.hpp"
 #include "backup/operation_guard.hpp"
@@ -115,7 +116,8 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   void RecordAutoRun(const schedule::WallClockTime& started) override {
     WriteString(schedule::kLastAutoRunKey, schedule::FormatLastAutoRun(started));
   }
-  bool RunUnattendedBackup() override {
+  bool RunUnattendedBackup(bool catchUp) override {
+    const RunStart start = BeginRun();
     f.main_.EnableTimer(kAutoBackupTimer, false);
     f.main_.EnableTimer(kMessageTimer, true);
     f.state_.bAutoBackup = true;
@@ -127,8 +129,10 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
       throw;
     }
     EndUnattendedRun();
+    f.RecordBackupRun(catchUp ? history::RunKind::CatchUp : history::RunKind::Daily, start);
     return catalogued;
   }
+  void ReportSkipped(const schedule::WallClockTime&, bool catchUp) override { f.RecordSkippedDailyRun(catchUp); }
   void EndUnattendedRun() {
     f.state_.bAutoBackup = false;
     f.main_.EnableTimer(kMessageTimer, false);

@@ -77,6 +77,10 @@ bool Ttb_form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (lparam == WM_LBUTTONUP) TASKBAR_ICONClick();
     return true;
   }
+  if (message == kRunAlertMessage) {
+    DeliverRunAlert();
+    return true;
+  }
   if (message == schedule::TrayIcon::TaskbarCreatedMessage()) {
     tray_->Restore();
     return true;
@@ -96,10 +100,12 @@ void Ttb_form::FormCreate() {
   RECT bounds = main_.Bounds();
   main_.SetBounds(bounds.left, bounds.top, main_.Scale(kMainWidth), main_.Scale(CollapsedHeight()));
   main_.MoveControl(L"copy_label", 390, CollapsedHeight() - 15, 127, 14);
+  main_.MoveControl(L"last_run_label", 20, CollapsedHeight() - 15, 365, 14);
   state_.AppDir = RunningProgramFolder();
   std::wstring appData = win::GetEnvVar(L"Appdata");
   MigrateSettingsFile(files_, mailclient::CheckPfadEnd(appData), state_.AppDir);
   OpenSettingsFile(state_, files_);
+  OpenRunJournal();
   main_.SetBitmap(L"menu_img", L"m_open");
   state_.bSettingsOpen = false;
   main_.ApplyRoundedRegion();
@@ -114,6 +120,8 @@ void Ttb_form::FormShow() {
     for (const wchar_t* name : {L"tb_form", L"ext_form", L"frmProgress"}) lang_system_.SaveLanguage(name);
   }
   SetLanguage(state_.SettingsIni->ReadInteger(kInfos, L"lang", 0));
+  // The unattended start's own show is no opening by the user.
+  if (!main_.TimerEnabled(kStartTimer)) ::PostMessageW(main_.hwnd(), kRunAlertMessage, 0, 0);
 }
 
 void Ttb_form::SetLanguage(int code) { lang::SetLanguage(code, lang_system_, windows_, *this); }
@@ -130,6 +138,8 @@ void Ttb_form::StoreLanguageCode(int code) { state_.SettingsIni->WriteInteger(kI
 void Ttb_form::ReapplySettings() {
   LoadSettings();
   Size_label();
+  ShowLastRun();
+  RestoreRunAlert();
 }
 
 void Ttb_form::LoadSettings() {

@@ -168,6 +168,8 @@ BackupController::BackupController(BackupWindowParts parts) {
 
 BackupController::~BackupController() = default;
 
+const BackupReport& BackupController::LastReport() const { return adapters_->command.LastReport(); }
+
 bool BackupController::bck_saveClick() {
   Windows& windows = adapters_->windows;
   windows.closeRequested = false;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "backup/backup_ports.hpp"
+#include "backup/backup_run.hpp"
 #include "backup/backup_state.hpp"
 #include "lang/lang_system.hpp"
 #include "ui/window.hpp"
@@ -36,6 +37,8 @@ class BackupController {
 
   // True when a set was written and catalogued.
   bool bck_saveClick();
+  // How the last backup command ended, for the run history.
+  const BackupReport& LastReport() const;
 
   // For a program that is ending: a completion notice still on screen gets its time first, a
   // little longer than the system shows notifications, so that it does not vanish with the

@@ -120,13 +120,13 @@ void CatalogueController::read_data() {
   a.list.Fill(ReadBackupList(store, a.disk, a.messages));
 }
 
-void CatalogueController::restore_bck_buttonClick() {
+RestoreReport CatalogueController::restore_bck_buttonClick() {
   Adapters& a = *adapters_;
   // The selected row is copied: the list may be read anew while the restore runs.
   const ListRow* selected = a.list.Selected();
-  if (!selected) return;
+  if (!selected) return {};
   const ListRow row = *selected;
-  RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows});
+  return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows});
 }
 
 void CatalogueController::del_backup_buttonClick() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "backup/backup_ports.hpp"
+#include "catalogue/restore_command.hpp"
 #include "lang/lang_system.hpp"
 #include "ui/window.hpp"
 
@@ -38,7 +39,8 @@ class CatalogueController {
   CatalogueController& operator=(const CatalogueController&) = delete;
 
   void read_data();
-  void restore_bck_buttonClick();
+  // How the restore ended, for the run history.
+  RestoreReport restore_bck_buttonClick();
   void del_backup_buttonClick();
   void search_backupClick();
 

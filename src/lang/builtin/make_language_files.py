@@ -129,6 +129,22 @@ MESSAGES = [
     ("RESTORE_12", "%s lässt sich nicht nach %s verschieben", "%s cannot be moved to %s"),
     ("SEARCH_1", 'Das Backup "%s" ist unvollständig und wird nicht in die Liste aufgenommen.',
      'The Backup "%s" is incomplete and is not taken into the List.'),
+    # The run history: the footer line, the kinds and outcomes of runs, and the alert of an
+    # unattended run that did not succeed.
+    ("HIST_LAST_RUN", "Letzter Lauf: %1, %2 – %3", "Last run: %1, %2 – %3"),
+    ("HIST_MANUAL", "Backup", "backup"),
+    ("HIST_DAILY", "tägliches Backup", "daily backup"),
+    ("HIST_CATCH_UP", "nachgeholtes Backup", "catch-up backup"),
+    ("HIST_RESTORE", "Wiederherstellung", "restore"),
+    ("HIST_COMPLETED", "abgeschlossen", "completed"),
+    ("HIST_FAILED", "fehlgeschlagen", "failed"),
+    ("HIST_CANCELLED", "abgebrochen", "cancelled"),
+    ("HIST_SKIPPED", "ausgelassen", "skipped"),
+    ("HIST_NO_STD_DIR", "Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner %1 ist nicht vorhanden.",
+     "The backup did not start: the standard backup folder %1 does not exist."),
+    ("HIST_ALERT_TITLE", "Automatisches Backup %1", "Automatic backup %1"),
+    ("HIST_ALERT_BOX", "Das automatische Backup vom %1 ist nicht gelungen (%2):~~~~%3",
+     "The automatic backup of %1 did not succeed (%2):~~~~%3"),
 ]
 
 

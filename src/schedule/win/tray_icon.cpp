@@ -40,8 +40,8 @@ bool TrayIcon::Add() {
   NOTIFYICONDATAW data = IconData(owner_);
   data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
   data.uCallbackMessage = callbackMessage_;
-  data.hIcon = icon_ ? icon_ : ::LoadIconW(nullptr, IDI_APPLICATION);
-  wcsncpy_s(data.szTip, tip_.c_str(), _TRUNCATE);
+  data.hIcon = Warning() ? ::LoadIconW(nullptr, IDI_WARNING) : icon_ ? icon_ : ::LoadIconW(nullptr, IDI_APPLICATION);
+  wcsncpy_s(data.szTip, (Warning() ? warningTip_ : tip_).c_str(), _TRUNCATE);
   shown_ = ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
   if (!shown_) {
     // An icon left from before a restart of the shell is replaced rather than doubled.
@@ -61,6 +61,33 @@ void TrayIcon::Hide() {
   NOTIFYICONDATAW data = IconData(owner_);
   ::Shell_NotifyIconW(NIM_DELETE, &data);
   shown_ = false;
+}
+
+void TrayIcon::Update() {
+  if (!shown_) return;
+  NOTIFYICONDATAW data = IconData(owner_);
+  data.uFlags = NIF_ICON | NIF_TIP;
+  data.hIcon = Warning() ? ::LoadIconW(nullptr, IDI_WARNING) : icon_ ? icon_ : ::LoadIconW(nullptr, IDI_APPLICATION);
+  wcsncpy_s(data.szTip, (Warning() ? warningTip_ : tip_).c_str(), _TRUNCATE);
+  ::Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void TrayIcon::ShowWarning(const std::wstring& tip, const std::wstring& title, const std::wstring& text) {
+  warningTip_ = tip.empty() ? tip_ : tip;
+  Update();
+  if (!shown_) return;
+  NOTIFYICONDATAW data = IconData(owner_);
+  data.uFlags = NIF_INFO;
+  data.dwInfoFlags = NIIF_WARNING;
+  wcsncpy_s(data.szInfoTitle, title.c_str(), _TRUNCATE);
+  wcsncpy_s(data.szInfo, text.c_str(), _TRUNCATE);
+  ::Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void TrayIcon::ClearWarning() {
+  if (!Warning()) return;
+  warningTip_.clear();
+  Update();
 }
 
 bool TrayIcon::Restore() {

@@ -26,13 +26,22 @@ class TrayIcon {
   // The taskbar was created anew: an icon that is wanted is added again.
   bool Restore();
 
+  // Switches to the system's warning icon with `tip` as tooltip until ClearWarning, and shows
+  // a warning notification, which the system keeps in its notification list.
+  void ShowWarning(const std::wstring& tip, const std::wstring& title, const std::wstring& text);
+  void ClearWarning();
+  bool Warning() const { return !warningTip_.empty(); }
+
  private:
   bool Add();
+  // Brings the shown icon's picture and tooltip up to date.
+  void Update();
 
   HWND owner_;
   UINT callbackMessage_;
   std::wstring tip_;
   HICON icon_ = nullptr;
+  std::wstring warningTip_;  // empty while there is nothing to warn of
   bool wanted_ = false;
   bool shown_ = false;
 };

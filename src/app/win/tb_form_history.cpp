@@ -1,0 +1,195 @@
+// The run history of the main window: every backup and restore leaves a line in
+// brv_history.txt, the footer names the last run, and an unattended run that did not succeed
+// leaves a warning in the tray and one message box for the next time the window opens.
+#include <windows.h>
+
+#include "app/win/message_boxes.hpp"
+#include "app/win/run_journal.hpp"
+#include "app/win/tb_form.hpp"
+#include "backup/operation_guard.hpp"
+#include "backup/win/backup_controller.hpp"
+#include "common/codepage.hpp"
+#include "history/run_history.hpp"
+#include "history/win/windows_history_file.hpp"
+#include "schedule/win/tray_icon.hpp"
+
+namespace brv {
+
+namespace {
+
+constexpr wchar_t kInfos[] = L"INFOS";
+// The alert not yet seen, kept in the settings file so that a restart does not lose it.
+constexpr wchar_t kAlertStartKey[] = L"Alert_Start";
+constexpr wchar_t kAlertOutcomeKey[] = L"Alert_Outcome";
+constexpr wchar_t kAlertReasonKey[] = L"Alert_Reason";
+
+// The tooltip of the tray icon holds at most 127 characters.
+constexpr size_t kTipLength = 127;
+
+std::wstring FillIn(std::wstring text, const std::vector<std::wstring>& values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::wstring mark = L"%" + std::to_wstring(i + 1);
+    for (size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + values[i].size()))
+      text.replace(at, mark.size(), values[i]);
+  }
+  return text;
+}
+
+std::wstring Widen(std::string_view text) { return std::wstring(text.begin(), text.end()); }
+
+// "2026-12-15 18:05": the same in both languages and not open to misreading.
+std::wstring ShownTime(const history::RunTime& t) {
+  wchar_t text[32];
+  swprintf(text, 32, L"%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+  return text;
+}
+
+std::optional<history::RunOutcome> OutcomeFromName(const std::wstring& name) {
+  for (auto outcome : {history::RunOutcome::Completed, history::RunOutcome::Failed, history::RunOutcome::Cancelled,
+                       history::RunOutcome::Skipped})
+    if (Widen(history::OutcomeName(outcome)) == name) return outcome;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Ttb_form::RunStart Ttb_form::BeginRun() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  const history::RunTime time{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  return {time, ::GetTickCount64()};
+}
+
+void Ttb_form::OpenRunJournal() { journal_ = std::make_unique<RunJournal>(state_.AppDir); }
+
+std::wstring Ttb_form::OutcomeText(history::RunOutcome outcome) {
+  switch (outcome) {
+    case history::RunOutcome::Completed: return lang_system_.misc(L"abgeschlossen", L"HIST_COMPLETED");
+    case history::RunOutcome::Failed: return lang_system_.misc(L"fehlgeschlagen", L"HIST_FAILED");
+    case history::RunOutcome::Cancelled: return lang_system_.misc(L"abgebrochen", L"HIST_CANCELLED");
+    case history::RunOutcome::Skipped: return lang_system_.misc(L"ausgelassen", L"HIST_SKIPPED");
+  }
+  return {};
+}
+
+std::wstring Ttb_form::KindText(history::RunKind kind) {
+  switch (kind) {
+    case history::RunKind::Manual: return lang_system_.misc(L"Backup", L"HIST_MANUAL");
+    case history::RunKind::Daily: return lang_system_.misc(L"t\u00e4gliches Backup", L"HIST_DAILY");
+    case history::RunKind::CatchUp: return lang_system_.misc(L"nachgeholtes Backup", L"HIST_CATCH_UP");
+    case history::RunKind::Restore: return lang_system_.misc(L"Wiederherstellung", L"HIST_RESTORE");
+  }
+  return {};
+}
+
+void Ttb_form::RecordBackupRun(history::RunKind kind, const RunStart& start) {
+  const backup::BackupReport& report = backup_->LastReport();
+  if (!report.ran) return;
+  history::RunEntry entry;
+  entry.start = start.time;
+  entry.kind = kind;
+  entry.outcome = report.outcome;
+  entry.setFolder = report.setFolder;
+  entry.durationSeconds = (::GetTickCount64() - start.ticks) / 1000;
+  entry.bytesRead = report.bytesRead;
+  entry.bytesWritten = report.bytesWritten;
+  entry.reason = report.reason;
+  RecordRun(entry);
+}
+
+void Ttb_form::RecordSkippedDailyRun(bool catchUp) {
+  history::RunEntry entry;
+  entry.start = BeginRun().time;
+  entry.kind = catchUp ? history::RunKind::CatchUp : history::RunKind::Daily;
+  entry.outcome = history::RunOutcome::Skipped;
+  std::wstring folder = state_.AutoDir;
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  entry.reason = FillIn(lang_system_.misc(L"Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner %1 ist nicht "
+                                          L"vorhanden.",
+                                          L"HIST_NO_STD_DIR"),
+                        {folder});
+  RecordRun(entry);
+}
+
+void Ttb_form::RecordRun(const history::RunEntry& entry) {
+  // A history that cannot be written costs the line, never the run.
+  if (journal_) journal_->history.Append(entry);
+  ShowLastRun();
+  const bool unattended = entry.kind == history::RunKind::Daily || entry.kind == history::RunKind::CatchUp;
+  if (unattended && (entry.outcome == history::RunOutcome::Failed || entry.outcome == history::RunOutcome::Skipped))
+    RaiseRunAlert(entry.start, entry.outcome, history::FlattenField(entry.reason));
+}
+
+void Ttb_form::ShowLastRun() {
+  if (!journal_ || !::IsWindow(main_.hwnd())) return;
+  const std::optional<history::RunEntry> last = journal_->history.Last();
+  if (!last) {
+    main_.SetCaption(L"last_run_label", L"");
+    return;
+  }
+  main_.SetCaption(L"last_run_label",
+                   FillIn(lang_system_.misc(L"Letzter Lauf: %1, %2 \u2013 %3", L"HIST_LAST_RUN"),
+                          {ShownTime(last->start), KindText(last->kind), OutcomeText(last->outcome)}));
+}
+
+void Ttb_form::RaiseRunAlert(const history::RunTime& start, history::RunOutcome outcome, const std::wstring& reason) {
+  if (state_.SettingsIni) {
+    try {
+      state_.SettingsIni->WriteString(kInfos, kAlertStartKey, Widen(history::FormatIsoTime(start)));
+      state_.SettingsIni->WriteString(kInfos, kAlertOutcomeKey, Widen(history::OutcomeName(outcome)));
+      state_.SettingsIni->WriteString(kInfos, kAlertReasonKey, reason);
+    } catch (...) {
+      // The tray and the box below still tell it in this session.
+    }
+  }
+  ShowRunAlertInTray(start, outcome, reason, true);
+}
+
+void Ttb_form::ShowRunAlertInTray(const history::RunTime& start, history::RunOutcome outcome,
+                                  const std::wstring& reason, bool notify) {
+  if (!tray_) return;
+  const std::wstring title = FillIn(lang_system_.misc(L"Automatisches Backup %1", L"HIST_ALERT_TITLE"),
+                                    {OutcomeText(outcome)});
+  std::wstring tip = title + L": " + reason;
+  if (tip.size() > kTipLength) tip = tip.substr(0, kTipLength - 3) + L"...";
+  if (notify) {
+    tray_->ShowWarning(tip, title, ShownTime(start) + L"\r\n" + reason);
+  } else {
+    tray_->ShowWarning(tip, L"", L"");
+  }
+}
+
+std::optional<Ttb_form::PendingAlert> Ttb_form::ReadPendingAlert() {
+  if (!state_.SettingsIni || !state_.SettingsIni->ValueExists(kInfos, kAlertStartKey)) return std::nullopt;
+  const std::wstring start = state_.SettingsIni->ReadString(kInfos, kAlertStartKey, L"");
+  const auto time = history::ParseIsoTime(WideToUtf8(start));
+  const auto outcome = OutcomeFromName(state_.SettingsIni->ReadString(kInfos, kAlertOutcomeKey, L""));
+  if (!time || !outcome) return std::nullopt;
+  return PendingAlert{*time, *outcome, state_.SettingsIni->ReadString(kInfos, kAlertReasonKey, L"")};
+}
+
+void Ttb_form::RestoreRunAlert() {
+  // From an earlier session: the tray shows it again, without a second notification.
+  if (const auto alert = ReadPendingAlert(); alert && tray_ && !tray_->Warning())
+    ShowRunAlertInTray(alert->start, alert->outcome, alert->reason, false);
+}
+
+void Ttb_form::DeliverRunAlert() {
+  // The daily run answers every box of the program; the alert waits for the next opening.
+  if (backup::OperationGuard::Busy() || !::IsWindowVisible(main_.hwnd())) return;
+  const std::optional<PendingAlert> alert = ReadPendingAlert();
+  if (tray_) tray_->ClearWarning();
+  if (!alert) return;
+  try {
+    for (const wchar_t* key : {kAlertStartKey, kAlertOutcomeKey, kAlertReasonKey})
+      state_.SettingsIni->DeleteKey(kInfos, key);
+  } catch (...) {
+    // Then the box comes once more at the next start, which is better than never.
+  }
+  ShowNotice(main_.hwnd(),
+             FillIn(lang_system_.misc(L"Das automatische Backup vom %1 ist nicht gelungen (%2):\r\n\r\n%3",
+                                             L"HIST_ALERT_BOX"),
+                    {ShownTime(alert->start), OutcomeText(alert->outcome), alert->reason}));
+}
+
+}  // namespace brv
