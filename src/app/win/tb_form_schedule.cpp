@@ -116,6 +116,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
     WriteString(schedule::kLastAutoRunKey, schedule::FormatLastAutoRun(started));
   }
   bool RunUnattendedBackup() override {
+    win::BelowNormalPriority background;
     f.main_.EnableTimer(kAutoBackupTimer, false);
     f.main_.EnableTimer(kMessageTimer, true);
     f.state_.bAutoBackup = true;
