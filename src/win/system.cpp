@@ -37,4 +37,12 @@ std::wstring SystemFolder() {
   return std::wstring(buffer, length);
 }
 
+BelowNormalPriority::BelowNormalPriority() : previous_(::GetPriorityClass(::GetCurrentProcess())) {
+  ::SetPriorityClass(::GetCurrentProcess(), BELOW_NORMAL_PRIORITY_CLASS);
+}
+
+BelowNormalPriority::~BelowNormalPriority() {
+  if (previous_ != 0) ::SetPriorityClass(::GetCurrentProcess(), previous_);
+}
+
 }  // namespace brv::win

@@ -13,4 +13,17 @@ void ProcessPendingMessages();
 // The system folder (where reg.exe lives), without a trailing backslash.
 std::wstring SystemFolder();
 
+// Puts the whole process, every thread of it, below normal priority while it lives, so that
+// work the user does meanwhile goes first.
+class BelowNormalPriority {
+ public:
+  BelowNormalPriority();
+  ~BelowNormalPriority();
+  BelowNormalPriority(const BelowNormalPriority&) = delete;
+  BelowNormalPriority& operator=(const BelowNormalPriority&) = delete;
+
+ private:
+  unsigned long previous_;
+};
+
 }  // namespace brv::win

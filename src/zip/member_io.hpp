@@ -9,6 +9,11 @@
 
 namespace brv::zip {
 
+class DeflatePool;
+
+// The number of compression threads used unless told otherwise: the cores, at most 4.
+int DefaultCompressionThreads();
+
 enum class TZip64Mode { zmDisabled, zmAuto, zmAlways };
 
 // The archiver's side of a member transfer: progress with cancel, and data writes that go
@@ -24,6 +29,7 @@ struct MemberWriteOptions {
   bool oemNames = true;
   std::wstring componentName;
   std::wstring sourcePath;  // named in the errors of this entry
+  DeflatePool* pool = nullptr;  // compresses the blocks; none: one thread
 };
 
 enum class MemberResult { Done, Cancelled, Corrupt };

@@ -1,10 +1,11 @@
-#include <zlib.h>
-
 #include <algorithm>
+#include <deque>
+#include <optional>
 #include <memory>
 #include <vector>
 
 #include "common/codepage.hpp"
+#include "zip/block_deflate.hpp"
 #include "zip/crc32.hpp"
 #include "zip/member_io.hpp"
 #include "zip/name_codec.hpp"
@@ -19,24 +20,40 @@ size_t BlockSizeForLevel(int level) {
   return 0x100000;
 }
 
-struct Deflater {
-  z_stream z{};
-  bool ready = false;
-  int level;
-  explicit Deflater(int lvl) : level(lvl) {
-    ready = deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+// The blocks of one member between reading and writing, oldest first. Blocks still being
+// compressed are waited for before they go back, also when the member is given up.
+class BlockQueue {
+ public:
+  explicit BlockQueue(DeflatePool& pool) : pool_(pool) {}
+  ~BlockQueue() {
+    for (DeflateBlock* b : blocks_) {
+      pool_.Wait(b);
+      pool_.GiveBack(b);
+    }
   }
-  ~Deflater() { if (ready) deflateEnd(&z); }
-};
+  size_t Size() const { return blocks_.size(); }
+  DeflateBlock* Start() {
+    blocks_.push_back(pool_.Take());
+    return blocks_.back();
+  }
+  // Gives back the block just started, before it was submitted.
+  void DropLast() {
+    pool_.GiveBack(blocks_.back());
+    blocks_.pop_back();
+  }
+  DeflateBlock& Front() {
+    pool_.Wait(blocks_.front());
+    return *blocks_.front();
+  }
+  void Finish() {
+    pool_.GiveBack(blocks_.front());
+    blocks_.pop_front();
+  }
 
-// One compressor per thread, reset between entries: setting up zlib's tables for each of
-// 100,000 small files costs more than compressing them.
-Deflater* DeflaterFor(int level) {
-  thread_local std::unique_ptr<Deflater> cached;
-  if (cached && cached->ready && cached->level == level && deflateReset(&cached->z) == Z_OK) return cached.get();
-  cached = std::make_unique<Deflater>(level);
-  return cached->ready ? cached.get() : nullptr;
-}
+ private:
+  DeflatePool& pool_;
+  std::deque<DeflateBlock*> blocks_;
+};
 
 void PutHeader(IFile& archive, const TZipLocalHeader& h, const std::wstring& component) {
   ByteWriter w;
@@ -121,51 +138,77 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   if (folder) return MemberResult::Done;
 
   // Member data.
-  uint32_t crc = kCrcInit;
   uint64_t processed = 0, written = 0;
+  uint32_t crc = 0;
   const bool deflate = cd.compMethod == 8;
   const size_t block = std::min<uint64_t>(size, BlockSizeForLevel(deflate ? item.CompressionMode : 0));
-  std::vector<uint8_t> in(block), out;
-  Deflater* z = nullptr;
-  if (deflate && size > 0) {
-    z = DeflaterFor(item.CompressionMode);
-    if (!z) throw EZipException(err::kWriteError, {}, component);
-    out.resize(std::max<size_t>(256, (block + block / 10 + 267) / 256 * 256));
-  }
-  while (processed < size) {
-    if (!callbacks.beforeBlock(processed, size)) return MemberResult::Cancelled;
-    size_t want = static_cast<size_t>(std::min<uint64_t>(block, size - processed));
-    size_t got = source->Read(in.data(), want);
-    if (got < want) {
+  if (!deflate) {
+    uint32_t running = kCrcInit;
+    std::vector<uint8_t> in(block);
+    while (processed < size) {
+      if (!callbacks.beforeBlock(processed, size)) return MemberResult::Cancelled;
+      size_t want = static_cast<size_t>(std::min<uint64_t>(block, size - processed));
+      size_t got = source->Read(in.data(), want);
       processed += got;
-      break;
-    }
-    crc = UpdateCrc32(crc, in.data(), got);
-    processed += got;
-    if (!deflate) {
+      if (got < want) break;
+      running = UpdateCrc32(running, in.data(), got);
       if (!callbacks.writeData(archive, in.data(), got)) return MemberResult::Cancelled;
       written += got;
-      continue;
     }
-    z->z.next_in = in.data();
-    z->z.avail_in = static_cast<uInt>(got);
-    int flush = processed >= size ? Z_FINISH : Z_SYNC_FLUSH;
-    do {
-      z->z.next_out = out.data();
-      z->z.avail_out = static_cast<uInt>(out.size());
-      int rc = ::deflate(&z->z, flush);
-      if (rc == Z_STREAM_ERROR) throw EZipException(err::kWriteError, {}, component);
-      size_t produced = out.size() - z->z.avail_out;
-      if (produced && !callbacks.writeData(archive, out.data(), produced)) return MemberResult::Cancelled;
-      written += produced;
-    } while (z->z.avail_out == 0);
+    crc = ~running;
+  } else if (size > 0) {
+    DeflatePool serial(1);
+    DeflatePool& pool = options.pool ? *options.pool : serial;
+    BlockQueue queue(pool);
+    // Blocks are read and compressed ahead of the one being written, but each block's events,
+    // its read failure and its writes come in the same order as if one thread did everything.
+    const size_t window = pool.Window(block);
+    uint64_t readTo = 0;
+    std::optional<uint64_t> shortAt;  // bytes read in all when the source came back short
+    std::vector<uint8_t> tail;        // the end of the last block read: the next one's dictionary
+    auto readAhead = [&]() {
+      while (!shortAt && readTo < size && queue.Size() < window) {
+        DeflateBlock* b = queue.Start();
+        size_t want = static_cast<size_t>(std::min<uint64_t>(block, size - readTo));
+        if (b->input.size() < want) b->input.resize(want);
+        size_t got = source->Read(b->input.data(), want);
+        if (got < want) {
+          shortAt = readTo + got;
+          queue.DropLast();
+          break;
+        }
+        b->inputSize = got;
+        b->level = item.CompressionMode;
+        b->last = readTo + got >= size;
+        b->dictionary = tail;
+        size_t keep = std::min(got, kDeflateDictionary);
+        tail.assign(b->input.data() + got - keep, b->input.data() + got);
+        readTo += got;
+        pool.Submit(b, size <= block);  // a one-block member is not worth a hand-over
+      }
+    };
+    while (processed < size) {
+      if (!callbacks.beforeBlock(processed, size)) return MemberResult::Cancelled;
+      readAhead();
+      if (queue.Size() == 0) {
+        processed = shortAt.value_or(processed);
+        break;
+      }
+      DeflateBlock& b = queue.Front();
+      if (!b.ok) throw EZipException(err::kWriteError, {}, component);
+      crc = processed == 0 ? b.crc : CombineCrc32(crc, b.crc, b.inputSize);
+      processed += b.inputSize;
+      if (b.outputSize && !callbacks.writeData(archive, b.output.data(), b.outputSize)) return MemberResult::Cancelled;
+      written += b.outputSize;
+      queue.Finish();
+    }
   }
   if (processed != size)
     throw EZipException(err::kSourceShort, {std::to_wstring(size), std::to_wstring(processed)}, component);
 
   // Patch the local header with what is known now.
   uint64_t endPos = archive.Position();
-  cd.crc32 = size == 0 ? 0 : ~crc;
+  cd.crc32 = size == 0 ? 0 : crc;
   if (size == 0) cd.compMethod = 0;
   item.Zip64ExtInfo.compSize = written;
   cd.compSize = written >= kEscape32 ? kEscape32 : static_cast<uint32_t>(written);

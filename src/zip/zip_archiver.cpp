@@ -6,6 +6,7 @@
 #include <random>
 
 #include "zip/archive_lock.hpp"
+#include "zip/block_deflate.hpp"
 
 namespace brv::zip {
 

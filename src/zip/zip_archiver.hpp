@@ -64,6 +64,9 @@ class TZipArchiver {
   void SetCompressionLevel(TZipCompressionLevel level);
   int CompressionMode() const { return mode_; }
   void SetCompressionMode(int mode);
+  // Threads that deflate the blocks of a large file; 1 does everything on the caller's thread.
+  // The archive's bytes are the same for any number.
+  int CompressionThreads = DefaultCompressionThreads();
 
   // Events.
   TZipProgressEvent OnOverallProgress;
@@ -154,6 +157,7 @@ class TZipArchiver {
   uint16_t openMode_ = 0;
   std::unique_ptr<IFile> stream_;
   std::unique_ptr<TZipDirManager> dir_;
+  std::unique_ptr<DeflatePool> deflatePool_;  // made on first use, kept for the next files
   int updateCount_ = 0;
   // What an update may have to undo: the entries from this count on are new, and the old
   // versions of the entries it replaces, by position. No copy of the whole list is kept.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "zip/block_deflate.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv::zip {
@@ -57,6 +58,9 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
   options.oemNames = Options.OEMFileNames;
   options.componentName = Name;
   options.sourcePath = path;
+  if (!deflatePool_ || deflatePool_->Threads() != std::clamp(CompressionThreads, 1, kMaxCompressionThreads))
+    deflatePool_ = std::make_unique<DeflatePool>(CompressionThreads);
+  options.pool = deflatePool_.get();
   MemberCallbacks callbacks;
   const std::wstring eventName = EventNameOf(item);
   callbacks.beforeBlock = [&](uint64_t done, uint64_t total) {

@@ -1,9 +1,11 @@
 // brvzip: add, extract, test, list and check archives the way a backup and a restore do.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/codepage.hpp"
+#include "zip/block_deflate.hpp"
 #include "zip/zip_archiver.hpp"
 
 #ifdef _WIN32
@@ -24,7 +26,7 @@ void Print(FILE* to, const std::wstring& text) { std::fprintf(to, "%s\n", brv::W
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: brvzip add ARCHIVE BASEDIR\n"
+               "usage: brvzip [--threads N] add ARCHIVE BASEDIR\n"
                "       brvzip extract ARCHIVE BASEDIR\n"
                "       brvzip test ARCHIVE\n"
                "       brvzip list ARCHIVE\n"
@@ -59,11 +61,23 @@ struct Handlers {
   }
 };
 
-int Run(const std::vector<std::wstring>& args) {
+int Run(std::vector<std::wstring> args) {
+  std::optional<int> threads;
+  if (args.size() >= 2 && args[0] == L"--threads") {
+    try {
+      size_t used = 0;
+      threads = std::stoi(args[1], &used);
+      if (used != args[1].size() || *threads < 1 || *threads > kMaxCompressionThreads) return Usage();
+    } catch (const std::exception&) {
+      return Usage();
+    }
+    args.erase(args.begin(), args.begin() + 2);
+  }
   if (args.size() < 2) return Usage();
   const std::wstring& command = args[0];
   TZipArchiver archiver;
   ApplyProgramSettings(archiver);
+  if (threads) archiver.CompressionThreads = *threads;
   archiver.FileName = args[1];
   Handlers handlers;
   handlers.Attach(archiver);

@@ -117,6 +117,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
     WriteString(schedule::kLastAutoRunKey, schedule::FormatLastAutoRun(started));
   }
   bool RunUnattendedBackup(bool catchUp) override {
+    win::BelowNormalPriority background;
     const RunStart start = BeginRun();
     f.main_.EnableTimer(kAutoBackupTimer, false);
     f.main_.EnableTimer(kMessageTimer, true);

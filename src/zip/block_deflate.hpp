@@ -1,0 +1,75 @@
+#pragma once
+// Deflating a member in fixed blocks that can be compressed on several threads. Each block is
+// deflated on its own with the previous block's last 32 KiB as preset dictionary and ends on a
+// byte boundary, so the joined output is one ordinary deflate stream whose bytes do not depend
+// on which thread did the work, or on how many there are.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace brv::zip {
+
+inline constexpr size_t kDeflateDictionary = 32768;
+inline constexpr int kMaxCompressionThreads = 16;
+
+struct DeflateBlock {
+  // Input.
+  int level = 1;
+  bool last = false;  // ends the stream
+  std::vector<uint8_t> input;
+  size_t inputSize = 0;
+  std::vector<uint8_t> dictionary;
+  // Result.
+  std::vector<uint8_t> output;
+  size_t outputSize = 0;
+  uint32_t crc = 0;  // complemented CRC-32 of the input
+  bool ok = false;
+  bool done = true;  // false from Submit until compressed; guarded by the pool's lock
+};
+
+// Deflates `block` on the calling thread.
+void CompressBlock(DeflateBlock& block);
+
+// Joins the CRC of data that follows `before` (both complemented).
+uint32_t CombineCrc32(uint32_t before, uint32_t after, uint64_t afterLength);
+
+// Worker threads that compress blocks, and the blocks themselves, kept for reuse so that a
+// large file costs no allocation per block. With one thread nothing runs in the background:
+// blocks are compressed by the caller as they are taken.
+class DeflatePool {
+ public:
+  explicit DeflatePool(int threads);
+  ~DeflatePool();
+  DeflatePool(const DeflatePool&) = delete;
+  DeflatePool& operator=(const DeflatePool&) = delete;
+
+  int Threads() const { return threads_; }
+  // Blocks read ahead of the one being written: a few per worker, within a fixed memory budget.
+  size_t Window(size_t blockSize) const;
+
+  DeflateBlock* Take();
+  void GiveBack(DeflateBlock* block);
+  // Starts compressing `block`; at once on this thread with one thread or when `here`.
+  void Submit(DeflateBlock* block, bool here = false);
+  void Wait(DeflateBlock* block);
+
+ private:
+  void Work();
+
+  int threads_;
+  std::vector<std::unique_ptr<DeflateBlock>> blocks_;
+  std::vector<DeflateBlock*> spare_;
+  std::mutex lock_;
+  std::condition_variable queued_;
+  std::condition_variable finished_;
+  std::deque<DeflateBlock*> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace brv::zip

@@ -1,0 +1,245 @@
+// Compressing on several threads: the same archive bytes, the same events in the same order,
+// and the same outcome of a cancel or a failure as with one thread.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "common/codepage.hpp"
+#include "test_support.hpp"
+
+namespace brv::zip::test {
+namespace {
+
+constexpr size_t kBlock = 0x80000;  // the program's level reads 512 KiB at a time
+
+std::string Noise(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(size, '\0');
+  for (auto& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+// Text that compresses about as well as mail does: repeated headers, words in varying order.
+std::string MailText(size_t size, unsigned seed) {
+  static const char* words[] = {"backup", "message", "folder", "Hello", "regards", "attached", "the", "and",
+                                "meeting", "tomorrow", "invoice", "please", "Re:", "Fwd:", "report", "thanks"};
+  std::mt19937 rng(seed);
+  std::string s;
+  while (s.size() < size) {
+    s += "From: user" + std::to_string(rng() % 50) + "@example.org\r\nSubject: ";
+    for (int i = 0; i < 6; ++i) s += std::string(words[rng() % 16]) + " ";
+    s += "\r\n\r\n";
+    for (int i = 0, n = int(rng() % 120); i < n; ++i) s += std::string(words[rng() % 16]) + ((rng() % 9) ? " " : "\r\n");
+    s += "\r\n.\r\n";
+  }
+  s.resize(size);
+  return s;
+}
+
+fs::path MakeThreadTree(const ScratchDir& dir) {
+  fs::path src = dir / "src";
+  WriteFile(src / "empty.msg", "");
+  WriteFile(src / "small.txt", MailText(1000, 1));
+  WriteFile(src / "one_block.msg", MailText(kBlock, 2));
+  WriteFile(src / "block_and_a_byte.msg", MailText(kBlock + 1, 3));
+  WriteFile(src / "many_blocks.msg", MailText(5 * kBlock + 12345, 4));
+  WriteFile(src / "noise.bin", Noise(2 * kBlock + 777, 5));
+  WriteFile(src / "zeros.bin", std::string(4 * kBlock, '\0'));
+  // No folders: they are stamped with the time of archiving.
+  return src;
+}
+
+// Everything the component tells its handlers, in order.
+struct Recorder {
+  std::vector<std::string> lines;
+  std::function<void(const std::string& name, TZipProgressPhase phase, double progress, bool& cancel)> onFile;
+  TZipAction failureAnswer = TZipAction::fxaIgnore;
+  bool diskFullCancel = false;
+
+  void Attach(TZipArchiver& a) {
+    a.OnOverallProgress = [this](TZipArchiver*, double p, TZipProcessOperation, TZipProgressPhase ph, bool&) {
+      lines.push_back("overall " + std::to_string(int(ph)) + " " + std::to_string(p));
+    };
+    a.OnFileProgress = [this](TZipArchiver*, const std::wstring& name, double p, TZipProcessOperation,
+                              TZipProgressPhase ph, bool& cancel) {
+      std::string file = P(name).filename().string();
+      lines.push_back("file " + file + " " + std::to_string(int(ph)) + " " + std::to_string(p));
+      if (onFile) onFile(file, ph, p, cancel);
+    };
+    a.OnProcessFileFailure = [this](TZipArchiver*, const std::wstring& name, TZipProcessOperation, int native, int,
+                                    const std::wstring& text, TZipAction& action) {
+      lines.push_back("failure " + P(name).filename().string() + " " + std::to_string(native) + " " +
+                      WideToUtf8(text));
+      action = failureAnswer;
+    };
+    a.OnDiskFull = [this](TZipArchiver*, int, const std::wstring&, bool& cancel) {
+      lines.push_back("disk full");
+      cancel = diskFullCancel;
+    };
+  }
+};
+
+struct Outcome {
+  std::vector<std::string> events;
+  std::string error;  // what escaped AddFiles
+  bool exists = false;
+  std::string bytes;
+};
+
+// Adds `src` with `threads` compression threads, arranged by `arrange`.
+Outcome AddWith(int threads, const fs::path& src, const fs::path& archive,
+                const std::function<void(TZipArchiver&, FaultFs&, Recorder&)>& arrange = {}) {
+  fs::remove(archive);
+  FaultFs faults;
+  TZipArchiver a(faults);
+  ApplyProgramSettings(a);
+  a.CompressionThreads = threads;
+  Recorder rec;
+  rec.Attach(a);
+  if (arrange) arrange(a, faults, rec);
+  Outcome out;
+  try {
+    a.FileName = W(archive);
+    a.OpenArchive(kModeCreate);
+    a.BaseDir = W(src);
+    a.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+    a.CloseArchive();
+  } catch (const EZipException& e) {
+    out.error = WideToUtf8(e.Message());
+  }
+  out.events = rec.lines;
+  out.exists = fs::exists(archive);
+  if (out.exists) out.bytes = ReadFile(archive);
+  return out;
+}
+
+TEST(ZipThreads, ArchiveBytesAreTheSameForAnyThreadCount) {
+  ScratchDir dir;
+  fs::path src = MakeThreadTree(dir);
+  Outcome one = AddWith(1, src, dir / "t1.zip");
+  ASSERT_TRUE(one.error.empty()) << one.error;
+  ASSERT_TRUE(TestArchive(dir / "t1.zip").empty());
+  ASSERT_TRUE(ExtractTree(dir / "t1.zip", dir / "out").empty());
+  EXPECT_EQ(TreeOf(dir / "out"), TreeOf(src));
+  for (int threads : {2, 3, 4, 8}) {
+    SCOPED_TRACE(threads);
+    Outcome many = AddWith(threads, src, dir / ("t" + std::to_string(threads) + ".zip"));
+    EXPECT_TRUE(many.error.empty()) << many.error;
+    EXPECT_EQ(many.events, one.events);
+    EXPECT_TRUE(many.bytes == one.bytes) << "archives differ";
+  }
+}
+
+// The compressed size of `data` as one continuous stream, flushed at every block the way a
+// single compressor would write it.
+size_t ContinuousDeflateSize(const std::string& data) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(data.size())) + 1024);
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  for (size_t at = 0; at < data.size(); at += kBlock) {
+    size_t n = std::min(kBlock, data.size() - at);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + at));
+    z.avail_in = static_cast<uInt>(n);
+    EXPECT_NE(deflate(&z, at + n >= data.size() ? Z_FINISH : Z_SYNC_FLUSH), Z_STREAM_ERROR);
+  }
+  size_t size = out.size() - z.avail_out;
+  deflateEnd(&z);
+  return size;
+}
+
+TEST(ZipThreads, BlocksCompressWithinOnePercentOfOneStream) {
+  ScratchDir dir;
+  const std::string text = MailText(12 * kBlock + 999, 7);
+  WriteFile(dir / "src/mail.msg", text);
+  ASSERT_TRUE(AddWith(4, dir / "src", dir / "m.zip").error.empty());
+  ProgramArchiver a;
+  a.FileName = W(dir / "m.zip");
+  a.OpenArchive(kModeReadDenyNone);
+  ASSERT_EQ(a.Entries().Count(), 1u);
+  const double ours = double(a.Entries()[0].Zip64ExtInfo.compSize);
+  a.CloseArchive();
+  const double continuous = double(ContinuousDeflateSize(text));
+  EXPECT_LT(ours, continuous * 1.01) << ours << " against " << continuous;
+  EXPECT_LT(ours, text.size() * 0.6);  // it did compress
+}
+
+// Cancels and failures in the middle of a multi-block file, and disk full on the way, end
+// the same way with several threads as with one: the same events, the same archive or none.
+TEST(ZipThreads, CancelAndFailuresMidFileBehaveAsWithOneThread) {
+  ScratchDir dir;
+  fs::path src = MakeThreadTree(dir);
+  using Arrange = std::function<void(TZipArchiver&, FaultFs&, Recorder&)>;
+  using Events = std::vector<std::string>;
+  auto count = [](const Events& events, const std::string& prefix) {
+    return std::count_if(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+  };
+  // Runs `act` at the `nth` block of the multi-block file, before it is read.
+  auto atBlock = [](int nth, std::function<void(FaultFs&, Recorder&, bool& cancel)> act) -> Arrange {
+    return [nth, act](TZipArchiver&, FaultFs& f, Recorder& rec) {
+      auto seen = std::make_shared<int>(0);
+      rec.onFile = [nth, act, seen, &f, &rec](const std::string& name, TZipProgressPhase ph, double, bool& cancel) {
+        if (name == "many_blocks.msg" && ph == TZipProgressPhase::ppProcess && ++*seen == nth) act(f, rec, cancel);
+      };
+    };
+  };
+  auto cancel = [](FaultFs&, Recorder&, bool& c) { c = true; };
+  auto diskFull = [](bool cancelIt) {
+    return [cancelIt](FaultFs& f, Recorder& rec, bool&) {
+      f.shortWrites = 2;
+      rec.diskFullCancel = cancelIt;
+    };
+  };
+  struct Row {
+    const char* name;
+    Arrange arrange;
+    std::function<bool(const Events&)> happened;  // the fault came where it was meant to
+  };
+  const Row rows[] = {
+      {"cancel at the first block", atBlock(1, cancel),
+       [&](const Events& e) { return count(e, "file many_blocks.msg 1") == 1 && count(e, "file many_blocks.msg 2") == 0; }},
+      {"cancel at the fourth block", atBlock(4, cancel),
+       [&](const Events& e) { return count(e, "file many_blocks.msg 1") == 4 && count(e, "file many_blocks.msg 2") == 0; }},
+      {"source shorter than its size, ignored",
+       [](TZipArchiver&, FaultFs& f, Recorder&) {
+         f.faultySource = L"many_blocks.msg";
+         f.sourceSize = 9 * kBlock;
+       },
+       [&](const Events& e) { return count(e, "failure many_blocks.msg 34") == 1 && count(e, "file many_blocks.msg 1") == 6; }},
+      {"source shorter than its size, aborted",
+       [](TZipArchiver&, FaultFs& f, Recorder& rec) {
+         f.faultySource = L"many_blocks.msg";
+         f.sourceSize = 9 * kBlock;
+         rec.failureAnswer = TZipAction::fxaAbort;
+       },
+       [&](const Events& e) { return count(e, "failure many_blocks.msg 34") == 1; }},
+      {"short reads",
+       [](TZipArchiver&, FaultFs& f, Recorder&) {
+         f.faultySource = L"noise.bin";
+         f.shortSourceReads = true;
+       },
+       [&](const Events& e) { return count(e, "failure noise.bin 34") == 1; }},
+      {"disk full mid-file, retried", atBlock(3, diskFull(false)),
+       [&](const Events& e) { return count(e, "disk full") == 2 && count(e, "file many_blocks.msg 2") == 1; }},
+      {"disk full mid-file, cancelled", atBlock(3, diskFull(true)),
+       [&](const Events& e) { return count(e, "disk full") == 1 && count(e, "file many_blocks.msg 2") == 0; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Outcome one = AddWith(1, src, dir / "c1.zip", row.arrange);
+    Outcome four = AddWith(4, src, dir / "c4.zip", row.arrange);
+    EXPECT_TRUE(row.happened(one.events)) << ::testing::PrintToString(one.events);
+    EXPECT_EQ(four.events, one.events);
+    EXPECT_EQ(four.error, one.error);
+    EXPECT_EQ(four.exists, one.exists);
+    EXPECT_TRUE(four.bytes == one.bytes) << "archives differ";
+  }
+}
+
+}  // namespace
+}  // namespace brv::zip::test
