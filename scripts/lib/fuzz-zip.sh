@@ -11,15 +11,19 @@ out="${BRV_FUZZ_OUT:-$root/build/fuzz}"
 mkdir -p "$out"
 clangxx="$(command -v clang++-14 || command -v clang++)"
 
-# The engine's portable sources, without the Windows adapter.
+# The engine's portable sources, without the Windows adapter. The CRC loop has no branches
+# worth steering towards, and with coverage hooks on every table lookup it took more time than
+# all the rest of an input: it gets the memory checks only.
 sources=()
 for f in "$root"/src/zip/*.cpp; do
-  [[ "$f" == *_win32.cpp ]] && continue
+  [[ "$f" == *_win32.cpp || "$f" == */crc32.cpp ]] && continue
   sources+=("$f")
 done
-"$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+"$clangxx" -std=c++20 -O2 -g "${sanitize[@]}" -I"$root/src" -c "$root/src/zip/crc32.cpp" -o "$out/crc32.o"
+"$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer "${sanitize[@]}" \
   -I"$root/src" -I"$root/tests" "${sources[@]}" "$root/src/common/codepage.cpp" "$root/src/common/fixed_codepages.cpp" \
-  "$root/tests/zip/memory_file_system.cpp" "$root/tests/zip/fuzz/zip_reader_fuzz.cpp" \
+  "$root/tests/zip/memory_file_system.cpp" "$root/tests/zip/fuzz/zip_reader_fuzz.cpp" "$out/crc32.o" \
   -lz -o "$out/zip_reader_fuzz"
 
 # The target writes nothing to disk; a sentinel folder beside the scratch folder must stay empty.

@@ -296,20 +296,28 @@ void TZipDirManager::RebuildFromLocalHeaders(bool oemNames) {
   uint64_t size = stream_->Size();
   std::vector<uint8_t> buf(static_cast<size_t>(std::min<uint64_t>(size, 1 << 20)));
   uint64_t pos = 0;
+  // The window of the file held in `buf`: the search moves through it and reads again only
+  // when it leaves it, so that many small entries do not cost a full window each.
+  uint64_t start = 0;
+  size_t have = 0;
   std::vector<uint8_t> name;
-  while (pos + 4 + kLocalHeaderSize <= size + 4) {
-    size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), size - pos));
-    if (want < 4 || !stream_->Seek(pos) || stream_->Read(buf.data(), want) != want) break;
-    size_t i = 0;
+  while (pos + kLocalHeaderSize <= size) {
+    if (pos < start || pos + 4 > start + have) {
+      size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), size - pos));
+      if (!stream_->Seek(pos) || stream_->Read(buf.data(), want) != want) break;
+      start = pos;
+      have = want;
+    }
+    size_t i = static_cast<size_t>(pos - start);
     bool found = false;
-    for (; i + 4 <= want; ++i)
+    for (; i + 4 <= have; ++i)
       if (buf[i] == 0x50 && buf[i + 1] == 0x4B && buf[i + 2] == 0x03 && buf[i + 3] == 0x04) { found = true; break; }
     if (!found) {
-      if (want < buf.size()) break;
-      pos += want - 3;
+      if (start + have >= size) break;
+      pos = start + have - 3;
       continue;
     }
-    uint64_t at = pos + i;
+    uint64_t at = start + i;
     pos = at + 1;
     uint8_t head[kLocalHeaderSize];
     if (size - at < kLocalHeaderSize + 0 || !ReadAt(*stream_, at, head, sizeof head)) break;

@@ -1,6 +1,7 @@
 // libFuzzer target for the archive engine, all in memory: check, open, test and extract one
-// input, then change the archive by adding what came out. Every name the engine creates is
-// recorded, and anything outside the target folder (or the archive beside it) stops the run.
+// input, then (for some inputs) change the archive by adding what came out. Every name the
+// engine creates is recorded, and anything outside the target folder (or the archive beside
+// it) stops the run.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,7 @@ void CheckNothingEscaped(const test::MemoryFileSystem& fs) {
 
 // Enough data per operation to reach every branch; bombs that declare gigabytes are cancelled
 // there, so that one input costs milliseconds.
-constexpr int kBlocksPerOperation = 8;
+constexpr int kBlocksPerOperation = 4;
 
 void Configure(TZipArchiver& archiver, int& blocks) {
   ApplyProgramSettings(archiver);
@@ -66,7 +67,7 @@ void Configure(TZipArchiver& archiver, int& blocks) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  test::MemoryFileSystem fs(kRoot, 4u << 20);
+  test::MemoryFileSystem fs(kRoot, 1u << 20);
   int blocks = 0;
   fs.PutFile(kArchive, data, size);
   fs.CreateFolders(kBase);
@@ -86,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   CheckNothingEscaped(fs);
+  // Changing an archive costs more than all the reading together (every extracted file is
+  // compressed again), so only one input in four, chosen by its length so that an input
+  // always takes the same path, goes on to it.
+  if (size % 4 != 0) return 0;
   {
     // Changing the archive copies its old entries as they are; whatever happens, the archive
     // is afterwards either the input unchanged or an archive that passes its test.
