@@ -470,9 +470,13 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"box") {
     const int ms = argc > 2 ? _wtoi(a) : 10000;
     for (int waited = 0; waited <= ms; waited += 100) {
+      // A box still being set up, or a busy program, can answer with no text yet.
       if (HWND box = FindMessageBox()) {
-        Print(TextOf(::GetDlgItem(box, 0xFFFF)));
-        return 0;
+        const std::wstring text = TextOf(::GetDlgItem(box, 0xFFFF));
+        if (!text.empty()) {
+          Print(text);
+          return 0;
+        }
       }
       ::Sleep(100);
     }

@@ -41,8 +41,8 @@ class BackupController {
   const BackupReport& LastReport() const;
 
   // For a program that is ending: a completion notice still on screen gets its time first, a
-  // little longer than the system shows notifications, so that it does not vanish with the
-  // program.
+  // little longer from its start than the system shows notifications, so that it does not
+  // vanish with the program.
   void AwaitCompletionNotice();
 
   // The main window's archive component, with the program's settings and the progress

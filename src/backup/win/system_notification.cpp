@@ -58,10 +58,12 @@ void BalloonNotifier::ShowSystemNotification(const std::wstring& source, const s
   icon.uVersion = NOTIFYICON_VERSION_4;
   ::Shell_NotifyIconW(NIM_SETVERSION, &icon);
   shown_ = true;
+  shownAt_ = ::GetTickCount64();
 }
 
 void BalloonNotifier::WaitUntilOver(DWORD limitMs) {
-  const ULONGLONG end = ::GetTickCount64() + limitMs;
+  // Not every shell says when a notification is over: one shown long ago has had its time.
+  const ULONGLONG end = shownAt_ + limitMs;
   for (ULONGLONG now = ::GetTickCount64(); iconAdded_ && now < end; now = ::GetTickCount64()) {
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
     MSG message;

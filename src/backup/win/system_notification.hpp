@@ -24,8 +24,8 @@ class BalloonNotifier : public Notifier {
   bool LastShown() const { return shown_; }
   // Whether the last notification is still up: its icon stays until the shell says it is over.
   bool Showing() const { return iconAdded_; }
-  // Handles the shell's messages until the notification is over or `limitMs` has passed, then
-  // removes its icon; for a process about to end, whose windows are gone already.
+  // Handles the shell's messages until the notification is over or `limitMs` have passed since
+  // it was shown, then removes its icon; for a process about to end, whose windows are gone.
   void WaitUntilOver(DWORD limitMs);
 
  private:
@@ -35,6 +35,7 @@ class BalloonNotifier : public Notifier {
   win::UniqueWindow window_;  // receives the shell's messages about the notification
   bool iconAdded_ = false;
   bool shown_ = false;
+  ULONGLONG shownAt_ = 0;  // tick count when the last notification went up
 };
 
 }  // namespace brv::backup
