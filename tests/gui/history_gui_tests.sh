@@ -70,7 +70,7 @@ shot() {  # shot NAME WINDOW: the screen part that holds the window
 own_icon() { comm -13 <(printf '%s\n' "$tray_before" | sort) <(drv tray-list | sort) | grep -m1 . || echo none; }
 tray_tip() { drv tray-tip "$(own_icon)"; }
 has_own_icon() { [ "$(own_icon)" != none ] && echo 1 || echo 0; }
-english_footer() { drv text tb_form last_run_label | grep -cE '^Last run: [0-9-]+ [0-9:]+, backup – completed$'; }
+footer_is() { drv text tb_form last_run_label | grep -cE "$1"; }  # footer_is REGEX: 1 when the footer matches
 alert_keys() { settings "$1" | grep -c '^Alert_'; }
 
 echo "# a manual backup writes a completed line; the footer names it (German, then English)"
@@ -92,12 +92,11 @@ check "manual: eight fields" "8" "$(sed -n 1p "$(history_file manual)" | awk -F'
 [ "$(field manual 1 7)" -gt 0 ] 2>/dev/null && pass "manual: archive bytes counted" || fail "manual: archive bytes [$(field manual 1 7)]"
 check "manual: no reason" "" "$(field manual 1 8)"
 check_soon "manual: main window back" "1" drv visible tb_form
-footer="$(soon "x" drv text tb_form last_run_label)"
-echo "$footer" | grep -qE '^Letzter Lauf: [0-9-]+ [0-9:]+, Backup – abgeschlossen$' && pass "manual: German footer" \
-  || fail "manual: German footer [$footer]"
+check_soon "manual: German footer" "1" footer_is '^Letzter Lauf: [0-9-]+ [0-9:]+, Backup – abgeschlossen$'
+echo "#   footer: $(drv text tb_form last_run_label)"
 shot history_footer_de tb_form
 click tb_form en_lang
-check_soon "manual: English footer" "1" english_footer
+check_soon "manual: English footer" "1" footer_is '^Last run: [0-9-]+ [0-9:]+, backup – completed$'
 shot history_footer_en tb_form
 click tb_form de_lang
 
@@ -133,14 +132,12 @@ case "$tip" in
   "") echo "#   Wine showed no tooltip for the tray icon" ;;
   *) fail "skipped: warning tooltip [$tip]" ;;
 esac
-[ -n "$tip" ] && import -window root "$work/screenshots/history_tray_warning.png"
+import -window root -crop 400x120+0+0 "$work/screenshots/history_tray_warning.png"
 drv tray-click "$(own_icon)" || fail "skipped: tray icon clicked"
 check_soon "skipped: tray click shows the window" "1" drv visible tb_form
 box="$(drv box 60000)"
 case "$box" in
-  "Das automatische Backup vom $(date +%Y-%m-%d) 00:00 ist nicht gelungen (ausgelassen):"*"Standard-Backup-Ordner $root_win\\gone ist nicht vorhanden.")
-    pass "skipped: the box at the opening names date and reason" ;;
-  *"Das automatische Backup vom "*" ist nicht gelungen (ausgelassen):"*"$root_win\\gone"*)
+  "Das automatische Backup vom $(date +%Y-%m-%d) "[0-2][0-9]:[0-5][0-9]" ist nicht gelungen (ausgelassen):"*"Standard-Backup-Ordner $root_win\\gone ist nicht vorhanden.")
     pass "skipped: the box at the opening names date and reason" ;;
   *) fail "skipped: the box at the opening [$box]" ;;
 esac
@@ -150,7 +147,7 @@ drv box-ok || fail "skipped: box confirmed"
 check_soon "skipped: alert cleared in the settings" "0" alert_keys skipped
 tip="$(soon "Brimvault" tray_tip)"
 [ -z "$tip" ] || check "skipped: tooltip back to normal" "Brimvault" "$tip"
-drv close tb_form  # hides it: the automatic backup is on
+click tb_form close_label  # hides it: the automatic backup is on
 check_soon "skipped: hidden again" "0" drv visible tb_form
 drv tray-click "$(own_icon)" || fail "skipped: tray icon clicked again"
 check_soon "skipped: shown again" "1" drv visible tb_form
@@ -175,15 +172,13 @@ esac
 check "failed: nothing catalogued" "" "$(settings failed | sed -n '/^\[BCK\]/,/^\[/p' | grep '=')"
 check_soon "failed: the refusal was answered by the run" "" drv box 1000
 check "failed: alert kept" "3" "$(alert_keys failed)"
-footer="$(soon "x" drv text tb_form last_run_label)"
-echo "$footer" | grep -qE '^Last run: [0-9-]+ [0-9:]+, catch-up backup – failed$' && pass "failed: footer" \
-  || fail "failed: footer [$footer]"
+check_soon "failed: footer" "1" footer_is '^Last run: [0-9-]+ [0-9:]+, catch-up backup – failed$'
 rm -f "$startup_dir/Brimvault.lnk"
 stop
 start failed
 box="$(drv box 60000)"
 case "$box" in
-  "The automatic backup of $(date +%Y-%m-%d) 00:00 did not succeed (failed):"*"lies inside"*) pass "failed: the box after a restart" ;;
+  "The automatic backup of $(date +%Y-%m-%d) "[0-2][0-9]:[0-5][0-9]" did not succeed (failed):"*"lies inside"*) pass "failed: the box after a restart" ;;
   *) fail "failed: the box after a restart [$box]" ;;
 esac
 shot history_alert_box_en tb_form

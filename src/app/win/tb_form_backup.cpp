@@ -1,5 +1,6 @@
 // The backup command of the main window: bck_save and the archive component it drives.
 #include "app/win/tb_form.hpp"
+#include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 
 namespace brv {
@@ -15,9 +16,11 @@ void Ttb_form::CreateBackupController() {
 }
 
 void Ttb_form::bck_saveClick() {
+  // A click refused while another operation runs is no run of its own.
+  const bool refused = backup::OperationGuard::Busy();
   const RunStart start = BeginRun();
   backup_->bck_saveClick();
-  RecordBackupRun(history::RunKind::Manual, start);
+  if (!refused) RecordBackupRun(history::RunKind::Manual, start);
 }
 
 void Ttb_form::AwaitCompletionNotice() {
