@@ -11,7 +11,7 @@ namespace brv::zip {
 namespace {
 
 // Blocks in flight for one member, input and output together, whatever the thread count.
-constexpr size_t kWindowBudget = 24u << 20;
+constexpr size_t kWindowBudget = 16u << 20;
 
 struct Deflater {
   z_stream z{};
@@ -62,8 +62,8 @@ void CompressBlock(DeflateBlock& b) {
   b.ok = true;
 }
 
-uint32_t CombineCrc32(uint32_t before, uint32_t after, uint64_t afterLength) {
-  return static_cast<uint32_t>(crc32_combine64(before, after, static_cast<z_off64_t>(afterLength)));
+uint32_t CombineCrc32(uint32_t before, uint32_t after, size_t afterLength) {
+  return static_cast<uint32_t>(crc32_combine(before, after, static_cast<z_off_t>(afterLength)));
 }
 
 DeflatePool::DeflatePool(int threads) : threads_(std::clamp(threads, 1, kMaxCompressionThreads)) {

@@ -35,8 +35,9 @@ struct DeflateBlock {
 // Deflates `block` on the calling thread.
 void CompressBlock(DeflateBlock& block);
 
-// Joins the CRC of data that follows `before` (both complemented).
-uint32_t CombineCrc32(uint32_t before, uint32_t after, uint64_t afterLength);
+// Joins the CRC of a block that follows `before` (both complemented); a block is far below
+// the 2 GiB that zlib's length type holds everywhere.
+uint32_t CombineCrc32(uint32_t before, uint32_t after, size_t afterLength);
 
 // Worker threads that compress blocks, and the blocks themselves, kept for reuse so that a
 // large file costs no allocation per block. With one thread nothing runs in the background:
