@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -219,28 +220,62 @@ void ClickAt(int x, int y) {
   ::SendInput(1, &press[1], sizeof(INPUT));
 }
 
-// The tooltip shown while the pointer rests on the tray icon.
+// The first tool of a tooltip window in another process, read through memory in that
+// process: its description, and its text into the buffer behind it.
+struct Tool {
+  HWND window = nullptr;
+  std::wstring text;
+};
+
+Tool FirstTool(HWND tip) {
+  constexpr size_t kChars = 1024;  // the size a tooltip assumes for a text it copies out
+  std::vector<BYTE> bytes(sizeof(TTTOOLINFOW) + kChars * sizeof(wchar_t), 0);
+  Remote remote(tip, bytes.size());
+  if (!remote.ok()) return {};
+  TTTOOLINFOW info{};
+  info.cbSize = sizeof info;
+  std::memcpy(bytes.data(), &info, sizeof info);
+  remote.Write(bytes.data(), bytes.size());
+  if (!::SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote.address()))) return {};
+  remote.Read(&info, sizeof info);
+  Tool tool{info.hwnd, {}};
+  info.lpszText = reinterpret_cast<wchar_t*>(static_cast<BYTE*>(remote.address()) + sizeof info);
+  remote.Write(&info, sizeof info);
+  ::SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote.address()));
+  remote.Read(bytes.data(), bytes.size());
+  const auto* text = reinterpret_cast<const wchar_t*>(bytes.data() + sizeof info);
+  tool.text.assign(text, wcsnlen(text, kChars));
+  return tool;
+}
+
+// The tooltip Wine's tray keeps for `icon`: the tooltip window whose tool is the icon. A
+// completion notice's balloon is a tooltip of the tray as well, so balloons are passed over.
+HWND IconTooltip(HWND icon, std::wstring& text) {
+  for (HWND tip = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip;
+       tip = ::FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+    if (::GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) continue;
+    Tool tool = FirstTool(tip);
+    if (tool.window != icon) continue;
+    text = tool.text;
+    return tip;
+  }
+  return nullptr;
+}
+
+// The tooltip of the tray icon: the pointer rests on the icon until its tip shows (for the
+// screenshot), and the text is the one the tray keeps as the icon's tip.
 std::wstring TrayTooltip(HWND icon) {
   RECT r{};
   ::GetWindowRect(icon, &r);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(icon, &pid);
   PointerTo(1, 1);
   ::Sleep(300);
-  for (int attempt = 0; attempt < 20; ++attempt) {
+  std::wstring text;
+  HWND tip = IconTooltip(icon, text);
+  for (int attempt = 0; tip && attempt < 20 && !::IsWindowVisible(tip); ++attempt) {
     PointerTo((r.left + r.right) / 2 + attempt % 3, (r.top + r.bottom) / 2);
     ::Sleep(300);
-    for (HWND tip = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip;
-         tip = ::FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
-      DWORD owner = 0;
-      ::GetWindowThreadProcessId(tip, &owner);
-      if (owner != pid || !::IsWindowVisible(tip)) continue;
-      wchar_t text[256] = {};
-      ::SendMessageW(tip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
-      if (text[0]) return text;
-    }
   }
-  return {};
+  return text;
 }
 
 bool ParseTime(const wchar_t* text, int& h, int& m, int& s) { return std::swscanf(text, L"%d:%d:%d", &h, &m, &s) == 3; }
@@ -325,8 +360,12 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"taskbar-created") {  // as Explorer announces a new taskbar
-    ::PostMessageW(HWND_BROADCAST, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
-    return 0;
+    // Sent, not posted: the command returns once every window has dealt with it.
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(HWND_BROADCAST, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0,
+                                 SMTO_ABORTIFHUNG, 60000, &ignored)
+               ? 0
+               : 1;
   }
   if (command == L"minimize" || command == L"iconic") {  // minimize|iconic WINDOW
     HWND window = Named(a);

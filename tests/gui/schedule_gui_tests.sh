@@ -63,6 +63,7 @@ close_panel() {
   check_soon "panel closed" "0" drv visible ext_form
 }
 key() { settings "$1" | grep "^$2=" ; }
+last_run_day() { key "$1" Last_Auto_Run | cut -d= -f2 | cut -d' ' -f1; }
 catalogued() {  # the set names in section BCK, once there are at least $2 of them (up to 120 s)
   local names
   for _ in $(seq 1 240); do
@@ -81,11 +82,20 @@ shot() {  # shot NAME WINDOW...: the screen part that holds the given windows
   done
   import -window root -crop "$((r - l + 20))x$((b - t + 20))+$((l - 10))+$((t - 10))" "$work/screenshots/$1.png"
 }
-# Wine's tray may keep an icon of an ended program (a completion notice's), so the tests
-# compare with the count before the program's own icon came or went.
-tray_state() { [ "$(drv tray-icons)" -gt "$icons_before" ] && echo shown || echo none; }
-# The program's own icon: one that was not in the tray before it came.
-own_icon() { comm -13 <(printf '%s\n' "$tray_before" | sort) <(drv tray-list | sort) | grep -m1 . || echo none; }
+# Wine's tray may hold icons of others, a completion notice's among them, which come and go on
+# their own (a notice's icon goes when its balloon times out, or when the pointer passes over
+# it after its program has ended). The program's own icons are those that were not in the
+# tray before it came.
+own_icons() { comm -13 <(printf '%s\n' "$tray_before" | sort) <(drv tray-list | sort); }
+tray_state() { [ -n "$(own_icons)" ] && echo shown || echo none; }
+own_icon() { own_icons | grep -m1 . || echo none; }
+# Every timer of the program that fell due by a second ago has had its turn: the panel slides on
+# a timer set only now, and timers come in the order they fall due.
+timers_had_turn() {
+  sleep 1
+  open_panel
+  close_panel
+}
 program_win() { winepath -w "$work/$1/brimvault.exe" 2>/dev/null | tr -d '\r'; }
 
 echo "# stored settings shown in the settings window, German and English"
@@ -184,12 +194,12 @@ for lang in 0 1; do
 done
 
 echo "# turning the automatic backup on and off (English)"
-configure switch lang=1 "Auto_dir=$root_win\\switch\\"
+# A set time still to come today: switching on must not start a catch-up run, whose completion
+# notice would bring an icon of its own into the tray.
+configure switch lang=1 "Auto_dir=$root_win\\switch\\" Auto_Time=23:59:59
 start switch
 open_panel
 check "caption while off" "Activate Auto-Backup" "$(drv text ext_form auto_button)"
-# The completion notice of an earlier backup may have left Wine's tray an icon of its own.
-icons_before="$(drv tray-icons)"
 tray_before="$(drv tray-list)"
 drv click ext_form auto_button
 check_soon "caption while on" "Deactivate Auto-Backup" drv text ext_form auto_button
@@ -197,11 +207,14 @@ check "shortcut: target, arguments, description" "$(program_win switch)| /auto|A
   "$(drv link "$(winepath -w "$startup_dir/Brimvault.lnk" | tr -d '\r')")"
 check "log-on task registered" "present" "$(drv task "$task")"
 check_soon "tray icon shown" "shown" tray_state
-tip="$(drv tray-tip "$(own_icon)")" && check "tray tooltip" "Brimvault" "$tip" || echo "#   Wine showed no tooltip for the tray icon"
-[ -n "$tip" ] && import -window root -crop 400x120+0+0 "$work/screenshots/tray_tooltip.png"
-drv taskbar-created
-sleep 1
-check_soon "tray icon back after Explorer restarted" "shown" tray_state
+check "one icon of the program" "1" "$(own_icons | grep -c .)"
+check "tray tooltip" "Brimvault" "$(drv tray-tip "$(own_icon)")"
+import -window root -crop 400x120+0+0 "$work/screenshots/tray_tooltip.png"
+# Explorer announces a new taskbar also while the icons are still there (Windows does so when
+# the display's scale changes): the icon is kept once, not doubled.
+drv taskbar-created || fail "TaskbarCreated handled"
+check "tray icon kept once after TaskbarCreated" "1" "$(own_icons | grep -c .)"
+check "tray tooltip after TaskbarCreated" "Brimvault" "$(drv tray-tip "$(own_icon)")"
 drv click ext_form auto_button
 check_soon "caption while off again" "Activate Auto-Backup" drv text ext_form auto_button
 check "shortcut removed" "absent" "$([ -e "$startup_dir/Brimvault.lnk" ] && echo present || echo absent)"
@@ -211,7 +224,6 @@ close_panel
 stop
 
 echo "# /auto with the automatic backup on: hidden, and every way back works"
-icons_before="$(drv tray-icons)"
 tray_before="$(drv tray-list)"
 configure unattended lang=1 "Auto_dir=$root_win\\unattended\\" Auto_Time=23:59:59
 start unattended
@@ -223,9 +235,13 @@ stop
 check_soon "tray icon removed at WM_CLOSE" "none" tray_state
 wine "$work/unattended/brimvault.exe" /auto >/dev/null 2>&1 &
 started+=($!); program_pid=$!
-drv wait tb_form 60000 || fail "/auto: main window shown first"
-drv gone tb_form 15000 && pass "/auto: hidden after about a second" || fail "/auto: hidden after about a second"
-check "/auto: tray icon shown" "shown" "$(tray_state)"
+# The window shows for about a second only, which a loaded machine may not let the driver see.
+# The tray icon comes while the window is being shown; once the window's thread answers a
+# message, that show is over, so a hidden window now has been hidden by the start timer.
+check_soon "/auto: tray icon shown" "shown" tray_state
+drv dialogs-after tb_form >/dev/null || fail "/auto: the program answers"
+check_soon "/auto: hidden after about a second" "0" drv visible tb_form
+check "/auto: the hidden window is still there" "1" "$(drv count Ttb_form)"
 drv tray-click "$(own_icon)" || fail "tray icon of the program clicked"
 check_soon "tray click shows the window" "1" drv visible tb_form
 drv minimize tb_form
@@ -249,7 +265,8 @@ configure autooff lang=1
 wine "$work/autooff/brimvault.exe" /auto >/dev/null 2>&1 &
 started+=($!); program_pid=$!
 wait_ready autooff
-sleep 4  # the start timer fires a second after the first show
+# The start timer was set before the window first showed, so it falls due within a second.
+timers_had_turn
 check "/auto without the shortcut: window stays" "1" "$(drv visible tb_form)"
 check "/auto without the shortcut: no tray icon" "none" "$(tray_state)"
 stop
@@ -279,14 +296,15 @@ name="$(catalogued daily 1)" && pass "daily: set catalogued" || fail "daily: set
 check "daily: no progress window" "0" "$progress_seen"
 check "daily: set in the standard folder" "1" "$(ls "$root/daily" | grep -c "^${name:-none}$")"
 check "daily: main window left as it was" "1" "$(drv visible tb_form)"
-check "daily: last run recorded today" "$(date +%Y-%m-%d)" "$(key daily Last_Auto_Run | cut -d= -f2 | cut -d' ' -f1)"
+# The run is recorded once the backup command has returned, after the set was catalogued.
+check_soon "daily: last run recorded today" "$(date +%Y-%m-%d)" last_run_day daily
 check_soon "daily: commands back after the run" "1" drv enabled tb_form bck_save
 kill -0 "$foreign" 2>/dev/null && pass "daily: another program's box stays open" || fail "daily: another program's box stays open"
 check "daily: the open box is the other program's" "Ein anderes Programm" "$(drv box 1000)"
 drv box-ok
 wait "$foreign" 2>/dev/null
-sleep 3
-check "daily: no second run" "1" "$(catalogued daily 1 | grep -c .)"
+timers_had_turn  # the daily check, back on since the run ended
+check "daily: no second run" "1 1 none" "$(catalogued daily 1 | grep -c .) $(drv enabled tb_form bck_save) $(drv dialogs)"
 rm -f "$startup_dir/Brimvault.lnk"
 stop
 
@@ -296,9 +314,10 @@ configure catchup lang=1 "Auto_dir=$root_win\\catchup\\" STD_DIR_Checked=1 Auto_
 touch "$startup_dir/Brimvault.lnk"  # a file of that name counts as the shortcut
 start catchup
 name="$(catalogued catchup 1)" && pass "catch-up: set catalogued" || fail "catch-up: set catalogued"
-check "catch-up: last run recorded today" "$(date +%Y-%m-%d)" "$(key catchup Last_Auto_Run | cut -d= -f2 | cut -d' ' -f1)"
-sleep 3
-check "catch-up: one run only" "1" "$(catalogued catchup 1 | grep -c .)"
+check_soon "catch-up: last run recorded today" "$(date +%Y-%m-%d)" last_run_day catchup
+check_soon "catch-up: commands back after the run" "1" drv enabled tb_form bck_save
+timers_had_turn
+check "catch-up: one run only" "1 1 none" "$(catalogued catchup 1 | grep -c .) $(drv enabled tb_form bck_save) $(drv dialogs)"
 rm -f "$startup_dir/Brimvault.lnk"
 stop
 
