@@ -1,6 +1,7 @@
 // Extracting and testing: selecting entries, the per-entry loop with its events, and writing
 // one entry below the base folder.
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -57,19 +58,21 @@ class PartialTarget {
 class ReadAhead : public IFile {
  public:
   // `end`: where reading stops mattering; the buffer is no larger than the archive needs.
-  ReadAhead(IFile& file, uint64_t end) : file_(file), buf_(static_cast<size_t>(std::min<uint64_t>(end, kSize))) {}
+  // The buffer is filled before it is read, so it is not cleared first.
+  ReadAhead(IFile& file, uint64_t end)
+      : file_(file), size_(static_cast<size_t>(std::min<uint64_t>(end, kSize))), buf_(new uint8_t[size_]) {}
   size_t Read(void* buffer, size_t size) override {
     auto* out = static_cast<uint8_t*>(buffer);
     size_t done = 0;
     while (done < size) {
       if (pos_ >= start_ && pos_ < start_ + len_) {
         size_t take = static_cast<size_t>(std::min<uint64_t>(size - done, start_ + len_ - pos_));
-        std::copy_n(buf_.data() + (pos_ - start_), take, out + done);
+        std::copy_n(buf_.get() + (pos_ - start_), take, out + done);
         done += take;
         pos_ += take;
         continue;
       }
-      if (size - done >= buf_.size()) {  // large reads go straight through
+      if (size - done >= size_) {  // large reads go straight through
         if (!file_.Seek(pos_)) break;
         size_t got = file_.Read(out + done, size - done);
         done += got;
@@ -78,7 +81,7 @@ class ReadAhead : public IFile {
       }
       if (!file_.Seek(pos_)) break;
       start_ = pos_;
-      len_ = file_.Read(buf_.data(), buf_.size());
+      len_ = file_.Read(buf_.get(), size_);
       if (len_ == 0) break;
     }
     return done;
@@ -97,7 +100,8 @@ class ReadAhead : public IFile {
  private:
   static constexpr size_t kSize = 256 * 1024;
   IFile& file_;
-  std::vector<uint8_t> buf_;
+  size_t size_;
+  std::unique_ptr<uint8_t[]> buf_;
   uint64_t pos_ = 0, start_ = 0;
   size_t len_ = 0;
 };
