@@ -1,5 +1,7 @@
 // The ANSI and OEM code pages where the system has none: Windows-1252 and 437, the pages of a
 // western Windows installation.
+#include <array>
+
 #include "common/codepage.hpp"
 
 namespace brv {
@@ -40,13 +42,21 @@ std::string AnsiToOem(std::string_view ansi) {
 }
 
 std::string OemToAnsi(std::string_view oem) {
-  std::string out;
-  for (char ch : oem) {
+  // Every name read from an archive comes through here: the upper half is looked up once.
+  static const auto high = [] {
+    std::array<char, 128> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      const wchar_t c = static_cast<wchar_t>(kCp437High[i]);
+      bool lossless = true;
+      std::string a = WideToWindows1252(std::wstring_view(&c, 1), &lossless);
+      t[i] = lossless ? a[0] : '?';
+    }
+    return t;
+  }();
+  std::string out(oem);
+  for (char& ch : out) {
     unsigned char b = static_cast<unsigned char>(ch);
-    const wchar_t c = b < 0x80 ? static_cast<wchar_t>(b) : static_cast<wchar_t>(kCp437High[b - 0x80]);
-    bool lossless = true;
-    std::string a = WideToWindows1252(std::wstring_view(&c, 1), &lossless);
-    out += lossless ? a : std::string("?");
+    if (b >= 0x80) ch = high[b - 0x80];
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "zip/zip_dir_manager.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "common/codepage.hpp"
@@ -294,7 +295,9 @@ void TZipDirManager::CorrectOffsets() {
 void TZipDirManager::RebuildFromLocalHeaders(bool oemNames) {
   items_.Clear();
   uint64_t size = stream_->Size();
-  std::vector<uint8_t> buf(static_cast<size_t>(std::min<uint64_t>(size, 1 << 20)));
+  // Read before use, so left uninitialised: clearing it would cost as much as the search.
+  const size_t window = static_cast<size_t>(std::min<uint64_t>(size, 1 << 20));
+  std::unique_ptr<uint8_t[]> buf(new uint8_t[window]);
   uint64_t pos = 0;
   // The window of the file held in `buf`: the search moves through it and reads again only
   // when it leaves it, so that many small entries do not cost a full window each.
@@ -303,8 +306,8 @@ void TZipDirManager::RebuildFromLocalHeaders(bool oemNames) {
   std::vector<uint8_t> name;
   while (pos + kLocalHeaderSize <= size) {
     if (pos < start || pos + 4 > start + have) {
-      size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), size - pos));
-      if (!stream_->Seek(pos) || stream_->Read(buf.data(), want) != want) break;
+      size_t want = static_cast<size_t>(std::min<uint64_t>(window, size - pos));
+      if (!stream_->Seek(pos) || stream_->Read(buf.get(), want) != want) break;
       start = pos;
       have = want;
     }

@@ -1,8 +1,10 @@
 // Extracting and testing: selecting entries, the per-entry loop with its events, and writing
 // one entry below the base folder.
 #include <algorithm>
-#include <vector>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "zip/archive_lock.hpp"
 #include "zip/entry_names.hpp"
@@ -56,19 +58,21 @@ class PartialTarget {
 class ReadAhead : public IFile {
  public:
   // `end`: where reading stops mattering; the buffer is no larger than the archive needs.
-  ReadAhead(IFile& file, uint64_t end) : file_(file), buf_(static_cast<size_t>(std::min<uint64_t>(end, kSize))) {}
+  // The buffer is filled before it is read, so it is not cleared first.
+  ReadAhead(IFile& file, uint64_t end)
+      : file_(file), size_(static_cast<size_t>(std::min<uint64_t>(end, kSize))), buf_(new uint8_t[size_]) {}
   size_t Read(void* buffer, size_t size) override {
     auto* out = static_cast<uint8_t*>(buffer);
     size_t done = 0;
     while (done < size) {
       if (pos_ >= start_ && pos_ < start_ + len_) {
         size_t take = static_cast<size_t>(std::min<uint64_t>(size - done, start_ + len_ - pos_));
-        std::copy_n(buf_.data() + (pos_ - start_), take, out + done);
+        std::copy_n(buf_.get() + (pos_ - start_), take, out + done);
         done += take;
         pos_ += take;
         continue;
       }
-      if (size - done >= buf_.size()) {  // large reads go straight through
+      if (size - done >= size_) {  // large reads go straight through
         if (!file_.Seek(pos_)) break;
         size_t got = file_.Read(out + done, size - done);
         done += got;
@@ -77,7 +81,7 @@ class ReadAhead : public IFile {
       }
       if (!file_.Seek(pos_)) break;
       start_ = pos_;
-      len_ = file_.Read(buf_.data(), buf_.size());
+      len_ = file_.Read(buf_.get(), size_);
       if (len_ == 0) break;
     }
     return done;
@@ -96,7 +100,8 @@ class ReadAhead : public IFile {
  private:
   static constexpr size_t kSize = 256 * 1024;
   IFile& file_;
-  std::vector<uint8_t> buf_;
+  size_t size_;
+  std::unique_ptr<uint8_t[]> buf_;
   uint64_t pos_ = 0, start_ = 0;
   size_t len_ = 0;
 };
@@ -237,7 +242,8 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
   if (folderEntry) return EntryResult::Done;
 
   std::wstring target = JoinPath(base, relative);
-  if (auto existing = fs_.Stat(target)) {
+  std::optional<FileInfo> existing = fs_.Stat(target);
+  if (existing) {
     if (!Options.ReplaceReadOnly && (existing->attributes & attr::kReadOnly)) return EntryResult::Skipped;
     bool replace = true;
     uint32_t entryDos = uint32_t(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime;
@@ -253,13 +259,17 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
         break;
     }
     if (!replace) return EntryResult::Skipped;
-    fs_.SetAttributes(target, existing->attributes & attr::kFolder ? existing->attributes : attr::kNormal);
-    fs_.Delete(target);
+    // A folder of that name is not replaced by a file.
+    if (existing->attributes & attr::kFolder) Raise(err::kCannotCreateFile, {target});
   }
+  // Over an existing file the new version is written beside it under a fresh name and moved
+  // over it only when complete and checked: whatever stops the entry, the old file stays.
+  std::wstring written = target;
   FsError error;
-  auto created = fs_.Create(target, FileShare::None, &error);
+  std::unique_ptr<IFile> created =
+      existing ? CreateBeside(target, written) : fs_.Create(target, FileShare::None, &error);
   if (!created) Raise(err::kCannotCreateFile, {target});
-  PartialTarget out(fs_, target, std::move(created));
+  PartialTarget out(fs_, written, std::move(created));
   MemberResult r = ReadMember(*reader_, item, dataLimit_, &out.file(), Name, ReadCallbacks());
   // Entries written together share their times; the local-time conversion is not free.
   const uint32_t dos = uint32_t(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime;
@@ -271,7 +281,17 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
   if (flushTargets_) out.file().Flush();
   out.Close();
   if (r == MemberResult::Cancelled) return EntryResult::Cancelled;
-  if (r == MemberResult::Corrupt && !ExtractCorruptedFiles) Raise(err::kCorruptEntry);
+  // Damaged data may be kept when asked for, but never in place of an intact old file.
+  if (r == MemberResult::Corrupt && (existing || !ExtractCorruptedFiles)) Raise(err::kCorruptEntry);
+  if (existing) {
+    // A read-only file cannot be replaced on Windows; it gets its attributes back if the move fails.
+    const bool readOnly = (existing->attributes & attr::kReadOnly) != 0;
+    if (readOnly) fs_.SetAttributes(target, attr::kNormal);
+    if (!fs_.Replace(written, target)) {
+      if (readOnly) fs_.SetAttributes(target, existing->attributes);
+      Raise(err::kCannotCreateFile, {target});
+    }
+  }
   out.Keep();
   if (Options.SetAttributes) {
     uint32_t attributes = item.CentralDir.externalAttr & (attr::kReadOnly | attr::kHidden | attr::kSystem |

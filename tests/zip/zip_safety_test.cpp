@@ -235,10 +235,13 @@ TEST(ZipSafety, AFailedExtractionLeavesNoPartialFile) {
        [](TZipArchiver&, FaultFs&) {}, {8}, false},
       {"encrypted", {good, RawEntry{"big.bin", big, 1}}, [](TZipArchiver&, FaultFs&) {}, {67}, false},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
+  // Each case once into an empty folder and once over an older "big.bin", which must survive.
+  const std::string old = "the old big.bin";
+  for (const Row& row : rows) for (bool over : {false, true}) {
+    SCOPED_TRACE(std::string(row.what) + (over ? ", over an existing file" : ""));
     ScratchDir dir;
     WriteFile(dir / "f.zip", MakeRawZip(row.entries));
+    if (over) WriteFile(dir / "out/big.bin", old);
     FaultFs faults;
     TZipArchiver a(faults);
     ApplyProgramSettings(a);
@@ -262,8 +265,67 @@ TEST(ZipSafety, AFailedExtractionLeavesNoPartialFile) {
     a.CloseArchive();
     EXPECT_EQ(threw, row.throws);
     EXPECT_EQ(failures, row.failures);
-    EXPECT_EQ(FilesIn(dir / "out"), std::vector<std::string>{"good.txt"});
+    const std::vector<std::string> left =
+        over ? std::vector<std::string>{"big.bin", "good.txt"} : std::vector<std::string>{"good.txt"};
+    EXPECT_EQ(FilesIn(dir / "out"), left);
     EXPECT_EQ(ReadFile(dir / "out/good.txt"), "good");
+    if (over) {
+      EXPECT_EQ(ReadFile(dir / "out/big.bin"), old);
+    }
+  }
+}
+
+// A complete, checked entry replaces an existing file, read-only or not, in one move; when the
+// new version cannot be written beside it or moved over it, the old file stays as it was.
+TEST(ZipSafety, ExtractionReplacesAnExistingFileOnlyWhenTheNewOneIsComplete) {
+  struct Row {
+    const char* what;
+    std::function<void(TZipArchiver&, FaultFs&)> arrange;
+    bool readOnly;
+    std::vector<int> failures;
+  };
+  const Row rows[] = {
+      {"replaced", [](TZipArchiver&, FaultFs&) {}, false, {}},
+      {"read-only, replaced", [](TZipArchiver&, FaultFs&) {}, true, {}},
+      {"no fresh name beside it", [](TZipArchiver&, FaultFs& f) { f.refuseCreateNew = true; }, false, {19}},
+      {"the move is refused", [](TZipArchiver&, FaultFs& f) { f.refuseReplace = true; }, false, {19}},
+      {"read-only, the move is refused", [](TZipArchiver&, FaultFs& f) { f.refuseReplace = true; }, true, {19}},
+      {"damaged, with damaged files wanted",
+       [](TZipArchiver& a, FaultFs&) { a.ExtractCorruptedFiles = true; }, false, {8}},
+  };
+  const std::string fresh = "new " + std::string(100000, 'n');
+  const std::string old = "old " + std::string(50000, 'o');
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const bool damaged = row.failures == std::vector<int>{8};
+    ScratchDir dir;
+    WriteFile(dir / "f.zip", MakeRawZip({RawEntry{"sub/big.bin", fresh, 0, 8, 20, "", std::nullopt,
+                                                  damaged ? std::optional<uint32_t>(1000) : std::nullopt}}));
+    WriteFile(dir / "out/sub/big.bin", old);
+    fs::permissions(dir / "out/sub/big.bin", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    row.readOnly ? fs::perm_options::remove : fs::perm_options::add);
+    FaultFs faults;
+    TZipArchiver a(faults);
+    ApplyProgramSettings(a);
+    std::vector<int> failures;
+    a.OnProcessFileFailure = [&](TZipArchiver*, const std::wstring&, TZipProcessOperation, int native, int,
+                                 const std::wstring&, TZipAction& action) {
+      failures.push_back(native);
+      action = TZipAction::fxaIgnore;
+    };
+    row.arrange(a, faults);
+    a.FileName = W(dir / "f.zip");
+    a.OpenArchive(kModeReadDenyNone);
+    a.BaseDir = W(dir / "out");
+    a.ExtractFiles(L"*.*", kDefaultSearchAttr, L"");
+    a.CloseArchive();
+    EXPECT_EQ(failures, row.failures);
+    EXPECT_EQ(FilesIn(dir / "out/sub"), std::vector<std::string>{"big.bin"});
+    EXPECT_EQ(ReadFile(dir / "out/sub/big.bin"), row.failures.empty() ? fresh : old);
+    const bool writable = (fs::status(dir / "out/sub/big.bin").permissions() & fs::perms::owner_write) != fs::perms::none;
+    // A replaced file takes the entry's attributes; a kept one keeps its own.
+    EXPECT_EQ(writable, row.failures.empty() || !row.readOnly);
+    fs::permissions(dir / "out/sub/big.bin", fs::perms::owner_write, fs::perm_options::add);
   }
 }
 

@@ -195,13 +195,14 @@ class Win32FileSystem : public IFileSystem {
     return std::make_unique<Win32File>(h);
   }
   std::unique_ptr<IFile> CreateNew(const std::wstring& path, FsError* error) override {
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE h = ::CreateFileW(ExtendedLengthPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) { SetError(error); return nullptr; }
     return std::make_unique<Win32File>(h);
   }
   bool Replace(const std::wstring& from, const std::wstring& to) override {
-    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return ::MoveFileExW(ExtendedLengthPath(from).c_str(), ExtendedLengthPath(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
   bool CreateFolders(const std::wstring& path) override {
     const std::wstring full = ExtendedLengthPath(path);
