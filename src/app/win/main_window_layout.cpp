@@ -162,6 +162,7 @@ WindowSpec MainWindowSpec(Ttb_formEvents& e) {
   lastRun.font.pixelHeight = 10;
   lastRun.font.italic = true;
   lastRun.color = RGB(226, 234, 242);
+  lastRun.onMouseDown = drag;  // the footer drags the window, also where this text lies
   w.controls.push_back(lastRun);
 
   ControlSpec german = Picture(L"de_lang", 397, 4, 18, 12, L"FLAG_DE");
