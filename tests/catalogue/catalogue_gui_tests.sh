@@ -37,10 +37,11 @@ start() {
   program_pid=$!
   wait_ready "$1"
 }
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 stop() {
   drv close tb_form
-  for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
-  fail "the program did not end after closing its main window"
+  # A program that has just shown its completion notice lets it finish before it ends.
+  until_true ended || fail "the program did not end after closing its main window"
 }
 shot() {  # shot NAME WINDOW: the screen part that holds the window
   local x y w h

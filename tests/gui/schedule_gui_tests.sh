@@ -45,9 +45,9 @@ start() {  # start NAME [ARGS...]: starts the program and waits until it has rea
   program_pid=$!
   wait_ready "$name"
 }
-ended() {  # whether the program has ended within 20 s
-  for _ in $(seq 1 200); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.1; done
-  return 1
+gone() { ! kill -0 "$program_pid" 2>/dev/null; }
+ended() {  # whether the program ends within the state limit (it may first let its notice finish)
+  until_true gone
 }
 stop() {  # WM_CLOSE ends the program whether the automatic backup is on or not
   drv close tb_form
