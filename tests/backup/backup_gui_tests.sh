@@ -297,7 +297,10 @@ drv gone tb_form 120000 && pass "closing: the main window goes" || fail "closing
 kill -0 "$first_pid" 2>/dev/null && pass "closing: the program stays for its notice" \
   || fail "closing: the program stays for its notice"
 [ "$(drv tray-icons)" -ge 1 ] && pass "closing: the notice's icon is up" || fail "closing: the notice's icon is up"
-# Meanwhile a new start is a start of its own, not a call on the copy that is ending.
+# Once the ending copy has let go of its lock, a new start is a start of its own, not a call
+# on the copy that is ending.
+drv unlocked Brimvault 120000 && pass "closing: the ending copy lets go of its one-copy lock" \
+  || fail "closing: the ending copy lets go of its one-copy lock"
 start closing
 second_pid=$program_pid
 check "closing: a new copy starts while the notice shows" "1" "$(drv count Ttb_form)"

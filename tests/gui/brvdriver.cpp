@@ -336,7 +336,7 @@ int Usage() {
       "       brvdriver text|hover|header0|header1|drag|show|mouse-click WINDOW CONTROL [dx dy]\n"
       "       brvdriver click WINDOW CONTROL... | close-handled|taskbar-close WINDOW [ms] | dialogs-after WINDOW\n"
       "       brvdriver pos WINDOW BAR\n"
-      "       brvdriver box [ms] | box-ok [ms] | env NAME | count CLASS | show-window WINDOW\n"
+      "       brvdriver box [ms] | box-ok [ms] | env NAME | count CLASS | unlocked NAME [ms] | show-window WINDOW\n"
       "       brvdriver text-cr|tip WINDOW CONTROL | menu WINDOW BUTTON INDEX\n"
       "       brvdriver file-dialog PATH [ms] | folder-dialog PATH [ms] | dialog-cancel [ms] | dialog-edit [ms]\n"
       "       brvdriver dialogs | box-yes | box-no | rows WINDOW LIST | select WINDOW LIST ROW\n"
@@ -567,6 +567,14 @@ int wmain(int argc, wchar_t** argv) {
     ::GetEnvironmentVariableW(a, value, 4096);
     Print(value);
     return 0;
+  }
+  if (command == L"unlocked") {  // unlocked NAME [ms]: waits until no process holds the named one-copy lock
+    return WaitFor(argc > 3 ? _wtoi(b) : 15000, [](const wchar_t* n) {
+      HANDLE lock = ::OpenMutexW(SYNCHRONIZE, FALSE, n);
+      if (!lock) return true;
+      ::CloseHandle(lock);
+      return false;
+    }, a) ? 0 : 1;
   }
   if (command == L"count") {
     int count = 0;
