@@ -129,7 +129,6 @@ check_soon "skipped: own tray icon" "1" has_own_icon
 tip="$(soon "Automatisches Backup ausgelassen: Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner $root_win\\gone ist nicht vorhanden." tray_tip)"
 case "$tip" in
   "Automatisches Backup ausgelassen: Das Backup wurde nicht gestartet"*) pass "skipped: warning tooltip" ;;
-  "") echo "#   Wine showed no tooltip for the tray icon" ;;
   *) fail "skipped: warning tooltip [$tip]" ;;
 esac
 import -window root -crop 400x120+0+0 "$work/screenshots/history_tray_warning.png"
@@ -159,6 +158,7 @@ stop
 echo "# a daily run that fails: failed line, and the box after a restart (English)"
 touch "$startup_dir/Brimvault.lnk"
 mkdir -p "$root/var/sets"
+tray_before="$(drv tray-list)"
 configure failed lang=1 "Auto_dir=$root_win\\var\\sets\\" STD_DIR_Checked=1 Auto_Time=00:00:00 \
   "Last_Auto_Run=$(date -d yesterday +%Y-%m-%d) 00:00:00" WorkingDirectory_Check=0 ProgramDir_check=0 \
   variable_check=1 "Variable_dir=$root_win\\var\\"
@@ -172,6 +172,9 @@ esac
 check "failed: nothing catalogued" "" "$(settings failed | sed -n '/^\[BCK\]/,/^\[/p' | grep '=')"
 check_soon "failed: the refusal was answered by the run" "" drv box 1000
 check "failed: alert kept" "3" "$(alert_keys failed)"
+tip_starts() { case "$(tray_tip)" in "$1"*) return 0 ;; *) return 1 ;; esac; }
+until_true tip_starts "Automatic backup failed: The backup folder " \
+  && pass "failed: warning tooltip" || fail "failed: warning tooltip [$(tray_tip)]"
 check_soon "failed: footer" "1" footer_is '^Last run: [0-9-]+ [0-9:]+, catch-up backup – failed$'
 rm -f "$startup_dir/Brimvault.lnk"
 stop
