@@ -42,7 +42,7 @@ class MailClient {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual LocalDateTime Now() = 0;
+  virtual WallClockTime Now() = 0;
   // Waits a moment, keeping the windows responsive.
   virtual void Pause(int milliseconds) = 0;
 };

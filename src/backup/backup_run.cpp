@@ -9,6 +9,7 @@
 #include "backup/set_description.hpp"
 #include "backup/set_layout.hpp"
 #include "common/codepage.hpp"
+#include "common/fill_in.hpp"
 #include "mailclient/path_helpers.hpp"
 
 namespace brv::backup {
@@ -23,16 +24,6 @@ constexpr int kNamePauseMs = 250;
 std::wstring WithoutTrailingBackslash(std::wstring path) {
   while (!path.empty() && path.back() == L'\\') path.pop_back();
   return path;
-}
-
-// "%1", "%2"... of a translated text filled in, so each language orders them its own way.
-std::wstring FillIn(std::wstring text, const std::vector<std::wstring>& values) {
-  for (size_t i = 0; i < values.size(); ++i) {
-    const std::wstring mark = L"%" + std::to_wstring(i + 1);
-    for (size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + values[i].size()))
-      text.replace(at, mark.size(), values[i]);
-  }
-  return text;
 }
 
 wchar_t FoldCase(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }

@@ -13,7 +13,7 @@ static std::wstring WithTrailingBackslash(std::wstring path) {
   return path;
 }
 
-LocalDateTime CurrentLocalTime() {
+WallClockTime CurrentLocalTime() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
 #ifdef _WIN32
@@ -24,7 +24,7 @@ LocalDateTime CurrentLocalTime() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-std::wstring SetName(const LocalDateTime& t) {
+std::wstring SetName(const WallClockTime& t) {
   wchar_t buffer[64];
   std::swprintf(buffer, 64, L"%02d_%02d_%04d#%02d_%02d_%02d", t.day, t.month, t.year, t.hour, t.minute, t.second);
   return buffer;

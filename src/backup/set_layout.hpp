@@ -3,6 +3,8 @@
 // source folder, the registry export and the description file bck_info.dat.
 #include <string>
 
+#include "common/wall_clock_time.hpp"
+
 namespace brv {
 
 class SettingsFile;
@@ -12,19 +14,10 @@ inline constexpr wchar_t kRegistryExportName[] = L"TheBat!.reg";
 // Section of the settings file that lists every completed set: set name = set folder.
 inline constexpr wchar_t kCatalogueSection[] = L"BCK";
 
-struct LocalDateTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
-
-LocalDateTime CurrentLocalTime();
+WallClockTime CurrentLocalTime();
 
 // "DD_MM_YYYY#hh_nn_ss": 19 characters of digits, "_" and "#", the same under every locale.
-std::wstring SetName(const LocalDateTime& time);
+std::wstring SetName(const WallClockTime& time);
 
 // The base folder, a backslash when it has none, the set name and a trailing backslash.
 std::wstring SetFolder(const std::wstring& baseFolder, const std::wstring& setName);

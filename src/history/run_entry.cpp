@@ -56,14 +56,14 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 std::string_view KindName(RunKind kind) { return kKindNames[static_cast<size_t>(kind)]; }
 std::string_view OutcomeName(RunOutcome outcome) { return kOutcomeNames[static_cast<size_t>(outcome)]; }
 
-std::string FormatIsoTime(const RunTime& t) {
+std::string FormatIsoTime(const WallClockTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
                 t.second);
   return text;
 }
 
-std::optional<RunTime> ParseIsoTime(std::string_view text) {
+std::optional<WallClockTime> ParseIsoTime(std::string_view text) {
   if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
       text[16] != ':')
     return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<RunTime> ParseIsoTime(std::string_view text) {
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
   if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 59)
     return std::nullopt;
-  return RunTime{*year, *month, *day, *hour, *minute, *second};
+  return WallClockTime{*year, *month, *day, *hour, *minute, *second};
 }
 
 std::wstring FlattenField(std::wstring_view text) {

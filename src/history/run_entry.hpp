@@ -7,25 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/wall_clock_time.hpp"
+
 namespace brv::history {
 
 enum class RunKind { Manual, Daily, CatchUp, Restore };
 enum class RunOutcome { Completed, Failed, Cancelled, Skipped };
 
-// Local wall-clock time to the second.
-struct RunTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-
-  friend bool operator==(const RunTime&, const RunTime&) = default;
-};
-
 struct RunEntry {
-  RunTime start;
+  WallClockTime start;
   RunKind kind = RunKind::Manual;
   RunOutcome outcome = RunOutcome::Completed;
   std::wstring setFolder;  // the backup set written or restored; empty when there was none
@@ -43,8 +33,8 @@ std::string_view KindName(RunKind kind);
 std::string_view OutcomeName(RunOutcome outcome);
 
 // "2026-12-15T18:05:09": ISO 8601 local time, the same under every locale.
-std::string FormatIsoTime(const RunTime& time);
-std::optional<RunTime> ParseIsoTime(std::string_view text);
+std::string FormatIsoTime(const WallClockTime& time);
+std::optional<WallClockTime> ParseIsoTime(std::string_view text);
 
 // A field as it can stand in a line: tabs become spaces and each line break " / ", so a
 // message of several lines stays one field of one line.

@@ -5,19 +5,9 @@
 #include <string>
 #include <tuple>
 
+#include "common/wall_clock_time.hpp"
+
 namespace brv::schedule {
-
-// Local wall-clock time to the second.
-struct WallClockTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-
-  friend auto operator<=>(const WallClockTime&, const WallClockTime&) = default;
-};
 
 // The daily backup's time of day; only hours, minutes and seconds count.
 struct DailyTime {

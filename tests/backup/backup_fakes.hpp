@@ -69,7 +69,7 @@ struct FakeMailClient : MailClient {
 
 struct FakeClock : Clock {
   explicit FakeClock(Journal& j) : journal(j) {}
-  LocalDateTime Now() override {
+  WallClockTime Now() override {
     journal.push_back(L"clock");
     return now;
   }
@@ -78,7 +78,7 @@ struct FakeClock : Clock {
     if (advanceOnPause) ++now.second;
   }
   Journal& journal;
-  LocalDateTime now{2025, 12, 14, 10, 48, 5};
+  WallClockTime now{2025, 12, 14, 10, 48, 5};
   int pauses = 0;
   bool advanceOnPause = true;
 };

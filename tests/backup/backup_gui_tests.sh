@@ -31,10 +31,9 @@ head -c 300000 /dev/urandom > "$root/var/nested/deeper/blob.bin"
 # its settings, the standard folder used without a dialog.
 configure() {
   local name="$1" ticks="$2" var="${3:-$root_win\\var\\}" base="${4:-$root_win\\$1}"
-  mkdir -p "$work/$name" "$root/$name"
-  cp "$exe" "$work/$name/brimvault.exe"
-  printf '[INFOS]\r\nlang=0\r\nAuto_dir=%s\r\nSTD_DIR_Checked=1\r\nWorkingDirectory_Check=%s\r\nProgramDir_check=%s\r\nvariable_check=%s\r\nVariable_dir=%s\r\n' \
-    "$base" "${ticks:0:1}" "${ticks:1:1}" "${ticks:2:1}" "$var" > "$work/$name/brv_settings.dat"
+  mkdir -p "$root/$name"
+  write_settings "$name" "Auto_dir=$base" STD_DIR_Checked=1 "WorkingDirectory_Check=${ticks:0:1}" \
+    "ProgramDir_check=${ticks:1:1}" "variable_check=${ticks:2:1}" "Variable_dir=$var"
 }
 recycled_is() {  # recycled_is NAME FOLDER_PREFIX: the next box says a set below FOLDER_PREFIX was recycled
   local said
@@ -45,17 +44,7 @@ recycled_is() {  # recycled_is NAME FOLDER_PREFIX: the next box says a set below
   esac
   drv box-ok || fail "$1: the box closes when confirmed"
 }
-start() {
-  wine "$work/$1/brimvault.exe" >/dev/null 2>&1 &
-  started+=($!)
-  program_pid=$!
-  wait_ready "$1"
-}
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-stop() {
-  drv close tb_form
-  until_true ended || fail "the program did not end after closing its main window"
-}
+start() { start_program "$1"; }
 visible() { drv visible "$1"; }
 catalogued() {  # the one set name in section BCK, waiting up to 120 s for it
   for _ in $(seq 1 240); do

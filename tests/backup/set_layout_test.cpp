@@ -38,7 +38,7 @@ struct ScratchFolder : brv::test::ScratchFolder {
 
 TEST(SetName, DayMonthYearHashHourMinuteSecond) {
   struct Case {
-    LocalDateTime time;
+    WallClockTime time;
     const wchar_t* name;
   } const cases[] = {
       {{2026, 3, 1, 9, 5, 3}, L"01_03_2026#09_05_03"},

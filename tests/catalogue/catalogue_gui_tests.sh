@@ -26,23 +26,11 @@ head -c 25000000 /dev/urandom > "$root/var/large.bin"
 printf 'user file\r\n' > "$root/var/notes.txt"
 
 configure() {  # configure NAME LANG: a program folder whose backups go to the standard folder
-  mkdir -p "$work/$1" "$root/$1"
-  cp "$exe" "$work/$1/brimvault.exe"
-  printf '[INFOS]\r\nlang=%s\r\nAuto_dir=%s\r\nSTD_DIR_Checked=1\r\nWorkingDirectory_Check=1\r\nProgramDir_check=1\r\nvariable_check=1\r\nVariable_dir=%s\r\n' \
-    "$2" "$root_win\\$1" "$root_win\\var\\" > "$work/$1/brv_settings.dat"
+  mkdir -p "$root/$1"
+  write_settings "$1" lang="$2" "Auto_dir=$root_win\\$1" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \
+    variable_check=1 "Variable_dir=$root_win\\var\\"
 }
-start() {
-  wine "$work/$1/brimvault.exe" >/dev/null 2>&1 &
-  started+=($!)
-  program_pid=$!
-  wait_ready "$1"
-}
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-stop() {
-  drv close tb_form
-  # A program that has just shown its completion notice lets it finish before it ends.
-  until_true ended || fail "the program did not end after closing its main window"
-}
+start() { start_program "$1"; }
 shot() {  # shot NAME WINDOW: the screen part that holds the window
   local x y w h
   read -r x y w h <<< "$(drv rect "$2")"

@@ -82,6 +82,27 @@ wait_ready() {  # wait_ready WHAT: the main window is up and has read its settin
     return 1
   fi
 }
+# The program under test runs from a folder of its own below $work, named after the case.
+write_settings() {  # write_settings NAME [lang=N] [KEY=VALUE...]: the folder, its program and [INFOS]
+  local name="$1"; shift
+  mkdir -p "$work/$name"
+  cp "$exe" "$work/$name/brimvault.exe"
+  local lang=0 line
+  case "${1:-}" in lang=*) lang="${1#lang=}"; shift ;; esac
+  { printf '[INFOS]\r\nlang=%s\r\n' "$lang"; for line in "$@"; do printf '%s\r\n' "$line"; done; } > "$work/$name/brv_settings.dat"
+}
+start_program() {  # start_program NAME [ARGS...]: starts the folder's program, waits until it has read its settings
+  local name="$1"; shift
+  wine "$work/$name/${program_file:-brimvault.exe}" "$@" >/dev/null 2>&1 &
+  started+=($!)
+  program_pid=$!
+  wait_ready "$name"
+}
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+stop() {  # WM_CLOSE ends the program; one that has just shown a completion notice lets it finish first
+  drv close tb_form
+  until_true ended || fail "the program did not end after closing its main window"
+}
 # A click is posted by a driver run of its own; one that Wine failed to carry out is a failure
 # here, not a click the program left unanswered.
 click() { drv click "$@" || fail "click on $* posted"; }

@@ -28,27 +28,8 @@ rm -f "$startup_dir/Brimvault.lnk"
 msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
 iso='[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}'
 
-# configure NAME [KEY=VALUE...]: a program folder of its own with its settings.
-configure() {
-  local name="$1"; shift
-  mkdir -p "$work/$name"
-  cp "$exe" "$work/$name/brimvault.exe"
-  local lang=0 line
-  case "${1:-}" in lang=*) lang="${1#lang=}"; shift ;; esac
-  { printf '[INFOS]\r\nlang=%s\r\n' "$lang"; for line in "$@"; do printf '%s\r\n' "$line"; done; } > "$work/$name/brv_settings.dat"
-}
-start() {  # start NAME [ARGS...]: starts the program and waits until it has read its settings
-  local name="$1"; shift
-  wine "$work/$name/brimvault.exe" "$@" >/dev/null 2>&1 &
-  started+=($!)
-  program_pid=$!
-  wait_ready "$name"
-}
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-stop() {  # WM_CLOSE ends the program whether the automatic backup is on or not
-  drv close tb_form
-  until_true ended || fail "the program did not end after WM_CLOSE"
-}
+configure() { write_settings "$@"; }  # configure NAME [lang=N] [KEY=VALUE...]
+start() { start_program "$@"; }
 history_file() { printf '%s' "$work/$1/brv_history.txt"; }
 lines() { [ -f "$(history_file "$1")" ] && grep -c . "$(history_file "$1")" || echo 0; }
 field() { sed -n "${2}p" "$(history_file "$1")" | cut -f"$3"; }  # field NAME LINE FIELD

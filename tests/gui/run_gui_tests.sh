@@ -21,11 +21,6 @@ start() {
   started+=($!)
   program_pid=$!
 }
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-stop() {
-  drv close tb_form
-  until_true ended || fail "the program did not end after closing its main window"
-}
 open_panel() {  # clicks the settings arrow and waits until the panel is fully open and docked
   click tb_form menu_img
   [ "$(soon "$panel_docked" panel_place)" = "$panel_docked" ] || fail "$1: settings panel opened"

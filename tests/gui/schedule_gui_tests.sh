@@ -29,30 +29,11 @@ task="Brimvault Autostart $(drv user-sid)"
 drv task-delete "$task"
 msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
 
-# configure NAME [KEY=VALUE...]: a program folder of its own with a standard folder and settings.
-configure() {
-  local name="$1"; shift
-  mkdir -p "$work/$name" "$root/$name"
-  cp "$exe" "$work/$name/brimvault.exe"
-  local lang=0 line
-  case "${1:-}" in lang=*) lang="${1#lang=}"; shift ;; esac
-  { printf '[INFOS]\r\nlang=%s\r\n' "$lang"; for line in "$@"; do printf '%s\r\n' "$line"; done; } > "$work/$name/brv_settings.dat"
+configure() {  # configure NAME [lang=N] [KEY=VALUE...]: also a standard folder of its own
+  mkdir -p "$root/$1"
+  write_settings "$@"
 }
-start() {  # start NAME [ARGS...]: starts the program and waits until it has read its settings
-  local name="$1"; shift
-  wine "$work/$name/${program_file:-brimvault.exe}" "$@" >/dev/null 2>&1 &
-  started+=($!)
-  program_pid=$!
-  wait_ready "$name"
-}
-gone() { ! kill -0 "$program_pid" 2>/dev/null; }
-ended() {  # whether the program ends within the state limit (it may first let its notice finish)
-  until_true gone
-}
-stop() {  # WM_CLOSE ends the program whether the automatic backup is on or not
-  drv close tb_form
-  ended || fail "the program did not end after WM_CLOSE"
-}
+start() { start_program "$@"; }
 panel_width() { drv rect ext_form | cut -d' ' -f3; }
 open_panel() {
   drv click tb_form menu_img
@@ -157,7 +138,7 @@ close_panel
 drv click tb_form bck_save
 box_is "second backup starts" "$msg1"
 catalogued controls 2 >/dev/null || fail "second backup catalogued"
-ended && pass "the program ends after the backup with the close box ticked" || fail "the program ends after the backup with the close box ticked"
+until_true ended && pass "the program ends after the backup with the close box ticked" || fail "the program ends after the backup with the close box ticked"
 
 echo "# the no-message box on a system without notifications"
 # Named for its own version setting: Windows 7 shows the completion as a message box.
@@ -256,7 +237,7 @@ timeout 60 wine "$work/unattended/brimvault.exe" >/dev/null 2>&1
 check_soon "a second start brings the hidden copy forward" "1" drv visible tb_form
 check "still one main window" "1" "$(drv count Ttb_form)"
 drv alt-f4 tb_form
-ended && pass "Alt+F4 ends the program" || fail "Alt+F4 ends the program"
+until_true ended && pass "Alt+F4 ends the program" || fail "Alt+F4 ends the program"
 check_soon "tray icon removed at Alt+F4" "none" tray_state
 rm -f "$startup_dir/Brimvault.lnk"; drv task-delete "$task"
 

@@ -44,15 +44,7 @@ cancel_dialog() {  # cancel_dialog WHAT: cancels the open dialog and waits until
 start() {  # start NAME: a program folder of its own, then wait for the main window
   mkdir -p "$work/$1"
   cp "$exe" "$work/$1/brimvault.exe"
-  wine "$work/$1/brimvault.exe" >/dev/null 2>&1 &
-  started+=($!)
-  program_pid=$!
-  wait_ready "$1"
-}
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-stop() {
-  drv close tb_form
-  until_true ended || fail "the program did not end after closing its main window"
+  start_program "$1"
 }
 
 echo "# without The Bat!"

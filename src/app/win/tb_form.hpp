@@ -121,11 +121,11 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
 
   // The run history and the alert of an unattended run that did not succeed (tb_form_history.cpp).
   struct RunStart {
-    history::RunTime time;
+    WallClockTime time;
     ULONGLONG ticks = 0;
   };
   struct PendingAlert {
-    history::RunTime start;
+    WallClockTime start;
     history::RunOutcome outcome;
     std::wstring reason;
   };
@@ -135,8 +135,8 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void RecordRun(const history::RunEntry& entry);
   void RecordSkippedDailyRun(bool catchUp);
   void ShowLastRun();
-  void RaiseRunAlert(const history::RunTime& start, history::RunOutcome outcome, const std::wstring& reason);
-  void ShowRunAlertInTray(const history::RunTime& start, history::RunOutcome outcome, const std::wstring& reason,
+  void RaiseRunAlert(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason);
+  void ShowRunAlertInTray(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason,
                           bool notify);
   std::optional<PendingAlert> ReadPendingAlert();
   void RestoreRunAlert();

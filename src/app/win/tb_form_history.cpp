@@ -3,15 +3,16 @@
 // leaves a warning in the tray and one message box for the next time the window opens.
 #include <windows.h>
 
-#include "app/win/message_boxes.hpp"
 #include "app/win/run_journal.hpp"
 #include "app/win/tb_form.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "common/codepage.hpp"
+#include "common/fill_in.hpp"
 #include "history/run_history.hpp"
 #include "history/win/windows_history_file.hpp"
 #include "schedule/win/tray_icon.hpp"
+#include "ui/message_boxes.hpp"
 
 namespace brv {
 
@@ -26,19 +27,10 @@ constexpr wchar_t kAlertReasonKey[] = L"Alert_Reason";
 // The tooltip of the tray icon holds at most 127 characters.
 constexpr size_t kTipLength = 127;
 
-std::wstring FillIn(std::wstring text, const std::vector<std::wstring>& values) {
-  for (size_t i = 0; i < values.size(); ++i) {
-    const std::wstring mark = L"%" + std::to_wstring(i + 1);
-    for (size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + values[i].size()))
-      text.replace(at, mark.size(), values[i]);
-  }
-  return text;
-}
-
 std::wstring Widen(std::string_view text) { return std::wstring(text.begin(), text.end()); }
 
 // "2026-12-15 18:05": the same in both languages and not open to misreading.
-std::wstring ShownTime(const history::RunTime& t) {
+std::wstring ShownTime(const WallClockTime& t) {
   wchar_t text[32];
   swprintf(text, 32, L"%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
   return text;
@@ -56,7 +48,7 @@ std::optional<history::RunOutcome> OutcomeFromName(const std::wstring& name) {
 Ttb_form::RunStart Ttb_form::BeginRun() {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  const history::RunTime time{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  const WallClockTime time{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
   return {time, ::GetTickCount64()};
 }
 
@@ -132,7 +124,7 @@ void Ttb_form::ShowLastRun() {
                           {ShownTime(last->start), KindText(last->kind), OutcomeText(last->outcome)}));
 }
 
-void Ttb_form::RaiseRunAlert(const history::RunTime& start, history::RunOutcome outcome, const std::wstring& reason) {
+void Ttb_form::RaiseRunAlert(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason) {
   if (state_.SettingsIni) {
     try {
       state_.SettingsIni->WriteString(kInfos, kAlertStartKey, Widen(history::FormatIsoTime(start)));
@@ -145,7 +137,7 @@ void Ttb_form::RaiseRunAlert(const history::RunTime& start, history::RunOutcome 
   ShowRunAlertInTray(start, outcome, reason, true);
 }
 
-void Ttb_form::ShowRunAlertInTray(const history::RunTime& start, history::RunOutcome outcome,
+void Ttb_form::ShowRunAlertInTray(const WallClockTime& start, history::RunOutcome outcome,
                                   const std::wstring& reason, bool notify) {
   if (!tray_) return;
   const std::wstring title = FillIn(lang_system_.misc(L"Automatisches Backup %1", L"HIST_ALERT_TITLE"),

@@ -5,9 +5,9 @@
 
 #include "app/win/dir_dialog.hpp"
 #include "app/win/file_dialogs.hpp"
-#include "app/win/message_boxes.hpp"
 #include "app/win/tb_form.hpp"
 #include "mailclient/source_choice.hpp"
+#include "ui/message_boxes.hpp"
 #include "win/system.hpp"
 
 namespace brv {

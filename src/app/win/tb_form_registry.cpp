@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/win/file_dialogs.hpp"
-#include "app/win/message_boxes.hpp"
 #include "app/win/tb_form.hpp"
 #include "registry/win/registry_exports.hpp"
+#include "ui/message_boxes.hpp"
 
 namespace brv {
 

@@ -3,10 +3,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/win/message_boxes.hpp"
 #include "app/win/run_journal.hpp"
-#include "app/win/version_info.hpp"
 #include "app/win/tb_form.hpp"
+#include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
@@ -15,6 +14,7 @@
 #include "schedule/win/automatic_backup.hpp"
 #include "schedule/win/confirm_message_box.hpp"
 #include "schedule/win/tray_icon.hpp"
+#include "ui/message_boxes.hpp"
 #include "win/system.hpp"
 
 namespace brv {
@@ -103,17 +103,17 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   }
 
   // DailyBackupHost
-  schedule::WallClockTime Now() override {
+  WallClockTime Now() override {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
   }
   schedule::DailyTime SetTime() override { return PickerTime(); }
   bool StandardFolderExists() override { return win::FolderExists(f.state_.AutoDir); }
-  std::optional<schedule::WallClockTime> LastAutoRun() override {
+  std::optional<WallClockTime> LastAutoRun() override {
     return schedule::ParseLastAutoRun(ReadString(schedule::kLastAutoRunKey, L""));
   }
-  void RecordAutoRun(const schedule::WallClockTime& started) override {
+  void RecordAutoRun(const WallClockTime& started) override {
     WriteString(schedule::kLastAutoRunKey, schedule::FormatLastAutoRun(started));
   }
   bool RunUnattendedBackup(bool catchUp) override {
@@ -133,7 +133,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
     f.RecordBackupRun(catchUp ? history::RunKind::CatchUp : history::RunKind::Daily, start);
     return catalogued;
   }
-  void ReportSkipped(const schedule::WallClockTime&, bool catchUp) override { f.RecordSkippedDailyRun(catchUp); }
+  void ReportSkipped(const WallClockTime&, bool catchUp) override { f.RecordSkippedDailyRun(catchUp); }
   void EndUnattendedRun() {
     f.state_.bAutoBackup = false;
     f.main_.EnableTimer(kMessageTimer, false);

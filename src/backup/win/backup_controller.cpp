@@ -14,20 +14,13 @@
 #include "mailclient/win/close_mail_client.hpp"
 #include "mailclient/win/installed_client.hpp"
 #include "registry/win/reg_tool.hpp"
+#include "ui/message_boxes.hpp"
 #include "win/shell_delete.hpp"
 #include "win/system.hpp"
 
 namespace brv::backup {
 
 namespace {
-
-constexpr wchar_t kBoxTitle[] = L"Brimvault";
-constexpr wchar_t kConfirmTitle[] = L"Confirm";
-
-HWND BoxOwner(ui::Window& main) {
-  // A hidden owner would leave the box without a taskbar button behind other windows.
-  return ::IsWindowVisible(main.hwnd()) ? main.hwnd() : nullptr;
-}
 
 class Messages : public BackupMessages {
  public:
@@ -36,10 +29,10 @@ class Messages : public BackupMessages {
     return lang_.misc(builtIn, id);
   }
   void Show(const std::wstring& text) override {
-    ::MessageBoxW(BoxOwner(main_), text.c_str(), kBoxTitle, MB_OK | MB_SETFOREGROUND);
+    ShowNotice(main_.hwnd(), text);
   }
   void ShowOkConfirmation(const std::wstring& text) override {
-    ::MessageBoxW(BoxOwner(main_), text.c_str(), kConfirmTitle, MB_OK | MB_ICONQUESTION | MB_SETFOREGROUND);
+    ShowOkConfirmation(main_.hwnd(), text);
   }
 
  private:
@@ -55,7 +48,7 @@ class InstalledMailClient : public MailClient {
 
 class SystemClock : public Clock {
  public:
-  LocalDateTime Now() override { return CurrentLocalTime(); }
+  WallClockTime Now() override { return CurrentLocalTime(); }
   void Pause(int milliseconds) override {
     const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
     while (::GetTickCount64() < end) {
@@ -118,7 +111,7 @@ class Windows : public BackupWindows, public ProgressView {
     return p_.progressWindow.MeasureText(L"lbFile", text);
   }
   void ShowMessage(const std::wstring& text) override {
-    ::MessageBoxW(nullptr, text.c_str(), kBoxTitle, MB_OK | MB_SETFOREGROUND);
+    ShowNotice(nullptr, text);
   }
 
   bool closeRequested = false;

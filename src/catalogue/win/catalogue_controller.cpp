@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include "ini/settings_file.hpp"
 #include "backup/operation_guard.hpp"
 #include "catalogue/backup_list.hpp"
 #include "catalogue/restore_command.hpp"
@@ -11,20 +10,14 @@
 #include "catalogue/win/backup_list_view.hpp"
 #include "catalogue/win/windows_restore_disk.hpp"
 #include "catalogue/zip_restore_archives.hpp"
+#include "ini/settings_file.hpp"
 #include "mailclient/win/close_mail_client.hpp"
 #include "registry/win/reg_tool.hpp"
+#include "ui/message_boxes.hpp"
 
 namespace brv::catalogue {
 
 namespace {
-
-constexpr wchar_t kBoxTitle[] = L"Brimvault";
-constexpr wchar_t kConfirmTitle[] = L"Confirm";
-
-HWND BoxOwner(ui::Window& main) {
-  // A hidden owner would leave the box without a taskbar button behind other windows.
-  return ::IsWindowVisible(main.hwnd()) ? main.hwnd() : nullptr;
-}
 
 class Messages : public CatalogueMessages {
  public:
@@ -33,11 +26,10 @@ class Messages : public CatalogueMessages {
     return lang_.misc(builtIn, id);
   }
   void Show(const std::wstring& text) override {
-    ::MessageBoxW(BoxOwner(main_), text.c_str(), kBoxTitle, MB_OK | MB_SETFOREGROUND);
+    ShowNotice(main_.hwnd(), text);
   }
   bool Ask(const std::wstring& text) override {
-    return ::MessageBoxW(BoxOwner(main_), text.c_str(), kConfirmTitle, MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) ==
-           IDYES;
+    return AskYesNo(main_.hwnd(), text);
   }
 
  private:
