@@ -32,7 +32,7 @@ class Messages : public BackupMessages {
     ShowNotice(main_.hwnd(), text);
   }
   void ShowOkConfirmation(const std::wstring& text) override {
-    ShowOkConfirmation(main_.hwnd(), text);
+    brv::ShowOkConfirmation(main_.hwnd(), text);
   }
 
  private:
