@@ -126,9 +126,16 @@ extra=()
 if [ -d "$shared" ]; then extra+=("$shared"); fi
 
 # Run from inside the scratch folder, so that relative writes would show up there too.
+# Freed memory is held back 32 MiB long instead of 256: still several times what one input
+# allocates at most, so a use after free within an input is caught as before, while memory
+# comes back warm instead of as fresh pages (the largest single cost of an input otherwise).
+export ASAN_OPTIONS="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Inputs up to 128 KiB: past the end record's 64 KiB search window and the directory search's
+# 64 KiB step, so every branch stays within reach, while an input's cost grows with its size.
+# The only larger seeds (several MiB) lost their directories to any cut.
 status=0
 (cd "$work/scratch" && "$out/zip_reader_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-  -max_len=262144 -print_final_stats=1 -artifact_prefix="$out/" "$work/corpus" "${extra[@]}" >"$out/fuzz.log" 2>&1) || status=$?
+  -max_len=131072 -print_final_stats=1 -artifact_prefix="$out/" "$work/corpus" "${extra[@]}" >"$out/fuzz.log" 2>&1) || status=$?
 if [ "$status" -ne 0 ]; then
   echo "fuzz-zip: the fuzzer failed (status $status); see $out/fuzz.log and crash files in $out" >&2
   tail -40 "$out/fuzz.log" >&2
