@@ -21,9 +21,15 @@ for f in "$root"/src/zip/*.cpp; do
 done
 sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 "$clangxx" -std=c++20 -O2 -g "${sanitize[@]}" -I"$root/src" -c "$root/src/zip/crc32.cpp" -o "$out/crc32.o"
+# The harness and its in-memory file system get the memory checks but no coverage either: the
+# fuzzer is to steer by the engine's branches, and every counter costs time with each input.
+for f in memory_file_system fuzz/zip_reader_fuzz; do
+  "$clangxx" -std=c++20 -O1 -g "${sanitize[@]}" -I"$root/src" -I"$root/tests" \
+    -c "$root/tests/zip/$f.cpp" -o "$out/$(basename "$f").o"
+done
 "$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer "${sanitize[@]}" \
   -I"$root/src" -I"$root/tests" "${sources[@]}" "$root/src/common/codepage.cpp" "$root/src/common/fixed_codepages.cpp" \
-  "$root/tests/zip/memory_file_system.cpp" "$root/tests/zip/fuzz/zip_reader_fuzz.cpp" "$out/crc32.o" \
+  "$out/memory_file_system.o" "$out/zip_reader_fuzz.o" "$out/crc32.o" \
   -lz -o "$out/zip_reader_fuzz"
 
 # The target writes nothing to disk; a sentinel folder beside the scratch folder must stay empty.
@@ -120,9 +126,16 @@ extra=()
 if [ -d "$shared" ]; then extra+=("$shared"); fi
 
 # Run from inside the scratch folder, so that relative writes would show up there too.
+# Freed memory is held back 32 MiB long instead of 256: still several times what one input
+# allocates at most, so a use after free within an input is caught as before, while memory
+# comes back warm instead of as fresh pages (the largest single cost of an input otherwise).
+export ASAN_OPTIONS="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Inputs up to 128 KiB: past the end record's 64 KiB search window and the directory search's
+# 64 KiB step, so every branch stays within reach, while an input's cost grows with its size.
+# The only larger seeds (several MiB) lost their directories to any cut.
 status=0
 (cd "$work/scratch" && "$out/zip_reader_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-  -max_len=262144 -print_final_stats=1 -artifact_prefix="$out/" "$work/corpus" "${extra[@]}" >"$out/fuzz.log" 2>&1) || status=$?
+  -max_len=131072 -print_final_stats=1 -artifact_prefix="$out/" "$work/corpus" "${extra[@]}" >"$out/fuzz.log" 2>&1) || status=$?
 if [ "$status" -ne 0 ]; then
   echo "fuzz-zip: the fuzzer failed (status $status); see $out/fuzz.log and crash files in $out" >&2
   tail -40 "$out/fuzz.log" >&2

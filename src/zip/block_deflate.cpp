@@ -137,7 +137,8 @@ void DeflatePool::Work() {
 }
 
 int DefaultCompressionThreads() {
-  unsigned cores = std::thread::hardware_concurrency();
+  // Asked once: the answer costs a file read, and every new archiver asks.
+  static const unsigned cores = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 

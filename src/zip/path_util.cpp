@@ -1,3 +1,4 @@
+#include <string_view>
 #include <vector>
 
 #include "zip/file_system.hpp"
@@ -38,22 +39,23 @@ std::wstring MakeAbsolutePath(const std::wstring& path, const std::wstring& base
   size_t rootLen = 1;
   std::wstring root = L"/";
 #endif
-  std::vector<std::wstring> parts;
-  std::wstring cur;
-  auto flush = [&] {
-    if (cur == L"..") {
+  // The components are views into `full`; the result is built in one piece.
+  std::vector<std::wstring_view> parts;
+  const std::wstring_view rest = std::wstring_view(full).substr(std::min(rootLen, full.size()));
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = start;
+    while (end < rest.size() && !IsPathSep(rest[end])) ++end;
+    const std::wstring_view part = rest.substr(start, end - start);
+    if (part == L"..") {
       if (!parts.empty()) parts.pop_back();
-    } else if (!cur.empty() && cur != L".") {
-      parts.push_back(cur);
+    } else if (!part.empty() && part != L".") {
+      parts.push_back(part);
     }
-    cur.clear();
-  };
-  for (size_t i = std::min(rootLen, full.size()); i < full.size(); ++i) {
-    if (IsPathSep(full[i])) flush();
-    else cur += full[i];
+    start = end + 1;
   }
-  flush();
   std::wstring out = root;
+  out.reserve(root.size() + rest.size());
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) out += kPathSep;
     out += parts[i];

@@ -1,6 +1,7 @@
 #include "zip/zip_dir_manager.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,21 @@ class BoundedReader {
 
 bool ReadAt(IFile& f, uint64_t pos, void* out, size_t n) { return f.Seek(pos) && f.Read(out, n) == n; }
 
+// Where the four signature bytes "PK" `b2` `b3` next start in `data`, or `size`. The search
+// runs through memchr: a byte-by-byte loop costs several times as much, most of all in the
+// checked builds that instrument every comparison.
+size_t FindSignature(const uint8_t* data, size_t size, uint8_t b2, uint8_t b3) {
+  size_t i = 0;
+  while (size >= 4 && i <= size - 4) {
+    const void* p = std::memchr(data + i, 0x50, size - 3 - i);
+    if (!p) break;
+    i = static_cast<size_t>(static_cast<const uint8_t*>(p) - data);
+    if (data[i + 1] == 0x4B && data[i + 2] == b2 && data[i + 3] == b3) return i;
+    ++i;
+  }
+  return size;
+}
+
 // Applies a Zip64 field's values to the escaped 32-bit fields of an entry.
 void ApplyZip64Field(TDirItem& item, const std::vector<uint8_t>& data) {
   ByteReader r(data.data(), data.size());
@@ -91,26 +107,43 @@ bool TZipDirManager::FindCentralDirEnd() {
   uint64_t size = stream_->Size();
   size_t window = static_cast<size_t>(std::min<uint64_t>(size, kEndSearchWindow));
   if (window < kEndSize) return false;
-  uint64_t base = size - window;
-  std::vector<uint8_t> buf(window);
-  if (!ReadAt(*stream_, base, buf.data(), window)) return false;
-  for (size_t i = window - kEndSize + 1; i-- > 0;) {
-    if (buf[i] != 0x50 || buf[i + 1] != 0x4B || buf[i + 2] != 0x05 || buf[i + 3] != 0x06) continue;
-    ByteReader r(buf.data() + i, kEndSize);
+  // The record starting at `at` in `buf`, which holds the file from `base` on, if it holds up.
+  auto accept = [&](const uint8_t* buf, uint64_t base, size_t at) {
+    if (buf[at] != 0x50 || buf[at + 1] != 0x4B || buf[at + 2] != 0x05 || buf[at + 3] != 0x06) return false;
+    ByteReader r(buf + at, kEndSize);
     TZipCentralDirEnd e = ReadEnd(r);
-    uint64_t past = base + i + kEndSize;  // offset just past the 22 bytes
+    uint64_t past = base + at + kEndSize;  // offset just past the 22 bytes
     bool ok = e.startDiskNumber <= e.diskNumber && e.entriesOnDisk <= e.entriesCentralDir &&
               (e.centralDirSize == kEscape32 || e.centralDirSize < past) &&
               (e.startDiskNumber < e.diskNumber || e.offsetStartDir == kEscape32 ||
                (past >= e.centralDirSize && e.offsetStartDir < past - e.centralDirSize)) &&
               size - past >= e.commentLength;
-    if (!ok) continue;
+    if (!ok) return false;
     end_ = e;
-    endOffset_ = base + i;
-    comment_.assign(reinterpret_cast<const char*>(buf.data() + i + kEndSize), e.commentLength);
+    endOffset_ = base + at;
+    comment_.assign(reinterpret_cast<const char*>(buf + at + kEndSize), e.commentLength);
     endFound_ = true;
     return true;
+  };
+  // The last place that holds up wins. Most archives have no comment, so that place is the
+  // very end: tried first, it spares reading and searching the whole window.
+  uint8_t tail[kEndSize];
+  if (ReadAt(*stream_, size - kEndSize, tail, kEndSize) && accept(tail, size - kEndSize, 0)) return true;
+  uint64_t base = size - window;
+  // Read before use, so left uninitialised.
+  std::unique_ptr<uint8_t[]> buf(new uint8_t[window]);
+  if (!ReadAt(*stream_, base, buf.get(), window)) return false;
+  // The signature's places are gathered front to back and tried back to front.
+  const size_t last = window - kEndSize;  // the last place a whole record fits
+  std::vector<size_t> candidates;
+  for (size_t at = 0; at <= last;) {
+    const size_t found = at + FindSignature(buf.get() + at, last + 4 - at, 0x05, 0x06);
+    if (found > last) break;
+    candidates.push_back(found);
+    at = found + 1;
   }
+  for (auto c = candidates.rbegin(); c != candidates.rend(); ++c)
+    if (accept(buf.get(), base, *c)) return true;
   return false;
 }
 
@@ -275,18 +308,19 @@ void TZipDirManager::CorrectOffsets() {
   uint8_t sig[4];
   if (ReadAt(*stream_, recorded, sig, 4) && sig[0] == 0x50 && sig[1] == 0x4B && sig[2] == 0x03 && sig[3] == 0x04)
     return;
-  std::vector<uint8_t> buf(65536 + 3);
-  for (uint64_t pos = recorded; pos < limit; pos += 65536) {
-    size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), limit - pos));
+  // Steps overlap by three bytes, so that a signature across a step's end is found.
+  constexpr size_t kStep = 65536, kBuffer = kStep + 3;
+  std::unique_ptr<uint8_t[]> buf(new uint8_t[kBuffer]);  // read before use
+  for (uint64_t pos = recorded; pos < limit; pos += kStep) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(kBuffer, limit - pos));
     if (!stream_->Seek(pos)) return;
-    size_t got = stream_->Read(buf.data(), want);
-    for (size_t i = 0; i + 4 <= got; ++i) {
-      if (buf[i] == 0x50 && buf[i + 1] == 0x4B && buf[i + 2] == 0x03 && buf[i + 3] == 0x04) {
-        uint64_t shift = pos + i - recorded;
-        for (auto& item : items_)
-          item.SetLocalHeaderOffset(item.LocalHeaderOffset() + shift, item.CentralDir.relOffsetLH == kEscape32);
-        return;
-      }
+    size_t got = stream_->Read(buf.get(), want);
+    size_t i = FindSignature(buf.get(), got, 0x03, 0x04);
+    if (i < got) {
+      uint64_t shift = pos + i - recorded;
+      for (auto& item : items_)
+        item.SetLocalHeaderOffset(item.LocalHeaderOffset() + shift, item.CentralDir.relOffsetLH == kEscape32);
+      return;
     }
     if (got < want) return;
   }
@@ -312,10 +346,8 @@ void TZipDirManager::RebuildFromLocalHeaders(bool oemNames) {
       have = want;
     }
     size_t i = static_cast<size_t>(pos - start);
-    bool found = false;
-    for (; i + 4 <= have; ++i)
-      if (buf[i] == 0x50 && buf[i + 1] == 0x4B && buf[i + 2] == 0x03 && buf[i + 3] == 0x04) { found = true; break; }
-    if (!found) {
+    i += FindSignature(buf.get() + i, have - i, 0x03, 0x04);
+    if (i + 4 > have) {
       if (start + have >= size) break;
       pos = start + have - 3;
       continue;

@@ -82,6 +82,9 @@ std::wstring EZipException::MessageText(int errorCode) {
 
 std::wstring EZipException::Format(const std::wstring& pattern, const std::vector<std::wstring>& args) {
   std::wstring out;
+  size_t room = pattern.size();
+  for (const auto& arg : args) room += arg.size();
+  out.reserve(room);
   size_t next = 0;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == L'%' && i + 1 < pattern.size() && (pattern[i + 1] == L's' || pattern[i + 1] == L'd')) {
@@ -97,16 +100,20 @@ std::wstring EZipException::Format(const std::wstring& pattern, const std::vecto
 
 static std::wstring BuildMessage(int nativeError, int errorCode, const std::vector<std::wstring>& args,
                                  const std::wstring& componentName) {
-  std::wstring text = EZipException::Format(EZipException::MessageText(errorCode), args);
-  if (!componentName.empty()) text = componentName + L": " + text;
-  return text + NativeSuffix(nativeError);
+  std::wstring text = componentName.empty() ? std::wstring() : componentName + L": ";
+  text += EZipException::Format(EZipException::MessageText(errorCode), args);
+  text += NativeSuffix(nativeError);
+  return text;
 }
 
 EZipException::EZipException(int nativeError, const std::vector<std::wstring>& args,
                              const std::wstring& componentName)
-    : std::runtime_error(WideToUtf8(BuildMessage(nativeError, ErrorCodeOf(nativeError), args, componentName))),
+    : EZipException(nativeError, Built(BuildMessage(nativeError, ErrorCodeOf(nativeError), args, componentName))) {}
+
+EZipException::EZipException(int nativeError, Built built)
+    : std::runtime_error(WideToUtf8(built.text)),
       nativeError_(nativeError),
       errorCode_(ErrorCodeOf(nativeError)),
-      message_(BuildMessage(nativeError, errorCode_, args, componentName)) {}
+      message_(std::move(built.text)) {}
 
 }  // namespace brv::zip

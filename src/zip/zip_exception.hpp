@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brv::zip {
@@ -26,6 +27,13 @@ class EZipException : public std::runtime_error {
   static std::wstring Format(const std::wstring& pattern, const std::vector<std::wstring>& args);
 
  private:
+  // The formatted message, built once for both the wide text and what().
+  struct Built {
+    explicit Built(std::wstring t) : text(std::move(t)) {}
+    std::wstring text;
+  };
+  EZipException(int nativeError, Built built);
+
   int nativeError_;
   int errorCode_;
   std::wstring message_;

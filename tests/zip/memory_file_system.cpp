@@ -48,12 +48,15 @@ class MemoryFile : public IFile {
     const uint64_t room = limit_ > fs_.used ? limit_ - fs_.used : 0;
     const uint64_t maxEnd = d.size() + room;
     if (pos_ + size > maxEnd) size = pos_ >= maxEnd ? 0 : static_cast<size_t>(maxEnd - pos_);
+    if (size == 0) return 0;
     const uint64_t end = pos_ + size;
-    if (end > d.size()) {
-      fs_.used += static_cast<size_t>(end - d.size());
-      d.resize(static_cast<size_t>(end));
-    }
-    if (size) std::memcpy(d.data() + pos_, data, size);
+    if (end > d.size()) fs_.used += static_cast<size_t>(end - d.size());
+    if (pos_ > d.size()) d.resize(static_cast<size_t>(pos_));  // a gap reads as zeros
+    // The part over existing bytes is copied, the rest appended: no clearing before the copy.
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const size_t over = static_cast<size_t>(std::min<uint64_t>(size, d.size() - pos_));
+    if (over) std::memcpy(d.data() + pos_, bytes, over);
+    d.insert(d.end(), bytes + over, bytes + size);
     pos_ += size;
     return size;
   }

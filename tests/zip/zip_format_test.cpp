@@ -208,16 +208,28 @@ TEST(ZipFormat, EndRecordSearch) {
   std::string archive = ReadFile(dir / "a.zip");
   std::string emptyEnd("PK\x05\x06", 4);
   emptyEnd += std::string(18, '\0');
+  // The archive's own end record given a comment that holds a record whose comment runs past the end.
+  std::string commented = archive.substr(0, archive.size() - 2);
+  const std::string comment = "note " + emptyEnd.substr(0, 20) + "\x09" + std::string("\0", 1) + " end";
+  commented += static_cast<char>(comment.size());
+  commented += '\0';
+  commented += comment;
   struct Row { const char* what; std::string bytes; size_t entries; };
   const Row rows[] = {
       {"junk appended", archive + std::string(60000, 'j'), 1},
+      {"a comment holding a record that does not fit", commented, 1},
       {"a second, later end record", archive + emptyEnd, 0},
       {"an end record whose comment runs past the end", archive + emptyEnd.substr(0, 20) + "\x05", 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     WriteFile(dir / "b.zip", row.bytes);
-    EXPECT_EQ(ListNames(dir / "b.zip").size(), row.entries);
+    // Strict, so that an end record not found fails instead of rebuilding from the local headers.
+    ProgramArchiver a;
+    a.OpenCorruptedArchives = false;
+    a.FileName = W(dir / "b.zip");
+    ASSERT_NO_THROW(a.OpenArchive(kModeReadDenyNone));
+    EXPECT_EQ(a.Entries().Count(), row.entries);
   }
 }
 

@@ -47,12 +47,15 @@ void CheckNothingEscaped(const test::MemoryFileSystem& fs) {
   }
 }
 
-// Enough data per operation to reach every branch; bombs that declare gigabytes are cancelled
-// there, so that one input costs milliseconds.
-constexpr int kBlocksPerOperation = 4;
+// Enough data per operation to reach every branch (a first block and a following one); bombs
+// that declare gigabytes are cancelled there: each further block is up to 1 MiB of inflating.
+constexpr int kBlocksPerOperation = 2;
 
 void Configure(TZipArchiver& archiver, int& blocks) {
   ApplyProgramSettings(archiver);
+  // Compression threads would start anew with every input's archiver, at a cost above a whole
+  // small input; only members beyond one block (512 KiB) would be handed to them at all.
+  archiver.CompressionThreads = 1;
   blocks = 0;
   archiver.OnFileProgress = [&blocks](TZipArchiver*, const std::wstring&, double, TZipProcessOperation,
                                       TZipProgressPhase phase, bool& cancel) {
