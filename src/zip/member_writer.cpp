@@ -14,12 +14,6 @@
 namespace brv::zip {
 namespace {
 
-size_t BlockSizeForLevel(int level) {
-  if (level >= 1 && level <= 3) return 0x80000;
-  if (level >= 7) return 0x180000;
-  return 0x100000;
-}
-
 // The blocks of one member between reading and writing, oldest first. Blocks still being
 // compressed are waited for before they go back, also when the member is given up.
 class BlockQueue {
@@ -73,8 +67,9 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   EncodedName name = EncodeName(item.Name, options.oemNames);
   auto& cd = item.CentralDir;
   cd.genPurposeFlag = static_cast<uint16_t>((cd.genPurposeFlag & ~kFlagUtf8) | (name.utf8 ? kFlagUtf8 : 0));
-  const bool folder = source == nullptr;
-  const uint64_t size = folder ? 0 : source->Size();
+  const PreparedMember* prepared = options.prepared;
+  const bool folder = source == nullptr && !prepared;
+  const uint64_t size = prepared ? prepared->size : folder ? 0 : source->Size();
   const bool always = options.zip64Mode == TZip64Mode::zmAlways;
 
   uint64_t headerPos = archive.Position();
@@ -107,7 +102,19 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   }
   item.UnicodeFieldAt = -1;
   ByteWriter extra;
-  if (escapeSize) extra.Zeros(20);  // filled in once the compressed size is known
+  // A member made ahead gets its final sizes and CRC at once: the same bytes as the patched
+  // header, without going back to it.
+  const bool known = prepared != nullptr;
+  const uint32_t knownCrc = known && size > 0 ? prepared->crc : 0;
+  const uint64_t knownWritten = known ? prepared->dataSize : 0;
+  if (escapeSize && known) {
+    extra.U16(kZip64FieldId);
+    extra.U16(16);
+    extra.U64(size);
+    extra.U64(knownWritten);
+  } else if (escapeSize) {
+    extra.Zeros(20);  // filled in once the compressed size is known
+  }
   if (options.unicodeNames) {
     TZipExtraFieldDataBlock block = UnicodeFieldOf(item.Name);
     extra.U16(block.headerID);
@@ -125,8 +132,9 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   h.compMethod = cd.compMethod;
   h.lastModTime = cd.lastModTime;
   h.lastModDate = cd.lastModDate;
-  h.crc32 = cd.crc32;
-  h.compSize = 0;
+  h.crc32 = known ? knownCrc : cd.crc32;
+  h.compSize = known ? static_cast<uint32_t>(std::min<uint64_t>(knownWritten, kEscape32)) : 0;
+  if (known && size == 0) h.compMethod = 0;
   h.unCompSize = cd.unCompSize;
   h.nameLength = static_cast<uint16_t>(name.bytes.size());
   h.extraLength = static_cast<uint16_t>(extra.bytes.size());
@@ -141,8 +149,18 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   uint64_t processed = 0, written = 0;
   uint32_t crc = 0;
   const bool deflate = cd.compMethod == 8;
-  const size_t block = std::min<uint64_t>(size, BlockSizeForLevel(deflate ? item.CompressionMode : 0));
-  if (!deflate) {
+  const size_t block = std::min<uint64_t>(size, DeflateBlockSize(deflate ? item.CompressionMode : 0));
+  if (prepared) {
+    // The same single block, and its one progress event, as reading it now would give.
+    if (size > 0) {
+      if (!callbacks.beforeBlock(0, size)) return MemberResult::Cancelled;
+      if (prepared->dataSize && !callbacks.writeData(archive, prepared->data, prepared->dataSize))
+        return MemberResult::Cancelled;
+    }
+    processed = size;
+    written = prepared->dataSize;
+    crc = prepared->crc;
+  } else if (!deflate) {
     uint32_t running = kCrcInit;
     std::vector<uint8_t> in(block);
     while (processed < size) {
@@ -215,6 +233,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   h.crc32 = cd.crc32;
   h.compSize = cd.compSize;
   h.compMethod = cd.compMethod;
+  if (known) return MemberResult::Done;
   if (!archive.Seek(headerPos)) throw EZipException(err::kWriteError, {}, component);
   PutHeader(archive, h, component);
   if (escapeSize) {

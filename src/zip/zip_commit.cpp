@@ -2,9 +2,11 @@
 // Changes to one that holds entries go into a new file beside it, which takes the old one's
 // place only once it is complete: a cancel, a failure or a crash leaves the old archive as it was.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "zip/block_deflate.hpp"
+#include "zip/small_files_ahead.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv::zip {
@@ -58,9 +60,7 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
   options.oemNames = Options.OEMFileNames;
   options.componentName = Name;
   options.sourcePath = path;
-  if (!deflatePool_ || deflatePool_->Threads() != std::clamp(CompressionThreads, 1, kMaxCompressionThreads))
-    deflatePool_ = std::make_unique<DeflatePool>(CompressionThreads);
-  options.pool = deflatePool_.get();
+  options.pool = &Pool();
   MemberCallbacks callbacks;
   const std::wstring eventName = EventNameOf(item);
   callbacks.beforeBlock = [&](uint64_t done, uint64_t total) {
@@ -79,9 +79,41 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
 
   if (item.IsFolder()) return WriteMember(out, item, nullptr, options, callbacks);
   if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) Raise(err::kPathTooLong, {path});
+  if (smallAhead_)
+    if (std::optional<PreparedMember> prepared = smallAhead_->Take(path)) {
+      options.prepared = &*prepared;
+      return WriteMember(out, item, nullptr, options, callbacks);
+    }
   auto source = fs_.Open(path, FileAccess::Read, SourceShare());
   if (!source) Raise(err::kCannotOpenFile, {path});
   return WriteMember(out, item, source.get(), options, callbacks);
+}
+
+DeflatePool& TZipArchiver::Pool() {
+  if (!deflatePool_ || deflatePool_->Threads() != std::clamp(CompressionThreads, 1, kMaxCompressionThreads))
+    deflatePool_ = std::make_unique<DeflatePool>(CompressionThreads);
+  return *deflatePool_;
+}
+
+void TZipArchiver::ReadSmallFilesAhead(SmallFilesAhead& ahead, size_t& next) {
+  if (!ahead.Hungry()) return;
+  TZipDirArray& items = dir_->Items();
+  for (; next < items.Count() && !ahead.Full(); ++next) {
+    const TDirItem& item = items[next];
+    if (!item.Modified || item.IsFolder() || item.CompressionMethod != 8) continue;
+    // Files of more than one block are read at their turn and split among the workers then.
+    const uint64_t block = DeflateBlockSize(item.CompressionMode);
+    if (item.Zip64ExtInfo.uncompSize == 0 || item.Zip64ExtInfo.uncompSize > block) continue;
+    const std::wstring path = SourcePathOf(item);
+    if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) continue;
+    // Opened with the same sharing as at its turn; whatever fails here is left to that turn.
+    auto source = fs_.Open(path, FileAccess::Read, SourceShare());
+    if (!source) continue;
+    const uint64_t size = source->Size();
+    if (size == 0 || size > block) continue;
+    ahead.Add(path, item.CompressionMode, *source, size);
+  }
+  ahead.Send();
 }
 
 FileShare TZipArchiver::SourceShare() const {
@@ -187,6 +219,17 @@ void TZipArchiver::CommitUpdate() {
       return true;
     };
 
+    // With several threads, small files are read ahead and deflated while earlier ones are
+    // written; whatever is still ahead when the loop ends is thrown away.
+    std::unique_ptr<SmallFilesAhead> ahead;
+    if (Pool().Threads() > 1) ahead = std::make_unique<SmallFilesAhead>(Pool());
+    struct AheadScope {
+      SmallFilesAhead*& slot;
+      ~AheadScope() { slot = nullptr; }
+    } aheadScope{smallAhead_};
+    smallAhead_ = ahead.get();
+    size_t nextAhead = 0;
+
     bool aborted = false;
     for (size_t i = 0; i < items.Count() && !FProgressCancel && !aborted; ++i) {
       TDirItem& item = items[i];
@@ -198,6 +241,10 @@ void TZipArchiver::CommitUpdate() {
       }
       const uint64_t start = out->Position();
       const std::wstring eventName = EventNameOf(item);
+      if (ahead) {
+        nextAhead = std::max(nextAhead, i);
+        ReadSmallFilesAhead(*ahead, nextAhead);
+      }
       for (;;) {
         try {
           DoFileProgress(eventName, 0, TZipProgressPhase::ppStart);
@@ -221,6 +268,7 @@ void TZipArchiver::CommitUpdate() {
             copyOld(item);
           } else {
             items.Remove(i--);
+            if (nextAhead > 0) --nextAhead;  // the files after it moved down by one
           }
           break;
         }

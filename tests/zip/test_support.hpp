@@ -93,6 +93,8 @@ class FaultFs : public IFileSystem {
   std::wstring faultySource;
   std::optional<uint64_t> sourceSize;
   bool shortSourceReads = false;
+  // Opening a file of this name for reading fails, as when another program holds it.
+  std::wstring lockedSource;
 
   std::optional<std::vector<FileInfo>> List(const std::wstring& f, FsError* e) override { return real.List(f, e); }
   std::optional<FileInfo> Stat(const std::wstring& p) override { return real.Stat(p); }
