@@ -23,9 +23,10 @@ struct MemberCallbacks {
   std::function<bool(IFile& out, const uint8_t* data, size_t size)> writeData;
 };
 
-// A whole file read and deflated ahead of its turn: its size, CRC and deflate stream.
+// A whole file read and deflated ahead of its turn: its bytes, CRC and deflate stream.
 struct PreparedMember {
   uint64_t size = 0;
+  const uint8_t* input = nullptr;
   uint32_t crc = 0;
   const uint8_t* data = nullptr;
   size_t dataSize = 0;
@@ -38,13 +39,13 @@ struct MemberWriteOptions {
   std::wstring componentName;
   std::wstring sourcePath;  // named in the errors of this entry
   DeflatePool* pool = nullptr;  // compresses the blocks; none: one thread
-  const PreparedMember* prepared = nullptr;  // the data, when it was made ahead (no source then)
+  const PreparedMember* prepared = nullptr;  // the data as made ahead, checked against `source`
 };
 
 enum class MemberResult { Done, Cancelled, Corrupt };
 
 // Writes `item` at the archive's current position: the local header, then (for a file) its
-// data from `source` (or `options.prepared`), then patches the header. Both are null for a folder.
+// data from `source`, then patches the header. `source` is null for a folder.
 MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const MemberWriteOptions& options,
                          const MemberCallbacks& callbacks);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <memory>
@@ -67,9 +68,11 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   EncodedName name = EncodeName(item.Name, options.oemNames);
   auto& cd = item.CentralDir;
   cd.genPurposeFlag = static_cast<uint16_t>((cd.genPurposeFlag & ~kFlagUtf8) | (name.utf8 ? kFlagUtf8 : 0));
-  const PreparedMember* prepared = options.prepared;
-  const bool folder = source == nullptr && !prepared;
-  const uint64_t size = prepared ? prepared->size : folder ? 0 : source->Size();
+  const bool folder = source == nullptr;
+  const uint64_t size = folder ? 0 : source->Size();
+  // What was made ahead holds only while the file still has the size it had then.
+  const PreparedMember* prepared =
+      options.prepared && !folder && options.prepared->size == size && size > 0 ? options.prepared : nullptr;
   const bool always = options.zip64Mode == TZip64Mode::zmAlways;
 
   uint64_t headerPos = archive.Position();
@@ -104,7 +107,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   ByteWriter extra;
   // A member made ahead gets its final sizes and CRC at once: the same bytes as the patched
   // header, without going back to it.
-  const bool known = prepared != nullptr;
+  bool known = prepared != nullptr;
   const uint32_t knownCrc = known && size > 0 ? prepared->crc : 0;
   const uint64_t knownWritten = known ? prepared->dataSize : 0;
   if (escapeSize && known) {
@@ -151,15 +154,35 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   const bool deflate = cd.compMethod == 8;
   const size_t block = std::min<uint64_t>(size, DeflateBlockSize(deflate ? item.CompressionMode : 0));
   if (prepared) {
-    // The same single block, and its one progress event, as reading it now would give.
-    if (size > 0) {
-      if (!callbacks.beforeBlock(0, size)) return MemberResult::Cancelled;
-      if (prepared->dataSize && !callbacks.writeData(archive, prepared->data, prepared->dataSize))
-        return MemberResult::Cancelled;
+    // The file is read at its turn, after its progress event, as with one thread; the
+    // compressed copy made ahead is used when the bytes are still the same.
+    if (!callbacks.beforeBlock(0, size)) return MemberResult::Cancelled;
+    thread_local std::vector<uint8_t> now;
+    if (now.size() < size) now.resize(size);
+    processed = source->Read(now.data(), size);
+    if (processed == size) {
+      const uint8_t* data = prepared->data;
+      size_t dataSize = prepared->dataSize;
+      crc = prepared->crc;
+      thread_local DeflateBlock again;
+      if (std::memcmp(now.data(), prepared->input, size) != 0) {
+        // Changed since: compressed anew, and the header patched below like any other.
+        again.input.swap(now);
+        again.inputSize = size;
+        again.level = item.CompressionMode;
+        again.last = true;
+        again.dictionary.clear();
+        CompressBlock(again);
+        again.input.swap(now);
+        if (!again.ok) throw EZipException(err::kWriteError, {}, component);
+        data = again.output.data();
+        dataSize = again.outputSize;
+        crc = again.crc;
+        known = false;
+      }
+      if (!callbacks.writeData(archive, data, dataSize)) return MemberResult::Cancelled;
+      written = dataSize;
     }
-    processed = size;
-    written = prepared->dataSize;
-    crc = prepared->crc;
   } else if (!deflate) {
     uint32_t running = kCrcInit;
     std::vector<uint8_t> in(block);

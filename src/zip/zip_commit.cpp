@@ -79,13 +79,11 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
 
   if (item.IsFolder()) return WriteMember(out, item, nullptr, options, callbacks);
   if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) Raise(err::kPathTooLong, {path});
-  if (smallAhead_)
-    if (std::optional<PreparedMember> prepared = smallAhead_->Take(path)) {
-      options.prepared = &*prepared;
-      return WriteMember(out, item, nullptr, options, callbacks);
-    }
   auto source = fs_.Open(path, FileAccess::Read, SourceShare());
   if (!source) Raise(err::kCannotOpenFile, {path});
+  std::optional<PreparedMember> prepared;
+  if (smallAhead_) prepared = smallAhead_->Take(path);
+  if (prepared) options.prepared = &*prepared;
   return WriteMember(out, item, source.get(), options, callbacks);
 }
 
