@@ -6,12 +6,12 @@ namespace brv::zip {
 namespace {
 
 // Input read ahead in all, and files: with the compressed copies, a few MiB whatever the tree.
-constexpr size_t kAheadBytes = 4u << 20;
+constexpr size_t kAheadBytes = 1u << 20;
 constexpr size_t kAheadFiles = 1024;
 // One batch goes to one worker: large enough that a hand-over is not dearer than deflating
 // tiny files, small enough that the workers share the files ahead.
-constexpr size_t kBatchBytes = 128u << 10;
-constexpr size_t kBatchFiles = 128;
+constexpr size_t kBatchBytes = 64u << 10;
+constexpr size_t kBatchFiles = 64;
 
 }  // namespace
 

@@ -13,6 +13,9 @@ namespace brv::zip {
 namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
+// A file is opened and read at its turn even when it was read ahead; below this size that
+// costs more than deflating it there.
+constexpr uint64_t kAheadMinimum = 4096;
 
 // The byte ranges of the old archive's entries: each runs from its local header up to the next
 // one or the directory, so that whatever belongs to it (a data descriptor too) moves with it.
@@ -101,14 +104,14 @@ void TZipArchiver::ReadSmallFilesAhead(SmallFilesAhead& ahead, size_t& next) {
     if (!item.Modified || item.IsFolder() || item.CompressionMethod != 8) continue;
     // Files of more than one block are read at their turn and split among the workers then.
     const uint64_t block = DeflateBlockSize(item.CompressionMode);
-    if (item.Zip64ExtInfo.uncompSize == 0 || item.Zip64ExtInfo.uncompSize > block) continue;
+    if (item.Zip64ExtInfo.uncompSize < kAheadMinimum || item.Zip64ExtInfo.uncompSize > block) continue;
     const std::wstring path = SourcePathOf(item);
     if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) continue;
     // Opened with the same sharing as at its turn; whatever fails here is left to that turn.
     auto source = fs_.Open(path, FileAccess::Read, SourceShare());
     if (!source) continue;
     const uint64_t size = source->Size();
-    if (size == 0 || size > block) continue;
+    if (size < kAheadMinimum || size > block) continue;
     ahead.Add(path, item.CompressionMode, *source, size);
   }
   ahead.Send();

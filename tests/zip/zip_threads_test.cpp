@@ -54,7 +54,8 @@ fs::path MakeThreadTree(const ScratchDir& dir) {
   for (int i = 0; i < 150; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "s%03d.txt", i);
-    WriteFile(src / name, i % 17 == 0 ? std::string() : MailText(20 + (i * 397) % 6000, 100 + i));
+    const size_t size = i % 17 == 0 ? 0 : i % 5 == 4 ? 20 + i : 4200 + (i * 397) % 6000;
+    WriteFile(src / name, MailText(size, 100 + i));
   }
   // No folders: they are stamped with the time of archiving.
   return src;
@@ -304,6 +305,15 @@ TEST(ZipThreads, CancelAndFailuresAmongSmallFilesBehaveAsWithOneThread) {
          at("s060.txt", start, [](FaultFs& f, Recorder&, bool&) { f.lockedSource.clear(); })(a, f, rec);
        },
        [&](const Events& e) { return count(e, "failure") == 0 && count(e, "file s060.txt 2") == 1; }},
+      {"file locked at its turn, after it could be read ahead",
+       at("s060.txt", start, [](FaultFs& f, Recorder&, bool&) { f.lockedSource = L"s060.txt"; }),
+       [&](const Events& e) { return count(e, "failure s060.txt 33") == 1 && count(e, "file s060.txt 2") == 0; }},
+      {"file changed at its turn, same size",
+       at("s060.txt", start, [&src](FaultFs&, Recorder&, bool&) {
+         const std::string before = ReadFile(src / "s060.txt");
+         WriteFile(src / "s060.txt", std::string(before.size(), 'x'));
+       }),
+       [&](const Events& e) { return count(e, "file s060.txt 2") == 1; }},
       {"small file shorter than its size",
        [](TZipArchiver&, FaultFs& f, Recorder&) {
          f.faultySource = L"s061.txt";
@@ -323,12 +333,21 @@ TEST(ZipThreads, CancelAndFailuresAmongSmallFilesBehaveAsWithOneThread) {
        }),
        [&](const Events& e) { return count(e, "disk full") == 1 && count(e, "file s070.txt 2") == 0; }},
   };
+  // The file one row changes is put back, with its time, which the archive stores.
+  const std::string s060 = ReadFile(src / "s060.txt");
+  const auto s060Time = fs::last_write_time(src / "s060.txt");
+  auto restore = [&] {
+    WriteFile(src / "s060.txt", s060);
+    fs::last_write_time(src / "s060.txt", s060Time);
+  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    restore();
     Outcome one = AddWith(1, src, dir / "c1.zip", row.arrange);
     EXPECT_TRUE(row.happened(one.events)) << ::testing::PrintToString(one.events);
     for (int threads : {2, 4}) {
       SCOPED_TRACE(threads);
+      restore();
       Outcome many = AddWith(threads, src, dir / "c4.zip", row.arrange);
       EXPECT_EQ(many.events, one.events);
       EXPECT_EQ(many.error, one.error);
