@@ -88,9 +88,10 @@ static void RecordFailures(TZipArchiver& a, std::vector<Failure>& failures) {
   };
 }
 
-std::vector<Failure> AddTree(const fs::path& archive, const fs::path& base) {
+std::vector<Failure> AddTree(const fs::path& archive, const fs::path& base, int threads) {
   std::vector<Failure> failures;
   ProgramArchiver a;
+  if (threads > 0) a.CompressionThreads = threads;
   RecordFailures(a, failures);
   a.FileName = W(archive);
   a.OpenArchive(kModeCreate);

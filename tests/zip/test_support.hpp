@@ -47,7 +47,8 @@ struct Failure {
   int errorCode;
   std::wstring message;
 };
-std::vector<Failure> AddTree(const fs::path& archive, const fs::path& base);
+// `threads` 0: the program's number of compression threads.
+std::vector<Failure> AddTree(const fs::path& archive, const fs::path& base, int threads = 0);
 std::vector<Failure> ExtractTree(const fs::path& archive, const fs::path& base);
 std::vector<Failure> TestArchive(const fs::path& archive);
 std::vector<std::wstring> ListNames(const fs::path& archive);
