@@ -108,7 +108,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   // A member made ahead gets its final sizes and CRC at once: the same bytes as the patched
   // header, without going back to it.
   bool known = prepared != nullptr;
-  const uint32_t knownCrc = known && size > 0 ? prepared->crc : 0;
+  const uint32_t knownCrc = known ? prepared->crc : 0;
   const uint64_t knownWritten = known ? prepared->dataSize : 0;
   if (escapeSize && known) {
     extra.U16(kZip64FieldId);
@@ -137,7 +137,6 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   h.lastModDate = cd.lastModDate;
   h.crc32 = known ? knownCrc : cd.crc32;
   h.compSize = known ? static_cast<uint32_t>(std::min<uint64_t>(knownWritten, kEscape32)) : 0;
-  if (known && size == 0) h.compMethod = 0;
   h.unCompSize = cd.unCompSize;
   h.nameLength = static_cast<uint16_t>(name.bytes.size());
   h.extraLength = static_cast<uint16_t>(extra.bytes.size());

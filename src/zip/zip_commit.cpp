@@ -82,11 +82,12 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
 
   if (item.IsFolder()) return WriteMember(out, item, nullptr, options, callbacks);
   if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) Raise(err::kPathTooLong, {path});
-  auto source = fs_.Open(path, FileAccess::Read, SourceShare());
-  if (!source) Raise(err::kCannotOpenFile, {path});
+  // Taken before the open, so that a file failing here leaves nothing behind in the queue.
   std::optional<PreparedMember> prepared;
   if (smallAhead_) prepared = smallAhead_->Take(path);
   if (prepared) options.prepared = &*prepared;
+  auto source = fs_.Open(path, FileAccess::Read, SourceShare());
+  if (!source) Raise(err::kCannotOpenFile, {path});
   return WriteMember(out, item, source.get(), options, callbacks);
 }
 
