@@ -16,48 +16,92 @@ constexpr size_t kWindowBudget = 16u << 20;
 struct Deflater {
   z_stream z{};
   bool ready = false;
-  int level;
-  explicit Deflater(int lvl) : level(lvl) {
-    ready = deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  Deflater(int level, int memLevel) {
+    ready = deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, memLevel, Z_DEFAULT_STRATEGY) == Z_OK;
   }
   ~Deflater() { if (ready) deflateEnd(&z); }
 };
 
-// One compressor per thread, reset between blocks: setting up zlib's tables for each of
-// 100,000 small files costs more than compressing them.
-Deflater* DeflaterFor(int level) {
-  thread_local std::unique_ptr<Deflater> cached;
-  if (cached && cached->ready && cached->level == level && deflateReset(&cached->z) == Z_OK) return cached.get();
-  cached = std::make_unique<Deflater>(level);
-  return cached->ready ? cached.get() : nullptr;
+constexpr int kFullMemLevel = 8;
+
+// A whole stream of a few KiB needs no 64 Ki-entry hash table, and clearing that table on
+// every reset costs more than compressing a tiny file. The smaller level still keeps room for
+// every symbol of the input in one deflate block, so the blocks are cut where they were, and
+// the choice depends only on the input, so the bytes stay the same on every thread.
+int MemLevelFor(size_t inputSize, bool wholeStream) {
+  if (!wholeStream) return kFullMemLevel;
+  int bits = 0;
+  while (bits < 31 && (size_t{1} << bits) <= inputSize) ++bits;  // 2^bits > inputSize
+  return std::clamp(bits - 6 + 1, 1, kFullMemLevel);
+}
+
+// One compressor per thread and memory level, reset between uses: setting up zlib's tables
+// for each of 100,000 small files costs more than compressing them.
+Deflater* DeflaterFor(int level, int memLevel) {
+  struct Cached {
+    std::unique_ptr<Deflater> deflater;
+    int level = -1;
+  };
+  thread_local Cached cache[kFullMemLevel + 1];
+  Cached& c = cache[memLevel];
+  if (c.deflater && c.deflater->ready && c.level == level && deflateReset(&c.deflater->z) == Z_OK)
+    return c.deflater.get();
+  c.deflater = std::make_unique<Deflater>(level, memLevel);
+  c.level = level;
+  return c.deflater->ready ? c.deflater.get() : nullptr;
+}
+
+// Appends the deflated `input` to `output` from `outputSize` on; false when zlib fails.
+bool DeflateInto(const uint8_t* input, size_t inputSize, const std::vector<uint8_t>& dictionary, bool last,
+                 int level, std::vector<uint8_t>& output, size_t& outputSize) {
+  Deflater* d = DeflaterFor(level, MemLevelFor(inputSize, last && dictionary.empty()));
+  if (!d) return false;
+  z_stream& z = d->z;
+  if (!dictionary.empty() &&
+      deflateSetDictionary(&z, dictionary.data(), static_cast<uInt>(dictionary.size())) != Z_OK)
+    return false;
+  // Room for the worst case and the flush marker; grown if zlib still asks for more.
+  size_t bound = outputSize + deflateBound(&z, static_cast<uLong>(inputSize)) + 16;
+  if (output.size() < bound) output.resize(bound);
+  z.next_in = const_cast<Bytef*>(input);
+  z.avail_in = static_cast<uInt>(inputSize);
+  const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+  for (;;) {
+    z.next_out = output.data() + outputSize;
+    z.avail_out = static_cast<uInt>(output.size() - outputSize);
+    int rc = ::deflate(&z, flush);
+    if (rc == Z_STREAM_ERROR) return false;
+    outputSize = output.size() - z.avail_out;
+    if (last ? rc == Z_STREAM_END : z.avail_out != 0) break;
+    output.resize(output.size() * 2);
+  }
+  return true;
 }
 
 }  // namespace
 
+size_t DeflateBlockSize(int level) {
+  if (level >= 1 && level <= 3) return 0x80000;
+  if (level >= 7) return 0x180000;
+  return 0x100000;
+}
+
 void CompressBlock(DeflateBlock& b) {
   b.ok = false;
   b.outputSize = 0;
-  b.crc = Crc32(b.input.data(), b.inputSize);
-  Deflater* d = DeflaterFor(b.level);
-  if (!d) return;
-  z_stream& z = d->z;
-  if (!b.dictionary.empty() &&
-      deflateSetDictionary(&z, b.dictionary.data(), static_cast<uInt>(b.dictionary.size())) != Z_OK)
+  if (b.pieces.empty()) {
+    b.crc = Crc32(b.input.data(), b.inputSize);
+    b.ok = DeflateInto(b.input.data(), b.inputSize, b.dictionary, b.last, b.level, b.output, b.outputSize);
     return;
-  // Room for the worst case and the flush marker; grown if zlib still asks for more.
-  size_t bound = deflateBound(&z, static_cast<uLong>(b.inputSize)) + 16;
-  if (b.output.size() < bound) b.output.resize(bound);
-  z.next_in = b.input.data();
-  z.avail_in = static_cast<uInt>(b.inputSize);
-  const int flush = b.last ? Z_FINISH : Z_SYNC_FLUSH;
-  for (;;) {
-    z.next_out = b.output.data() + b.outputSize;
-    z.avail_out = static_cast<uInt>(b.output.size() - b.outputSize);
-    int rc = ::deflate(&z, flush);
-    if (rc == Z_STREAM_ERROR) return;
-    b.outputSize = b.output.size() - z.avail_out;
-    if (b.last ? rc == Z_STREAM_END : z.avail_out != 0) break;
-    b.output.resize(b.output.size() * 2);
+  }
+  static const std::vector<uint8_t> kNoDictionary;
+  size_t at = 0;
+  for (DeflatePiece& p : b.pieces) {
+    p.crc = Crc32(b.input.data() + at, p.inputSize);
+    p.outputBegin = b.outputSize;
+    if (!DeflateInto(b.input.data() + at, p.inputSize, kNoDictionary, true, b.level, b.output, b.outputSize)) return;
+    p.outputSize = b.outputSize - p.outputBegin;
+    at += p.inputSize;
   }
   b.ok = true;
 }
@@ -96,7 +140,10 @@ DeflateBlock* DeflatePool::Take() {
   return b;
 }
 
-void DeflatePool::GiveBack(DeflateBlock* block) { spare_.push_back(block); }
+void DeflatePool::GiveBack(DeflateBlock* block) {
+  block->pieces.clear();
+  spare_.push_back(block);
+}
 
 void DeflatePool::Submit(DeflateBlock* block, bool here) {
   if (workers_.empty() || here) {

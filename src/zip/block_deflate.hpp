@@ -17,6 +17,18 @@ namespace brv::zip {
 inline constexpr size_t kDeflateDictionary = 32768;
 inline constexpr int kMaxCompressionThreads = 16;
 
+// The bytes read, and deflated, at a time for a member of the given compression level.
+size_t DeflateBlockSize(int level);
+
+// One whole small file inside a batch: its bytes follow the previous piece's in the batch's
+// input, and its deflate stream follows the previous one's in the output.
+struct DeflatePiece {
+  size_t inputSize = 0;
+  size_t outputBegin = 0;
+  size_t outputSize = 0;
+  uint32_t crc = 0;
+};
+
 struct DeflateBlock {
   // Input.
   int level = 1;
@@ -24,6 +36,9 @@ struct DeflateBlock {
   std::vector<uint8_t> input;
   size_t inputSize = 0;
   std::vector<uint8_t> dictionary;
+  // When not empty, the input is several whole files, each deflated as a stream of its own;
+  // one hand-over to a worker then serves many tiny files.
+  std::vector<DeflatePiece> pieces;
   // Result.
   std::vector<uint8_t> output;
   size_t outputSize = 0;
@@ -32,7 +47,7 @@ struct DeflateBlock {
   bool done = true;  // false from Submit until compressed; guarded by the pool's lock
 };
 
-// Deflates `block` on the calling thread.
+// Deflates `block` (each of its pieces, when it has them) on the calling thread.
 void CompressBlock(DeflateBlock& block);
 
 // Joins the CRC of a block that follows `before` (both complemented); a block is far below

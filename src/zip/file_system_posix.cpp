@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <ctime>
 
 #include "common/codepage.hpp"
@@ -44,9 +45,10 @@ void SetError(FsError* error) {
 
 class PosixFile : public IFile {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  explicit PosixFile(int fd, std::optional<uint64_t> sizeAtOpen = std::nullopt) : fd_(fd), sizeAtOpen_(sizeAtOpen) {}
   ~PosixFile() override { ::close(fd_); }
   size_t Read(void* buffer, size_t size) override {
+    sizeAtOpen_.reset();
     size_t done = 0;
     while (done < size) {
       ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, size - done);
@@ -58,6 +60,7 @@ class PosixFile : public IFile {
     return done;
   }
   size_t Write(const void* data, size_t size) override {
+    sizeAtOpen_.reset();
     size_t done = 0;
     while (done < size) {
       ssize_t n = ::write(fd_, static_cast<const char*>(data) + done, size - done);
@@ -69,16 +72,22 @@ class PosixFile : public IFile {
     return done;
   }
   bool Seek(uint64_t position) override {
+    sizeAtOpen_.reset();
     if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return false;
     pos_ = position;
     return true;
   }
   uint64_t Position() const override { return pos_; }
   uint64_t Size() override {
+    // Asked right after opening, the size just taken to check the file is still current.
+    if (sizeAtOpen_) return *sizeAtOpen_;
     struct stat st;
     return ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
   }
-  bool Truncate() override { return ::ftruncate(fd_, static_cast<off_t>(pos_)) == 0; }
+  bool Truncate() override {
+    sizeAtOpen_.reset();
+    return ::ftruncate(fd_, static_cast<off_t>(pos_)) == 0;
+  }
   bool Flush() override { return ::fsync(fd_) == 0; }
   bool SetLastWriteTime(int64_t ticks) override {
     int64_t rel = ticks - kUnixEpochTicks;
@@ -93,6 +102,7 @@ class PosixFile : public IFile {
  private:
   int fd_;
   uint64_t pos_ = 0;
+  std::optional<uint64_t> sizeAtOpen_;
 };
 
 class PosixFileSystem : public IFileSystem {
@@ -112,7 +122,8 @@ class PosixFileSystem : public IFileSystem {
       if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
       struct stat st;
       std::string full = base + "/" + e->d_name;
-      if (::lstat(full.c_str(), &st) != 0) continue;
+      // Looked up from the open folder: the path is not walked again for every entry.
+      if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       FileInfo info;
       if (S_ISLNK(st.st_mode)) {
         // Reported as Windows reports a link: marked, with the kind of what it points at. A
@@ -155,7 +166,8 @@ class PosixFileSystem : public IFileSystem {
       ::close(fd);
       return nullptr;
     }
-    return std::make_unique<PosixFile>(fd);
+    if (access != FileAccess::Read) return std::make_unique<PosixFile>(fd);
+    return std::make_unique<PosixFile>(fd, static_cast<uint64_t>(st.st_size));
   }
   std::unique_ptr<IFile> Create(const std::wstring& path, FileShare, FsError* error) override {
     int fd = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -23,6 +23,15 @@ struct MemberCallbacks {
   std::function<bool(IFile& out, const uint8_t* data, size_t size)> writeData;
 };
 
+// A whole file read and deflated ahead of its turn: its bytes, CRC and deflate stream.
+struct PreparedMember {
+  uint64_t size = 0;
+  const uint8_t* input = nullptr;
+  uint32_t crc = 0;
+  const uint8_t* data = nullptr;
+  size_t dataSize = 0;
+};
+
 struct MemberWriteOptions {
   TZip64Mode zip64Mode = TZip64Mode::zmAuto;
   bool unicodeNames = true;
@@ -30,6 +39,7 @@ struct MemberWriteOptions {
   std::wstring componentName;
   std::wstring sourcePath;  // named in the errors of this entry
   DeflatePool* pool = nullptr;  // compresses the blocks; none: one thread
+  const PreparedMember* prepared = nullptr;  // the data as made ahead, checked against `source`
 };
 
 enum class MemberResult { Done, Cancelled, Corrupt };

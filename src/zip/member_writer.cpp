@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <memory>
@@ -13,12 +14,6 @@
 
 namespace brv::zip {
 namespace {
-
-size_t BlockSizeForLevel(int level) {
-  if (level >= 1 && level <= 3) return 0x80000;
-  if (level >= 7) return 0x180000;
-  return 0x100000;
-}
 
 // The blocks of one member between reading and writing, oldest first. Blocks still being
 // compressed are waited for before they go back, also when the member is given up.
@@ -75,6 +70,9 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   cd.genPurposeFlag = static_cast<uint16_t>((cd.genPurposeFlag & ~kFlagUtf8) | (name.utf8 ? kFlagUtf8 : 0));
   const bool folder = source == nullptr;
   const uint64_t size = folder ? 0 : source->Size();
+  // What was made ahead holds only while the file still has the size it had then.
+  const PreparedMember* prepared =
+      options.prepared && !folder && options.prepared->size == size && size > 0 ? options.prepared : nullptr;
   const bool always = options.zip64Mode == TZip64Mode::zmAlways;
 
   uint64_t headerPos = archive.Position();
@@ -107,7 +105,19 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   }
   item.UnicodeFieldAt = -1;
   ByteWriter extra;
-  if (escapeSize) extra.Zeros(20);  // filled in once the compressed size is known
+  // A member made ahead gets its final sizes and CRC at once: the same bytes as the patched
+  // header, without going back to it.
+  bool known = prepared != nullptr;
+  const uint32_t knownCrc = known ? prepared->crc : 0;
+  const uint64_t knownWritten = known ? prepared->dataSize : 0;
+  if (escapeSize && known) {
+    extra.U16(kZip64FieldId);
+    extra.U16(16);
+    extra.U64(size);
+    extra.U64(knownWritten);
+  } else if (escapeSize) {
+    extra.Zeros(20);  // filled in once the compressed size is known
+  }
   if (options.unicodeNames) {
     TZipExtraFieldDataBlock block = UnicodeFieldOf(item.Name);
     extra.U16(block.headerID);
@@ -125,8 +135,8 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   h.compMethod = cd.compMethod;
   h.lastModTime = cd.lastModTime;
   h.lastModDate = cd.lastModDate;
-  h.crc32 = cd.crc32;
-  h.compSize = 0;
+  h.crc32 = known ? knownCrc : cd.crc32;
+  h.compSize = known ? static_cast<uint32_t>(std::min<uint64_t>(knownWritten, kEscape32)) : 0;
   h.unCompSize = cd.unCompSize;
   h.nameLength = static_cast<uint16_t>(name.bytes.size());
   h.extraLength = static_cast<uint16_t>(extra.bytes.size());
@@ -141,8 +151,38 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   uint64_t processed = 0, written = 0;
   uint32_t crc = 0;
   const bool deflate = cd.compMethod == 8;
-  const size_t block = std::min<uint64_t>(size, BlockSizeForLevel(deflate ? item.CompressionMode : 0));
-  if (!deflate) {
+  const size_t block = std::min<uint64_t>(size, DeflateBlockSize(deflate ? item.CompressionMode : 0));
+  if (prepared) {
+    // The file is read at its turn, after its progress event, as with one thread; the
+    // compressed copy made ahead is used when the bytes are still the same.
+    if (!callbacks.beforeBlock(0, size)) return MemberResult::Cancelled;
+    thread_local std::vector<uint8_t> now;
+    if (now.size() < size) now.resize(size);
+    processed = source->Read(now.data(), size);
+    if (processed == size) {
+      const uint8_t* data = prepared->data;
+      size_t dataSize = prepared->dataSize;
+      crc = prepared->crc;
+      thread_local DeflateBlock again;
+      if (std::memcmp(now.data(), prepared->input, size) != 0) {
+        // Changed since: compressed anew, and the header patched below like any other.
+        again.input.swap(now);
+        again.inputSize = size;
+        again.level = item.CompressionMode;
+        again.last = true;
+        again.dictionary.clear();
+        CompressBlock(again);
+        again.input.swap(now);
+        if (!again.ok) throw EZipException(err::kWriteError, {}, component);
+        data = again.output.data();
+        dataSize = again.outputSize;
+        crc = again.crc;
+        known = false;
+      }
+      if (!callbacks.writeData(archive, data, dataSize)) return MemberResult::Cancelled;
+      written = dataSize;
+    }
+  } else if (!deflate) {
     uint32_t running = kCrcInit;
     std::vector<uint8_t> in(block);
     while (processed < size) {
@@ -215,6 +255,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   h.crc32 = cd.crc32;
   h.compSize = cd.compSize;
   h.compMethod = cd.compMethod;
+  if (known) return MemberResult::Done;
   if (!archive.Seek(headerPos)) throw EZipException(err::kWriteError, {}, component);
   PutHeader(archive, h, component);
   if (escapeSize) {

@@ -16,6 +16,8 @@
 
 namespace brv::zip {
 
+class SmallFilesAhead;
+
 enum class TZipCompressionLevel { clNone, clFastest, clNormal, clMax };
 enum class TZipStorePath { spNoPath, spRelativePath, spFullPath, spFullPathWithDrive };
 enum class TZipShareMode { smShareCompat, smShareExclusive, smShareDenyWrite, smShareDenyRead, smShareDenyNone };
@@ -132,6 +134,9 @@ class TZipArchiver {
   std::wstring StoredNameBelow(const std::wstring& path, const std::wstring& base) const;
   void CommitUpdate();
   MemberResult WriteEntry(TDirItem& item, IFile& out);
+  DeflatePool& Pool();
+  // Reads the small files from `next` on ahead of the writer while the workers run short.
+  void ReadSmallFilesAhead(SmallFilesAhead& ahead, size_t& next);
   std::wstring SourcePathOf(const TDirItem& item) const;
   std::wstring EventNameOf(const TDirItem& item) const;
   // Puts the entry list back as it was when the update began.
@@ -158,6 +163,7 @@ class TZipArchiver {
   std::unique_ptr<IFile> stream_;
   std::unique_ptr<TZipDirManager> dir_;
   std::unique_ptr<DeflatePool> deflatePool_;  // made on first use, kept for the next files
+  SmallFilesAhead* smallAhead_ = nullptr;  // files read ahead during a commit with several threads
   int updateCount_ = 0;
   // What an update may have to undo: the entries from this count on are new, and the old
   // versions of the entries it replaces, by position. No copy of the whole list is kept.

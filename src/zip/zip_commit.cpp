@@ -2,15 +2,20 @@
 // Changes to one that holds entries go into a new file beside it, which takes the old one's
 // place only once it is complete: a cancel, a failure or a crash leaves the old archive as it was.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "zip/block_deflate.hpp"
+#include "zip/small_files_ahead.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv::zip {
 namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
+// A file is opened and read at its turn even when it was read ahead; below this size that
+// costs more than deflating it there.
+constexpr uint64_t kAheadMinimum = 4096;
 
 // The byte ranges of the old archive's entries: each runs from its local header up to the next
 // one or the directory, so that whatever belongs to it (a data descriptor too) moves with it.
@@ -58,9 +63,7 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
   options.oemNames = Options.OEMFileNames;
   options.componentName = Name;
   options.sourcePath = path;
-  if (!deflatePool_ || deflatePool_->Threads() != std::clamp(CompressionThreads, 1, kMaxCompressionThreads))
-    deflatePool_ = std::make_unique<DeflatePool>(CompressionThreads);
-  options.pool = deflatePool_.get();
+  options.pool = &Pool();
   MemberCallbacks callbacks;
   const std::wstring eventName = EventNameOf(item);
   callbacks.beforeBlock = [&](uint64_t done, uint64_t total) {
@@ -79,9 +82,40 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
 
   if (item.IsFolder()) return WriteMember(out, item, nullptr, options, callbacks);
   if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) Raise(err::kPathTooLong, {path});
+  // Taken before the open, so that a file failing here leaves nothing behind in the queue.
+  std::optional<PreparedMember> prepared;
+  if (smallAhead_) prepared = smallAhead_->Take(path);
+  if (prepared) options.prepared = &*prepared;
   auto source = fs_.Open(path, FileAccess::Read, SourceShare());
   if (!source) Raise(err::kCannotOpenFile, {path});
   return WriteMember(out, item, source.get(), options, callbacks);
+}
+
+DeflatePool& TZipArchiver::Pool() {
+  if (!deflatePool_ || deflatePool_->Threads() != std::clamp(CompressionThreads, 1, kMaxCompressionThreads))
+    deflatePool_ = std::make_unique<DeflatePool>(CompressionThreads);
+  return *deflatePool_;
+}
+
+void TZipArchiver::ReadSmallFilesAhead(SmallFilesAhead& ahead, size_t& next) {
+  if (!ahead.Hungry()) return;
+  TZipDirArray& items = dir_->Items();
+  for (; next < items.Count() && !ahead.Full(); ++next) {
+    const TDirItem& item = items[next];
+    if (!item.Modified || item.IsFolder() || item.CompressionMethod != 8) continue;
+    // Files of more than one block are read at their turn and split among the workers then.
+    const uint64_t block = DeflateBlockSize(item.CompressionMode);
+    if (item.Zip64ExtInfo.uncompSize < kAheadMinimum || item.Zip64ExtInfo.uncompSize > block) continue;
+    const std::wstring path = SourcePathOf(item);
+    if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) continue;
+    // Opened with the same sharing as at its turn; whatever fails here is left to that turn.
+    auto source = fs_.Open(path, FileAccess::Read, SourceShare());
+    if (!source) continue;
+    const uint64_t size = source->Size();
+    if (size < kAheadMinimum || size > block) continue;
+    ahead.Add(path, item.CompressionMode, *source, size);
+  }
+  ahead.Send();
 }
 
 FileShare TZipArchiver::SourceShare() const {
@@ -187,6 +221,17 @@ void TZipArchiver::CommitUpdate() {
       return true;
     };
 
+    // With several threads, small files are read ahead and deflated while earlier ones are
+    // written; whatever is still ahead when the loop ends is thrown away.
+    std::unique_ptr<SmallFilesAhead> ahead;
+    if (Pool().Threads() > 1) ahead = std::make_unique<SmallFilesAhead>(Pool());
+    struct AheadScope {
+      SmallFilesAhead*& slot;
+      ~AheadScope() { slot = nullptr; }
+    } aheadScope{smallAhead_};
+    smallAhead_ = ahead.get();
+    size_t nextAhead = 0;
+
     bool aborted = false;
     for (size_t i = 0; i < items.Count() && !FProgressCancel && !aborted; ++i) {
       TDirItem& item = items[i];
@@ -198,6 +243,10 @@ void TZipArchiver::CommitUpdate() {
       }
       const uint64_t start = out->Position();
       const std::wstring eventName = EventNameOf(item);
+      if (ahead) {
+        nextAhead = std::max(nextAhead, i);
+        ReadSmallFilesAhead(*ahead, nextAhead);
+      }
       for (;;) {
         try {
           DoFileProgress(eventName, 0, TZipProgressPhase::ppStart);
@@ -221,6 +270,7 @@ void TZipArchiver::CommitUpdate() {
             copyOld(item);
           } else {
             items.Remove(i--);
+            if (nextAhead > 0) --nextAhead;  // the files after it moved down by one
           }
           break;
         }

@@ -88,9 +88,10 @@ static void RecordFailures(TZipArchiver& a, std::vector<Failure>& failures) {
   };
 }
 
-std::vector<Failure> AddTree(const fs::path& archive, const fs::path& base) {
+std::vector<Failure> AddTree(const fs::path& archive, const fs::path& base, int threads) {
   std::vector<Failure> failures;
   ProgramArchiver a;
+  if (threads > 0) a.CompressionThreads = threads;
   RecordFailures(a, failures);
   a.FileName = W(archive);
   a.OpenArchive(kModeCreate);
@@ -270,10 +271,16 @@ std::unique_ptr<IFile> FaultFs::Wrap(std::unique_ptr<IFile> file) {
 }
 
 std::unique_ptr<IFile> FaultFs::Open(const std::wstring& p, FileAccess a, FileShare s, FsError* e) {
+  auto named = [&p](const std::wstring& name) {
+    return !name.empty() && p.size() > name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0 &&
+           IsPathSep(p[p.size() - name.size() - 1]);
+  };
+  if (a == FileAccess::Read && named(lockedSource)) {
+    if (e) *e = {32, L"The file is in use by another program."};
+    return nullptr;
+  }
   auto file = real.Open(p, a, s, e);
-  const bool faulty = !faultySource.empty() && p.size() > faultySource.size() &&
-                     p.compare(p.size() - faultySource.size(), faultySource.size(), faultySource) == 0 &&
-                     IsPathSep(p[p.size() - faultySource.size() - 1]);
+  const bool faulty = named(faultySource);
   if (file && faulty) return std::make_unique<FaultySource>(std::move(file), *this);
   return a == FileAccess::Read ? std::move(file) : Wrap(std::move(file));
 }

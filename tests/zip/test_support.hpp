@@ -47,7 +47,8 @@ struct Failure {
   int errorCode;
   std::wstring message;
 };
-std::vector<Failure> AddTree(const fs::path& archive, const fs::path& base);
+// `threads` 0: the program's number of compression threads.
+std::vector<Failure> AddTree(const fs::path& archive, const fs::path& base, int threads = 0);
 std::vector<Failure> ExtractTree(const fs::path& archive, const fs::path& base);
 std::vector<Failure> TestArchive(const fs::path& archive);
 std::vector<std::wstring> ListNames(const fs::path& archive);
@@ -93,6 +94,8 @@ class FaultFs : public IFileSystem {
   std::wstring faultySource;
   std::optional<uint64_t> sourceSize;
   bool shortSourceReads = false;
+  // Opening a file of this name for reading fails, as when another program holds it.
+  std::wstring lockedSource;
 
   std::optional<std::vector<FileInfo>> List(const std::wstring& f, FsError* e) override { return real.List(f, e); }
   std::optional<FileInfo> Stat(const std::wstring& p) override { return real.Stat(p); }

@@ -22,6 +22,12 @@ fs::path MakeFixture(const ScratchDir& dir) {
   WriteFile(src / "mail/attach.bin", noise);
   WriteFile(src / "mail/empty.msg", "");
   WriteFile(src / "top.txt", "top");
+  // A run of small messages, which several threads read and deflate ahead of the writer.
+  for (int i = 0; i < 40; ++i) {
+    std::string message;
+    while (message.size() < size_t(300 + i * 250)) message += "Subject: note " + std::to_string(i * message.size()) + "\r\n";
+    WriteFile(src / ("mail/msgs/" + std::to_string(i) + ".msg"), message);
+  }
   WriteFile(src / fs::u8path("\xC3\xBC" "bersicht.txt"), "ansi name");              // OEM bytes
   WriteFile(src / fs::u8path("\xE6\x97\xA5\xE6\x9C\xAC/\xD0\xBF.txt"), "utf-8 names"); // bit 11
   fs::create_directories(src / "empty/inner");
@@ -38,7 +44,7 @@ TEST(ZipInterop, EngineArchivesPassOtherReaders) {
   if (!NeedTools({"unzip", "7z", "python3"})) GTEST_SKIP() << "unzip, 7z or python3 missing";
   ScratchDir dir;
   fs::path src = MakeFixture(dir);
-  ASSERT_TRUE(AddTree(dir / "e.zip", src).empty());
+  ASSERT_TRUE(AddTree(dir / "e.zip", src, 4).empty());
   const std::string zip = (dir / "e.zip").string();
   struct Row { const char* tool; std::string command; const char* outDir; };
   const Row rows[] = {

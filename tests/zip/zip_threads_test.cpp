@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <cstdio>
 #include <random>
 
 #include "common/codepage.hpp"
@@ -49,6 +50,13 @@ fs::path MakeThreadTree(const ScratchDir& dir) {
   WriteFile(src / "many_blocks.msg", MailText(5 * kBlock + 12345, 4));
   WriteFile(src / "noise.bin", Noise(2 * kBlock + 777, 5));
   WriteFile(src / "zeros.bin", std::string(4 * kBlock, '\0'));
+  // A run of small files, some empty, which the workers take whole, ahead of the writer.
+  for (int i = 0; i < 150; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "s%03d.txt", i);
+    const size_t size = i % 17 == 0 ? 0 : i % 5 == 4 ? 20 + i : 4200 + (i * 397) % 6000;
+    WriteFile(src / name, MailText(size, 100 + i));
+  }
   // No folders: they are stamped with the time of archiving.
   return src;
 }
@@ -58,6 +66,7 @@ struct Recorder {
   std::vector<std::string> lines;
   std::function<void(const std::string& name, TZipProgressPhase phase, double progress, bool& cancel)> onFile;
   TZipAction failureAnswer = TZipAction::fxaIgnore;
+  std::function<void()> onFailure;  // before the answer is given
   bool diskFullCancel = false;
 
   void Attach(TZipArchiver& a) {
@@ -74,6 +83,7 @@ struct Recorder {
                                     const std::wstring& text, TZipAction& action) {
       lines.push_back("failure " + P(name).filename().string() + " " + std::to_string(native) + " " +
                       WideToUtf8(text));
+      if (onFailure) onFailure();
       action = failureAnswer;
     };
     a.OnDiskFull = [this](TZipArchiver*, int, const std::wstring&, bool& cancel) {
@@ -238,6 +248,112 @@ TEST(ZipThreads, CancelAndFailuresMidFileBehaveAsWithOneThread) {
     EXPECT_EQ(four.error, one.error);
     EXPECT_EQ(four.exists, one.exists);
     EXPECT_TRUE(four.bytes == one.bytes) << "archives differ";
+  }
+}
+
+// The same in the middle of a run of small files, which several threads read and deflate ahead
+// of the writer: what was done ahead is thrown away, and a file that cannot be read fails at
+// its own turn, is read again on a retry, and is not failed for having been busy earlier.
+TEST(ZipThreads, CancelAndFailuresAmongSmallFilesBehaveAsWithOneThread) {
+  ScratchDir dir;
+  fs::path src = MakeThreadTree(dir);
+  using Arrange = std::function<void(TZipArchiver&, FaultFs&, Recorder&)>;
+  using Events = std::vector<std::string>;
+  auto has = [](const Events& events, const std::string& line) {
+    return std::find(events.begin(), events.end(), line) != events.end();
+  };
+  auto count = [](const Events& events, const std::string& prefix) {
+    return std::count_if(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+  };
+  // Runs `act` when the file event `phase` of `file` fires.
+  auto at = [](std::string file, TZipProgressPhase phase, std::function<void(FaultFs&, Recorder&, bool& cancel)> act) {
+    return [file, phase, act](TZipArchiver&, FaultFs& f, Recorder& rec) {
+      rec.onFile = [file, phase, act, &f, &rec](const std::string& name, TZipProgressPhase ph, double, bool& cancel) {
+        if (name == file && ph == phase) act(f, rec, cancel);
+      };
+    };
+  };
+  auto cancel = [](FaultFs&, Recorder&, bool& c) { c = true; };
+  auto locked = [](TZipAction answer) -> Arrange {
+    return [answer](TZipArchiver&, FaultFs& f, Recorder& rec) {
+      f.lockedSource = L"s060.txt";
+      rec.failureAnswer = answer;
+      // A retry finds the file free again and must read it anew.
+      if (answer == TZipAction::fxaRetry) rec.onFailure = [&f] { f.lockedSource.clear(); };
+    };
+  };
+  const auto start = TZipProgressPhase::ppStart, process = TZipProgressPhase::ppProcess;
+  struct Row {
+    const char* name;
+    Arrange arrange;
+    std::function<bool(const Events&)> happened;
+  };
+  const Row rows[] = {
+      {"cancel as a small file starts", at("s060.txt", start, cancel),
+       [&](const Events& e) { return has(e, "file s060.txt 0 0.000000") && count(e, "file s060.txt 1") == 0; }},
+      {"cancel during a small file", at("s060.txt", process, cancel),
+       [&](const Events& e) { return count(e, "file s060.txt 1") == 1 && count(e, "file s060.txt 2") == 0; }},
+      {"locked file ignored", locked(TZipAction::fxaIgnore),
+       [&](const Events& e) { return count(e, "failure s060.txt 33") == 1 && count(e, "file s060.txt 2") == 0; }},
+      {"locked file aborted", locked(TZipAction::fxaAbort),
+       [&](const Events& e) { return count(e, "failure s060.txt 33") == 1 && count(e, "file s060.txt 2") == 0; }},
+      {"locked file retried", locked(TZipAction::fxaRetry),
+       [&](const Events& e) { return count(e, "failure s060.txt 33") == 1 && count(e, "file s060.txt 2") == 1; }},
+      {"file busy until its turn",
+       [&](TZipArchiver& a, FaultFs& f, Recorder& rec) {
+         f.lockedSource = L"s060.txt";
+         at("s060.txt", start, [](FaultFs& f, Recorder&, bool&) { f.lockedSource.clear(); })(a, f, rec);
+       },
+       [&](const Events& e) { return count(e, "failure") == 0 && count(e, "file s060.txt 2") == 1; }},
+      {"file locked at its turn, after it could be read ahead",
+       at("s060.txt", start, [](FaultFs& f, Recorder&, bool&) { f.lockedSource = L"s060.txt"; }),
+       [&](const Events& e) { return count(e, "failure s060.txt 33") == 1 && count(e, "file s060.txt 2") == 0; }},
+      {"file changed at its turn, same size",
+       at("s060.txt", start, [&src](FaultFs&, Recorder&, bool&) {
+         const std::string before = ReadFile(src / "s060.txt");
+         WriteFile(src / "s060.txt", std::string(before.size(), 'x'));
+       }),
+       [&](const Events& e) { return count(e, "file s060.txt 2") == 1; }},
+      {"small file shorter than its size",
+       [](TZipArchiver&, FaultFs& f, Recorder&) {
+         f.faultySource = L"s061.txt";
+         f.sourceSize = 7000;
+       },
+       [&](const Events& e) { return count(e, "failure s061.txt 34") == 1 && count(e, "file s061.txt 2") == 0; }},
+      {"disk full among small files, retried",
+       at("s070.txt", process, [](FaultFs& f, Recorder& rec, bool&) {
+         f.shortWrites = 2;
+         rec.diskFullCancel = false;
+       }),
+       [&](const Events& e) { return count(e, "disk full") == 2 && count(e, "file s070.txt 2") == 1; }},
+      {"disk full among small files, cancelled",
+       at("s070.txt", process, [](FaultFs& f, Recorder& rec, bool&) {
+         f.shortWrites = 2;
+         rec.diskFullCancel = true;
+       }),
+       [&](const Events& e) { return count(e, "disk full") == 1 && count(e, "file s070.txt 2") == 0; }},
+  };
+  // The file one row changes is put back, with its time, which the archive stores.
+  const std::string s060 = ReadFile(src / "s060.txt");
+  const auto s060Time = fs::last_write_time(src / "s060.txt");
+  auto restore = [&] {
+    WriteFile(src / "s060.txt", s060);
+    fs::last_write_time(src / "s060.txt", s060Time);
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    restore();
+    Outcome one = AddWith(1, src, dir / "c1.zip", row.arrange);
+    EXPECT_TRUE(row.happened(one.events)) << ::testing::PrintToString(one.events);
+    for (int threads : {2, 4}) {
+      SCOPED_TRACE(threads);
+      restore();
+      Outcome many = AddWith(threads, src, dir / "c4.zip", row.arrange);
+      EXPECT_EQ(many.events, one.events);
+      EXPECT_EQ(many.error, one.error);
+      EXPECT_EQ(many.exists, one.exists);
+      EXPECT_TRUE(many.bytes == one.bytes) << "archives differ";
+    }
   }
 }
 

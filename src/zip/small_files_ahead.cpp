@@ -1,0 +1,101 @@
+#include "zip/small_files_ahead.hpp"
+
+#include "zip/block_deflate.hpp"
+
+namespace brv::zip {
+namespace {
+
+// Input read ahead in all, and files: with the compressed copies, a few MiB whatever the tree.
+constexpr size_t kAheadBytes = 1u << 20;
+constexpr size_t kAheadFiles = 1024;
+// One batch goes to one worker: large enough that a hand-over is not dearer than deflating
+// tiny files, small enough that the workers share the files ahead.
+constexpr size_t kBatchBytes = 64u << 10;
+constexpr size_t kBatchFiles = 64;
+
+}  // namespace
+
+SmallFilesAhead::~SmallFilesAhead() {
+  for (Batch& b : batches_) {
+    pool_.Wait(b.block);
+    pool_.GiveBack(b.block);
+  }
+}
+
+bool SmallFilesAhead::Hungry() const { return bytesAhead_ < kAheadBytes / 2 && files_.size() < kAheadFiles / 2; }
+
+bool SmallFilesAhead::Full() const { return bytesAhead_ >= kAheadBytes || files_.size() >= kAheadFiles; }
+
+bool SmallFilesAhead::Add(const std::wstring& path, int level, IFile& source, uint64_t size) {
+  if (gathering_ && batches_.back().block->level != level) Send();
+  if (!gathering_) {
+    DeflateBlock* b = pool_.Take();
+    b->level = level;
+    b->last = true;
+    b->inputSize = 0;
+    b->dictionary.clear();
+    b->pieces.clear();
+    batches_.push_back({b, 0});
+    gathering_ = true;
+  }
+  Batch& batch = batches_.back();
+  DeflateBlock& b = *batch.block;
+  const size_t n = static_cast<size_t>(size);
+  if (b.input.size() < b.inputSize + n) b.input.resize(b.inputSize + n);
+  if (source.Read(b.input.data() + b.inputSize, n) != n) return false;
+  DeflatePiece piece;
+  piece.inputSize = n;
+  b.pieces.push_back(piece);
+  b.inputSize += n;
+  files_.push_back({path, batch.block, b.pieces.size() - 1});
+  ++batch.files;
+  bytesAhead_ += n;
+  if (b.inputSize >= kBatchBytes || b.pieces.size() >= kBatchFiles) Send();
+  return true;
+}
+
+void SmallFilesAhead::Send() {
+  if (!gathering_) return;
+  gathering_ = false;
+  Batch& batch = batches_.back();
+  if (batch.files == 0) {
+    pool_.GiveBack(batch.block);
+    batches_.pop_back();
+    return;
+  }
+  pool_.Submit(batch.block);
+}
+
+std::optional<PreparedMember> SmallFilesAhead::Take(const std::wstring& path) {
+  // Batches whose files have all been written go back to the pool.
+  while (!batches_.empty() && batches_.front().taken == batches_.front().files && !(gathering_ && batches_.size() == 1)) {
+    pool_.Wait(batches_.front().block);
+    pool_.GiveBack(batches_.front().block);
+    batches_.pop_front();
+  }
+  if (files_.empty() || files_.front().path != path) return std::nullopt;
+  File file = files_.front();
+  files_.pop_front();
+  if (gathering_ && batches_.back().block == file.batch) Send();
+  Batch* batch = nullptr;
+  for (Batch& b : batches_)
+    if (b.block == file.batch) batch = &b;
+  ++batch->taken;
+  DeflateBlock& b = *file.batch;
+  const DeflatePiece& p = b.pieces[file.piece];
+  bytesAhead_ -= p.inputSize;
+  pool_.Wait(&b);
+  // A batch zlib refused is read again at its turn, where the failure is reported as ever.
+  if (!b.ok) return std::nullopt;
+  PreparedMember m;
+  m.size = p.inputSize;
+  size_t at = 0;
+  for (size_t i = 0; i < file.piece; ++i) at += b.pieces[i].inputSize;
+  m.input = b.input.data() + at;
+  m.crc = p.crc;
+  m.data = b.output.data() + p.outputBegin;
+  m.dataSize = p.outputSize;
+  return m;
+}
+
+}  // namespace brv::zip
