@@ -53,6 +53,31 @@ void Click(HWND control) {
   ::PostMessageW(control, WM_LBUTTONUP, 0, at);
 }
 
+// Waits until `done` holds, polling; the limit only stops a run that went wrong.
+template <class Condition>
+bool Eventually(Condition done, int ms = 60000) {
+  for (int waited = 0; waited <= ms; waited += 10) {
+    if (done()) return true;
+    ::Sleep(10);
+  }
+  return false;
+}
+
+// The window that holds the mouse in the program's thread of `control`, read from the outside.
+HWND CaptureOf(HWND control) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(control, nullptr), &info)) return nullptr;
+  return info.hwndCapture;
+}
+
+[[noreturn]] void InputFailed(const char* what) {
+  std::fprintf(stderr, "mouse input not handled: %s\n", what);
+  std::exit(1);
+}
+
+// Moves the mouse and waits until the system has it there, so that a button that follows is
+// pressed at this place and not at one the mouse passed before.
 void MouseTo(int x, int y) {
   INPUT input{};
   input.type = INPUT_MOUSE;
@@ -60,6 +85,11 @@ void MouseTo(int x, int y) {
   input.mi.dy = MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   ::SendInput(1, &input, sizeof input);
+  const bool there = Eventually([&] {
+    POINT at{};
+    return ::GetCursorPos(&at) && at.x == x && at.y == y;
+  });
+  if (!there) InputFailed("the mouse did not reach its place");
 }
 
 void MouseButton(bool down) {
@@ -69,32 +99,57 @@ void MouseButton(bool down) {
   ::SendInput(1, &input, sizeof input);
 }
 
-// A left click in the middle of a control with the mouse itself, so that it queues behind the
-// mouse input given before.
+// Presses the left button and waits until the program has taken the mouse: the control, or
+// its window while it is being moved, holds the capture from then on.
+void PressOn(HWND control) {
+  MouseButton(true);
+  const bool taken = Eventually([&] {
+    HWND holder = CaptureOf(control);
+    return holder == control || (holder && holder == ::GetAncestor(control, GA_ROOT));
+  });
+  if (!taken) InputFailed("press");
+}
+
+// Lets go at (x, y) and waits until the program has dealt with it and released the mouse.
+void ReleaseAt(HWND control, int x, int y) {
+  MouseTo(x, y);
+  MouseButton(false);
+  if (!Eventually([&] { return CaptureOf(control) == nullptr; })) InputFailed("release");
+}
+
+// A left click in the middle of a control with the mouse itself. It only returns once the
+// program has dealt with the press and the release.
 void MouseClick(HWND control) {
   RECT r{};
   ::GetWindowRect(control, &r);
-  MouseTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  MouseButton(true);
-  MouseButton(false);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  MouseTo(x, y);
+  PressOn(control);
+  ReleaseAt(control, x, y);
 }
 
-// Presses on the control, moves the mouse by (dx, dy) in steps and lets go.
+// Presses on the control, moves the mouse by (dx, dy) in steps and lets go; returns once the
+// program has dealt with the whole drag.
 void Drag(HWND control, int dx, int dy) {
   RECT r{};
   ::GetWindowRect(control, &r);
   const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
   MouseTo(x, y);
-  ::Sleep(200);
-  MouseButton(true);
-  ::Sleep(200);
-  for (int step = 1; step <= 10; ++step) {
-    MouseTo(x + dx * step / 10, y + dy * step / 10);
-    ::Sleep(60);
+  PressOn(control);
+  // A window being moved follows the moves it has handled, and the release ends the move
+  // where the last one left it: it is given the time to follow the whole way.
+  HWND window = ::GetAncestor(control, GA_ROOT);
+  const bool moving = CaptureOf(control) == window;
+  RECT from{};
+  ::GetWindowRect(window, &from);
+  for (int step = 1; step <= 10; ++step) MouseTo(x + dx * step / 10, y + dy * step / 10);
+  if (moving) {
+    Eventually([&] {
+      RECT now{};
+      return ::GetWindowRect(window, &now) && now.left == from.left + dx && now.top == from.top + dy;
+    });
   }
-  ::Sleep(200);
-  MouseButton(false);
-  ::Sleep(300);
+  ReleaseAt(control, x + dx, y + dy);
 }
 
 // The first descendant of `parent` with the window class `cls`, visible ones only.

@@ -115,8 +115,8 @@ click tb_form menu_img
 drv gone ext_form 60000 && pass "panel hidden after closing" || fail "panel hidden after closing"
 check_soon "main window back 200 px to the right" "$((dx + 200)) $dy" position
 drv drag tb_form bck_save 60 40
-# A click with the mouse queues behind the drag: once it has opened the panel, the drag has
-# been dealt with, and the window must stand where it stood, only the panel's 200 px left.
+# The driver returns once the program has dealt with the drag's release; the click then opens
+# the panel, and the window must stand where it stood, only the panel's 200 px left.
 drv mouse-click tb_form menu_img
 check_soon "a mouse click after the drag opens the panel" "$panel_docked" panel_place
 check "pressing a button does not move the window" "$dx $dy" "$(position)"
