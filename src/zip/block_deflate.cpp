@@ -8,10 +8,6 @@
 #include "zip/crc32.hpp"
 
 namespace brv::zip {
-namespace {
-
-// Blocks in flight for one member, input and output together, whatever the thread count.
-constexpr size_t kWindowBudget = 16u << 20;
 
 struct Deflater {
   z_stream z{};
@@ -22,7 +18,10 @@ struct Deflater {
   ~Deflater() { if (ready) deflateEnd(&z); }
 };
 
-constexpr int kFullMemLevel = 8;
+namespace {
+
+// Blocks in flight for one member, input and output together, whatever the thread count.
+constexpr size_t kWindowBudget = 16u << 20;
 
 // A whole stream of a few KiB needs no 64 Ki-entry hash table, and clearing that table on
 // every reset costs more than compressing a tiny file. The smaller level still keeps room for
@@ -35,26 +34,11 @@ int MemLevelFor(size_t inputSize, bool wholeStream) {
   return std::clamp(bits - 6 + 1, 1, kFullMemLevel);
 }
 
-// One compressor per thread and memory level, reset between uses: setting up zlib's tables
-// for each of 100,000 small files costs more than compressing them.
-Deflater* DeflaterFor(int level, int memLevel) {
-  struct Cached {
-    std::unique_ptr<Deflater> deflater;
-    int level = -1;
-  };
-  thread_local Cached cache[kFullMemLevel + 1];
-  Cached& c = cache[memLevel];
-  if (c.deflater && c.deflater->ready && c.level == level && deflateReset(&c.deflater->z) == Z_OK)
-    return c.deflater.get();
-  c.deflater = std::make_unique<Deflater>(level, memLevel);
-  c.level = level;
-  return c.deflater->ready ? c.deflater.get() : nullptr;
-}
-
 // Appends the deflated `input` to `output` from `outputSize` on; false when zlib fails.
-bool DeflateInto(const uint8_t* input, size_t inputSize, const std::vector<uint8_t>& dictionary, bool last,
-                 int level, std::vector<uint8_t>& output, size_t& outputSize) {
-  Deflater* d = DeflaterFor(level, MemLevelFor(inputSize, last && dictionary.empty()));
+bool DeflateInto(DeflaterCache& deflaters, const uint8_t* input, size_t inputSize,
+                 const std::vector<uint8_t>& dictionary, bool last, int level, std::vector<uint8_t>& output,
+                 size_t& outputSize) {
+  Deflater* d = deflaters.For(level, MemLevelFor(inputSize, last && dictionary.empty()));
   if (!d) return false;
   z_stream& z = d->z;
   if (!dictionary.empty() &&
@@ -80,18 +64,30 @@ bool DeflateInto(const uint8_t* input, size_t inputSize, const std::vector<uint8
 
 }  // namespace
 
+DeflaterCache::DeflaterCache() = default;
+DeflaterCache::~DeflaterCache() = default;
+
+Deflater* DeflaterCache::For(int level, int memLevel) {
+  Slot& c = slots_[memLevel];
+  if (c.deflater && c.deflater->ready && c.level == level && deflateReset(&c.deflater->z) == Z_OK)
+    return c.deflater.get();
+  c.deflater = std::make_unique<Deflater>(level, memLevel);
+  c.level = level;
+  return c.deflater->ready ? c.deflater.get() : nullptr;
+}
+
 size_t DeflateBlockSize(int level) {
   if (level >= 1 && level <= 3) return 0x80000;
   if (level >= 7) return 0x180000;
   return 0x100000;
 }
 
-void CompressBlock(DeflateBlock& b) {
+void CompressBlock(DeflateBlock& b, DeflaterCache& deflaters) {
   b.ok = false;
   b.outputSize = 0;
   if (b.pieces.empty()) {
     b.crc = Crc32(b.input.data(), b.inputSize);
-    b.ok = DeflateInto(b.input.data(), b.inputSize, b.dictionary, b.last, b.level, b.output, b.outputSize);
+    b.ok = DeflateInto(deflaters, b.input.data(), b.inputSize, b.dictionary, b.last, b.level, b.output, b.outputSize);
     return;
   }
   static const std::vector<uint8_t> kNoDictionary;
@@ -99,7 +95,7 @@ void CompressBlock(DeflateBlock& b) {
   for (DeflatePiece& p : b.pieces) {
     p.crc = Crc32(b.input.data() + at, p.inputSize);
     p.outputBegin = b.outputSize;
-    if (!DeflateInto(b.input.data() + at, p.inputSize, kNoDictionary, true, b.level, b.output, b.outputSize)) return;
+    if (!DeflateInto(deflaters, b.input.data() + at, p.inputSize, kNoDictionary, true, b.level, b.output, b.outputSize)) return;
     p.outputSize = b.outputSize - p.outputBegin;
     at += p.inputSize;
   }
@@ -147,7 +143,7 @@ void DeflatePool::GiveBack(DeflateBlock* block) {
 
 void DeflatePool::Submit(DeflateBlock* block, bool here) {
   if (workers_.empty() || here) {
-    CompressBlock(*block);
+    CompressBlock(*block, ownerDeflaters_);
     return;
   }
   {
@@ -165,6 +161,8 @@ void DeflatePool::Wait(DeflateBlock* block) {
 }
 
 void DeflatePool::Work() {
+  // Freed when this function returns, while the thread is still whole.
+  DeflaterCache deflaters;
   for (;;) {
     DeflateBlock* block;
     {
@@ -174,7 +172,7 @@ void DeflatePool::Work() {
       block = queue_.front();
       queue_.pop_front();
     }
-    CompressBlock(*block);
+    CompressBlock(*block, deflaters);
     {
       std::lock_guard<std::mutex> guard(lock_);
       block->done = true;

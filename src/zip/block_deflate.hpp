@@ -47,8 +47,33 @@ struct DeflateBlock {
   bool done = true;  // false from Submit until compressed; guarded by the pool's lock
 };
 
-// Deflates `block` (each of its pieces, when it has them) on the calling thread.
-void CompressBlock(DeflateBlock& block);
+struct Deflater;
+inline constexpr int kFullMemLevel = 8;
+
+// One compressor per memory level, reset between uses: setting up zlib's tables for each of
+// 100,000 small files costs more than compressing them. Owned by the one thread that uses it
+// and freed before that thread ends, never left to the runtime's thread-exit cleanup.
+class DeflaterCache {
+ public:
+  DeflaterCache();
+  ~DeflaterCache();
+  DeflaterCache(const DeflaterCache&) = delete;
+  DeflaterCache& operator=(const DeflaterCache&) = delete;
+
+  // A compressor for `level` and `memLevel`, ready for a new stream; null when zlib fails.
+  Deflater* For(int level, int memLevel);
+
+ private:
+  struct Slot {
+    std::unique_ptr<Deflater> deflater;
+    int level = -1;
+  };
+  Slot slots_[kFullMemLevel + 1];
+};
+
+// Deflates `block` (each of its pieces, when it has them) on the calling thread, with that
+// thread's compressors.
+void CompressBlock(DeflateBlock& block, DeflaterCache& deflaters);
 
 // Joins the CRC of a block that follows `before` (both complemented); a block is far below
 // the 2 GiB that zlib's length type holds everywhere.
@@ -71,6 +96,7 @@ class DeflatePool {
   DeflateBlock* Take();
   void GiveBack(DeflateBlock* block);
   // Starts compressing `block`; at once on this thread with one thread or when `here`.
+  // Only the thread that owns the pool submits.
   void Submit(DeflateBlock* block, bool here = false);
   void Wait(DeflateBlock* block);
 
@@ -78,6 +104,7 @@ class DeflatePool {
   void Work();
 
   int threads_;
+  DeflaterCache ownerDeflaters_;  // for the blocks compressed on the owner's thread
   std::vector<std::unique_ptr<DeflateBlock>> blocks_;
   std::vector<DeflateBlock*> spare_;
   std::mutex lock_;

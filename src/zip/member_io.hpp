@@ -2,7 +2,9 @@
 // Writing one new entry into the archive and reading one entry's data back.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "zip/file_system.hpp"
 #include "zip/zip_dir_item.hpp"
@@ -49,9 +51,26 @@ enum class MemberResult { Done, Cancelled, Corrupt };
 MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const MemberWriteOptions& options,
                          const MemberCallbacks& callbacks);
 
+struct Inflater;
+
+// What reading entries one after another reuses, owned by the run that reads them: the
+// decompressor, reset between entries, and buffers that are only grown, since clearing a
+// megabyte for each small entry costs more than reading it.
+struct MemberReadState {
+  MemberReadState();
+  ~MemberReadState();
+  MemberReadState(const MemberReadState&) = delete;
+  MemberReadState& operator=(const MemberReadState&) = delete;
+
+  std::unique_ptr<Inflater> inflater;
+  std::vector<uint8_t> input;
+  std::vector<uint8_t> output;
+};
+
 // Reads the data of `item` into `out` (null: only checked). `dataLimit` is where the central
 // directory, or the file, ends; data running past it makes the entry corrupt.
 MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit, IFile* out,
-                        const std::wstring& componentName, const MemberCallbacks& callbacks);
+                        const std::wstring& componentName, const MemberCallbacks& callbacks,
+                        MemberReadState& state);
 
 }  // namespace brv::zip

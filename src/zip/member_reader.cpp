@@ -9,10 +9,6 @@
 #include "zip/zip_exception.hpp"
 
 namespace brv::zip {
-namespace {
-
-constexpr size_t kReadBlock = 0x100000;
-constexpr size_t kStoredChunk = 65535;
 
 struct Inflater {
   z_stream z{};
@@ -21,24 +17,22 @@ struct Inflater {
   ~Inflater() { if (ready) inflateEnd(&z); }
 };
 
-// Buffers kept per thread and only grown: clearing a megabyte for each small entry costs more
-// than reading it.
+MemberReadState::MemberReadState() = default;
+MemberReadState::~MemberReadState() = default;
+
+namespace {
+
+constexpr size_t kReadBlock = 0x100000;
+constexpr size_t kStoredChunk = 65535;
+
 std::vector<uint8_t>& SizedBuffer(std::vector<uint8_t>& buffer, size_t size) {
   if (buffer.size() < size) buffer.resize(size);
   return buffer;
 }
-std::vector<uint8_t>& InputBuffer(size_t size) {
-  thread_local std::vector<uint8_t> buffer;
-  return SizedBuffer(buffer, size);
-}
-std::vector<uint8_t>& OutputBuffer(size_t size) {
-  thread_local std::vector<uint8_t> buffer;
-  return SizedBuffer(buffer, size);
-}
 
-// One decompressor per thread, reset between entries.
-Inflater* CachedInflater() {
-  thread_local std::unique_ptr<Inflater> cached;
+// The state's decompressor, ready for a new entry.
+Inflater* FreshInflater(MemberReadState& state) {
+  std::unique_ptr<Inflater>& cached = state.inflater;
   if (cached && cached->ready && inflateReset(&cached->z) == Z_OK) return cached.get();
   cached = std::make_unique<Inflater>();
   return cached->ready ? cached.get() : nullptr;
@@ -47,7 +41,8 @@ Inflater* CachedInflater() {
 }  // namespace
 
 MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit, IFile* out,
-                        const std::wstring& componentName, const MemberCallbacks& callbacks) {
+                        const std::wstring& componentName, const MemberCallbacks& callbacks,
+                        MemberReadState& state) {
   const uint16_t method = item.CentralDir.compMethod;
   // No password is ever set, so encrypted data could only come out as noise.
   if (item.CentralDir.genPurposeFlag & kFlagEncrypted) throw EZipException(err::kEncrypted, {}, componentName);
@@ -74,7 +69,8 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
   uint32_t crc = kCrcInit;
   uint64_t done = 0;
   if (method == 0) {
-    std::vector<uint8_t>& buf = InputBuffer(static_cast<size_t>(std::min<uint64_t>(compSize, kStoredChunk)));
+    std::vector<uint8_t>& buf =
+        SizedBuffer(state.input, static_cast<size_t>(std::min<uint64_t>(compSize, kStoredChunk)));
     uint64_t left = compSize;
     while (left > 0) {
       size_t want = static_cast<size_t>(std::min<uint64_t>(left, kStoredChunk));
@@ -89,15 +85,16 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
       done += got;
     }
   } else {
-    Inflater* inflater = CachedInflater();
+    Inflater* inflater = FreshInflater(state);
     if (!inflater) return MemberResult::Corrupt;
     Inflater& z = *inflater;
     z.z.next_in = nullptr;  // nothing left over from the previous entry
     z.z.avail_in = 0;
     std::vector<uint8_t>& in =
-        InputBuffer(static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock)));
+        SizedBuffer(state.input, static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock)));
     // An entry never yields more than its size; a small entry needs no 1 MiB buffer.
-    std::vector<uint8_t>& outBuf = OutputBuffer(static_cast<size_t>(std::min<uint64_t>(kReadBlock, size + 4096)));
+    std::vector<uint8_t>& outBuf =
+        SizedBuffer(state.output, static_cast<size_t>(std::min<uint64_t>(kReadBlock, size + 4096)));
     uint64_t left = compSize;
     bool finished = false;
     while (!finished) {

@@ -152,31 +152,32 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   uint32_t crc = 0;
   const bool deflate = cd.compMethod == 8;
   const size_t block = std::min<uint64_t>(size, DeflateBlockSize(deflate ? item.CompressionMode : 0));
+  std::optional<DeflatePool> serial;
+  DeflatePool& pool = options.pool ? *options.pool : serial.emplace(1);
   if (prepared) {
     // The file is read at its turn, after its progress event, as with one thread; the
-    // compressed copy made ahead is used when the bytes are still the same.
+    // compressed copy made ahead is used when the bytes are still the same. The read goes
+    // into a spare block of the pool, which also serves when the file must be compressed anew.
     if (!callbacks.beforeBlock(0, size)) return MemberResult::Cancelled;
-    thread_local std::vector<uint8_t> now;
-    if (now.size() < size) now.resize(size);
-    processed = source->Read(now.data(), size);
+    BlockQueue scratch(pool);
+    DeflateBlock& now = *scratch.Start();
+    if (now.input.size() < size) now.input.resize(size);
+    processed = source->Read(now.input.data(), size);
     if (processed == size) {
       const uint8_t* data = prepared->data;
       size_t dataSize = prepared->dataSize;
       crc = prepared->crc;
-      thread_local DeflateBlock again;
-      if (std::memcmp(now.data(), prepared->input, size) != 0) {
+      if (std::memcmp(now.input.data(), prepared->input, size) != 0) {
         // Changed since: compressed anew, and the header patched below like any other.
-        again.input.swap(now);
-        again.inputSize = size;
-        again.level = item.CompressionMode;
-        again.last = true;
-        again.dictionary.clear();
-        CompressBlock(again);
-        again.input.swap(now);
-        if (!again.ok) throw EZipException(err::kWriteError, {}, component);
-        data = again.output.data();
-        dataSize = again.outputSize;
-        crc = again.crc;
+        now.inputSize = size;
+        now.level = item.CompressionMode;
+        now.last = true;
+        now.dictionary.clear();
+        pool.Submit(&now, true);
+        if (!now.ok) throw EZipException(err::kWriteError, {}, component);
+        data = now.output.data();
+        dataSize = now.outputSize;
+        crc = now.crc;
         known = false;
       }
       if (!callbacks.writeData(archive, data, dataSize)) return MemberResult::Cancelled;
@@ -197,8 +198,6 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     }
     crc = ~running;
   } else if (size > 0) {
-    DeflatePool serial(1);
-    DeflatePool& pool = options.pool ? *options.pool : serial;
     BlockQueue queue(pool);
     // Blocks are read and compressed ahead of the one being written, but each block's events,
     // its read failure and its writes come in the same order as if one thread did everything.

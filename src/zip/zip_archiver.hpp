@@ -178,6 +178,7 @@ class TZipArchiver {
   uint64_t dataLimit_ = 0;
   bool flushTargets_ = false;  // targets lie on a removable drive and are flushed
   IFile* reader_ = nullptr;     // the archive, read ahead while entries are processed
+  MemberReadState* readState_ = nullptr;  // reused from entry to entry while they are processed
   std::optional<uint32_t> lastDos_;
   std::optional<int64_t> lastTicks_;
   TZipProcessOperation operation_ = TZipProcessOperation::poAdd;

@@ -172,6 +172,8 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
   dataLimit_ = std::min(dir_->CentralDirOffset(), stream_->Size());
   ReadAhead archive(*stream_, dataLimit_);
   reader_ = &archive;
+  MemberReadState readState;
+  readState_ = &readState;
   lastDos_.reset();
   DoOverallProgress(0, TZipProgressPhase::ppStart);
   bool aborted = false;
@@ -203,6 +205,7 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
     ++FProcessedFileNo;
   }
   reader_ = nullptr;
+  readState_ = nullptr;
   if (!aborted) DoOverallProgress(100, TZipProgressPhase::ppEnd);
 }
 
@@ -219,7 +222,7 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
 
   if (operation == TZipProcessOperation::poTest) {
     if (folderEntry) return EntryResult::Done;
-    MemberResult r = ReadMember(*reader_, item, dataLimit_, nullptr, Name, ReadCallbacks());
+    MemberResult r = ReadMember(*reader_, item, dataLimit_, nullptr, Name, ReadCallbacks(), *readState_);
     if (r == MemberResult::Cancelled) return EntryResult::Cancelled;
     if (r == MemberResult::Corrupt && !ExtractCorruptedFiles) Raise(err::kCorruptEntry);
     return EntryResult::Done;
@@ -270,7 +273,7 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
       existing ? CreateBeside(target, written) : fs_.Create(target, FileShare::None, &error);
   if (!created) Raise(err::kCannotCreateFile, {target});
   PartialTarget out(fs_, written, std::move(created));
-  MemberResult r = ReadMember(*reader_, item, dataLimit_, &out.file(), Name, ReadCallbacks());
+  MemberResult r = ReadMember(*reader_, item, dataLimit_, &out.file(), Name, ReadCallbacks(), *readState_);
   // Entries written together share their times; the local-time conversion is not free.
   const uint32_t dos = uint32_t(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime;
   if (!lastDos_ || *lastDos_ != dos) {
