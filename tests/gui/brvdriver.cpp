@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -77,19 +80,37 @@ HWND CaptureOf(HWND control) {
 }
 
 // Moves the mouse and waits until the system has it there, so that a button that follows is
-// pressed at this place and not at one the mouse passed before.
+// pressed at this place and not at one the mouse passed before. Absolute input comes in
+// 1/65536ths of the screen; how the system rounds them back to pixels is read from where the
+// mouse lands, and the next try is corrected by the difference.
 void MouseTo(int x, int y) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  ::SendInput(1, &input, sizeof input);
-  const bool there = Eventually([&] {
+  const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+  auto normalised = [](int pixel, int size) {
+    return std::clamp(static_cast<int>((int64_t{pixel} * 65536 + size - 1) / size), 0, 65535);
+  };
+  int nx = normalised(x, width), ny = normalised(y, height);
+  // A nudge of half a pixel towards the place, and at least one step.
+  auto nudge = [](int n, int miss, int size) {
+    const int step = miss * (65536 / size) / 2;
+    return std::clamp(n + (step != 0 ? step : miss), 0, 65535);
+  };
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = nx;
+    input.mi.dy = ny;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof input);
     POINT at{};
-    return ::GetCursorPos(&at) && at.x == x && at.y == y;
-  });
-  if (!there) InputFailed("the mouse did not reach its place");
+    const bool landed = Eventually([&] {
+      return ::GetCursorPos(&at) && std::abs(at.x - x) <= 2 && std::abs(at.y - y) <= 2;
+    });
+    if (!landed) break;
+    if (at.x == x && at.y == y) return;
+    nx = nudge(nx, x - at.x, width);
+    ny = nudge(ny, y - at.y, height);
+  }
+  InputFailed("the mouse did not reach its place");
 }
 
 void MouseButton(bool down) {
