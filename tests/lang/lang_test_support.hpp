@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ namespace brv::lang::testing {
 class TempLanguageFile {
  public:
   explicit TempLanguageFile(const std::string& ansiBytes, const std::string& name = "test.lng") {
+    // A random name: test processes run side by side, and their objects often share addresses.
+    std::random_device rd;
     path_ = std::filesystem::temp_directory_path() /
-            ("brv_lang_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" + name);
+            ("brv_lang_" + std::to_string(rd()) + std::to_string(rd()) + "_" + name);
     Write(ansiBytes);
   }
   ~TempLanguageFile() {

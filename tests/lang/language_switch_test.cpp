@@ -46,8 +46,10 @@ class RecordingHost : public LanguageSwitchHost {
 class SetLanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A random name: test processes run side by side, and their objects often share addresses.
+    std::random_device rd;
     folder_ = (std::filesystem::temp_directory_path() /
-               ("brv_switch_" + std::to_string(reinterpret_cast<uintptr_t>(this))))
+               ("brv_switch_" + std::to_string(rd()) + std::to_string(rd())))
                   .wstring();
     // On Windows the files go into this folder; elsewhere they lie beside it.
     std::filesystem::create_directories(std::filesystem::path(NativePath(folder_)));
