@@ -53,9 +53,23 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
 
 struct Inflater;
 
+// A buffer that only grows and is never cleared: each use writes its bytes before reading
+// them, and clearing a megabyte for each small entry would cost more than reading the entry.
+struct ScratchBuffer {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
+  // At least `n` bytes; what the buffer held is dropped when it has to grow.
+  uint8_t* AtLeast(size_t n) {
+    if (n > size) {
+      bytes = std::make_unique_for_overwrite<uint8_t[]>(n);
+      size = n;
+    }
+    return bytes.get();
+  }
+};
+
 // What reading entries one after another reuses, owned by the run that reads them: the
-// decompressor, reset between entries, and buffers that are only grown, since clearing a
-// megabyte for each small entry costs more than reading it.
+// decompressor, reset between entries, and its input and output buffers.
 struct MemberReadState {
   MemberReadState();
   ~MemberReadState();
@@ -63,8 +77,8 @@ struct MemberReadState {
   MemberReadState& operator=(const MemberReadState&) = delete;
 
   std::unique_ptr<Inflater> inflater;
-  std::vector<uint8_t> input;
-  std::vector<uint8_t> output;
+  ScratchBuffer input;
+  ScratchBuffer output;
 };
 
 // Reads the data of `item` into `out` (null: only checked). `dataLimit` is where the central

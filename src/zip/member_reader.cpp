@@ -25,11 +25,6 @@ namespace {
 constexpr size_t kReadBlock = 0x100000;
 constexpr size_t kStoredChunk = 65535;
 
-std::vector<uint8_t>& SizedBuffer(std::vector<uint8_t>& buffer, size_t size) {
-  if (buffer.size() < size) buffer.resize(size);
-  return buffer;
-}
-
 // The state's decompressor, ready for a new entry.
 Inflater* FreshInflater(MemberReadState& state) {
   std::unique_ptr<Inflater>& cached = state.inflater;
@@ -69,19 +64,18 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
   uint32_t crc = kCrcInit;
   uint64_t done = 0;
   if (method == 0) {
-    std::vector<uint8_t>& buf =
-        SizedBuffer(state.input, static_cast<size_t>(std::min<uint64_t>(compSize, kStoredChunk)));
+    uint8_t* buf = state.input.AtLeast(static_cast<size_t>(std::min<uint64_t>(compSize, kStoredChunk)));
     uint64_t left = compSize;
     while (left > 0) {
       size_t want = static_cast<size_t>(std::min<uint64_t>(left, kStoredChunk));
-      size_t got = archive.Read(buf.data(), want);
+      size_t got = archive.Read(buf, want);
       if (got != want) return MemberResult::Corrupt;
       left -= got;
       if (!callbacks.beforeBlock(done + got, size)) return MemberResult::Cancelled;
       // More bytes than the entry declares would only fill the disk.
       if (done + got > size) return MemberResult::Corrupt;
-      if (out && !callbacks.writeData(*out, buf.data(), got)) return MemberResult::Cancelled;
-      crc = UpdateCrc32(crc, buf.data(), got);
+      if (out && !callbacks.writeData(*out, buf, got)) return MemberResult::Cancelled;
+      crc = UpdateCrc32(crc, buf, got);
       done += got;
     }
   } else {
@@ -90,31 +84,31 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
     Inflater& z = *inflater;
     z.z.next_in = nullptr;  // nothing left over from the previous entry
     z.z.avail_in = 0;
-    std::vector<uint8_t>& in =
-        SizedBuffer(state.input, static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock)));
+    const size_t inSize = static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock));
+    uint8_t* in = state.input.AtLeast(inSize);
     // An entry never yields more than its size; a small entry needs no 1 MiB buffer.
-    std::vector<uint8_t>& outBuf =
-        SizedBuffer(state.output, static_cast<size_t>(std::min<uint64_t>(kReadBlock, size + 4096)));
+    const size_t outSize = static_cast<size_t>(std::min<uint64_t>(kReadBlock, size + 4096));
+    uint8_t* outBuf = state.output.AtLeast(outSize);
     uint64_t left = compSize;
     bool finished = false;
     while (!finished) {
       if (z.z.avail_in == 0 && left > 0) {
-        size_t want = static_cast<size_t>(std::min<uint64_t>(left, in.size()));
-        size_t got = archive.Read(in.data(), want);
+        size_t want = static_cast<size_t>(std::min<uint64_t>(left, inSize));
+        size_t got = archive.Read(in, want);
         if (got != want) return MemberResult::Corrupt;
         left -= got;
-        z.z.next_in = in.data();
+        z.z.next_in = in;
         z.z.avail_in = static_cast<uInt>(got);
       }
       if (!callbacks.beforeBlock(done, size)) return MemberResult::Cancelled;
-      z.z.next_out = outBuf.data();
-      z.z.avail_out = static_cast<uInt>(outBuf.size());
+      z.z.next_out = outBuf;
+      z.z.avail_out = static_cast<uInt>(outSize);
       int rc = ::inflate(&z.z, Z_NO_FLUSH);
-      size_t produced = outBuf.size() - z.z.avail_out;
+      size_t produced = outSize - z.z.avail_out;
       if (produced) {
         if (done + produced > size) return MemberResult::Corrupt;
-        if (out && !callbacks.writeData(*out, outBuf.data(), produced)) return MemberResult::Cancelled;
-        crc = UpdateCrc32(crc, outBuf.data(), produced);
+        if (out && !callbacks.writeData(*out, outBuf, produced)) return MemberResult::Cancelled;
+        crc = UpdateCrc32(crc, outBuf, produced);
         done += produced;
       }
       if (rc == Z_STREAM_END) {
