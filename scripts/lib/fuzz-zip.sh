@@ -133,9 +133,13 @@ export ASAN_OPTIONS="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 # Inputs up to 128 KiB: past the end record's 64 KiB search window and the directory search's
 # 64 KiB step, so every branch stays within reach, while an input's cost grows with its size.
 # The only larger seeds (several MiB) lost their directories to any cut.
+# The scheduler favours inputs that reach rarely seen features, and by default every feature
+# seen fewer than 255 times counts as rare. With this engine's 12,000 features, the rare list
+# then grows into the thousands, and searching it for each feature of each input took a third
+# of all time. Up to 32 sightings still tells the rare features from the common ones.
 status=0
 (cd "$work/scratch" && "$out/zip_reader_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-  -max_len=131072 -print_final_stats=1 -artifact_prefix="$out/" "$work/corpus" "${extra[@]}" >"$out/fuzz.log" 2>&1) || status=$?
+  -max_len=131072 -entropic_feature_frequency_threshold=32 -print_final_stats=1 -artifact_prefix="$out/" "$work/corpus" "${extra[@]}" >"$out/fuzz.log" 2>&1) || status=$?
 if [ "$status" -ne 0 ]; then
   echo "fuzz-zip: the fuzzer failed (status $status); see $out/fuzz.log and crash files in $out" >&2
   tail -40 "$out/fuzz.log" >&2

@@ -1,5 +1,5 @@
-// libFuzzer target for the archive engine, all in memory: check, open, test and extract one
-// input, then (for some inputs) change the archive by adding what came out. Every name the
+// libFuzzer target for the archive engine, all in memory: open one input and test or extract
+// it, then (for some inputs) change the archive by adding what came out. Every name the
 // engine creates is recorded, and anything outside the target folder (or the archive beside
 // it) stops the run.
 #include <cstdint>
@@ -74,16 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int blocks = 0;
   fs.PutFile(kArchive, data, size);
   fs.CreateFolders(kBase);
+  // Testing and extracting read the same data the same way, so each input takes one of them
+  // (chosen by its length, so that an input always takes the same path): reading it twice
+  // would halve the inputs tried for the few branches only one of them has.
+  const bool testOnly = size % 4 == 1;
   {
     TZipArchiver archiver(fs);
     Configure(archiver, blocks);
     try {
-      archiver.IsValidArchiveFile();
+      if (testOnly) archiver.IsValidArchiveFile();
       archiver.OpenArchive(kModeReadDenyNone);
       archiver.BaseDir = kBase;
-      archiver.TestFiles(L"*.*", kDefaultSearchAttr, L"");
-      blocks = 0;
-      archiver.ExtractFiles(L"*.*", kDefaultSearchAttr, L"");
+      if (testOnly) archiver.TestFiles(L"*.*", kDefaultSearchAttr, L"");
+      else archiver.ExtractFiles(L"*.*", kDefaultSearchAttr, L"");
       archiver.CloseArchive();
     } catch (const EZipException&) {
       // Refusing a damaged archive is an expected outcome.
