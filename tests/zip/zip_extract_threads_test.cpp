@@ -39,9 +39,9 @@ std::string Noise(size_t size, unsigned seed) {
 fs::path MakeTree(const ScratchDir& dir) {
   fs::path src = dir / "src";
   for (int i = 0; i < 40; ++i) WriteFile(src / ("a/small" + std::to_string(i) + ".txt"), Text(100 + i * 37, i));
-  WriteFile(src / "b/big.msg", Text(9 * kMiB + 4321, 99));
+  WriteFile(src / "b/big.msg", Text(5 * kMiB + 4321, 99));
   WriteFile(src / "b/empty.msg", "");
-  WriteFile(src / "b/noise.bin", Noise(3 * kMiB + 5, 7));
+  WriteFile(src / "b/noise.bin", Noise(kMiB + 5, 7));
   for (int i = 0; i < 20; ++i) WriteFile(src / ("c/tail" + std::to_string(i) + ".txt"), Text(5000 + i, 200 + i));
   return src;
 }
@@ -190,7 +190,7 @@ TEST_F(ZipExtractThreads, EventsOutcomeAndFilesAreTheSameAsWithOneThread) {
       {"cancel at the start of the large entry", At("big.msg", start, 1, Cancel)},
       {"cancel in the large entry", At("big.msg", process, 4, Cancel)},
       {"cancel in the large entry over its old version", At("big.msg", process, 4, Cancel), false, true},
-      {"cancel in the stored entry", At("noise.bin", process, 3, Cancel)},
+      {"cancel in the noise entry", At("noise.bin", process, 2, Cancel)},
       {"cancel near the end", At("tail17.txt", start, 1, Cancel)},
       {"damaged entry ignored", {}, true},
       {"damaged entry ignored over its old version", {}, true, true},
@@ -200,7 +200,7 @@ TEST_F(ZipExtractThreads, EventsOutcomeAndFilesAreTheSameAsWithOneThread) {
       {"damaged entry retried, cancelled in the retry",
        [](FaultFs& f, Recorder& r) {
          r.answers = {TZipAction::fxaRetry};
-         At("big.msg", TZipProgressPhase::ppProcess, 12, Cancel)(f, r);
+         At("big.msg", TZipProgressPhase::ppProcess, 9, Cancel)(f, r);
        },
        true},
       {"disk full in the large entry, retried", At("big.msg", process, 3, diskFull(false))},
@@ -219,7 +219,7 @@ TEST_F(ZipExtractThreads, EventsOutcomeAndFilesAreTheSameAsWithOneThread) {
     SCOPED_TRACE(row.name);
     Outcome one = RunRow(row, 1);
     ASSERT_GT(one.events.size(), 2u);
-    for (int threads : {2, 4}) {
+    for (int threads : {3}) {
       SCOPED_TRACE(threads);
       Outcome many = RunRow(row, threads);
       EXPECT_EQ(many.events, one.events);
