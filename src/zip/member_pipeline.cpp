@@ -32,10 +32,18 @@ MemberPipeline::MemberPipeline(std::vector<std::unique_ptr<IFile>> readers, uint
     : readers_(std::move(readers)), dataLimit_(dataLimit), componentName_(std::move(componentName)),
       withData_(withData) {
   workers_.reserve(readers_.size());
-  for (auto& reader : readers_) workers_.emplace_back([this, r = reader.get()] { Work(*r); });
+  try {
+    for (auto& reader : readers_) workers_.emplace_back([this, r = reader.get()] { Work(*r); });
+  } catch (...) {
+    // No destructor runs for a half-made pipeline; a joinable thread left behind would end the program.
+    Stop();
+    throw;
+  }
 }
 
-MemberPipeline::~MemberPipeline() {
+MemberPipeline::~MemberPipeline() { Stop(); }
+
+void MemberPipeline::Stop() {
   {
     std::lock_guard<std::mutex> guard(mutex_);
     stopping_ = true;

@@ -55,6 +55,8 @@ class MemberPipeline {
     std::exception_ptr error;
   };
 
+  // Ends the workers: what they still read is dropped.
+  void Stop();
   void Work(IFile& reader);
   void Run(Job& job, IFile& reader, MemberReadState& state);
   // Waits until `job` may hold `bytes` more; false when its reading is no longer wanted.

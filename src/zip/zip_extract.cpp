@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zip/archive_lock.hpp"
+#include "zip/block_deflate.hpp"
 #include "zip/entry_names.hpp"
 #include "zip/member_pipeline.hpp"
 #include "zip/read_ahead.hpp"
@@ -145,9 +146,10 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
   std::mutex archiveLock;
   std::optional<MemberPipeline> pipeline;
   std::optional<SharedFileView> ownView;
-  if (CompressionThreads > 1) {
+  const int workers = std::clamp(CompressionThreads, 1, kMaxCompressionThreads);
+  if (workers > 1) {
     std::vector<std::unique_ptr<IFile>> readers;
-    for (int n = 0; n < CompressionThreads; ++n)
+    for (int n = 0; n < workers; ++n)
       readers.push_back(std::make_unique<SharedReadAhead>(*stream_, archiveLock, dataLimit_));
     pipeline.emplace(std::move(readers), dataLimit_, Name, operation == TZipProcessOperation::poExtract);
     ownView.emplace(*stream_, archiveLock);
