@@ -15,7 +15,7 @@ brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"
 root="$WINEPREFIX/drive_c/brv-backup-gui"
 root_win='C:\brv-backup-gui'
 rm -rf "$work" "$root"
-mkdir -p "$work/run" "$root/var" "$root/sets"
+mkdir -p "$root/var" "$root/sets"
 # Large files that take many blocks each, and small ones around them, so that the run lasts
 # long enough to be watched and the file bar moves within a file.
 python3 - "$root/var" <<'PY'
@@ -32,14 +32,9 @@ for i in range(30):
         f.write(b"note %d " % i * (50 + 40 * i))
 PY
 msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
-cp "$exe" "$work/run/brimvault.exe"
-printf '[INFOS]\r\nlang=0\r\nAuto_dir=%s\\sets\\\r\nSTD_DIR_Checked=1\r\nWorkingDirectory_Check=1\r\nProgramDir_check=1\r\nvariable_check=1\r\nVariable_dir=%s\\var\\\r\n' \
-  "$root_win" "$root_win" > "$work/run/brv_settings.dat"
-wine "$work/run/brimvault.exe" >/dev/null 2>&1 &
-started+=($!)
-program_pid=$!
-wait_ready run
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+write_settings run "Auto_dir=$root_win\\sets\\" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \
+  variable_check=1 "Variable_dir=$root_win\\var\\"
+start_program run || exit 1
 
 # Checks a trace: within each showing of the window (each packing and the check show it anew),
 # the overall bar never goes back, a file's bar never goes back while its label stays, and a
@@ -74,6 +69,5 @@ label="$(drv text frmProgress lbFile)"
 sets="$(ls "$root/sets" | grep -c .)"
 check "one set written" "1" "$sets"
 
-drv close tb_form
-until_true ended || fail "the program did not end after WM_CLOSE"
+stop
 exit $((failures > 0))
