@@ -16,7 +16,6 @@
 
 namespace brv::zip {
 
-class MemberPipeline;
 class SmallFilesAhead;
 
 enum class TZipCompressionLevel { clNone, clFastest, clNormal, clMax };
@@ -67,9 +66,8 @@ class TZipArchiver {
   void SetCompressionLevel(TZipCompressionLevel level);
   int CompressionMode() const { return mode_; }
   void SetCompressionMode(int mode);
-  // Threads that deflate the blocks of a large file, and that read and inflate the next entries
-  // while extracting or testing; 1 does everything on the caller's thread. The archive's bytes
-  // and the events are the same for any number.
+  // Threads that deflate the blocks of a large file; 1 does everything on the caller's thread.
+  // The archive's bytes are the same for any number.
   int CompressionThreads = DefaultCompressionThreads();
 
   // Events.
@@ -152,8 +150,6 @@ class TZipArchiver {
   EntryResult ExtractEntry(const TDirItem& item, TZipProcessOperation operation);
   void MakeFolders(const std::wstring& folder);
   MemberCallbacks ReadCallbacks();
-  // Reads the current entry's data, replayed from the workers when they read it ahead.
-  MemberResult ReadEntryData(const TDirItem& item, IFile* out);
   bool AllEntriesPass();
 
   void ReleaseArchive();
@@ -182,9 +178,7 @@ class TZipArchiver {
   uint64_t dataLimit_ = 0;
   bool flushTargets_ = false;  // targets lie on a removable drive and are flushed
   IFile* reader_ = nullptr;     // the archive, read ahead while entries are processed
-  MemberReadState* readState_ = nullptr;  // this thread's, reused from entry to entry while they are processed
-  MemberPipeline* pipeline_ = nullptr;    // workers reading the next entries, with several threads
-  size_t currentIndex_ = 0;               // the entry being processed, by its position
+  MemberReadState* readState_ = nullptr;  // reused from entry to entry while they are processed
   std::optional<uint32_t> lastDos_;
   std::optional<int64_t> lastTicks_;
   TZipProcessOperation operation_ = TZipProcessOperation::poAdd;

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "zip/archive_lock.hpp"
-#include "zip/block_deflate.hpp"
 #include "zip/entry_names.hpp"
-#include "zip/member_pipeline.hpp"
-#include "zip/read_ahead.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv::zip {
@@ -56,26 +53,58 @@ class PartialTarget {
   bool kept_ = false;
 };
 
-// A worker's own buffered view of the shared archive.
-class SharedReadAhead : public IFile {
+// Reads the archive through a buffer: entries follow each other, so one large read serves many
+// small entries that would otherwise cost two seeks and two reads each.
+class ReadAhead : public IFile {
  public:
-  SharedReadAhead(IFile& file, std::mutex& lock, uint64_t end) : view_(file, lock), buffered_(view_, end) {}
-  size_t Read(void* buffer, size_t size) override { return buffered_.Read(buffer, size); }
+  // `end`: where reading stops mattering; the buffer is no larger than the archive needs.
+  // The buffer is filled before it is read, so it is not cleared first.
+  ReadAhead(IFile& file, uint64_t end)
+      : file_(file), size_(static_cast<size_t>(std::min<uint64_t>(end, kSize))), buf_(new uint8_t[size_]) {}
+  size_t Read(void* buffer, size_t size) override {
+    auto* out = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < size) {
+      if (pos_ >= start_ && pos_ < start_ + len_) {
+        size_t take = static_cast<size_t>(std::min<uint64_t>(size - done, start_ + len_ - pos_));
+        std::copy_n(buf_.get() + (pos_ - start_), take, out + done);
+        done += take;
+        pos_ += take;
+        continue;
+      }
+      if (size - done >= size_) {  // large reads go straight through
+        if (!file_.Seek(pos_)) break;
+        size_t got = file_.Read(out + done, size - done);
+        done += got;
+        pos_ += got;
+        break;
+      }
+      if (!file_.Seek(pos_)) break;
+      start_ = pos_;
+      len_ = file_.Read(buf_.get(), size_);
+      if (len_ == 0) break;
+    }
+    return done;
+  }
   size_t Write(const void*, size_t) override { return 0; }
-  bool Seek(uint64_t position) override { return buffered_.Seek(position); }
-  uint64_t Position() const override { return buffered_.Position(); }
-  uint64_t Size() override { return buffered_.Size(); }
+  bool Seek(uint64_t position) override {
+    pos_ = position;
+    return true;
+  }
+  uint64_t Position() const override { return pos_; }
+  uint64_t Size() override { return file_.Size(); }
   bool Truncate() override { return false; }
   bool Flush() override { return false; }
   bool SetLastWriteTime(int64_t) override { return false; }
 
  private:
-  SharedFileView view_;
-  ReadAhead buffered_;
+  static constexpr size_t kSize = 256 * 1024;
+  IFile& file_;
+  size_t size_;
+  std::unique_ptr<uint8_t[]> buf_;
+  uint64_t pos_ = 0, start_ = 0;
+  size_t len_ = 0;
 };
-
-// Entries read ahead at most: enough that small entries keep the workers busy.
-constexpr size_t kEntriesAhead = 64;
 
 }  // namespace
 
@@ -141,45 +170,16 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
   lastFolderMade_.clear();
   flushTargets_ = Options.FlushBuffers && fs_.IsRemovable(extractBase_);
   dataLimit_ = std::min(dir_->CentralDirOffset(), stream_->Size());
-  // With more than one thread, workers read and inflate the next entries while this thread
-  // writes the current one; they share the archive, each read under the lock.
-  std::mutex archiveLock;
-  std::optional<MemberPipeline> pipeline;
-  std::optional<SharedFileView> ownView;
-  const int workers = std::clamp(CompressionThreads, 1, kMaxCompressionThreads);
-  if (workers > 1) {
-    std::vector<std::unique_ptr<IFile>> readers;
-    for (int n = 0; n < workers; ++n)
-      readers.push_back(std::make_unique<SharedReadAhead>(*stream_, archiveLock, dataLimit_));
-    pipeline.emplace(std::move(readers), dataLimit_, Name, operation == TZipProcessOperation::poExtract);
-    ownView.emplace(*stream_, archiveLock);
-  }
-  ReadAhead archive(ownView ? static_cast<IFile&>(*ownView) : *stream_, dataLimit_);
+  ReadAhead archive(*stream_, dataLimit_);
   reader_ = &archive;
   MemberReadState readState;
   readState_ = &readState;
-  pipeline_ = pipeline ? &*pipeline : nullptr;
-  struct Forget {
-    TZipArchiver& a;
-    ~Forget() {
-      a.reader_ = nullptr;
-      a.readState_ = nullptr;
-      a.pipeline_ = nullptr;
-    }
-  } forget{*this};
-  size_t nextFed = 0;
   lastDos_.reset();
   DoOverallProgress(0, TZipProgressPhase::ppStart);
   bool aborted = false;
   for (size_t i = 0; i < items.Count() && !FProgressCancel && !aborted; ++i) {
     if (!items[i].Tagged) continue;
-    if (pipeline) {
-      pipeline->Advance(i);
-      for (; nextFed < items.Count() && pipeline->Ahead() < kEntriesAhead; ++nextFed)
-        if (items[nextFed].Tagged && !items[nextFed].IsFolder()) pipeline->Feed(nextFed, items[nextFed]);
-    }
     const TDirItem item = items[i];
-    currentIndex_ = i;
     currentName_ = item.Name;
     std::replace(currentName_.begin(), currentName_.end(), L'/', L'\\');
     bool confirm = true;
@@ -204,6 +204,8 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
     if (result == EntryResult::Done) DoFileProgress(currentName_, 100, TZipProgressPhase::ppEnd);
     ++FProcessedFileNo;
   }
+  reader_ = nullptr;
+  readState_ = nullptr;
   if (!aborted) DoOverallProgress(100, TZipProgressPhase::ppEnd);
 }
 
@@ -220,7 +222,7 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
 
   if (operation == TZipProcessOperation::poTest) {
     if (folderEntry) return EntryResult::Done;
-    MemberResult r = ReadEntryData(item, nullptr);
+    MemberResult r = ReadMember(*reader_, item, dataLimit_, nullptr, Name, ReadCallbacks(), *readState_);
     if (r == MemberResult::Cancelled) return EntryResult::Cancelled;
     if (r == MemberResult::Corrupt && !ExtractCorruptedFiles) Raise(err::kCorruptEntry);
     return EntryResult::Done;
@@ -271,7 +273,7 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
       existing ? CreateBeside(target, written) : fs_.Create(target, FileShare::None, &error);
   if (!created) Raise(err::kCannotCreateFile, {target});
   PartialTarget out(fs_, written, std::move(created));
-  MemberResult r = ReadEntryData(item, &out.file());
+  MemberResult r = ReadMember(*reader_, item, dataLimit_, &out.file(), Name, ReadCallbacks(), *readState_);
   // Entries written together share their times; the local-time conversion is not free.
   const uint32_t dos = uint32_t(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime;
   if (!lastDos_ || *lastDos_ != dos) {
@@ -301,12 +303,6 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
     if (attributes && attributes != attr::kArchive) fs_.SetAttributes(target, attributes);
   }
   return EntryResult::Done;
-}
-
-MemberResult TZipArchiver::ReadEntryData(const TDirItem& item, IFile* out) {
-  if (pipeline_)
-    if (std::optional<MemberResult> replayed = pipeline_->Replay(currentIndex_, ReadCallbacks(), out)) return *replayed;
-  return ReadMember(*reader_, item, dataLimit_, out, Name, ReadCallbacks(), *readState_);
 }
 
 // Entries come folder by folder, so the folder of the previous one is usually the one needed.

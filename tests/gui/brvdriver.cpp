@@ -419,8 +419,7 @@ int Usage() {
       "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | task-delete NAME\n"
       "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
       "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created\n"
-      "       brvdriver minimize|iconic|alt-f4 WINDOW\n"
-      "       brvdriver progress-trace WINDOW MAIN CONTROL [ms]\n",
+      "       brvdriver minimize|iconic|alt-f4 WINDOW\n",
       stderr);
   return 2;
 }
@@ -529,45 +528,6 @@ int wmain(int argc, wchar_t** argv) {
     ::SendMessageTimeoutW(Control(a, b), PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 5000, &position);
     Print(std::to_wstring(position));
     return 0;
-  }
-  if (command == L"progress-trace" && argc > 4) {
-    // progress-trace WINDOW MAIN CONTROL [ms]: once WINDOW shows, its file label and its overall
-    // and file bars, one line per change ("OVERALL<tab>FILE<tab>LABEL"), and "hidden" each time
-    // it hides, until it is hidden while MAIN's CONTROL is enabled: the run is over. A sample
-    // counts only when the label read before and after the bars agrees, so that both bars
-    // belong to the file the label names.
-    const int ms = argc > 5 ? _wtoi(argv[5]) : 60000;
-    if (!WaitFor(ms, IsShown, a)) return 1;
-    HWND window = Require(FindTopLevel(a), a);
-    HWND label = Control(a, L"lbFile"), overall = Control(a, L"gOverall"), file = Control(a, L"gFile");
-    HWND done = Control(b, argv[4]);
-    auto position = [](HWND bar) {
-      DWORD_PTR value = 0;
-      ::SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 5000, &value);
-      return std::to_wstring(value);
-    };
-    std::wstring last;
-    bool shown = true;
-    const ULONGLONG until = ::GetTickCount64() + ms;
-    for (;;) {
-      if (::GetTickCount64() > until) return 1;
-      const bool visible = ::IsWindowVisible(window);
-      if (!visible && shown) Print(L"hidden");
-      shown = visible;
-      if (!visible) {
-        if (::IsWindowEnabled(done)) return 0;
-        last.clear();
-        ::Sleep(2);
-        continue;
-      }
-      std::wstring before = TextOf(label);
-      std::wstring state = position(overall) + L"\t" + position(file) + L"\t";
-      if (TextOf(label) != before || !::IsWindowVisible(window)) continue;
-      state += before;
-      if (state != last) Print(state);
-      last = state;
-      ::Sleep(2);  // leaves the program the processor it needs to move on
-    }
   }
   if (command == L"dialogs-after") {
     HWND window = Require(FindTopLevel(a), a);

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 #include "test_support.hpp"
 
@@ -113,78 +111,6 @@ TEST(ZipWindows, AChangedArchiveIsHeldWithoutSharingAgain) {
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   a.CloseArchive();
   EXPECT_EQ(ListNames(dir / "x.zip").size(), 2u);
-}
-
-
-// Extracting with workers reading ahead, over old files that are read-only or held open without
-// sharing, and cancelled within a large entry: the same failures as with one thread, old files
-// kept where a new one could not take their place, nothing left beside the targets.
-TEST(ZipWindows, ExtractingWithWorkersLeavesNoPartialFiles) {
-  ScratchDir dir;
-  std::string big;
-  for (int i = 0; big.size() < 6 * 0x100000; ++i) big += "line " + std::to_string(i * 7919 % 100003) + " of the mailbox\r\n";
-  WriteFile(dir / "src/a.txt", "new a");
-  WriteFile(dir / "src/big.msg", big);
-  WriteFile(dir / "src/z.txt", "new z");
-  ASSERT_TRUE(AddTree(dir / "x.zip", dir / "src").empty());
-  struct Result {
-    std::vector<int> failures;
-    std::vector<std::string> files;
-    std::string a, big, z;
-  };
-  auto run = [&](int threads, bool cancelInBig) {
-    fs::path out = dir / "out";
-    fs::remove_all(out);
-    WriteFile(out / "a.txt", "old a");
-    WriteFile(out / "big.msg", "old big");
-    SetFileAttributesW(W(out / "big.msg").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    HANDLE held = CreateFileW(W(out / "a.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    EXPECT_NE(held, INVALID_HANDLE_VALUE);
-    ProgramArchiver a;
-    a.CompressionThreads = threads;
-    Result r;
-    int blocks = 0;
-    a.OnFileProgress = [&](TZipArchiver*, const std::wstring& name, double, TZipProcessOperation,
-                           TZipProgressPhase phase, bool& cancel) {
-      if (cancelInBig && name == L"big.msg" && phase == TZipProgressPhase::ppProcess && ++blocks == 3) cancel = true;
-    };
-    a.OnProcessFileFailure = [&](TZipArchiver*, const std::wstring&, TZipProcessOperation, int native, int,
-                                 const std::wstring&, TZipAction& action) {
-      r.failures.push_back(native);
-      action = TZipAction::fxaIgnore;
-    };
-    a.FileName = W(dir / "x.zip");
-    a.OpenArchive(kModeReadDenyNone);
-    a.BaseDir = W(out);
-    a.ExtractFiles(L"*.*", kDefaultSearchAttr, L"");
-    a.CloseArchive();
-    CloseHandle(held);
-    SetFileAttributesW(W(out / "big.msg").c_str(), FILE_ATTRIBUTE_NORMAL);
-    r.files = FilesIn(out);
-    r.a = ReadFile(out / "a.txt");
-    r.big = ReadFile(out / "big.msg");
-    if (fs::exists(out / "z.txt")) r.z = ReadFile(out / "z.txt");
-    return r;
-  };
-  for (bool cancelInBig : {false, true}) {
-    SCOPED_TRACE(cancelInBig);
-    Result one = run(1, cancelInBig);
-    EXPECT_EQ(one.a, "old a");
-    EXPECT_EQ(one.big, cancelInBig ? "old big" : big);
-    if (!cancelInBig) {
-      EXPECT_EQ(one.failures.size(), 1u);  // the held file could not be replaced
-      EXPECT_EQ(one.z, "new z");
-    }
-    for (int threads : {2, 4}) {
-      SCOPED_TRACE(threads);
-      Result many = run(threads, cancelInBig);
-      EXPECT_EQ(many.failures, one.failures);
-      EXPECT_EQ(many.files, one.files);  // no file beside a target
-      EXPECT_EQ(many.a, one.a);
-      EXPECT_TRUE(many.big == one.big);
-      EXPECT_EQ(many.z, one.z);
-    }
-  }
 }
 
 }  // namespace
