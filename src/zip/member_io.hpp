@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "zip/file_system.hpp"
 #include "zip/zip_dir_item.hpp"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "zip/crc32.hpp"
 #include "zip/member_io.hpp"
