@@ -24,10 +24,9 @@ struct MemberCallbacks {
   std::function<bool(IFile& out, const uint8_t* data, size_t size)> writeData;
 };
 
-// A whole file read and deflated ahead of its turn: its bytes, CRC and deflate stream.
+// A whole file read and deflated ahead of its turn: its size, CRC and deflate stream.
 struct PreparedMember {
   uint64_t size = 0;
-  const uint8_t* input = nullptr;
   uint32_t crc = 0;
   const uint8_t* data = nullptr;
   size_t dataSize = 0;
@@ -40,13 +39,14 @@ struct MemberWriteOptions {
   std::wstring componentName;
   std::wstring sourcePath;  // named in the errors of this entry
   DeflatePool* pool = nullptr;  // compresses the blocks; none: one thread
-  const PreparedMember* prepared = nullptr;  // the data as made ahead, checked against `source`
+  const PreparedMember* prepared = nullptr;  // the data as made ahead, written when there is no `source`
 };
 
 enum class MemberResult { Done, Cancelled, Corrupt };
 
 // Writes `item` at the archive's current position: the local header, then (for a file) its
-// data from `source`, then patches the header. `source` is null for a folder.
+// data from `source`, then patches the header. `source` is null for a folder, and for a file
+// made ahead, whose header is written complete.
 MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const MemberWriteOptions& options,
                          const MemberCallbacks& callbacks);
 

@@ -68,11 +68,9 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   EncodedName name = EncodeName(item.Name, options.oemNames);
   auto& cd = item.CentralDir;
   cd.genPurposeFlag = static_cast<uint16_t>((cd.genPurposeFlag & ~kFlagUtf8) | (name.utf8 ? kFlagUtf8 : 0));
-  const bool folder = source == nullptr;
-  const uint64_t size = folder ? 0 : source->Size();
-  // What was made ahead holds only while the file still has the size it had then.
-  const PreparedMember* prepared =
-      options.prepared && !folder && options.prepared->size == size && size > 0 ? options.prepared : nullptr;
+  const PreparedMember* prepared = source ? nullptr : options.prepared;
+  const bool folder = source == nullptr && prepared == nullptr;
+  const uint64_t size = prepared ? prepared->size : folder ? 0 : source->Size();
   const bool always = options.zip64Mode == TZip64Mode::zmAlways;
 
   uint64_t headerPos = archive.Position();
@@ -107,7 +105,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   ByteWriter extra;
   // A member made ahead gets its final sizes and CRC at once: the same bytes as the patched
   // header, without going back to it.
-  bool known = prepared != nullptr;
+  const bool known = prepared != nullptr;
   const uint32_t knownCrc = known ? prepared->crc : 0;
   const uint64_t knownWritten = known ? prepared->dataSize : 0;
   if (escapeSize && known) {
@@ -144,7 +142,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   WriteLocalHeader(head, h);
   head.Raw(name.bytes.data(), name.bytes.size());
   head.Raw(extra.bytes.data(), extra.bytes.size());
-  PutBytes(archive, head, component);
+  if (!callbacks.writeData(archive, head.bytes.data(), head.bytes.size())) return MemberResult::Cancelled;
   if (folder) return MemberResult::Done;
 
   // Member data.
@@ -155,34 +153,12 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   std::optional<DeflatePool> serial;
   DeflatePool& pool = options.pool ? *options.pool : serial.emplace(1);
   if (prepared) {
-    // The file is read at its turn, after its progress event, as with one thread; the
-    // compressed copy made ahead is used when the bytes are still the same. The read goes
-    // into a spare block of the pool, which also serves when the file must be compressed anew.
+    // Its progress event comes at its turn, as with one thread.
     if (!callbacks.beforeBlock(0, size)) return MemberResult::Cancelled;
-    BlockQueue scratch(pool);
-    DeflateBlock& now = *scratch.Start();
-    if (now.input.size() < size) now.input.resize(size);
-    processed = source->Read(now.input.data(), size);
-    if (processed == size) {
-      const uint8_t* data = prepared->data;
-      size_t dataSize = prepared->dataSize;
-      crc = prepared->crc;
-      if (std::memcmp(now.input.data(), prepared->input, size) != 0) {
-        // Changed since: compressed anew, and the header patched below like any other.
-        now.inputSize = size;
-        now.level = item.CompressionMode;
-        now.last = true;
-        now.dictionary.clear();
-        pool.Submit(&now, true);
-        if (!now.ok) throw EZipException(err::kWriteError, {}, component);
-        data = now.output.data();
-        dataSize = now.outputSize;
-        crc = now.crc;
-        known = false;
-      }
-      if (!callbacks.writeData(archive, data, dataSize)) return MemberResult::Cancelled;
-      written = dataSize;
-    }
+    if (!callbacks.writeData(archive, prepared->data, prepared->dataSize)) return MemberResult::Cancelled;
+    processed = size;
+    crc = prepared->crc;
+    written = prepared->dataSize;
   } else if (!deflate) {
     uint32_t running = kCrcInit;
     std::vector<uint8_t> in(block);

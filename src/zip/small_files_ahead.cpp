@@ -89,9 +89,6 @@ std::optional<PreparedMember> SmallFilesAhead::Take(const std::wstring& path) {
   if (!b.ok) return std::nullopt;
   PreparedMember m;
   m.size = p.inputSize;
-  size_t at = 0;
-  for (size_t i = 0; i < file.piece; ++i) at += b.pieces[i].inputSize;
-  m.input = b.input.data() + at;
   m.crc = p.crc;
   m.data = b.output.data() + p.outputBegin;
   m.dataSize = p.outputSize;

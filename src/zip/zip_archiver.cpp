@@ -7,6 +7,7 @@
 
 #include "zip/archive_lock.hpp"
 #include "zip/block_deflate.hpp"
+#include "zip/buffered_output.hpp"
 
 namespace brv::zip {
 
@@ -227,19 +228,27 @@ TZipAction TZipArchiver::DoProcessFileFailure(const std::wstring& fileName, cons
   return prompt.Ask(EZipException::Format(L"%s. File processing error, possibly disk is full", {e.Message()}), true);
 }
 
+bool TZipArchiver::GoOnAfterDiskFull() {
+  if (!OnDiskFull) Raise(err::kDiskFull);
+  bool cancel = false;
+  OnDiskFull(this, 0, FileName, cancel);
+  if (cancel) FProgressCancel = true;
+  return !cancel;
+}
+
 bool TZipArchiver::WriteData(IFile& out, const uint8_t* data, size_t size) {
   for (;;) {
     uint64_t start = out.Position();
     if (out.Write(data, size) == size) return true;
-    if (!OnDiskFull) Raise(err::kDiskFull);
-    bool cancel = false;
-    OnDiskFull(this, 0, FileName, cancel);
-    if (cancel) {
-      FProgressCancel = true;
-      return false;
-    }
+    if (!GoOnAfterDiskFull()) return false;
     if (!out.Seek(start)) Raise(err::kWriteError);
   }
+}
+
+bool TZipArchiver::DrainOutput(BufferedOutput& out) {
+  while (!out.Drain())
+    if (!GoOnAfterDiskFull()) return false;
+  return true;
 }
 
 void ApplyProgramSettings(TZipArchiver& archiver) {

@@ -16,6 +16,7 @@
 
 namespace brv::zip {
 
+class BufferedOutput;
 class SmallFilesAhead;
 
 enum class TZipCompressionLevel { clNone, clFastest, clNormal, clMax };
@@ -123,7 +124,13 @@ class TZipArchiver {
   void DoOverallProgress(double progress, TZipProgressPhase phase);
   void DoFileProgress(const std::wstring& fileName, double progress, TZipProgressPhase phase);
   TZipAction DoProcessFileFailure(const std::wstring& fileName, const EZipException& e);
+  // Writes all of `data`, asking the disk-full handler for room as often as needed; false
+  // when the user cancels there.
   bool WriteData(IFile& out, const uint8_t* data, size_t size);
+  // Writes out what `out` still gathers, with the same handling.
+  bool DrainOutput(BufferedOutput& out);
+  // After a short write: true when the handler made room to try again.
+  bool GoOnAfterDiskFull();
 
   // Adding.
   void CollectFiles(const std::wstring& mask, uint32_t searchAttr, const std::vector<std::wstring>& exclusions);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zip/block_deflate.hpp"
+#include "zip/buffered_output.hpp"
 #include "zip/small_files_ahead.hpp"
 #include "zip/zip_archiver.hpp"
 
@@ -13,9 +14,6 @@ namespace brv::zip {
 namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
-// A file is opened and read at its turn even when it was read ahead; below this size that
-// costs more than deflating it there.
-constexpr uint64_t kAheadMinimum = 4096;
 
 // The byte ranges of the old archive's entries: each runs from its local header up to the next
 // one or the directory, so that whatever belongs to it (a data descriptor too) moves with it.
@@ -82,10 +80,14 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
 
   if (item.IsFolder()) return WriteMember(out, item, nullptr, options, callbacks);
   if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) Raise(err::kPathTooLong, {path});
-  // Taken before the open, so that a file failing here leaves nothing behind in the queue.
-  std::optional<PreparedMember> prepared;
-  if (smallAhead_) prepared = smallAhead_->Take(path);
-  if (prepared) options.prepared = &*prepared;
+  // A file read ahead without fault is written from that reading; one that could not be read
+  // ahead is opened now, so that its failure comes at its turn as with one thread.
+  if (smallAhead_) {
+    if (std::optional<PreparedMember> prepared = smallAhead_->Take(path)) {
+      options.prepared = &*prepared;
+      return WriteMember(out, item, nullptr, options, callbacks);
+    }
+  }
   auto source = fs_.Open(path, FileAccess::Read, SourceShare());
   if (!source) Raise(err::kCannotOpenFile, {path});
   return WriteMember(out, item, source.get(), options, callbacks);
@@ -105,14 +107,14 @@ void TZipArchiver::ReadSmallFilesAhead(SmallFilesAhead& ahead, size_t& next) {
     if (!item.Modified || item.IsFolder() || item.CompressionMethod != 8) continue;
     // Files of more than one block are read at their turn and split among the workers then.
     const uint64_t block = DeflateBlockSize(item.CompressionMode);
-    if (item.Zip64ExtInfo.uncompSize < kAheadMinimum || item.Zip64ExtInfo.uncompSize > block) continue;
+    if (item.Zip64ExtInfo.uncompSize == 0 || item.Zip64ExtInfo.uncompSize > block) continue;
     const std::wstring path = SourcePathOf(item);
     if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) continue;
     // Opened with the same sharing as at its turn; whatever fails here is left to that turn.
     auto source = fs_.Open(path, FileAccess::Read, SourceShare());
     if (!source) continue;
     const uint64_t size = source->Size();
-    if (size < kAheadMinimum || size > block) continue;
+    if (size == 0 || size > block) continue;
     ahead.Add(path, item.CompressionMode, *source, size);
   }
   ahead.Send();
@@ -189,18 +191,21 @@ void TZipArchiver::CommitUpdate() {
       rollback();
       return;
     }
-    IFile* out = stream_.get();
+    IFile* target = stream_.get();
     OldExtents extents;
     if (inPlace) {
       if (!stream_->Seek(0) || !stream_->Truncate()) Raise(err::kWriteError);
     } else {
       next = CreateBeside(FileName, nextPath);
       if (!next) Raise(err::kWriteError);
-      out = next.get();
+      target = next.get();
       for (size_t i = 0; i < oldCount; ++i)
         extents.Add(items[i].Modified ? oldVersionOf(i).LocalHeaderOffset() : items[i].LocalHeaderOffset());
       extents.Close(oldLayout.centralDirOffset);
     }
+    // Dropped unwritten when the new archive is given up.
+    BufferedOutput buffered(*target);
+    IFile* out = &buffered;
     std::vector<uint8_t> buffer;
     std::vector<uint64_t> newOffset(oldCount, 0);
     // Copies an old entry as it is, through the disk-full handling; false when cancelled there.
@@ -277,6 +282,7 @@ void TZipArchiver::CommitUpdate() {
       }
       ++FProcessedFileNo;
     }
+    if (!FProgressCancel && !aborted) DrainOutput(buffered);
     if (FProgressCancel || aborted) {
       rollback();
       return;
@@ -290,13 +296,15 @@ void TZipArchiver::CommitUpdate() {
     }
     dir_->Bind(out);
     dir_->SaveDir(true, Options.OEMFileNames);
+    if (!buffered.Drain()) Raise(err::kWriteError);
+    dir_->Bind(target);
     DoOverallProgress(100, TZipProgressPhase::ppEnd);
     if (FProgressCancel) {
       rollback();
       return;
     }
     // The new archive must be on the disk before it replaces the old one.
-    if ((Options.FlushBuffers || next) && !out->Flush()) Raise(err::kWriteError);
+    if ((Options.FlushBuffers || next) && !target->Flush()) Raise(err::kWriteError);
     if (next) ReplaceWithNew(std::move(next), nextPath);
     moved.clear();
     for (auto& item : items) item.Modified = false;

@@ -229,7 +229,9 @@ TEST(ProgressHandlersWithEngine, CancelDuringALargeFileLeavesAnEmptyArchiveAndNo
 TEST(ProgressHandlersWithEngine, FileThatCannotBeReadAbandonsWithTheEngineMessage) {
   EngineRig rig;
   const fs::path victim = rig.source / "sub" / "deeper" / "c.txt";
-  // The file vanishes between listing and reading, as a locked one fails to open.
+  // The file vanishes between listing and reading, as a locked one fails to open. With one
+  // thread nothing is read ahead, so it is first read at its turn.
+  rig.archiver.CompressionThreads = 1;
   rig.view.onLabel = [&](const std::wstring&) { fs::remove(victim); };
   EXPECT_THROW(rig.Pack(), EAbort);
   ASSERT_GE(rig.journal.size(), 3u);

@@ -78,6 +78,7 @@ TEST(ZipOperations, ReplacingAnEarlyEntryKeepsTheLaterOnes) {
     std::wstring first = ListNames(dir / "x.zip")[0];
     WriteFile(dir.path() / "two" / P(first), "replaced");
     ProgramArchiver a;
+    a.CompressionThreads = 1;  // so that the file is first read at its turn, after it is gone
     a.OnProcessFileFailure = [](TZipArchiver*, const std::wstring&, TZipProcessOperation op, int, int,
                                 const std::wstring&, TZipAction& action) {
       EXPECT_EQ(op, TZipProcessOperation::poUpdate);
@@ -205,6 +206,7 @@ TEST(ZipOperations, RetryIgnoreAndAbortOfAFailingSource) {
     WriteFile(dir / "src/keep.txt", "keep");
     WriteFile(dir / "src/gone.txt", "gone");
     ProgramArchiver a;
+    a.CompressionThreads = 1;  // so that the file is first read at its turn, after it is gone
     int failures = 0;
     a.OnFileProgress = [&](TZipArchiver*, const std::wstring& name, double, TZipProcessOperation,
                            TZipProgressPhase phase, bool&) {

@@ -53,6 +53,7 @@ TEST(ZipSafety, AChangeThatStopsLeavesTheOldArchiveByteForByte) {
       {"cancel at the last overall event", cancelOverall(TZipProgressPhase::ppEnd), 0},
       {"a failing source, answered with abort",
        [](TZipArchiver& a, FaultFs&, ExistingArchive& x) {
+         a.CompressionThreads = 1;  // so that the file is first read at its turn, after it is gone
          a.OnFileProgress = [&x](TZipArchiver*, const std::wstring& name, double, TZipProcessOperation,
                                  TZipProgressPhase phase, bool&) {
            if (phase == TZipProgressPhase::ppStart && name.find(L"new.txt") != std::wstring::npos)
@@ -158,6 +159,7 @@ TEST(ZipSafety, AChangeThatSucceedsReplacesTheArchiveInOneStep) {
 TEST(ZipSafety, AnIgnoredReplacementKeepsTheOldVersion) {
   ExistingArchive x;
   ProgramArchiver a;
+  a.CompressionThreads = 1;  // so that the file is first read at its turn, after it is gone
   std::vector<int> failures;
   a.OnFileProgress = [&](TZipArchiver*, const std::wstring& name, double, TZipProcessOperation,
                          TZipProgressPhase phase, bool&) {

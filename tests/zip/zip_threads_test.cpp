@@ -305,15 +305,6 @@ TEST(ZipThreads, CancelAndFailuresAmongSmallFilesBehaveAsWithOneThread) {
          at("s060.txt", start, [](FaultFs& f, Recorder&, bool&) { f.lockedSource.clear(); })(a, f, rec);
        },
        [&](const Events& e) { return count(e, "failure") == 0 && count(e, "file s060.txt 2") == 1; }},
-      {"file locked at its turn, after it could be read ahead",
-       at("s060.txt", start, [](FaultFs& f, Recorder&, bool&) { f.lockedSource = L"s060.txt"; }),
-       [&](const Events& e) { return count(e, "failure s060.txt 33") == 1 && count(e, "file s060.txt 2") == 0; }},
-      {"file changed at its turn, same size",
-       at("s060.txt", start, [&src](FaultFs&, Recorder&, bool&) {
-         const std::string before = ReadFile(src / "s060.txt");
-         WriteFile(src / "s060.txt", std::string(before.size(), 'x'));
-       }),
-       [&](const Events& e) { return count(e, "file s060.txt 2") == 1; }},
       {"small file shorter than its size",
        [](TZipArchiver&, FaultFs& f, Recorder&) {
          f.faultySource = L"s061.txt";
@@ -331,23 +322,20 @@ TEST(ZipThreads, CancelAndFailuresAmongSmallFilesBehaveAsWithOneThread) {
          f.shortWrites = 2;
          rec.diskFullCancel = true;
        }),
-       [&](const Events& e) { return count(e, "disk full") == 1 && count(e, "file s070.txt 2") == 0; }},
-  };
-  // The file one row changes is put back, with its time, which the archive stores.
-  const std::string s060 = ReadFile(src / "s060.txt");
-  const auto s060Time = fs::last_write_time(src / "s060.txt");
-  auto restore = [&] {
-    WriteFile(src / "s060.txt", s060);
-    fs::last_write_time(src / "s060.txt", s060Time);
+       // Small writes are gathered and reach the disk a little later, so the disk may fill
+       // after s070 is done; the run ends there all the same.
+       [&](const Events& e) {
+         auto full = std::find(e.begin(), e.end(), "disk full");
+         return count(e, "disk full") == 1 && std::find(e.begin(), full, "file s070.txt 1 0.000000") != full &&
+                std::none_of(full, e.end(), [](const std::string& line) { return line.rfind("file ", 0) == 0; });
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    restore();
     Outcome one = AddWith(1, src, dir / "c1.zip", row.arrange);
     EXPECT_TRUE(row.happened(one.events)) << ::testing::PrintToString(one.events);
     for (int threads : {2, 4}) {
       SCOPED_TRACE(threads);
-      restore();
       Outcome many = AddWith(threads, src, dir / "c4.zip", row.arrange);
       EXPECT_EQ(many.events, one.events);
       EXPECT_EQ(many.error, one.error);
@@ -355,6 +343,26 @@ TEST(ZipThreads, CancelAndFailuresAmongSmallFilesBehaveAsWithOneThread) {
       EXPECT_TRUE(many.bytes == one.bytes) << "archives differ";
     }
   }
+}
+
+// A small file read ahead without fault is written from that reading and not opened again:
+// locked and rewritten by its start event, it still goes in as it was, with no failure.
+TEST(ZipThreads, ASmallFileReadAheadIsWrittenAsRead) {
+  ScratchDir dir;
+  fs::path src = MakeThreadTree(dir);
+  const std::string before = ReadFile(src / "s060.txt");
+  Outcome many = AddWith(4, src, dir / "a.zip", [&](TZipArchiver&, FaultFs& f, Recorder& rec) {
+    rec.onFile = [&](const std::string& name, TZipProgressPhase phase, double, bool&) {
+      if (name != "s060.txt" || phase != TZipProgressPhase::ppStart) return;
+      f.lockedSource = L"s060.txt";
+      WriteFile(src / "s060.txt", std::string(before.size(), 'x'));
+    };
+  });
+  EXPECT_TRUE(many.error.empty()) << many.error;
+  EXPECT_EQ(std::count(many.events.begin(), many.events.end(), "file s060.txt 2 100.000000"), 1);
+  for (const std::string& e : many.events) EXPECT_NE(e.rfind("failure", 0), 0u) << e;
+  ASSERT_TRUE(ExtractTree(dir / "a.zip", dir / "out").empty());
+  EXPECT_EQ(ReadFile(dir / "out/s060.txt"), before);
 }
 
 }  // namespace
