@@ -68,6 +68,7 @@ TEST(ZipWindows, AnIgnoredReplacementThatDiffersInCaseKeepsTheOldVersion) {
   ASSERT_TRUE(AddTree(dir / "x.zip", dir / "one").empty());
   WriteFile(dir / "two/readme.txt", "new version");
   ProgramArchiver a;
+  a.CompressionThreads = 1;  // so that the file is first read at its turn, after it is gone
   std::vector<std::wstring> failed;
   a.OnFileProgress = [&](TZipArchiver*, const std::wstring& name, double, TZipProcessOperation,
                          TZipProgressPhase phase, bool&) {
