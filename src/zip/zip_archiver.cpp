@@ -116,8 +116,9 @@ void TZipArchiver::OpenArchive(uint16_t mode) {
 // A new file beside `path`, under a name nobody could have prepared: it must not exist in any form.
 std::unique_ptr<IFile> TZipArchiver::CreateBeside(const std::wstring& path, std::wstring& created) {
   static std::atomic<uint32_t> counter{0};
-  std::random_device random;
-  const uint32_t salt = random() ^ static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // Drawn once: starting the system's random source can cost more than a small change.
+  static const uint32_t processSalt = std::random_device{}();
+  const uint32_t salt = processSalt ^ static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (int attempt = 0; attempt < 32; ++attempt) {
     wchar_t suffix[32];
     std::swprintf(suffix, 32, L".%08x.tmp", salt + 0x9E3779B9u * ++counter);
