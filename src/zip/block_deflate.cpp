@@ -85,6 +85,7 @@ size_t DeflateBlockSize(int level) {
 void CompressBlock(DeflateBlock& b, DeflaterCache& deflaters) {
   b.ok = false;
   b.outputSize = 0;
+  if (b.fill) b.fill(b);
   if (b.pieces.empty()) {
     b.crc = Crc32(b.input.data(), b.inputSize);
     b.ok = DeflateInto(deflaters, b.input.data(), b.inputSize, b.dictionary, b.last, b.level, b.output, b.outputSize);
@@ -93,8 +94,12 @@ void CompressBlock(DeflateBlock& b, DeflaterCache& deflaters) {
   static const std::vector<uint8_t> kNoDictionary;
   size_t at = 0;
   for (DeflatePiece& p : b.pieces) {
-    p.crc = Crc32(b.input.data() + at, p.inputSize);
     p.outputBegin = b.outputSize;
+    if (!p.present) {
+      p.outputSize = 0;
+      continue;
+    }
+    p.crc = Crc32(b.input.data() + at, p.inputSize);
     if (!DeflateInto(deflaters, b.input.data() + at, p.inputSize, kNoDictionary, true, b.level, b.output, b.outputSize)) return;
     p.outputSize = b.outputSize - p.outputBegin;
     at += p.inputSize;
@@ -138,6 +143,7 @@ DeflateBlock* DeflatePool::Take() {
 
 void DeflatePool::GiveBack(DeflateBlock* block) {
   block->pieces.clear();
+  block->fill = nullptr;
   spare_.push_back(block);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,7 @@ size_t DeflateBlockSize(int level);
 // input, and its deflate stream follows the previous one's in the output.
 struct DeflatePiece {
   size_t inputSize = 0;
+  bool present = true;  // false: the file could not be read, and the piece holds nothing
   size_t outputBegin = 0;
   size_t outputSize = 0;
   uint32_t crc = 0;
@@ -39,6 +41,9 @@ struct DeflateBlock {
   // When not empty, the input is several whole files, each deflated as a stream of its own;
   // one hand-over to a worker then serves many tiny files.
   std::vector<DeflatePiece> pieces;
+  // When set, gathers the input on the thread that compresses, just before: small files are
+  // then opened and read by the workers too.
+  std::function<void(DeflateBlock&)> fill;
   // Result.
   std::vector<uint8_t> output;
   size_t outputSize = 0;

@@ -56,6 +56,8 @@ struct FsError {
   std::wstring text;
 };
 
+// Open, and the files it returns, serve several threads at once (each file one thread at a
+// time): the workers read small files ahead while the caller writes the archive.
 class IFileSystem {
  public:
   virtual ~IFileSystem() = default;

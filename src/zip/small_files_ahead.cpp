@@ -26,7 +26,7 @@ bool SmallFilesAhead::Hungry() const { return bytesAhead_ < kAheadBytes / 2 && f
 
 bool SmallFilesAhead::Full() const { return bytesAhead_ >= kAheadBytes || files_.size() >= kAheadFiles; }
 
-bool SmallFilesAhead::Add(const std::wstring& path, int level, IFile& source, uint64_t size) {
+void SmallFilesAhead::Add(const std::wstring& path, int level, uint64_t size) {
   if (gathering_ && batches_.back().block->level != level) Send();
   if (!gathering_) {
     DeflateBlock* b = pool_.Take();
@@ -35,34 +35,44 @@ bool SmallFilesAhead::Add(const std::wstring& path, int level, IFile& source, ui
     b->inputSize = 0;
     b->dictionary.clear();
     b->pieces.clear();
-    batches_.push_back({b, 0});
+    batches_.emplace_back();
+    batches_.back().block = b;
     gathering_ = true;
   }
   Batch& batch = batches_.back();
-  DeflateBlock& b = *batch.block;
   const size_t n = static_cast<size_t>(size);
-  if (b.input.size() < b.inputSize + n) b.input.resize(b.inputSize + n);
-  if (source.Read(b.input.data() + b.inputSize, n) != n) return false;
   DeflatePiece piece;
   piece.inputSize = n;
-  b.pieces.push_back(piece);
-  b.inputSize += n;
-  files_.push_back({path, batch.block, b.pieces.size() - 1});
+  batch.block->pieces.push_back(piece);
+  batch.paths.push_back(path);
+  files_.push_back({path, batch.block, batch.block->pieces.size() - 1, n});
   ++batch.files;
+  batch.bytes += n;
   bytesAhead_ += n;
-  if (b.inputSize >= kBatchBytes || b.pieces.size() >= kBatchFiles) Send();
-  return true;
+  if (batch.bytes >= kBatchBytes || batch.files >= kBatchFiles) Send();
 }
 
 void SmallFilesAhead::Send() {
   if (!gathering_) return;
   gathering_ = false;
   Batch& batch = batches_.back();
-  if (batch.files == 0) {
-    pool_.GiveBack(batch.block);
-    batches_.pop_back();
-    return;
-  }
+  // Read on the worker: a file counts only when it opens, still has its listed size, and
+  // yields all of it; any other is left out and read at its turn.
+  batch.block->fill = [this, paths = std::move(batch.paths), bytes = batch.bytes](DeflateBlock& b) {
+    if (b.input.size() < bytes) b.input.resize(bytes);
+    size_t at = 0;
+    for (size_t i = 0; i < b.pieces.size(); ++i) {
+      DeflatePiece& p = b.pieces[i];
+      auto source = fs_.Open(paths[i], FileAccess::Read, share_);
+      if (source && source->Size() == p.inputSize && source->Read(b.input.data() + at, p.inputSize) == p.inputSize) {
+        at += p.inputSize;
+      } else {
+        p.present = false;
+        p.inputSize = 0;
+      }
+    }
+    b.inputSize = at;
+  };
   pool_.Submit(batch.block);
 }
 
@@ -82,11 +92,11 @@ std::optional<PreparedMember> SmallFilesAhead::Take(const std::wstring& path) {
     if (b.block == file.batch) batch = &b;
   ++batch->taken;
   DeflateBlock& b = *file.batch;
-  const DeflatePiece& p = b.pieces[file.piece];
-  bytesAhead_ -= p.inputSize;
+  bytesAhead_ -= file.size;
   pool_.Wait(&b);
+  const DeflatePiece& p = b.pieces[file.piece];
   // A batch zlib refused is read again at its turn, where the failure is reported as ever.
-  if (!b.ok) return std::nullopt;
+  if (!b.ok || !p.present) return std::nullopt;
   PreparedMember m;
   m.size = p.inputSize;
   m.crc = p.crc;

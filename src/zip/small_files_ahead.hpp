@@ -1,13 +1,15 @@
 #pragma once
-// Small files read on the caller's thread ahead of their turn and deflated by the workers in
-// the meantime, so that a tree of many small files keeps every core busy. The writer takes
-// them strictly in order; a file that could not be read ahead is simply not there, and is
-// read at its turn as with one thread, so its failure comes where it always did.
+// Small files read and deflated by the workers ahead of their turn, so that a tree of many
+// small files keeps every core busy and the caller's thread only writes. The writer takes them
+// strictly in order, each before its first event; a file that could not be read ahead is
+// simply not there, and is read at its turn as with one thread, so its failure comes where it
+// always did.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "zip/file_system.hpp"
 #include "zip/member_io.hpp"
@@ -19,7 +21,8 @@ struct DeflateBlock;
 
 class SmallFilesAhead {
  public:
-  explicit SmallFilesAhead(DeflatePool& pool) : pool_(pool) {}
+  // The files are opened through `fs` with `share`, on the workers.
+  SmallFilesAhead(DeflatePool& pool, IFileSystem& fs, FileShare share) : pool_(pool), fs_(fs), share_(share) {}
   // Work still queued or running is waited for and thrown away.
   ~SmallFilesAhead();
   SmallFilesAhead(const SmallFilesAhead&) = delete;
@@ -29,11 +32,12 @@ class SmallFilesAhead {
   bool Hungry() const;
   // No more may be read now: the bytes and files ahead are bounded whatever the tree.
   bool Full() const;
-  // Reads all `size` bytes of `source`, to be deflated at `level`; false when it came back short.
-  bool Add(const std::wstring& path, int level, IFile& source, uint64_t size);
-  // Hands the files read since the last call to the workers.
+  // Queues the file `path`, listed with `size` bytes, to be read and deflated at `level`.
+  void Add(const std::wstring& path, int level, uint64_t size);
+  // Hands the files queued since the last call to the workers.
   void Send();
-  // The file `path` when it is the next one read ahead, compressed; valid until the next call.
+  // The file `path` when it is the next one queued and could be read whole with its listed
+  // size, compressed; valid until the next call.
   std::optional<PreparedMember> Take(const std::wstring& path);
 
  private:
@@ -41,14 +45,19 @@ class SmallFilesAhead {
     std::wstring path;
     DeflateBlock* batch;
     size_t piece;
+    size_t size;
   };
   struct Batch {
-    DeflateBlock* block;
-    size_t files;
+    DeflateBlock* block = nullptr;
+    size_t files = 0;
     size_t taken = 0;
+    size_t bytes = 0;
+    std::vector<std::wstring> paths;  // while gathered; then the workers' to read
   };
 
   DeflatePool& pool_;
+  IFileSystem& fs_;
+  FileShare share_;
   std::deque<File> files_;
   std::deque<Batch> batches_;  // oldest first; the last one is being gathered until sent
   bool gathering_ = false;

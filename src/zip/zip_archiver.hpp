@@ -140,9 +140,10 @@ class TZipArchiver {
   void AddPending(const std::wstring& fullPath, const FileInfo& info, bool folder);
   std::wstring StoredNameBelow(const std::wstring& path, const std::wstring& base) const;
   void CommitUpdate();
-  MemberResult WriteEntry(TDirItem& item, IFile& out);
+  // `prepared`: the file as read and deflated ahead, written instead of opening it now.
+  MemberResult WriteEntry(TDirItem& item, IFile& out, const PreparedMember* prepared);
   DeflatePool& Pool();
-  // Reads the small files from `next` on ahead of the writer while the workers run short.
+  // Queues the small files from `next` on for the workers to read ahead while they run short.
   void ReadSmallFilesAhead(SmallFilesAhead& ahead, size_t& next);
   std::wstring SourcePathOf(const TDirItem& item) const;
   std::wstring EventNameOf(const TDirItem& item) const;
@@ -170,7 +171,6 @@ class TZipArchiver {
   std::unique_ptr<IFile> stream_;
   std::unique_ptr<TZipDirManager> dir_;
   std::unique_ptr<DeflatePool> deflatePool_;  // made on first use, kept for the next files
-  SmallFilesAhead* smallAhead_ = nullptr;  // files read ahead during a commit with several threads
   int updateCount_ = 0;
   // What an update may have to undo: the entries from this count on are new, and the old
   // versions of the entries it replaces, by position. No copy of the whole list is kept.

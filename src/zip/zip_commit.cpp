@@ -53,7 +53,7 @@ std::wstring TZipArchiver::EventNameOf(const TDirItem& item) const {
   return name;
 }
 
-MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
+MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out, const PreparedMember* prepared) {
   const std::wstring path = SourcePathOf(item);
   MemberWriteOptions options;
   options.zip64Mode = Zip64Mode;
@@ -82,11 +82,9 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out) {
   if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) Raise(err::kPathTooLong, {path});
   // A file read ahead without fault is written from that reading; one that could not be read
   // ahead is opened now, so that its failure comes at its turn as with one thread.
-  if (smallAhead_) {
-    if (std::optional<PreparedMember> prepared = smallAhead_->Take(path)) {
-      options.prepared = &*prepared;
-      return WriteMember(out, item, nullptr, options, callbacks);
-    }
+  if (prepared) {
+    options.prepared = prepared;
+    return WriteMember(out, item, nullptr, options, callbacks);
   }
   auto source = fs_.Open(path, FileAccess::Read, SourceShare());
   if (!source) Raise(err::kCannotOpenFile, {path});
@@ -110,12 +108,7 @@ void TZipArchiver::ReadSmallFilesAhead(SmallFilesAhead& ahead, size_t& next) {
     if (item.Zip64ExtInfo.uncompSize == 0 || item.Zip64ExtInfo.uncompSize > block) continue;
     const std::wstring path = SourcePathOf(item);
     if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) continue;
-    // Opened with the same sharing as at its turn; whatever fails here is left to that turn.
-    auto source = fs_.Open(path, FileAccess::Read, SourceShare());
-    if (!source) continue;
-    const uint64_t size = source->Size();
-    if (size == 0 || size > block) continue;
-    ahead.Add(path, item.CompressionMode, *source, size);
+    ahead.Add(path, item.CompressionMode, item.Zip64ExtInfo.uncompSize);
   }
   ahead.Send();
 }
@@ -229,12 +222,7 @@ void TZipArchiver::CommitUpdate() {
     // With several threads, small files are read ahead and deflated while earlier ones are
     // written; whatever is still ahead when the loop ends is thrown away.
     std::unique_ptr<SmallFilesAhead> ahead;
-    if (Pool().Threads() > 1) ahead = std::make_unique<SmallFilesAhead>(Pool());
-    struct AheadScope {
-      SmallFilesAhead*& slot;
-      ~AheadScope() { slot = nullptr; }
-    } aheadScope{smallAhead_};
-    smallAhead_ = ahead.get();
+    if (Pool().Threads() > 1) ahead = std::make_unique<SmallFilesAhead>(Pool(), fs_, SourceShare());
     size_t nextAhead = 0;
 
     bool aborted = false;
@@ -248,15 +236,18 @@ void TZipArchiver::CommitUpdate() {
       }
       const uint64_t start = out->Position();
       const std::wstring eventName = EventNameOf(item);
+      // Taken before the file's first event: what was read ahead was read before it too.
+      std::optional<PreparedMember> prepared;
       if (ahead) {
         nextAhead = std::max(nextAhead, i);
         ReadSmallFilesAhead(*ahead, nextAhead);
+        if (!item.IsFolder()) prepared = ahead->Take(SourcePathOf(item));
       }
       for (;;) {
         try {
           DoFileProgress(eventName, 0, TZipProgressPhase::ppStart);
           if (FProgressCancel) break;
-          if (WriteEntry(item, *out) == MemberResult::Cancelled) break;
+          if (WriteEntry(item, *out, prepared ? &*prepared : nullptr) == MemberResult::Cancelled) break;
           FProcessedFilesSize += item.Zip64ExtInfo.uncompSize;
           DoFileProgress(eventName, 100, TZipProgressPhase::ppEnd);
           item.Modified = false;

@@ -270,12 +270,22 @@ std::unique_ptr<IFile> FaultFs::Wrap(std::unique_ptr<IFile> file) {
   return std::make_unique<FaultFile>(std::move(file), *this);
 }
 
+void FaultFs::SetLockedSource(const std::wstring& name) {
+  std::lock_guard<std::mutex> guard(lockedMutex_);
+  lockedSource_ = name;
+}
+
 std::unique_ptr<IFile> FaultFs::Open(const std::wstring& p, FileAccess a, FileShare s, FsError* e) {
   auto named = [&p](const std::wstring& name) {
     return !name.empty() && p.size() > name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0 &&
            IsPathSep(p[p.size() - name.size() - 1]);
   };
-  if (a == FileAccess::Read && named(lockedSource)) {
+  std::wstring locked;
+  {
+    std::lock_guard<std::mutex> guard(lockedMutex_);
+    locked = lockedSource_;
+  }
+  if (a == FileAccess::Read && named(locked)) {
     if (e) *e = {32, L"The file is in use by another program."};
     return nullptr;
   }

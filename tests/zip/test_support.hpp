@@ -2,6 +2,7 @@
 // Helpers for the archive engine's tests: scratch folders, files, hand-made archives.
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,8 +95,9 @@ class FaultFs : public IFileSystem {
   std::wstring faultySource;
   std::optional<uint64_t> sourceSize;
   bool shortSourceReads = false;
-  // Opening a file of this name for reading fails, as when another program holds it.
-  std::wstring lockedSource;
+  // Opening a file of this name for reading fails, as when another program holds it; empty:
+  // none. May change during a run, while the workers open files too.
+  void SetLockedSource(const std::wstring& name);
 
   std::optional<std::vector<FileInfo>> List(const std::wstring& f, FsError* e) override { return real.List(f, e); }
   std::optional<FileInfo> Stat(const std::wstring& p) override { return real.Stat(p); }
@@ -114,6 +116,9 @@ class FaultFs : public IFileSystem {
 
  private:
   std::unique_ptr<IFile> Wrap(std::unique_ptr<IFile> file);
+
+  std::mutex lockedMutex_;
+  std::wstring lockedSource_;
 };
 
 // Files of a folder (not below it), by name.

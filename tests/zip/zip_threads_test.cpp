@@ -276,10 +276,10 @@ TEST(ZipThreads, CancelAndFailuresAmongSmallFilesBehaveAsWithOneThread) {
   auto cancel = [](FaultFs&, Recorder&, bool& c) { c = true; };
   auto locked = [](TZipAction answer) -> Arrange {
     return [answer](TZipArchiver&, FaultFs& f, Recorder& rec) {
-      f.lockedSource = L"s060.txt";
+      f.SetLockedSource(L"s060.txt");
       rec.failureAnswer = answer;
       // A retry finds the file free again and must read it anew.
-      if (answer == TZipAction::fxaRetry) rec.onFailure = [&f] { f.lockedSource.clear(); };
+      if (answer == TZipAction::fxaRetry) rec.onFailure = [&f] { f.SetLockedSource(L""); };
     };
   };
   const auto start = TZipProgressPhase::ppStart, process = TZipProgressPhase::ppProcess;
@@ -301,8 +301,8 @@ TEST(ZipThreads, CancelAndFailuresAmongSmallFilesBehaveAsWithOneThread) {
        [&](const Events& e) { return count(e, "failure s060.txt 33") == 1 && count(e, "file s060.txt 2") == 1; }},
       {"file busy until its turn",
        [&](TZipArchiver& a, FaultFs& f, Recorder& rec) {
-         f.lockedSource = L"s060.txt";
-         at("s060.txt", start, [](FaultFs& f, Recorder&, bool&) { f.lockedSource.clear(); })(a, f, rec);
+         f.SetLockedSource(L"s060.txt");
+         at("s060.txt", start, [](FaultFs& f, Recorder&, bool&) { f.SetLockedSource(L""); })(a, f, rec);
        },
        [&](const Events& e) { return count(e, "failure") == 0 && count(e, "file s060.txt 2") == 1; }},
       {"small file shorter than its size",
@@ -354,7 +354,7 @@ TEST(ZipThreads, ASmallFileReadAheadIsWrittenAsRead) {
   Outcome many = AddWith(4, src, dir / "a.zip", [&](TZipArchiver&, FaultFs& f, Recorder& rec) {
     rec.onFile = [&](const std::string& name, TZipProgressPhase phase, double, bool&) {
       if (name != "s060.txt" || phase != TZipProgressPhase::ppStart) return;
-      f.lockedSource = L"s060.txt";
+      f.SetLockedSource(L"s060.txt");
       WriteFile(src / "s060.txt", std::string(before.size(), 'x'));
     };
   });
