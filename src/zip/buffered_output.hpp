@@ -43,7 +43,7 @@ class BufferedOutput final : public IFile {
   IFile& file_;
   std::unique_ptr<uint8_t[]> buffer_;
   size_t capacity_;
-  uint64_t base_;      // where in the file the gathered bytes go; the file is positioned there
+  uint64_t base_;      // where in the file the gathered bytes go
   size_t length_ = 0;  // bytes gathered
   uint64_t pos_;       // the position callers see
   uint64_t fileEnd_;   // the end of what the file itself holds
