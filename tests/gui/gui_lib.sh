@@ -103,9 +103,19 @@ stop() {  # WM_CLOSE ends the program; one that has just shown a completion noti
   drv close tb_form
   until_true ended || fail "the program did not end after closing its main window"
 }
-# A click is posted by a driver run of its own; one that Wine failed to carry out is a failure
-# here, not a click the program left unanswered.
-click() { drv click "$@" || fail "click on $* posted"; }
+# A click is posted by a driver run of its own. The driver finds every control before it posts
+# anything, so a run that ended with an error posted nothing and is safe to repeat; Wine ends
+# such a run now and then on a loaded machine without a word (its messages are switched off).
+# One that never gets through is a failure here, not a click the program left unanswered.
+click() {
+  local attempt
+  for attempt in 1 2 3; do
+    drv click "$@" && return 0
+    echo "click on [$*]: driver run $attempt failed, nothing posted" >> "$driver_log"
+    sleep 1
+  done
+  fail "click on $* posted"
+}
 filled() { [ -n "$(drv text "$1" "$2")" ]; }  # filled WINDOW CONTROL: the control has a text
 box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed and gone
   check "$1" "$2" "$(drv box 120000)"

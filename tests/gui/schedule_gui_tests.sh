@@ -36,11 +36,11 @@ configure() {  # configure NAME [lang=N] [KEY=VALUE...]: also a standard folder 
 start() { start_program "$@"; }
 panel_width() { drv rect ext_form | cut -d' ' -f3; }
 open_panel() {
-  drv click tb_form menu_img
+  click tb_form menu_img
   check_soon "panel open" "450" panel_width
 }
 close_panel() {
-  drv click tb_form menu_img
+  click tb_form menu_img
   check_soon "panel closed" "0" drv visible ext_form
 }
 key() { settings "$1" | grep "^$2=" ; }
@@ -90,11 +90,11 @@ check "standard folder shown" "$root_win\\shown\\" "$(drv text ext_form autoDir_
 check "daily time shown" "23:05:00" "$(drv time ext_form auto_bck_time)"
 check "switch caption, German" "Autobackup aktivieren" "$(drv text ext_form auto_button)"
 shot settings_stored_de tb_form ext_form
-drv click tb_form en_lang
+click tb_form en_lang
 check_soon "switch caption, English" "Activate Auto-Backup" drv text ext_form auto_button
 check "boxes kept in English" "1 0 1" "$(drv checked ext_form std_dir_checked) $(drv checked ext_form no_msg_check) $(drv checked ext_form close_tb_bck_check)"
 shot settings_stored_en tb_form ext_form
-drv click tb_form de_lang
+click tb_form de_lang
 check_soon "German again" "Autobackup aktivieren" drv text ext_form auto_button
 close_panel
 stop
@@ -104,38 +104,38 @@ configure controls "Auto_dir=$root_win\\controls\\" STD_DIR_Checked=1 close_tb_b
 mkdir -p "$root/chosen"
 start controls
 open_panel
-drv click ext_form close_tb_bck_check
+click ext_form close_tb_bck_check
 check_soon "close box unticked writes 0" "close_tb_bck_check=0" key controls close_tb_bck_check
-drv click ext_form std_dir_checked
+click ext_form std_dir_checked
 check_soon "standard folder box unticked writes 0" "STD_DIR_Checked=0" key controls STD_DIR_Checked
-drv click ext_form no_msg_check
+click ext_form no_msg_check
 check_soon "no-message box ticked writes 1" "no_msg_check=1" key controls no_msg_check
 drv set-time ext_form auto_bck_time 23:05:00 || fail "time picker set"
 check_soon "time picker writes Auto_Time" "Auto_Time=23:05:00" key controls Auto_Time
 close_panel
-drv click tb_form bck_save
+click tb_form bck_save
 check_soon "without the standard folder the backup asks for a folder" "folder" drv dialogs
 drv dialog-cancel
 check_soon "folder dialog cancelled" "none" drv dialogs
 open_panel
-drv click ext_form std_dir_checked
+click ext_form std_dir_checked
 check_soon "standard folder box ticked writes 1" "STD_DIR_Checked=1" key controls STD_DIR_Checked
-drv click ext_form autoDir_label
+click ext_form autoDir_label
 box_is "MSG_14 before the folder dialog" "Bitte sicherstellen, dass das Verzeichnis jederzeit verfügbar und beschreibbar ist!"
 drv folder-dialog "$root_win\\chosen" || fail "folder dialog for the standard folder"
 check_soon "chosen folder stored with a backslash" "Auto_dir=$root_win\\chosen\\" key controls Auto_dir
 check "chosen folder shown" "$root_win\\chosen\\" "$(drv text ext_form autoDir_label)"
 close_panel
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "with the standard folder the backup starts at once" "$msg1"
 name="$(catalogued controls 1)" || fail "manual backup catalogued"
 check "set written into the chosen standard folder" "1" "$(ls "$root/chosen" | grep -c "^${name:-none}$")"
 check "program still running with the close box unticked" "1" "$(drv visible tb_form)"
 open_panel
-drv click ext_form close_tb_bck_check
+click ext_form close_tb_bck_check
 check_soon "close box ticked writes 1" "close_tb_bck_check=1" key controls close_tb_bck_check
 close_panel
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "second backup starts" "$msg1"
 catalogued controls 2 >/dev/null || fail "second backup catalogued"
 until_true ended && pass "the program ends after the backup with the close box ticked" || fail "the program ends after the backup with the close box ticked"
@@ -146,14 +146,14 @@ wine reg add 'HKCU\Software\Wine\AppDefaults\brimvault_w7.exe' /v Version /t REG
 configure quiet "Auto_dir=$root_win\\quiet\\" STD_DIR_Checked=1
 mv "$work/quiet/brimvault.exe" "$work/quiet/brimvault_w7.exe"
 program_file=brimvault_w7.exe start quiet
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "quiet: MSG_1" "$msg1"
 box_is "quiet: completion box while the box is unticked" "Backup erfolgreich!"
 open_panel
-drv click ext_form no_msg_check
+click ext_form no_msg_check
 check_soon "quiet: no-message box writes 1" "no_msg_check=1" key quiet no_msg_check
 close_panel
-drv click tb_form bck_save
+click tb_form bck_save
 box_is "quiet: MSG_1 again" "$msg1"
 catalogued quiet 2 >/dev/null || fail "quiet: second set catalogued"
 check_soon "quiet: commands back after the run" "1" drv enabled tb_form bck_save
@@ -166,7 +166,7 @@ for lang in 0 1; do
   configure "nofolder$lang" "lang=$lang"
   start "nofolder$lang"
   open_panel
-  drv click ext_form auto_button
+  click ext_form auto_button
   box_is "MSG_13 (lang=$lang)" "$msg13"
   check "no shortcut without a standard folder (lang=$lang)" "absent" "$([ -e "$startup_dir/Brimvault.lnk" ] && echo present || echo absent)"
   check "no task without a standard folder (lang=$lang)" "absent" "$(drv task "$task")"
@@ -182,7 +182,7 @@ start switch
 open_panel
 check "caption while off" "Activate Auto-Backup" "$(drv text ext_form auto_button)"
 tray_before="$(drv tray-list)"
-drv click ext_form auto_button
+click ext_form auto_button
 check_soon "caption while on" "Deactivate Auto-Backup" drv text ext_form auto_button
 check "shortcut: target, arguments, description" "$(program_win switch)| /auto|Autostart Brimvault" \
   "$(drv link "$(winepath -w "$startup_dir/Brimvault.lnk" | tr -d '\r')")"
@@ -196,7 +196,7 @@ import -window root -crop 400x120+0+0 "$work/screenshots/tray_tooltip.png"
 drv taskbar-created || fail "TaskbarCreated handled"
 check "tray icon kept once after TaskbarCreated" "1" "$(own_icons | grep -c .)"
 check "tray tooltip after TaskbarCreated" "Brimvault" "$(drv tray-tip "$(own_icon)")"
-drv click ext_form auto_button
+click ext_form auto_button
 check_soon "caption while off again" "Activate Auto-Backup" drv text ext_form auto_button
 check "shortcut removed" "absent" "$([ -e "$startup_dir/Brimvault.lnk" ] && echo present || echo absent)"
 check "log-on task removed" "absent" "$(drv task "$task")"
@@ -209,7 +209,7 @@ tray_before="$(drv tray-list)"
 configure unattended lang=1 "Auto_dir=$root_win\\unattended\\" Auto_Time=23:59:59
 start unattended
 open_panel
-drv click ext_form auto_button
+click ext_form auto_button
 check_soon "switched on" "Deactivate Auto-Backup" drv text ext_form auto_button
 close_panel
 stop
@@ -229,7 +229,7 @@ drv minimize tb_form
 check_soon "minimised" "1" drv iconic tb_form
 drv tray-click "$(own_icon)" || fail "tray icon of the program clicked"
 check_soon "tray click restores a minimised window" "0" drv iconic tb_form
-drv click tb_form close_label
+click tb_form close_label
 check_soon "close button hides while on" "0" drv visible tb_form
 timeout 60 wine "$work/unattended/brimvault.exe" /auto >/dev/null 2>&1
 check "a second copy with /auto leaves the hidden one hidden" "0" "$(sleep 1; drv visible tb_form)"
@@ -258,7 +258,7 @@ configure daily "Auto_dir=$root_win\\daily\\" STD_DIR_Checked=1 Auto_Time=23:59:
   "Last_Auto_Run=$(date -d yesterday +%Y-%m-%d) 23:59:59"
 start daily
 open_panel
-drv click ext_form auto_button
+click ext_form auto_button
 check_soon "daily: switched on" "Autobackup deaktivieren" drv text ext_form auto_button
 close_panel
 drv foreign-box "Ein anderes Programm" &
