@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the archive engine's libFuzzer target with clang and the sanitizers, seeds it with
-# engine-written and hostile archives and the shared third-party corpus when present, runs it for
-# a bounded time (default 60 s), and fails on a crash, a sanitizer report, or a name the engine
-# created outside its target folder. The target works on an in-memory file system.
+# engine-written and hostile archives and the shared third-party corpus when present, runs it
+# for a bounded time (default 60 s) with one fuzzer per core, and fails on a crash, a sanitizer
+# report, or a name the engine created outside its target folder. The target works on an
+# in-memory file system.
 # Usage: scripts/lib/fuzz-zip.sh [seconds]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -34,7 +35,8 @@ done
 
 # The target writes nothing to disk; a sentinel folder beside the scratch folder must stay empty.
 work="$(mktemp -d "${TMPDIR:-/tmp}/brv-fuzz.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+pids=()  # the fuzzers still running when the script is stopped end with it
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 mkdir -p "$work/scratch" "$work/corpus" "$work/sentinel"
 
 # Seeds: hostile names in hand-made archives, plus archives written by the engine itself.
@@ -137,14 +139,28 @@ export ASAN_OPTIONS="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 # seen fewer than 255 times counts as rare. With this engine's 12,000 features, the rare list
 # then grows into the thousands, and searching it for each feature of each input took a third
 # of all time. Up to 32 sightings still tells the rare features from the common ones.
-status=0
-(cd "$work/scratch" && "$out/zip_reader_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-  -max_len=131072 -entropic_feature_frequency_threshold=32 -print_final_stats=1 -artifact_prefix="$out/" "$work/corpus" "${extra[@]}" >"$out/fuzz.log" 2>&1) || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "fuzz-zip: the fuzzer failed (status $status); see $out/fuzz.log and crash files in $out" >&2
-  tail -40 "$out/fuzz.log" >&2
-  exit 1
-fi
+# One fuzzer per core (up to four) on the same corpus: each writes what it finds there, and
+# libFuzzer reads that folder again every second, so each takes up the others' finds. The
+# inputs a run tries grow with the cores, with no change to what a single process does.
+workers="$(nproc 2>/dev/null || echo 1)"
+[ "$workers" -gt 4 ] && workers=4
+for ((i = 0; i < workers; i++)); do
+  (cd "$work/scratch" && exec "$out/zip_reader_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    -max_len=131072 -entropic_feature_frequency_threshold=32 -print_final_stats=1 \
+    -artifact_prefix="$out/" "$work/corpus" "${extra[@]}" >"$out/fuzz-$i.log" 2>&1) &
+  pids+=($!)
+done
+failed=0
+for ((i = 0; i < workers; i++)); do
+  status=0
+  wait "${pids[$i]}" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "fuzz-zip: fuzzer $i failed (status $status); see $out/fuzz-$i.log and crash files in $out" >&2
+    tail -40 "$out/fuzz-$i.log" >&2
+    failed=1
+  fi
+done
+[ "$failed" = 0 ] || exit 1
 # Nothing may appear outside the scratch folder: not beside it, not in the sentinel, not in /.
 outside="$(find "$work" -mindepth 1 -maxdepth 1 ! -name scratch ! -name corpus ! -name sentinel ! -name seedsrc)"
 if [ -n "$outside" ] || [ -n "$(ls -A "$work/sentinel")" ] || [ -n "$(ls -A "$work/scratch")" ] || [ -e /abs ] || [ -e /x ]; then
@@ -152,6 +168,10 @@ if [ -n "$outside" ] || [ -n "$(ls -A "$work/sentinel")" ] || [ -n "$(ls -A "$wo
   echo "$outside" >&2
   exit 1
 fi
-grep -E '^(Done|#[0-9]+.*DONE)' "$out/fuzz.log" | tail -1 || true
-grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$out/fuzz.log" || true
-echo "fuzz-zip: ok (${seconds}s)"
+total=0
+for ((i = 0; i < workers; i++)); do
+  grep -E '^#[0-9]+.*DONE' "$out/fuzz-$i.log" | tail -1 | sed "s/^/fuzzer $i: /" || true
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/fuzz-$i.log")"
+  total=$((total + ${runs:-0}))
+done
+echo "fuzz-zip: ok (${seconds}s, $workers fuzzers, $total inputs, $((total / seconds)) per second)"
