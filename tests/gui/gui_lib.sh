@@ -104,9 +104,9 @@ stop() {  # WM_CLOSE ends the program; one that has just shown a completion noti
   until_true ended || fail "the program did not end after closing its main window"
 }
 # A click is posted by a driver run of its own. The driver finds every control before it posts
-# anything, so a run that ended with an error posted nothing and is safe to repeat; Wine ends
-# such a run now and then on a loaded machine without a word (its messages are switched off).
-# One that never gets through is a failure here, not a click the program left unanswered.
+# anything, so a run that answered with an error posted nothing and is safe to repeat. One such
+# run in a whole test run once left a click unposted with nothing on the driver's error output.
+# A click that never gets through is a failure here, not a click the program left unanswered.
 click() {
   local attempt
   for attempt in 1 2 3; do
