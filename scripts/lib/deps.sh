@@ -1,7 +1,7 @@
 # Sourced by scripts/run and scripts/test: installs from Debian's packages whatever is missing,
 # so that nothing relies on packages installed by hand.
 brv_packages=(
-  cmake make g++ zlib1g-dev googletest           # native core, tests and tools
+  cmake make g++ zlib1g-dev googletest ccache    # native core, tests and tools
   g++-mingw-w64-x86-64 libz-mingw-w64-dev        # the Windows cross build
   wine wine64 xvfb x11-apps xdotool imagemagick  # running and looking at the program
   zip unzip p7zip-full python3                   # reference tools the archive tests compare with
