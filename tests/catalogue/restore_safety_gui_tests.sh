@@ -43,8 +43,11 @@ same_state() {  # same_state NAME BEFORE
   [ "$now" = "$2" ] && pass "$1" || fail "$1: $(diff <(echo "$2") <(echo "$now") | head -4 | tr '\n' ' ')"
 }
 restore_from() {  # restore_from FOLDER_WIN: the restore button, the set chosen in the dialog
-  drv click tb_form bck_restore
-  soon 1 panel_open >/dev/null
+  # The list's button toggles the panel, which a refused restore leaves open.
+  if [ "$(panel_open)" != 1 ]; then
+    drv click tb_form bck_restore
+    check_soon "list panel open" 1 panel_open
+  fi
   drv select tb_form bck_list 0
   drv click tb_form restore_bck_button
   drv folder-dialog "$1" >/dev/null || fail "folder dialog for $1"

@@ -305,11 +305,10 @@ TEST_F(RestoreSafety, NestedTargetsRestoreInEveryCombination) {
         {std::count(c.prog.begin(), c.prog.end(), '/'), {"packed/prog", c.prog}},
         {std::count(c.user.begin(), c.user.end(), '/'), {"packed/user", c.user}}};
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, move] : order) {
-      fs::create_directories(f.Path("expected/" + move.second));
-      fs::copy(f.Path(move.first), f.Path("expected/" + move.second),
-               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
+    for (const auto& [depth, move] : order)
+      for (const auto& [name, digest] : f.TreeOf(move.first))
+        if (name.back() != '/')
+          f.MakeTree("expected/" + move.second, {{name, brv::test::Get(f.Path(move.first + "/" + name))}});
 
     f.RunRestore(set);
 
