@@ -99,4 +99,6 @@ bool FileSystemDisk::RemoveEmptyFolder(const std::wstring& folder) {
   return fs::remove(Native(folder), ec) && !ec;
 }
 
+FileReadResult FileSystemDisk::ReadFile(const std::wstring& path) { return files_.Read(SystemPath(path)); }
+
 }  // namespace brv::catalogue

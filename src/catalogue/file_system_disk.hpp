@@ -27,6 +27,7 @@ class FileSystemDisk : public RestoreDisk {
   // Without a recycle bin the folder stays, and the user is told where.
   bool MoveToRecycleBin(const std::wstring& path) override;
   bool RemoveEmptyFolder(const std::wstring& folder) override;
+  FileReadResult ReadFile(const std::wstring& path) override;
 
  protected:
   // The name that tells volumes apart, for an existing path.

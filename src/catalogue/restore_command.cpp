@@ -13,6 +13,102 @@ std::wstring Text(const CatalogueMessages& messages, const MessageText& text, co
   return FormatMessage(messages.Text(text.id, text.builtIn), args);
 }
 
+// The set's registry export as read once before the confirmation: the bytes to import, or the
+// line that says why nothing will be imported.
+struct RegistryPlan {
+  std::string bytes;
+  std::wstring problem;
+  bool Importable() const { return problem.empty(); }
+};
+
+RegistryPlan PlanRegistry(RestoreDisk& disk, const std::wstring& setFolder, const CatalogueMessages& messages) {
+  const std::wstring file = setFolder + kRegistryExportFile;
+  RegistryPlan plan;
+  FileReadResult read = disk.ReadFile(file);
+  if (read.status == FileReadResult::Status::missing) {
+    plan.problem = Text(messages, kRegistryMissing, {file});
+    return plan;
+  }
+  if (read.status != FileReadResult::Status::ok) {
+    plan.problem = Text(messages, kRegistryUnreadable, {file, read.reason});
+    return plan;
+  }
+  const registry::ImportCheck check = registry::CheckImportFile(read.bytes);
+  switch (check.verdict) {
+    case registry::ImportCheck::Verdict::Accepted:
+      plan.bytes = std::move(read.bytes);
+      break;
+    case registry::ImportCheck::Verdict::ForeignKey:
+      plan.problem = Text(messages, kRegistryForeignKey, {file, check.detail});
+      break;
+    case registry::ImportCheck::Verdict::NotAnExport:
+      plan.problem = Text(messages, kRegistryNotExport, {file, check.detail});
+      break;
+  }
+  return plan;
+}
+
+// Each step that will run, what happens to its folder, and the registry, in the order they
+// happen.
+std::wstring Listing(const std::vector<RestoreStep>& steps, const RegistryPlan& registry, const std::wstring& setFolder,
+                     const CatalogueMessages& messages) {
+  std::wstring text = Text(messages, kConfirmHead, {WithoutTrailingBackslash(setFolder)});
+  for (const RestoreStep& step : steps) {
+    const std::wstring target = WithoutTrailingBackslash(step.target);
+    std::wstring line;
+    if (step.Skipped())
+      line = Text(messages, kStepSkipped, {step.Label()});
+    else if (!step.refusal.empty())
+      line = Text(messages, kConfirmRefused, {step.Label(), step.refusal});
+    else if (step.replacesFolder)
+      line = Text(messages, kConfirmReplace, {target, step.archiveName});
+    else
+      line = Text(messages, kConfirmMerge, {step.archiveName, target});
+    text += L"\r\n\u2022 " + line;
+  }
+  text += L"\r\n\u2022 " +
+          (registry.Importable() ? Text(messages, kConfirmRegistryAsk, {setFolder + kRegistryExportFile}) : registry.problem);
+  return text;
+}
+
+std::wstring ImportFailure(const registry::ImportResult& result, const CatalogueMessages& messages) {
+  switch (result.status) {
+    case registry::ImportResult::Status::Imported:
+      return {};
+    case registry::ImportResult::Status::Failed:
+      return Text(messages, kRegistryFailed, {std::to_wstring(result.exitCode)});
+    case registry::ImportResult::Status::TimedOut:
+      return Text(messages, kRegistryTimedOut);
+    case registry::ImportResult::Status::NotStarted:
+      break;
+  }
+  return Text(messages, kRegistryNotStarted);
+}
+
+// Names each archive's step in the progress window as its extraction begins.
+class CountedArchives : public RestoreArchives {
+ public:
+  CountedArchives(RestoreArchives& archives, RestoreWindows& windows, const std::vector<RestoreStep>& steps,
+                  const CatalogueMessages& messages)
+      : archives_(archives), windows_(windows), steps_(steps), messages_(messages) {
+    for (const RestoreStep& step : steps_) total_ += step.Skipped() ? 0 : 1;
+  }
+  ArchiveSummary Inspect(const std::wstring& archive) override { return archives_.Inspect(archive); }
+  Extraction Extract(const std::wstring& archive, const std::wstring& folder) override {
+    for (const RestoreStep& step : steps_)
+      if (step.archive == archive)
+        windows_.ShowStep(Text(messages_, kStepOfSteps, {std::to_wstring(++done_), std::to_wstring(total_)}));
+    return archives_.Extract(archive, folder);
+  }
+
+ private:
+  RestoreArchives& archives_;
+  RestoreWindows& windows_;
+  const std::vector<RestoreStep>& steps_;
+  const CatalogueMessages& messages_;
+  size_t total_ = 0, done_ = 0;
+};
+
 }  // namespace
 
 RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
@@ -30,20 +126,49 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
     s.windows.ToggleBackupList();
     return report;
   }
-  report.ran = true;
   report.setFolder = choice->folder;
 
+  // The set is someone else's text: what it names is shown and checked before anything runs.
   std::vector<RestoreStep> steps = ReadRestoreSteps(s.disk, setFolder);
-  if (const std::optional<std::wstring> problem = CheckRestoreSteps(steps, s.disk, s.archives, s.messages)) {
-    s.messages.Show(*problem);
-    report.reason = *problem;
+  const bool targetsAllowed = CheckRestoreTargets(steps, setFolder, s.protectedFolders, s.messages);
+  const RegistryPlan registry = PlanRegistry(s.disk, setFolder, s.messages);
+  const std::wstring listing = Listing(steps, registry, setFolder, s.messages);
+  if (!targetsAllowed) {
+    report.ran = true;
+    report.reason = listing + L"\r\n" + Text(s.messages, kConfirmBlocked);
+    s.messages.Show(listing + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
     return report;
+  }
+  if (!s.messages.Ask(listing + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion))) return report;
+  report.ran = true;
+
+  std::wstring problem;
+  switch (CheckRestoreSteps(steps, s.disk, s.archives, s.messages, problem)) {
+    case CheckOutcome::Ready:
+      break;
+    case CheckOutcome::Cancelled:
+      s.windows.ReturnToMainWindow();
+      s.messages.Show(Text(s.messages, kCancelled));
+      report.outcome = history::RunOutcome::Cancelled;
+      report.reason = Text(s.messages, kCancelled);
+      return report;
+    case CheckOutcome::Refused:
+      s.windows.ReturnToMainWindow();
+      s.messages.Show(problem);
+      report.reason = problem;
+      return report;
   }
 
   s.messages.Show(Text(s.messages, kMailClientClosing));
   s.windows.CloseMailClient();
 
-  RestoreTransaction transaction(s.disk, s.archives, s.messages);
+  CountedArchives counted(s.archives, s.windows, steps, s.messages);
+  // The progress window goes back to its own title however the restore ends.
+  struct StepTitleReset {
+    RestoreWindows& windows;
+    ~StepTitleReset() { windows.ShowStep({}); }
+  } stepTitleReset{s.windows};
+  RestoreTransaction transaction(s.disk, counted, s.messages);
   std::wstring message;
   switch (transaction.Stage(steps, message)) {
     case RestoreTransaction::StageOutcome::Staged:
@@ -68,18 +193,26 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   }
   const std::vector<std::wstring> leftovers = transaction.DisposePrevious();
 
-  if (s.messages.Ask(Text(s.messages, kImportRegistryQuestion))) s.windows.ImportRegistryFile(setFolder + kRegistryExportFile);
+  std::wstring registryProblem = registry.problem;
+  if (registry.Importable() && s.messages.Ask(Text(s.messages, kImportRegistryQuestion)))
+    registryProblem = ImportFailure(s.windows.ImportRegistryText(registry.bytes), s.messages);
 
-  std::wstring done = Text(s.messages, kRestored);
+  // The folders are back either way; a registry that is not is said first, not a plain success.
+  std::wstring done = registryProblem.empty() ? Text(s.messages, kRestored)
+                                              : Text(s.messages, kRestoredWithoutRegistry) + L"\r\n" + registryProblem;
   for (const RestoreStep& step : steps)
     if (step.Skipped()) done += L"\r\n" + Text(s.messages, kStepSkipped, {step.Label()});
   for (const std::wstring& line : leftovers) done += L"\r\n" + line;
   s.messages.Show(done);
   s.windows.HideBackupList();
-  report.outcome = history::RunOutcome::Completed;
-  // The first line only says it worked; the rest is what was left out.
-  const size_t firstBreak = done.find(L"\r\n");
-  if (firstBreak != std::wstring::npos) report.reason = done.substr(firstBreak + 2);
+  report.outcome = registryProblem.empty() ? history::RunOutcome::Completed : history::RunOutcome::Failed;
+  if (!registryProblem.empty()) {
+    report.reason = done;
+  } else {
+    // The first line only says it worked; the rest is what was left out.
+    const size_t firstBreak = done.find(L"\r\n");
+    if (firstBreak != std::wstring::npos) report.reason = done.substr(firstBreak + 2);
+  }
   return report;
 }
 

@@ -3,6 +3,7 @@
 // the registry import. The folders the user has now stay whole until every archive has been
 // unpacked completely, and come back if the swap fails.
 #include "catalogue/restore_ports.hpp"
+#include "catalogue/restore_targets.hpp"
 #include "history/run_entry.hpp"
 
 namespace brv::catalogue {
@@ -15,6 +16,7 @@ struct RestoreServices {
   RestoreDisk& disk;
   RestoreArchives& archives;
   RestoreWindows& windows;
+  ProtectedFolders protectedFolders = {};
 };
 
 // How a restore ended, for the run history.

@@ -43,4 +43,59 @@ inline constexpr MessageText kStepSkipped{L"RESTORE_10",
 inline constexpr MessageText kCannotStage{L"RESTORE_11", L"Das Verzeichnis %s l\u00e4sst sich nicht anlegen."};
 inline constexpr MessageText kCannotMove{L"RESTORE_12", L"%s l\u00e4sst sich nicht nach %s verschieben"};
 
+// The confirmation before anything changes: a head line, a line per step and one for the
+// registry, then the question, or the notice that a refused target stops the restore.
+inline constexpr MessageText kConfirmHead{L"RESTORE_CONFIRM_HEAD",
+                                          L"Die Wiederherstellung aus %s wird Folgendes tun:"};
+inline constexpr MessageText kConfirmReplace{L"RESTORE_CONFIRM_REPLACE",
+                                             L"%s wird ersetzt durch den Inhalt von %s."};
+inline constexpr MessageText kConfirmMerge{
+    L"RESTORE_CONFIRM_MERGE",
+    L"Der Inhalt von %s wird in %s \u00fcbernommen; vorhandene Dateien gleichen Namens werden ersetzt."};
+inline constexpr MessageText kConfirmRefused{L"RESTORE_CONFIRM_REFUSED", L"ABGELEHNT: %s: %s"};
+inline constexpr MessageText kConfirmRegistryAsk{
+    L"RESTORE_CONFIRM_REGISTRY",
+    L"Danach wird gefragt, ob die Registrydaten aus %s eingetragen werden sollen."};
+inline constexpr MessageText kConfirmQuestion{L"RESTORE_CONFIRM_QUESTION", L"Fortfahren?"};
+inline constexpr MessageText kConfirmBlocked{
+    L"RESTORE_CONFIRM_BLOCKED", L"Solange ein Ziel abgelehnt wird, wird nichts wiederhergestellt."};
+// The progress window's title while a step is unpacked.
+inline constexpr MessageText kStepOfSteps{L"RESTORE_STEP", L"Schritt %s von %s"};
+
+// Why a target is refused.
+inline constexpr MessageText kTargetRelative{L"RESTORE_TARGET_RELATIVE", L"kein vollst\u00e4ndiger Pfad"};
+inline constexpr MessageText kTargetRoot{L"RESTORE_TARGET_ROOT", L"ein ganzes Laufwerk oder eine ganze Freigabe"};
+inline constexpr MessageText kTargetSystem{L"RESTORE_TARGET_SYSTEM",
+                                           L"ein Systemverzeichnis (%s) oder ein Verzeichnis dar\u00fcber"};
+inline constexpr MessageText kTargetProgram{
+    L"RESTORE_TARGET_PROGRAM",
+    L"das Verzeichnis von Brimvault oder seiner Einstellungen (%s) oder ein Verzeichnis dar\u00fcber"};
+inline constexpr MessageText kTargetHoldsSet{L"RESTORE_TARGET_SET",
+                                             L"enth\u00e4lt das Backup oder liegt in dessen Verzeichnis"};
+inline constexpr MessageText kTargetTwice{L"RESTORE_TARGET_TWICE", L"schon das Ziel von %s"};
+
+// The registry export of the set.
+inline constexpr MessageText kRegistryMissing{L"RESTORE_REG_MISSING", L"Keine Registrydaten: %s fehlt."};
+inline constexpr MessageText kRegistryForeignKey{
+    L"RESTORE_REG_FOREIGN",
+    L"Die Registrydaten aus %s werden nicht eingetragen: Die Datei enth\u00e4lt den Schl\u00fcssel %s au\u00dferhalb "
+    L"von HKEY_CURRENT_USER\\Software\\RIT."};
+inline constexpr MessageText kRegistryNotExport{
+    L"RESTORE_REG_NOT_EXPORT",
+    L"Die Registrydaten aus %s werden nicht eingetragen: Die Datei ist kein Registry-Export (%s)."};
+inline constexpr MessageText kRegistryUnreadable{
+    L"RESTORE_REG_UNREADABLE", L"Die Registrydaten aus %s werden nicht eingetragen: %s"};
+inline constexpr MessageText kRegistryFailed{L"RESTORE_REG_FAILED",
+                                             L"Das Eintragen der Registrydaten ist fehlgeschlagen (Fehlercode %s)."};
+inline constexpr MessageText kRegistryTimedOut{
+    L"RESTORE_REG_TIMEOUT", L"Das Eintragen der Registrydaten dauerte zu lange und wurde abgebrochen."};
+inline constexpr MessageText kRegistryNotStarted{L"RESTORE_REG_NOT_STARTED",
+                                                 L"Das Programm reg.exe lie\u00df sich nicht starten."};
+// Folders restored, registry not: replaces MSG_9 as the final message's first line.
+inline constexpr MessageText kRestoredWithoutRegistry{
+    L"RESTORE_REG_PARTIAL",
+    L"Die Verzeichnisse wurden wiederhergestellt, die Registrydaten aber nicht:"};
+// A damaged archive found by the full test before anything changes.
+inline constexpr MessageText kArchiveDamaged{L"RESTORE_DAMAGED", L"%s: Das Archiv ist besch\u00e4digt (%s)."};
+
 }  // namespace brv::catalogue

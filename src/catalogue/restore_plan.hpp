@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/restore_ports.hpp"
+#include "common/path_rules.hpp"
 
 namespace brv::catalogue {
 
@@ -16,6 +17,7 @@ struct RestoreStep {
   std::wstring archive;      // its path; empty when the set holds neither name
   bool replacesFolder = false;  // the folder is swapped whole; otherwise the archive goes over it
   std::uint64_t requiredBytes = 0;  // filled by the check
+  std::wstring refusal;             // why the target may not be restored to; empty when it may
 
   bool Skipped() const { return archive.empty(); }
   // How messages name the step.
@@ -27,16 +29,14 @@ struct RestoreStep {
 // ".zip" of the same source.
 std::vector<RestoreStep> ReadRestoreSteps(CatalogueDisk& disk, const std::wstring& setFolder);
 
-// Opens every step's archive, looks at its names and weighs its size against the room on the
-// target's volume. Returns the message for the first step that cannot run, after filling each
-// step's required size.
-std::optional<std::wstring> CheckRestoreSteps(std::vector<RestoreStep>& steps, RestoreDisk& disk,
-                                              RestoreArchives& archives, const CatalogueMessages& messages);
+// Opens every step's archive, tests it whole, looks at its names and weighs its size against
+// the room on the target's volume, before anything changes. Refused: `message` is for the
+// user and names the first step that cannot run. Fills each step's required size.
+enum class CheckOutcome { Ready, Refused, Cancelled };
+CheckOutcome CheckRestoreSteps(std::vector<RestoreStep>& steps, RestoreDisk& disk, RestoreArchives& archives,
+                               const CatalogueMessages& messages, std::wstring& message);
 
-// True when `inner` is `outer` or lies below it.
-bool IsSameOrInside(const std::wstring& inner, const std::wstring& outer);
-
-// The parent folder of a path without its trailing backslash; empty for a drive or share root.
-std::wstring ParentFolder(const std::wstring& folder);
+using brv::IsSameOrInside;
+using brv::ParentFolder;
 
 }  // namespace brv::catalogue

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "catalogue/catalogue_ports.hpp"
+#include "ini/file_store.hpp"
+#include "registry/reg_import_check.hpp"
 
 namespace brv::catalogue {
 
@@ -29,6 +31,8 @@ class RestoreDisk : public CatalogueDisk {
   // A file or a folder tree; false when it stays where it was.
   virtual bool MoveToRecycleBin(const std::wstring& path) = 0;
   virtual bool RemoveEmptyFolder(const std::wstring& folder) = 0;
+  // A whole file, read once: what is checked is what is used.
+  virtual FileReadResult ReadFile(const std::wstring& path) = 0;
 };
 
 // An archive that cannot be read or extracted; `reason` is meant for the user.
@@ -44,13 +48,16 @@ class ArchiveError : public std::runtime_error {
 struct ArchiveSummary {
   std::uint64_t requiredBytes = 0;                // room the members take once written
   std::optional<std::wstring> unacceptableName;  // the first name the engine would refuse
+  std::optional<std::wstring> damage;            // why the first member failed its test
+  bool cancelled = false;                        // the test of the members was cancelled
 };
 
 class RestoreArchives {
  public:
   enum class Extraction { Completed, Cancelled };
   virtual ~RestoreArchives() = default;
-  // Opens the archive and reads its directory; throws ArchiveError when it cannot.
+  // Opens the archive, which must have its central directory, reads it and tests every
+  // member's data against its checksum; throws ArchiveError when it cannot be opened.
   virtual ArchiveSummary Inspect(const std::wstring& archive) = 0;
   // Writes every member below `folder`, each checked against its checksum, while the progress
   // window shows; throws ArchiveError when a member fails, the disk is full or the archive is
@@ -66,8 +73,11 @@ class RestoreWindows {
   virtual void ToggleBackupList() = 0;
   virtual void HideBackupList() = 0;
   virtual void CloseMailClient() = 0;
-  // Returns when the import has ended.
-  virtual void ImportRegistryFile(const std::wstring& file) = 0;
+  // Imports the registry export `checkedBytes`, exactly these bytes, and returns when the
+  // import has ended.
+  virtual registry::ImportResult ImportRegistryText(const std::string& checkedBytes) = 0;
+  // Names the step the progress window is working on.
+  virtual void ShowStep(const std::wstring& text) = 0;
   // After a cancel or a failure: the progress window gone and the main window back.
   virtual void ReturnToMainWindow() = 0;
 };

@@ -1,5 +1,7 @@
 #include "catalogue/restore_transaction.hpp"
 
+#include <algorithm>
+
 #include "catalogue/restore_messages.hpp"
 
 namespace brv::catalogue {
@@ -14,20 +16,25 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name) {
   return WithTrailingBackslash(folder) + name;
 }
 
+// How many folders down a path lies; a folder inside another lies deeper.
+size_t Depth(const std::wstring& path) {
+  const std::wstring comparable = ComparablePath(path);
+  return std::count(comparable.begin(), comparable.end(), L'\\');
+}
+
 }  // namespace
 
 RestoreTransaction::~RestoreTransaction() {
   if (!swapped_) DiscardStaging();
 }
 
-std::wstring RestoreTransaction::StagingBase(const RestoreStep& step) const {
-  // A target inside a folder that an earlier step swaps whole would move away with it, so its
-  // staging folder goes beside that outer folder.
+std::wstring RestoreTransaction::StagingBase(const RestoreStep& step, const std::vector<RestoreStep>& steps) const {
+  // A target inside another step's target would move away with it or be merged into it, so
+  // its staging folder goes beside the outermost of them.
   std::wstring base = WithoutTrailingBackslash(step.target);
-  for (const StagedStep& earlier : staged_) {
-    if (earlier.step->replacesFolder && IsSameOrInside(base, earlier.target) && base != earlier.target)
-      base = earlier.target;
-  }
+  for (const RestoreStep& other : steps)
+    if (&other != &step && !other.Skipped() && IsSameOrInside(base, other.target) && !IsSameOrInside(other.target, base))
+      base = WithoutTrailingBackslash(other.target);
   return base;
 }
 
@@ -46,7 +53,7 @@ RestoreTransaction::StageOutcome RestoreTransaction::Stage(const std::vector<Res
     StagedStep staged;
     staged.step = &step;
     staged.target = WithoutTrailingBackslash(step.target);
-    const std::wstring base = StagingBase(step);
+    const std::wstring base = StagingBase(step, steps);
     disk_.EnsureFolder(ParentFolder(base));
     for (int n = 0; n < 1000 && staged.staging.empty(); ++n) {
       std::wstring name = base + kStagingSuffix + (n ? L"-" + std::to_wstring(n) : L"");
@@ -133,6 +140,10 @@ bool RestoreTransaction::SwapStep(StagedStep& staged, std::wstring& failure) {
 }
 
 RestoreTransaction::SwapOutcome RestoreTransaction::Swap(std::wstring& message) {
+  // Outer folders first: an inner one swapped before would be carried off with its outer one.
+  std::stable_sort(staged_.begin(), staged_.end(), [](const StagedStep& a, const StagedStep& b) {
+    return Depth(a.target) < Depth(b.target);
+  });
   for (StagedStep& staged : staged_) {
     std::wstring failure;
     if (SwapStep(staged, failure)) continue;

@@ -47,7 +47,7 @@ class RestoreTransaction {
     std::vector<Move> moves;
   };
 
-  std::wstring StagingBase(const RestoreStep& step) const;
+  std::wstring StagingBase(const RestoreStep& step, const std::vector<RestoreStep>& steps) const;
   bool SwapStep(StagedStep& staged, std::wstring& failure);
   bool MergeFolder(StagedStep& staged, const std::wstring& from, const std::wstring& to,
                    const std::wstring& relative, std::wstring& failure);

@@ -68,27 +68,58 @@ class FailureRecorder {
   zip::TZipOnDiskFullEvent onDiskFull_;
 };
 
+// Notes the first member that fails the test and ends the test there; the restore says which
+// archive it was instead of the program's own box for one file.
+class TestRecorder {
+ public:
+  explicit TestRecorder(zip::TZipArchiver& archiver)
+      : archiver_(archiver), onFailure_(std::move(archiver.OnProcessFileFailure)) {
+    archiver_.OnProcessFileFailure = [this](zip::TZipArchiver*, const std::wstring& file, zip::TZipProcessOperation,
+                                            int, int, const std::wstring& message, zip::TZipAction& action) {
+      if (!failure) failure = message.find(file) == std::wstring::npos ? file + L": " + message : message;
+      action = zip::TZipAction::fxaAbort;
+    };
+  }
+  ~TestRecorder() { archiver_.OnProcessFileFailure = std::move(onFailure_); }
+
+  std::optional<std::wstring> failure;
+
+ private:
+  zip::TZipArchiver& archiver_;
+  zip::TZipProcessFileFailureEvent onFailure_;
+};
+
 }  // namespace
 
 ArchiveSummary ZipRestoreArchives::Inspect(const std::wstring& archive) {
+  // Without its central directory the engine would rebuild the list from the local headers,
+  // and an archive cut short would pass as a smaller whole one.
+  const bool openCorrupted = std::exchange(archiver_.OpenCorruptedArchives, false);
+  struct PutBack {
+    zip::TZipArchiver& archiver;
+    bool openCorrupted;
+    ~PutBack() { archiver.OpenCorruptedArchives = openCorrupted; }
+  } putBack{archiver_, openCorrupted};
+  ArchiveSummary summary;
   try {
-    // The engine opens a damaged archive by rebuilding its directory; one where nothing can be
-    // rebuilt would restore an empty folder in place of the user's.
-    archiver_.FileName = SystemPath(archive);
-    if (!archiver_.IsValidArchiveFile())
-      throw zip::EZipException(zip::err::kInvalidArchive, {archiver_.FileName}, archiver_.Name);
     OpenedArchive opened(archiver_, archive);
-    ArchiveSummary summary;
     for (const zip::TDirItem& item : archiver_.Entries()) {
       if (!summary.unacceptableName && !zip::IsAcceptableEntryName(item.Name)) summary.unacceptableName = item.Name;
       summary.requiredBytes += (item.UncompressedSize() + kCluster - 1) / kCluster * kCluster;
     }
-    return summary;
+    if (summary.unacceptableName) return summary;
+    // Every member is read and checked now: a damaged one must stop the restore before the
+    // first folder moves, not after some are replaced.
+    TestRecorder recorder(archiver_);
+    archiver_.TestFiles(L"*.*", zip::kDefaultSearchAttr, L"");
+    summary.damage = recorder.failure;
   } catch (const zip::EZipException& e) {
     throw ArchiveError(e.Message());
   } catch (const std::exception& e) {
     throw ArchiveError(Utf8ToWide(e.what()));
   }
+  summary.cancelled = !summary.damage && cancelRequested_ && cancelRequested_();
+  return summary;
 }
 
 RestoreArchives::Extraction ZipRestoreArchives::Extract(const std::wstring& archive, const std::wstring& folder) {

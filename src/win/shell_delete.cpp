@@ -5,14 +5,15 @@
 
 namespace brv::win {
 
-bool ShellDeleteFolder(const std::wstring& folder, Deletion how) {
+bool ShellDeleteFolder(const std::wstring& folder, Deletion how, Progress progress, void* owner) {
   // The shell takes a list of paths, each ended by a NUL and the list by a second one.
   std::wstring from = folder;
   from.append(2, L'\0');
   SHFILEOPSTRUCTW operation{};
   operation.wFunc = FO_DELETE;
   operation.pFrom = from.c_str();
-  operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
+  operation.hwnd = static_cast<HWND>(owner);
+  operation.fFlags = FOF_NOCONFIRMATION | (progress == Progress::Silent ? FOF_SILENT : FOF_SIMPLEPROGRESS);
   if (how == Deletion::ToRecycleBin) operation.fFlags |= FOF_ALLOWUNDO | FOF_NOERRORUI;
   return ::SHFileOperationW(&operation) == 0;
 }

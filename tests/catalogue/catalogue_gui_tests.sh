@@ -51,6 +51,12 @@ print(total // 1024)
 PY
 }
 rows() { drv rows tb_form bck_list; }
+confirm_restore() {  # confirm_restore NAME: the restore's confirmation names the mail folder's step; Yes
+  local text
+  text="$(drv box 120000)"
+  case "$text" in *"$confirm_head"*TB_Mails.zip*TheBat!.reg*) pass "$1" ;; *) fail "$1: $text" ;; esac
+  drv box-yes || fail "$1: the box closes on Yes"
+}
 registry_value() { wine reg query 'HKCU\Software\RIT' /v BrvRestoreTest 2>/dev/null | tr -d '\r' | awk '/BrvRestoreTest/ {print $NF}'; }
 panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
 same_tree() {  # same_tree NAME ARCHIVE FOLDER: the folder holds exactly what the archive holds
@@ -68,14 +74,14 @@ run_language() {  # run_language de|en
     msg9='Backup wiederhergestellt.'; msg22='Soll das Backup wirklich gelöscht werden?'
     msg27='Backup steht schon in der Liste!'; msg28='"The Bat! RegistryDaten" in die Registry eintragen?'
     msg26='Das Backup "%s" ist Fehlerhaft - soll es gelöscht werden?'
-    header0='Vom:'; header1='Größe kb:'
+    header0='Vom:'; header1='Größe kb:'; confirm_head='Die Wiederherstellung aus'
   else
     code=1
     msg1='If TheBat! is currently running, it will be close now!'
     msg9='Backup restored.'; msg22='Do you really want to delete the Backup?'
     msg27='The Backup already exists in the List!'; msg28='"The Bat! Registry-Informationen" on the Registry put down?'
     msg26='The Backup "%s" is damaged - delete this Backup?'
-    header0='Date:'; header1='Size KB:'
+    header0='Date:'; header1='Size KB:'; confirm_head='The restore from'
   fi
   echo "# $l: a backup, then its row in the list"
   configure "$n" "$code"
@@ -101,6 +107,7 @@ run_language() {  # run_language de|en
   drv select tb_form bck_list 0
   drv click tb_form restore_bck_button
   drv folder-dialog "$set_win" && pass "$l: folder dialog for the restore" || fail "$l: folder dialog for the restore"
+  confirm_restore "$l: confirmation of the restore"
   box_is "$l: MSG_1 of the restore" "$msg1"
   if drv wait frmProgress 60000; then
     pass "$l: progress window during the extraction"
@@ -128,6 +135,7 @@ run_language() {  # run_language de|en
   drv select tb_form bck_list 0
   drv click tb_form restore_bck_button
   drv folder-dialog "$set_win" >/dev/null
+  confirm_restore "$l: confirmation again"
   box_is "$l: MSG_1 again" "$msg1"
   check "$l: MSG_28 again" "$msg28" "$(drv box 120000)"
   drv box-yes; sleep 0.5

@@ -25,13 +25,32 @@ namespace fs = std::filesystem;
 class RecordingWindows : public RestoreWindows {
  public:
   int toggled = 0, hidden = 0, mailClosed = 0, returned = 0;
-  std::vector<std::wstring> imported;
+  std::vector<std::string> imported;  // the bytes of each import
+  registry::ImportResult importResult{registry::ImportResult::Status::Imported, 0};
+  std::vector<std::wstring> steps;
   void ToggleBackupList() override { ++toggled; }
   void HideBackupList() override { ++hidden; }
   void CloseMailClient() override { ++mailClosed; }
-  void ImportRegistryFile(const std::wstring& file) override { imported.push_back(file); }
+  registry::ImportResult ImportRegistryText(const std::string& bytes) override {
+    imported.push_back(bytes);
+    return importResult;
+  }
+  void ShowStep(const std::wstring& text) override { steps.push_back(text); }
   void ReturnToMainWindow() override { ++returned; }
 };
+
+// The registry export of a set as the tool writes it: UTF-16 LE after a byte-order mark.
+inline std::string RegistryExport(const std::wstring& text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : WideToUtf16(text)) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+inline const std::string kGoodExport = RegistryExport(
+    L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\RIT\\The Bat!]\r\n"
+    L"\"Working Directory\"=\"C:\\\\Mail\"\r\n\r\n");
 
 // A disk whose renames fail from the `failFrom`-th on, until `failUntil` (counting from 1).
 class FlakyDisk : public FileSystemDisk {
@@ -60,6 +79,22 @@ class FlakyDisk : public FileSystemDisk {
     return space ? space : FileSystemDisk::SpaceFor(folder);
   }
 };
+
+// Flips a byte in the middle of the stored data of `member`.
+inline void DamageMember(const fs::path& archive, const std::wstring& member) {
+  zip::test::ProgramArchiver reader;
+  reader.FileName = archive.wstring();
+  reader.OpenArchive(zip::kModeReadDenyNone);
+  uint64_t offset = 0, size = 0;
+  for (const zip::TDirItem& item : reader.Entries())
+    if (item.Name == member) offset = item.LocalHeaderOffset(), size = item.CompressedSize();
+  reader.CloseArchive();
+  ASSERT_GT(size, 0u);
+  std::vector<uint8_t> bytes = zip::test::ReadBytes(archive);
+  const size_t data = offset + 30 + zip::test::U16At(bytes, offset + 26) + zip::test::U16At(bytes, offset + 28);
+  bytes[data + size / 2] ^= 0x5A;
+  brv::test::Put(archive, std::string(bytes.begin(), bytes.end()));
+}
 
 class RestoreScene {
  public:
@@ -94,6 +129,7 @@ class RestoreScene {
       keys += "TB_Reg=TheBat!.reg\r\n";
     }
     brv::test::Put(set / "bck_info.dat", keys);
+    brv::test::Put(set / "TheBat!.reg", kGoodExport);
     return set;
   }
 
@@ -114,13 +150,13 @@ class RestoreScene {
   }
 
   // Runs the restore of the set at `set`, chosen in the dialog.
-  void RunRestore(const fs::path& set, RestoreDisk& disk) {
+  RestoreReport RunRestore(const fs::path& set, RestoreDisk& disk) {
     chooser.choices = {FolderChooser::Choice{set.wstring(), set.filename().wstring()}};
     ZipRestoreArchives archives(archiver_, [this] { return cancelRequested; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
-    RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows});
+    return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, protectedFolders});
   }
-  void RunRestore(const fs::path& set) { RunRestore(set, disk); }
+  RestoreReport RunRestore(const fs::path& set) { return RunRestore(set, disk); }
 
   brv::test::ScratchFolder scratch_;
   fs::path root_;
@@ -130,6 +166,7 @@ class RestoreScene {
   FakeChooser chooser;
   RecordingWindows windows;
   FlakyDisk disk;
+  ProtectedFolders protectedFolders;
 };
 
 }  // namespace brv::catalogue::test

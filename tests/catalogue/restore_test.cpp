@@ -14,22 +14,6 @@ bool Contains(const std::vector<std::wstring>& texts, const std::wstring& part) 
   return std::any_of(texts.begin(), texts.end(), [&](const std::wstring& t) { return t.find(part) != std::wstring::npos; });
 }
 
-// Flips a byte in the middle of the stored data of `member`.
-void DamageMember(const fs::path& archive, const std::wstring& member) {
-  zip::test::ProgramArchiver reader;
-  reader.FileName = archive.wstring();
-  reader.OpenArchive(zip::kModeReadDenyNone);
-  uint64_t offset = 0, size = 0;
-  for (const zip::TDirItem& item : reader.Entries())
-    if (item.Name == member) offset = item.LocalHeaderOffset(), size = item.CompressedSize();
-  reader.CloseArchive();
-  ASSERT_GT(size, 0u);
-  std::vector<uint8_t> bytes = zip::test::ReadBytes(archive);
-  const size_t data = offset + 30 + zip::test::U16At(bytes, offset + 26) + zip::test::U16At(bytes, offset + 28);
-  bytes[data + size / 2] ^= 0x5A;
-  brv::test::Put(archive, std::string(bytes.begin(), bytes.end()));
-}
-
 #ifndef _WIN32
 std::string Noise(size_t size) {
   std::mt19937 random(7);
@@ -67,8 +51,11 @@ TEST_F(Restore, PutsAllThreeFoldersBackAndOffersTheRegistry) {
   ASSERT_GE(messages.shown.size(), 2u);
   EXPECT_EQ(messages.shown.front(), L"Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!");
   EXPECT_EQ(windows.mailClosed, 1);
-  EXPECT_EQ(messages.asked, std::vector<std::wstring>{L"The Bat! Registrydaten in die Registry eintragen?"});
-  EXPECT_EQ(windows.imported, std::vector<std::wstring>{set.wstring() + L"\\TheBat!.reg"});
+  ASSERT_EQ(messages.asked.size(), 2u) << "the confirmation, then the registry";
+  EXPECT_EQ(messages.asked[1], L"The Bat! Registrydaten in die Registry eintragen?");
+  EXPECT_EQ(windows.imported, std::vector<std::string>{kGoodExport});
+  EXPECT_EQ(windows.steps,
+            (std::vector<std::wstring>{L"Schritt 1 von 3", L"Schritt 2 von 3", L"Schritt 3 von 3", L""}));
   EXPECT_EQ(messages.shown.back().rfind(L"Backup wiederhergestellt.", 0), 0u);
   EXPECT_EQ(windows.hidden, 1);
   EXPECT_EQ(disk.recycled, (std::vector<std::wstring>{W("mail") + L".brv-previous", W("prog") + L".brv-previous",
@@ -80,7 +67,7 @@ TEST_F(Restore, PutsAllThreeFoldersBackAndOffersTheRegistry) {
 
 TEST_F(Restore, NoToTheRegistryQuestionImportsNothingAndStillEndsRestored) {
   const fs::path set = MakeSet({{"Variable_Data.zip", "user"}});
-  messages.answers = {false};
+  messages.answers = {true, false};  // Yes to the confirmation, No to the registry
   RunRestore(set);
   EXPECT_TRUE(windows.imported.empty());
   EXPECT_EQ(messages.shown.back(), L"Backup wiederhergestellt.");
@@ -149,7 +136,7 @@ TEST_F(Restore, FailuresLeaveEveryFolderAsItWas) {
   const Case cases[] = {
       {"damaged member in the second step",
        [](RestoreScene&, const fs::path& set) { DamageMember(set / "TB_Prog.zip", L"TheBat.exe"); },
-       L"Die Wiederherstellung ist fehlgeschlagen.\r\nTB_Prog.zip", true},
+       L"TB_Prog.zip (", false},
       {"archive that is no archive",
        [](RestoreScene&, const fs::path& set) { brv::test::Put(set / "TB_Prog.zip", std::string(3000, 'g')); },
        L"TB_Prog.zip", false},
@@ -169,12 +156,23 @@ TEST_F(Restore, FailuresLeaveEveryFolderAsItWas) {
       {"cancel in the middle of the first archive",
        [](RestoreScene& f, const fs::path&) {
          auto& self = f;
-         self.archiver_.OnFileProgress = [&self](zip::TZipArchiver*, const std::wstring& file, double, zip::TZipProcessOperation,
-                                                 zip::TZipProgressPhase, bool& cancel) {
-           if (file.find(L"messages") != std::wstring::npos) cancel = self.cancelRequested = true;
+         self.archiver_.OnFileProgress = [&self](zip::TZipArchiver*, const std::wstring& file, double,
+                                                 zip::TZipProcessOperation operation, zip::TZipProgressPhase,
+                                                 bool& cancel) {
+           if (operation == zip::TZipProcessOperation::poExtract && file.find(L"messages") != std::wstring::npos)
+             cancel = self.cancelRequested = true;
          };
        },
        L"Vorgang abgebrochen", true},
+      {"cancel while the archives are tested",
+       [](RestoreScene& f, const fs::path&) {
+         auto& self = f;
+         self.archiver_.OnFileProgress = [&self](zip::TZipArchiver*, const std::wstring&, double,
+                                                 zip::TZipProcessOperation, zip::TZipProgressPhase, bool& cancel) {
+           cancel = self.cancelRequested = true;
+         };
+       },
+       L"Vorgang abgebrochen", false},
       {"the swap of the second folder fails",
        [](RestoreScene& f, const fs::path&) { f.disk.failFrom = 3, f.disk.failUntil = 3; },
        L"Der vorherige Stand wurde wiederhergestellt.", true},
@@ -203,7 +201,7 @@ TEST_F(Restore, FailuresLeaveEveryFolderAsItWas) {
     ASSERT_FALSE(f.messages.shown.empty());
     EXPECT_NE(f.messages.shown.back().find(c.message), std::wstring::npos) << WideToUtf8(f.messages.shown.back());
     EXPECT_EQ(f.windows.mailClosed, c.mailClosed ? 1 : 0);
-    EXPECT_TRUE(f.messages.asked.empty()) << "no registry question";
+    EXPECT_EQ(f.messages.asked.size(), 1u) << "the confirmation, and no registry question";
     EXPECT_TRUE(f.windows.imported.empty());
     EXPECT_EQ(f.windows.hidden, 0) << "the list stays open";
   }
@@ -238,7 +236,8 @@ TEST_F(Restore, ATargetThatIsADriveRootIsRefused) {
   const fs::path set = MakeSet({{"TB_Mails.zip", "mail"}}, "[INFOS]\r\nTB_Mail_Dir=C:\\\r\nTB_Reg=TheBat!.reg\r\n");
   RunRestore(set);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].find(L"Das Zielverzeichnis kann nicht ersetzt werden."), std::wstring::npos);
+  EXPECT_NE(messages.shown[0].find(L"ABGELEHNT: TB_Mails.zip (C:): ein ganzes Laufwerk"), std::wstring::npos);
+  EXPECT_TRUE(messages.asked.empty());
   EXPECT_EQ(windows.mailClosed, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "catalogue/set_maintenance.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue/win/backup_list_view.hpp"
+#include "catalogue/win/protected_folders.hpp"
 #include "catalogue/win/windows_restore_disk.hpp"
 #include "catalogue/zip_restore_archives.hpp"
 #include "ini/settings_file.hpp"
@@ -18,6 +19,9 @@
 namespace brv::catalogue {
 
 namespace {
+
+// The progress window's title between steps, as its description has it.
+constexpr wchar_t kProgressTitle[] = L"Status";
 
 class Messages : public CatalogueMessages {
  public:
@@ -70,7 +74,12 @@ class Windows : public RestoreWindows {
     if (p_.hideBackupList) p_.hideBackupList();
   }
   void CloseMailClient() override { mailclient::CloseMailClient(); }
-  void ImportRegistryFile(const std::wstring& file) override { registry::ImportRegistryFile(file); }
+  registry::ImportResult ImportRegistryText(const std::string& bytes) override {
+    return registry::ImportRegistryText(bytes);
+  }
+  void ShowStep(const std::wstring& text) override {
+    p_.progressWindow.SetCaption(L"titel_label", text.empty() ? std::wstring(kProgressTitle) : text);
+  }
   void ReturnToMainWindow() override {
     ::ShowWindow(p_.progressWindow.hwnd(), SW_HIDE);
     ::ShowWindow(p_.mainWindow.hwnd(), SW_SHOW);
@@ -118,7 +127,8 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   const ListRow* selected = a.list.Selected();
   if (!selected) return {};
   const ListRow row = *selected;
-  return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows});
+  return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows,
+                                          SystemProtectedFolders(a.parts.settings().path())});
 }
 
 void CatalogueController::del_backup_buttonClick() {

@@ -19,7 +19,8 @@ bool WindowsRestoreDisk::Rename(const std::wstring& from, const std::wstring& to
 }
 
 bool WindowsRestoreDisk::MoveToRecycleBin(const std::wstring& path) {
-  return win::ShellDeleteFolder(path, win::Deletion::ToRecycleBin);
+  // Previous folders can be gigabytes: the shell shows its progress meanwhile.
+  return win::ShellDeleteFolder(path, win::Deletion::ToRecycleBin, win::Progress::Shown, ::GetActiveWindow());
 }
 
 std::wstring WindowsRestoreDisk::VolumeOf(const std::wstring& existingPath) {

@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include "win/environment.hpp"
 #include "win/file_io.hpp"
+#include "win/new_file.hpp"
+#include "win/private_folder.hpp"
+#include "win/win_error.hpp"
 #include "registry/reg_text.hpp"
 #include "registry/win/run_and_wait.hpp"
 #include "win/system.hpp"
@@ -15,6 +19,7 @@ namespace {
 std::wstring RegTool() { return win::SystemFolder() + L"\\reg.exe"; }
 
 constexpr int kNameAttempts = 100;
+constexpr wchar_t kImportFolderPrefix[] = L"brv-import-";
 
 // A new, empty file beside `target` that nobody else prepared: created here or not used.
 std::wstring ReserveFileBeside(const std::wstring& target) {
@@ -52,6 +57,28 @@ bool ExportRegistryBranch(const std::wstring& target) {
 
 bool ImportRegistryFile(const std::wstring& file) {
   return RunAndWait(RegTool(), L"import " + QuoteArgument(file)) == 0u;
+}
+
+ImportResult ImportRegistryText(const std::string& bytes) {
+  try {
+    const win::PrivateFolder folder(win::GetEnvVar(L"TEMP"), kImportFolderPrefix);
+    const std::wstring file = folder.path() + L"import.reg";
+    DWORD error = 0;
+    {
+      win::UniqueFileHandle out = win::CreateNewFile(file, error);
+      if (!out) return {ImportResult::Status::NotStarted, error};
+      DWORD written = 0;
+      if (!::WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+          written != bytes.size())
+        return {ImportResult::Status::NotStarted, ::GetLastError()};
+    }
+    const std::optional<DWORD> exitCode = StartHiddenAndWait(RegTool(), L"import " + QuoteArgument(file));
+    if (!exitCode) return {ImportResult::Status::TimedOut, 0};
+    if (*exitCode != 0) return {ImportResult::Status::Failed, *exitCode};
+    return {ImportResult::Status::Imported, 0};
+  } catch (const win::WinError& e) {
+    return {ImportResult::Status::NotStarted, e.code()};
+  }
 }
 
 }  // namespace brv::registry

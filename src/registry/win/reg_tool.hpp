@@ -2,6 +2,8 @@
 // The system's reg tool: it alone reads and writes The Bat!'s registry branch.
 #include <string>
 
+#include "registry/reg_import_check.hpp"
+
 namespace brv::registry {
 
 inline constexpr wchar_t kMailClientBranch[] = L"HKEY_CURRENT_USER\\Software\\RIT";
@@ -14,5 +16,10 @@ bool ExportRegistryBranch(const std::wstring& target);
 
 // Imports a .reg file; true when the tool reports success.
 bool ImportRegistryFile(const std::wstring& file);
+
+// Imports exactly `bytes`, a registry export already checked: they are written into a new
+// private folder in TEMP, which no other process can change, and imported from there. How the
+// tool ended, within its time limit.
+ImportResult ImportRegistryText(const std::string& bytes);
 
 }  // namespace brv::registry

@@ -71,7 +71,7 @@ TEST_F(Restore, AFileHeldOpenInTheTargetLeavesEveryFolderAsItWas) {
   EXPECT_EQ(Snapshot(), before);
   EXPECT_NE(messages.shown.back().find(L"Der vorherige Stand wurde wiederhergestellt."), std::wstring::npos)
       << WideToUtf8(messages.shown.back());
-  EXPECT_TRUE(messages.asked.empty());
+  EXPECT_EQ(messages.asked.size(), 1u) << "the confirmation, and no registry question";
   EXPECT_EQ(windows.hidden, 0);
 }
 
@@ -81,8 +81,10 @@ TEST(RestoreChild, UnpacksUntilKilled) {
   if (set.empty()) GTEST_SKIP() << "started only by KilledWhileUnpacking";
   const std::wstring marker = Env(L"BRV_RESTORE_CHILD_MARKER");
   RestoreScene scene;
-  scene.archiver_.OnFileProgress = [&](zip::TZipArchiver*, const std::wstring&, double, zip::TZipProcessOperation,
-                                       zip::TZipProgressPhase, bool&) {
+  scene.archiver_.OnFileProgress = [&](zip::TZipArchiver*, const std::wstring&, double,
+                                       zip::TZipProcessOperation operation, zip::TZipProgressPhase, bool&) {
+    // The archives are tested whole first; the kill is meant for the unpacking.
+    if (operation != zip::TZipProcessOperation::poExtract) return;
     if (!fs::exists(marker)) brv::test::Put(marker, "unpacking");
     ::Sleep(100);
   };

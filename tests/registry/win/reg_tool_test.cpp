@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/codepage.hpp"
+#include "registry/reg_import_check.hpp"
 #include "registry/reg_text.hpp"
 #include "registry/win/reg_tool.hpp"
 #include "registry/win/registry_exports.hpp"
@@ -351,6 +353,53 @@ TEST(RegistrationExport, NeverWritesThroughANamePreparedInTemp) {
   EXPECT_EQ(win::ReadWholeFile(planted).bytes, "precious");
   EXPECT_EQ(TemporaryExports(), std::vector<std::wstring>{});
   for (const auto& file : {planted, victim, target}) ::DeleteFileW(file.c_str());
+}
+
+}  // namespace
+}  // namespace brv::registry
+
+namespace brv::registry {
+namespace {
+
+// The import folders in TEMP that exist right now.
+int ImportFolders() {
+  int count = 0;
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = ::FindFirstFileW((TemporaryExportParent() + L"brv-import-*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do ++count;
+  while (::FindNextFileW(search, &entry));
+  ::FindClose(search);
+  return count;
+}
+
+TEST(RegistryImport, TheToolsOwnExportPassesTheCheckAndImportsFromItsCheckedBytes) {
+  RitBranchGuard guard;
+  SetText(L"ProgramDir", L"C:\\Program Files\\The Bat!");
+  const auto registration = RegistrationBytes(300);
+  SetRegistration(registration);
+  const std::wstring file = TempPath(L"brv-import-check.reg");
+  ASSERT_TRUE(ExportRegistryBranch(file));
+  const FileReadResult read = win::ReadWholeFile(file);
+  ASSERT_EQ(read.status, FileReadResult::Status::ok);
+  ::DeleteFileW(file.c_str());
+  const ImportCheck check = CheckImportFile(read.bytes);
+  EXPECT_TRUE(check.Accepted()) << static_cast<int>(check.verdict) << " " << WideToUtf8(check.detail);
+
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
+  const int foldersBefore = ImportFolders();
+  const ImportResult result = ImportRegistryText(read.bytes);
+  EXPECT_EQ(result.status, ImportResult::Status::Imported);
+  EXPECT_EQ(ReadValue(L"ProgramDir"), TextBytes(L"C:\\Program Files\\The Bat!"));
+  EXPECT_EQ(ReadValue(L"RegistrationBlock"), registration);
+  EXPECT_EQ(ImportFolders(), foldersBefore) << "the private folder goes with the import";
+}
+
+TEST(RegistryImport, AFileTheToolRejectsGivesItsExitCode) {
+  RitBranchGuard guard;
+  const ImportResult result = ImportRegistryText("this is no registry file\r\n");
+  EXPECT_EQ(result.status, ImportResult::Status::Failed);
+  EXPECT_NE(result.exitCode, 0u);
 }
 
 }  // namespace
