@@ -43,7 +43,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   s.messages.Show(Text(s.messages, kMailClientClosing));
   s.windows.CloseMailClient();
 
-  RestoreTransaction transaction(s.disk, s.archives, s.messages);
+  RestoreTransaction transaction(s.disk, s.archives, s.messages, s.journal);
   std::wstring message;
   switch (transaction.Stage(steps, message)) {
     case RestoreTransaction::StageOutcome::Staged:
