@@ -53,6 +53,8 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"BCK_INSIDE_SOURCE", L"BCK_LEFT_OUT", L"BCK_LINK_NOT_FOLLOWED", L"BCK_FOLDER_SKIPPED",
                            L"BCK_RECYCLED", L"LIST_1", L"LIST_2"});
     for (int i = 1; i <= 12; ++i) ids.push_back(L"RESTORE_" + std::to_wstring(i));
+    for (int i = 1; i <= 7; ++i) ids.push_back(L"RECOVER_" + std::to_wstring(i));
+    ids.insert(ids.end(), {L"RESTORE_JOURNAL", L"RESTORE_ACCESS"});
     ids.push_back(L"SEARCH_1");
     ids.insert(ids.end(), {L"HIST_LAST_RUN", L"HIST_MANUAL", L"HIST_DAILY", L"HIST_CATCH_UP", L"HIST_RESTORE",
                            L"HIST_COMPLETED", L"HIST_FAILED", L"HIST_CANCELLED", L"HIST_SKIPPED", L"HIST_NO_STD_DIR",
