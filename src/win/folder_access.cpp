@@ -11,10 +11,6 @@ namespace brv::win {
 
 namespace {
 
-// Full control for administrators and the system, inherited by everything inside, and nothing
-// for anyone else: an unelevated process of the same user cannot add a name to the folder.
-constexpr wchar_t kAdministratorsOnly[] = L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
-
 constexpr DWORD kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES |
                                FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
 
@@ -46,7 +42,7 @@ std::vector<BYTE> ExplicitEntries(PACL dacl) {
 
 bool CreatePrivateFolder(const std::wstring& folder, DWORD& error) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdministratorsOnly, SDDL_REVISION_1, &descriptor,
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kPrivateFolderAccess, SDDL_REVISION_1, &descriptor,
                                                               nullptr)) {
     error = ::GetLastError();
     return false;
@@ -58,6 +54,23 @@ bool CreatePrivateFolder(const std::wstring& folder, DWORD& error) {
   return false;
 }
 
+namespace {
+
+bool AllowsOnlyAdministratorsToWrite(PACL dacl) {
+  if (!dacl) return false;  // no list at all lets everyone in
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (!::GetAce(dacl, i, &ace)) return false;
+    const auto* header = static_cast<ACE_HEADER*>(ace);
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+    if ((allowed->Mask & kWriteRights) && !IsAdministratorsOrSystem(&allowed->SidStart)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool IsPrivateFolder(const std::wstring& folder) {
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -65,17 +78,18 @@ bool IsPrivateFolder(const std::wstring& folder) {
                               nullptr, &descriptor) != ERROR_SUCCESS)
     return false;
   const UniqueLocalMem owned(descriptor);
-  if (!dacl) return false;  // no list at all lets everyone in
-  for (DWORD i = 0; i < dacl->AceCount; ++i) {
-    void* ace = nullptr;
-    if (!::GetAce(dacl, i, &ace)) return false;
-    const auto* header = static_cast<ACE_HEADER*>(ace);
-    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
-    const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
-    if ((allowed->Mask & kWriteRights) && !IsAdministratorsOrSystem(const_cast<DWORD*>(&allowed->SidStart)))
-      return false;
-  }
-  return true;
+  return AllowsOnlyAdministratorsToWrite(dacl);
+}
+
+bool IsPrivateAccess(const std::wstring& sddl) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+    return false;
+  const UniqueLocalMem owned(descriptor);
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL dacl = nullptr;
+  if (!::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) || !present) return false;
+  return AllowsOnlyAdministratorsToWrite(dacl);
 }
 
 bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {

@@ -8,6 +8,10 @@
 
 namespace brv::win {
 
+// Full control for administrators and the system, inherited by everything inside, and nothing
+// for anyone else: an unelevated process of the same user cannot add a name to the folder.
+inline constexpr wchar_t kPrivateFolderAccess[] = L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
+
 // Creates the folder itself (not its parents) so that only administrators and the system can
 // change anything in it, inherited by all it will hold. False with the system's error code in
 // `error` when the name is taken, by a link as well, or the folder cannot be made.
@@ -15,6 +19,8 @@ bool CreatePrivateFolder(const std::wstring& folder, DWORD& error);
 
 // True when the folder's access list lets nobody but administrators and the system write.
 bool IsPrivateFolder(const std::wstring& folder);
+// The same for an access list in the system's text form.
+bool IsPrivateAccess(const std::wstring& sddl);
 
 // Gives a file or folder tree that was moved out of a private folder the access of its new
 // place: inherited from its parent, plus the explicit entries of `like` (the content it

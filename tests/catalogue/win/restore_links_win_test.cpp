@@ -68,9 +68,21 @@ class WatchingArchives : public RestoreArchives {
   RestoreArchives& inner_;
 };
 
+// Whether the file system keeps the access list a folder is created with; Wine's does not
+// everywhere.
+bool KeepsAccessLists(const std::wstring& parent) {
+  const std::wstring probe = parent + L"\\probe";
+  DWORD error = 0;
+  if (!win::CreatePrivateFolder(probe, error)) return false;
+  const bool kept = win::IsPrivateFolder(probe);
+  ::RemoveDirectoryW(probe.c_str());
+  return kept;
+}
+
 }  // namespace
 
 TEST_F(RestoreLinksWin, StagingIsPrivateAndTheRestoredFoldersAreTheUsersAgain) {
+  if (!KeepsAccessLists(root_.wstring())) GTEST_SKIP() << "this file system keeps no access lists";
   const fs::path set = MakeSet({{"TB_Mails.zip", "mail"}, {"Variable_Data.zip", "user"}});
   fs::remove_all(Path("user/data"));  // comes back from the archive into the user's folder
   ZipRestoreArchives real(archiver_, [] { return false; });

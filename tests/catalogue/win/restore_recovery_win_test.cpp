@@ -6,6 +6,7 @@
 
 #include "../restore_fixture.hpp"
 #include "catalogue/restore_recovery.hpp"
+#include "catalogue/restore_transaction.hpp"
 #include "catalogue/win/windows_restore_disk.hpp"
 
 using namespace brv;
@@ -123,6 +124,7 @@ TEST_F(RestoreRecoveryWin, AKillBetweenTheRenamesIsFinishedAtTheNextStart) {
   EXPECT_FALSE(fs::exists(journal));
   EXPECT_FALSE(fs::exists(Path("mail.brv-restore")));
   // Either in the recycle bin, or beside the folder and named.
-  if (fs::exists(Path("mail.brv-previous")))
+  if (fs::exists(Path("mail.brv-previous"))) {
     EXPECT_NE(messages.shown[0].find(W("mail") + L".brv-previous"), std::wstring::npos);
+  }
 }
