@@ -72,7 +72,32 @@ std::wstring FileSystemDisk::VolumeOf(const std::wstring& existingPath) {
 
 bool FileSystemDisk::CreateFreshFolder(const std::wstring& folder) {
   std::error_code ec;
+#ifdef _WIN32
   return fs::create_directory(Native(folder), ec) && !ec;
+#else
+  // Open to the owner alone until the content is moved out.
+  return ::mkdir(Native(folder).c_str(), 0700) == 0;
+#endif
+}
+
+bool FileSystemDisk::TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
+#ifdef _WIN32
+  (void)path;
+  (void)like;
+  return true;
+#else
+  // The folders unpacked below keep their own modes; only the private top is opened again.
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(Native(path), ec)) || !fs::is_directory(Native(path), ec)) return true;
+  struct stat replaced {};
+  const mode_t mode = !like.empty() && ::stat(Native(like).c_str(), &replaced) == 0 ? replaced.st_mode & 07777 : 0755;
+  return ::chmod(Native(path).c_str(), mode) == 0;
+#endif
+}
+
+bool FileSystemDisk::IsLink(const std::wstring& path) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(Native(path), ec));
 }
 
 bool FileSystemDisk::EnsureFolder(const std::wstring& folder) {

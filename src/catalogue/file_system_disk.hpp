@@ -22,6 +22,8 @@ class FileSystemDisk : public RestoreDisk {
 
   std::optional<VolumeSpace> SpaceFor(const std::wstring& folder) override;
   bool CreateFreshFolder(const std::wstring& folder) override;
+  bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) override;
+  bool IsLink(const std::wstring& path) override;
   bool EnsureFolder(const std::wstring& folder) override;
   bool Rename(const std::wstring& from, const std::wstring& to) override;
   // Without a recycle bin the folder stays, and the user is told where.

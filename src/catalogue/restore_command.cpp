@@ -168,7 +168,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
     RestoreWindows& windows;
     ~StepTitleReset() { windows.ShowStep({}); }
   } stepTitleReset{s.windows};
-  RestoreTransaction transaction(s.disk, counted, s.messages);
+  RestoreTransaction transaction(s.disk, counted, s.messages, s.journal);
   std::wstring message;
   switch (transaction.Stage(steps, message)) {
     case RestoreTransaction::StageOutcome::Staged:

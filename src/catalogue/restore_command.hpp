@@ -2,6 +2,7 @@
 // The restore button: writes a chosen backup set back to the folders it came from, then offers
 // the registry import. The folders the user has now stay whole until every archive has been
 // unpacked completely, and come back if the swap fails.
+#include "catalogue/restore_journal.hpp"
 #include "catalogue/restore_ports.hpp"
 #include "catalogue/restore_targets.hpp"
 #include "history/run_entry.hpp"
@@ -17,6 +18,8 @@ struct RestoreServices {
   RestoreArchives& archives;
   RestoreWindows& windows;
   ProtectedFolders protectedFolders = {};
+  // Where the restore records its steps before the folders change; none: not recorded.
+  JournalStore* journal = nullptr;
 };
 
 // How a restore ended, for the run history.

@@ -42,6 +42,33 @@ inline constexpr MessageText kStepSkipped{L"RESTORE_10",
                                           L"Nicht wiederhergestellt, da das Archiv fehlt: %s"};
 inline constexpr MessageText kCannotStage{L"RESTORE_11", L"Das Verzeichnis %s l\u00e4sst sich nicht anlegen."};
 inline constexpr MessageText kCannotMove{L"RESTORE_12", L"%s l\u00e4sst sich nicht nach %s verschieben"};
+inline constexpr MessageText kCannotWriteJournal{L"RESTORE_JOURNAL",
+                                                 L"Das Protokoll der Wiederherstellung l\u00e4sst sich nicht schreiben"};
+// A restore cut short, found at the next start.
+inline constexpr MessageText kRecoveryQuestion{
+    L"RECOVER_1",
+    L"Eine Wiederherstellung wurde unterbrochen, w\u00e4hrend sie diese Verzeichnisse austauschte:\r\n%s\r\n\r\n"
+    L"Ja: den wiederhergestellten Inhalt behalten und den Rest entfernen.\r\n"
+    L"Nein: den vorherigen Inhalt zur\u00fccklegen."};
+inline constexpr MessageText kRecoveredUnpacking{
+    L"RECOVER_2",
+    L"Eine Wiederherstellung wurde beim Auspacken unterbrochen. Diese Verzeichnisse sind unver\u00e4ndert, die "
+    L"unfertigen Kopien wurden entfernt:\r\n%s"};
+inline constexpr MessageText kRecoveryKept{L"RECOVER_3",
+                                           L"Die unterbrochene Wiederherstellung wurde abgeschlossen."};
+inline constexpr MessageText kRecoveryPutBack{L"RECOVER_4", L"Der vorherige Inhalt wurde zur\u00fcckgelegt."};
+inline constexpr MessageText kRecoveryIncomplete{
+    L"RECOVER_5",
+    L"Die unterbrochene Wiederherstellung lie\u00df sich nicht vollst\u00e4ndig aufl\u00f6sen; beim n\u00e4chsten "
+    L"Start wird erneut gefragt. Bitte pr\u00fcfen:\r\n%s"};
+inline constexpr MessageText kJournalUnreadable{
+    L"RECOVER_6",
+    L"Das Protokoll einer unterbrochenen Wiederherstellung ist unlesbar und wurde entfernt. Bitte pr\u00fcfen Sie "
+    L"Verzeichnisse mit der Endung .brv-restore oder .brv-previous."};
+inline constexpr MessageText kPreviousInRecycleBin{L"RECOVER_7",
+                                                   L"Der vorherige Inhalt von %s liegt bereits im Papierkorb"};
+inline constexpr MessageText kCannotGiveAccess{L"RESTORE_ACCESS",
+                                               L"Die Zugriffsrechte von %s lassen sich nicht setzen"};
 
 // The confirmation before anything changes: a head line, a line per step and one for the
 // registry, then the question, or the notice that a refused target stops the restore.

@@ -21,9 +21,15 @@ class RestoreDisk : public CatalogueDisk {
  public:
   // The volume that holds `folder`, or would hold it once created, with its free room.
   virtual std::optional<VolumeSpace> SpaceFor(const std::wstring& folder) = 0;
-  // Creates the folder itself; false when the name is taken or the folder cannot be made, so
-  // nobody else's folder or link is ever written into.
+  // Creates the folder itself, writable by administrators and the system only; false when the
+  // name is taken or the folder cannot be made, so nobody else's folder or link is ever written
+  // into.
   virtual bool CreateFreshFolder(const std::wstring& folder) = 0;
+  // Gives what was moved out of such a folder the access of its new place, with the explicit
+  // access of `like` (what it replaces; empty for nothing).
+  virtual bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) = 0;
+  // A junction or symbolic link: a name that stands for something elsewhere.
+  virtual bool IsLink(const std::wstring& path) = 0;
   // Creates the folder and its missing parents.
   virtual bool EnsureFolder(const std::wstring& folder) = 0;
   // Renames a file or a folder on one volume; never replaces what `to` names.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/restore_journal.hpp"
 #include "catalogue/restore_plan.hpp"
 
 namespace brv::catalogue {
@@ -12,13 +13,31 @@ namespace brv::catalogue {
 inline constexpr wchar_t kStagingSuffix[] = L".brv-restore";
 inline constexpr wchar_t kPreviousSuffix[] = L".brv-previous";
 
+// Whether anything has the name: a file, a folder or a link, also one that leads nowhere.
+bool NameTaken(RestoreDisk& disk, const std::wstring& path);
+// "<base><suffix>", or with "-1", "-2" ... when that name is taken.
+std::wstring FreeSibling(RestoreDisk& disk, const std::wstring& base, const std::wstring& suffix);
+// The names, relative to both folders, that a merge of `staging` into `target` moves in: what
+// the target lacks, or has as a file or link, goes whole; folders both have are entered.
+std::vector<std::wstring> PlanMerge(RestoreDisk& disk, const std::wstring& staging, const std::wstring& target);
+// Chooses, against the disk as it is now, how staged content goes into its target: replaced
+// whole or merged, where the present content goes aside and, for a merge, what moves in.
+JournalStep PrepareStep(RestoreDisk& disk, const std::wstring& target, const std::wstring& staging,
+                        bool replacesFolder);
+// Removes the folder and the empty folders below it; files and links stay, and so do the
+// folders that hold them.
+void RemoveEmptyFolders(RestoreDisk& disk, const std::wstring& folder);
+
 class RestoreTransaction {
  public:
   enum class StageOutcome { Staged, Cancelled, Failed };
   enum class SwapOutcome { Swapped, PutBack, NotPutBack };
 
-  RestoreTransaction(RestoreDisk& disk, RestoreArchives& archives, const CatalogueMessages& messages)
-      : disk_(disk), archives_(archives), messages_(messages) {}
+  // `journal`, when given, records every step before the folders change and is removed when
+  // the restore has ended either way.
+  RestoreTransaction(RestoreDisk& disk, RestoreArchives& archives, const CatalogueMessages& messages,
+                     JournalStore* journal = nullptr)
+      : disk_(disk), archives_(archives), messages_(messages), journal_(journal) {}
   // Staging folders that were not swapped in are deleted.
   ~RestoreTransaction();
   RestoreTransaction(const RestoreTransaction&) = delete;
@@ -43,26 +62,37 @@ class RestoreTransaction {
     const RestoreStep* step = nullptr;
     std::wstring target;   // without a trailing backslash
     std::wstring staging;  // the fresh folder it was unpacked into
-    std::wstring previous;  // where the present content went, once swapped
+    std::wstring previous;  // where the present content goes; chosen before the swap
+    bool targetExisted = false;
+    bool merges = false;
+    bool prepared = false;               // its names are chosen and in the journal
+    std::vector<std::wstring> mergePlan;  // what moves in, relative to staging and target
     std::vector<Move> moves;
   };
 
   std::wstring StagingBase(const RestoreStep& step, const std::vector<RestoreStep>& steps) const;
   bool SwapStep(StagedStep& staged, std::wstring& failure);
-  bool MergeFolder(StagedStep& staged, const std::wstring& from, const std::wstring& to,
-                   const std::wstring& relative, std::wstring& failure);
-  bool MoveAside(StagedStep& staged, const std::wstring& path, const std::wstring& relative, std::wstring& failure);
+  bool MergeFolder(StagedStep& staged, std::wstring& failure);
+  // Moves `path` into the previous-content folder; `aside` receives where it went.
+  bool MoveAside(StagedStep& staged, const std::wstring& path, const std::wstring& relative, std::wstring& aside,
+                 std::wstring& failure);
+  // Moves staged content into place and gives it the access of `replaced` (empty for nothing).
+  bool MoveIn(StagedStep& staged, const std::wstring& from, const std::wstring& to, const std::wstring& replaced,
+              std::wstring& failure);
   bool RenameRecorded(StagedStep& staged, const std::wstring& from, const std::wstring& to, bool previous,
                       std::wstring& failure);
-  std::wstring FreeSibling(const std::wstring& base, const std::wstring& suffix) const;
+  // Chooses the step's names against the disk as the steps before it left it.
+  void Prepare(StagedStep& staged);
+  bool WriteJournal(RestoreJournal::Phase phase);
+  void RemoveJournal();
   // Undoes the moves of every step in reverse; returns the lines for moves that stayed.
   std::vector<std::wstring> PutBack();
   void DiscardStaging();
-  void RemoveEmptyTree(const std::wstring& folder);
 
   RestoreDisk& disk_;
   RestoreArchives& archives_;
   const CatalogueMessages& messages_;
+  JournalStore* journal_;
   std::vector<StagedStep> staged_;
   bool swapped_ = false;
 };

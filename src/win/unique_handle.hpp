@@ -98,6 +98,12 @@ struct CoTaskMemTraits {
   static void close(pointer p) noexcept { ::CoTaskMemFree(p); }
 };
 
+struct LocalMemTraits {
+  using pointer = void*;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer p) noexcept { ::LocalFree(p); }
+};
+
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
 using UniqueHkey = UniqueHandle<HkeyTraits>;
@@ -106,6 +112,7 @@ using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
 using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
 using UniqueWindow = UniqueHandle<WindowTraits>;
 using UniqueCoTaskMem = UniqueHandle<CoTaskMemTraits>;
+using UniqueLocalMem = UniqueHandle<LocalMemTraits>;
 
 // Owning pointer to a COM interface.
 template <typename Interface>

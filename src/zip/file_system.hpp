@@ -79,6 +79,11 @@ class IFileSystem {
   virtual bool Delete(const std::wstring& path) = 0;
   virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;
   virtual bool IsRemovable(const std::wstring& path) = 0;
+  // The name itself is a junction or symbolic link (not followed); false when nothing has it.
+  virtual bool IsLink(const std::wstring& path) {
+    const std::optional<FileInfo> info = Stat(path);
+    return info && (info->attributes & attr::kReparsePoint);
+  }
   virtual std::wstring CurrentFolder() = 0;
 
   // Local-time conversions of file times (the DOS format holds local time).

@@ -218,6 +218,10 @@ class PosixFileSystem : public IFileSystem {
     return ::chmod(p.c_str(), mode) == 0;
   }
   bool IsRemovable(const std::wstring&) override { return false; }
+  bool IsLink(const std::wstring& path) override {
+    struct stat st;
+    return ::lstat(NativePath(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  }
   std::wstring CurrentFolder() override {
     std::string buf(4096, '\0');
     if (!::getcwd(buf.data(), buf.size())) return L"/";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "zip/file_system.hpp"
@@ -157,6 +158,7 @@ class TZipArchiver {
   void ProcessEntries(TZipProcessOperation operation);
   EntryResult ExtractEntry(const TDirItem& item, TZipProcessOperation operation);
   void MakeFolders(const std::wstring& folder);
+  void RefuseLinksBelowBase(const std::wstring& relative, bool folderEntry);
   MemberCallbacks ReadCallbacks();
   bool AllEntriesPass();
 
@@ -182,6 +184,7 @@ class TZipArchiver {
   // Fixed for one run of extracting: the target folder, the last folder made, where data ends.
   std::wstring extractBase_;
   std::wstring lastFolderMade_;
+  std::unordered_set<std::wstring> foldersWithoutLinks_;  // below the base, checked this run
   uint64_t dataLimit_ = 0;
   bool flushTargets_ = false;  // targets lie on a removable drive and are flushed
   IFile* reader_ = nullptr;     // the archive, read ahead while entries are processed

@@ -168,6 +168,7 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
   FProgressEnabled = true;
   extractBase_ = AbsoluteBaseDir();
   lastFolderMade_.clear();
+  foldersWithoutLinks_.clear();
   flushTargets_ = Options.FlushBuffers && fs_.IsRemovable(extractBase_);
   dataLimit_ = std::min(dir_->CentralDirOffset(), stream_->Size());
   ReadAhead archive(*stream_, dataLimit_);
@@ -229,6 +230,11 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
   }
 
   const std::wstring& base = extractBase_;
+  if (!Options.CreateDirs) {
+    size_t sep = relative.find_last_of(kPathSep);
+    if (sep != std::wstring::npos) relative = relative.substr(sep + 1);
+  }
+  RefuseLinksBelowBase(relative, folderEntry);
   if (Options.CreateDirs) {
     std::wstring folder = base;
     if (folderEntry) {
@@ -238,9 +244,6 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
       if (sep != std::wstring::npos) folder = JoinPath(base, relative.substr(0, sep));
     }
     MakeFolders(folder);
-  } else {
-    size_t sep = relative.find_last_of(kPathSep);
-    if (sep != std::wstring::npos) relative = relative.substr(sep + 1);
   }
   if (folderEntry) return EntryResult::Done;
 
@@ -303,6 +306,27 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
     if (attributes && attributes != attr::kArchive) fs_.SetAttributes(target, attributes);
   }
   return EntryResult::Done;
+}
+
+// A junction or link below the base folder may lead anywhere, so nothing is created through it,
+// nor is one replaced: the entry fails. Checked folders are remembered for the run.
+void TZipArchiver::RefuseLinksBelowBase(const std::wstring& relative, bool folderEntry) {
+  size_t start = 0;
+  for (;;) {
+    const size_t sep = relative.find(kPathSep, start);
+    const bool last = sep == std::wstring::npos;
+    const std::wstring path = JoinPath(extractBase_, last ? relative : relative.substr(0, sep));
+    if (last && !folderEntry) {
+      if (fs_.IsLink(path)) Raise(err::kCannotCreateFile, {path});
+      return;
+    }
+    if (!foldersWithoutLinks_.count(path)) {
+      if (fs_.IsLink(path)) Raise(err::kCannotCreateDir, {path});
+      foldersWithoutLinks_.insert(path);
+    }
+    if (last) return;
+    start = sep + 1;
+  }
 }
 
 // Entries come folder by folder, so the folder of the previous one is usually the one needed.

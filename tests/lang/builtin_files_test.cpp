@@ -63,6 +63,8 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
                 L"RESTORE_TARGET_SET", L"RESTORE_TARGET_TWICE", L"RESTORE_REG_MISSING", L"RESTORE_REG_FOREIGN",
                 L"RESTORE_REG_NOT_EXPORT", L"RESTORE_REG_UNREADABLE", L"RESTORE_REG_FAILED", L"RESTORE_REG_TIMEOUT",
                 L"RESTORE_REG_NOT_STARTED", L"RESTORE_REG_PARTIAL", L"RESTORE_DAMAGED"});
+    for (int i = 1; i <= 7; ++i) ids.push_back(L"RECOVER_" + std::to_wstring(i));
+    ids.insert(ids.end(), {L"RESTORE_JOURNAL", L"RESTORE_ACCESS"});
     ids.push_back(L"SEARCH_1");
     ids.insert(ids.end(), {L"HIST_LAST_RUN", L"HIST_MANUAL", L"HIST_DAILY", L"HIST_CATCH_UP", L"HIST_RESTORE",
                            L"HIST_COMPLETED", L"HIST_FAILED", L"HIST_CANCELLED", L"HIST_SKIPPED", L"HIST_NO_STD_DIR",

@@ -109,6 +109,7 @@ class FaultFs : public IFileSystem {
   bool Delete(const std::wstring& p) override { return real.Delete(p); }
   bool SetAttributes(const std::wstring& p, uint32_t a) override { return real.SetAttributes(p, a); }
   bool IsRemovable(const std::wstring& p) override { return real.IsRemovable(p); }
+  bool IsLink(const std::wstring& p) override { return real.IsLink(p); }
   std::wstring CurrentFolder() override { return real.CurrentFolder(); }
   std::optional<LocalDateTime> ToLocal(int64_t t) override { return real.ToLocal(t); }
   std::optional<int64_t> FromLocal(const LocalDateTime& l) override { return real.FromLocal(l); }

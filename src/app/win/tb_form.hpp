@@ -42,6 +42,8 @@ inline constexpr UINT kMessageTimer = 5;
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 // Posted when the main window opens: the alert of a failed unattended run comes after the show.
 inline constexpr UINT kRunAlertMessage = WM_APP + 2;
+// Posted when the main window first opens: a restore cut short is resolved before anything else.
+inline constexpr UINT kRecoveryMessage = WM_APP + 3;
 
 class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
  public:
@@ -141,6 +143,7 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   std::optional<PendingAlert> ReadPendingAlert();
   void RestoreRunAlert();
   void DeliverRunAlert();
+  void RecoverInterruptedRestore();
   std::wstring OutcomeText(history::RunOutcome outcome);
   std::wstring KindText(history::RunKind kind);
 
@@ -165,6 +168,7 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   std::unique_ptr<catalogue::CatalogueController> catalogue_;
   struct RunJournal;
   std::unique_ptr<RunJournal> journal_;
+  bool recoveryChecked_ = false;
 };
 
 }  // namespace brv

@@ -9,7 +9,7 @@ void Ttb_form::CreateCatalogueController() {
   catalogue_ = std::make_unique<catalogue::CatalogueController>(catalogue::CatalogueWindowParts{
       [this]() -> SettingsFile& { return *state_.SettingsIni; }, lang_system_, main_, frmProgress_.window(),
       frmProgress_.bCancel, Dir_Dialog, backup_->Archiver(), [this] { bck_restoreClick(); },
-      [this] { HideBackupList(); }});
+      [this] { HideBackupList(); }, state_.AppDir + catalogue::kJournalFileName});
 }
 
 void Ttb_form::read_data() { catalogue_->read_data(); }
@@ -26,6 +26,7 @@ void Ttb_form::restore_bck_buttonClick() {
   entry.reason = report.reason;
   RecordRun(entry);
 }
+void Ttb_form::RecoverInterruptedRestore() { catalogue_->RecoverInterruptedRestore(); }
 void Ttb_form::del_backup_buttonClick() { catalogue_->del_backup_buttonClick(); }
 void Ttb_form::search_backupClick() { catalogue_->search_backupClick(); }
 

@@ -77,6 +77,10 @@ bool Ttb_form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (lparam == WM_LBUTTONUP) TASKBAR_ICONClick();
     return true;
   }
+  if (message == kRecoveryMessage) {
+    RecoverInterruptedRestore();
+    return true;
+  }
   if (message == kRunAlertMessage) {
     DeliverRunAlert();
     return true;
@@ -120,6 +124,11 @@ void Ttb_form::FormShow() {
     for (const wchar_t* name : {L"tb_form", L"ext_form", L"frmProgress"}) lang_system_.SaveLanguage(name);
   }
   SetLanguage(state_.SettingsIni->ReadInteger(kInfos, L"lang", 0));
+  // Once per start, in the user's language, before the alert of a failed run.
+  if (!recoveryChecked_) {
+    recoveryChecked_ = true;
+    ::PostMessageW(main_.hwnd(), kRecoveryMessage, 0, 0);
+  }
   // The unattended start's own show is no opening by the user.
   if (!main_.TimerEnabled(kStartTimer)) ::PostMessageW(main_.hwnd(), kRunAlertMessage, 0, 0);
 }

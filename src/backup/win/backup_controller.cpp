@@ -70,7 +70,8 @@ class SystemFiles : public BackupFileSystem {
 
 class SystemRegistryExporter : public RegistryExporter {
  public:
-  void Export(const std::wstring& target) override { registry::ExportRegistryBranch(target); }
+  // The set folder may be open to other processes; reg.exe runs elevated.
+  void Export(const std::wstring& target) override { registry::ExportRegistryBranchPrivately(target); }
 };
 
 class Windows : public BackupWindows, public ProgressView {

@@ -5,6 +5,7 @@
 #include "backup/operation_guard.hpp"
 #include "catalogue/backup_list.hpp"
 #include "catalogue/restore_command.hpp"
+#include "catalogue/restore_recovery.hpp"
 #include "catalogue/set_maintenance.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue/win/backup_list_view.hpp"
@@ -99,7 +100,8 @@ struct CatalogueController::Adapters {
         windows(parts),
         disk(parts.settings().files()),
         archives(parts.archiver, [this] { return parts.bCancel; }),
-        list([this] { return parts.mainWindow.Handle(L"bck_list"); }) {}
+        list([this] { return parts.mainWindow.Handle(L"bck_list"); }),
+        journal(parts.settings().files(), parts.journalFile) {}
 
   CatalogueWindowParts parts;
   Messages messages;
@@ -108,6 +110,7 @@ struct CatalogueController::Adapters {
   WindowsRestoreDisk disk;
   ZipRestoreArchives archives;
   BackupListView list;
+  FileJournalStore journal;
 };
 
 CatalogueController::CatalogueController(CatalogueWindowParts parts)
@@ -128,7 +131,7 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   if (!selected) return {};
   const ListRow row = *selected;
   return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows,
-                                          SystemProtectedFolders(a.parts.settings().path())});
+                                          SystemProtectedFolders(a.parts.settings().path()), &a.journal});
 }
 
 void CatalogueController::del_backup_buttonClick() {
@@ -140,6 +143,14 @@ void CatalogueController::del_backup_buttonClick() {
   const ListRow row = *selected;
   SettingsCatalogueStore store(a.parts.settings());
   if (DeleteSet(row, store, a.disk, a.messages)) read_data();
+}
+
+void CatalogueController::RecoverInterruptedRestore() {
+  // No backup or restore may start while the folders are being sorted out.
+  backup::OperationGuard guard;
+  if (!guard.Held()) return;
+  Adapters& a = *adapters_;
+  catalogue::RecoverInterruptedRestore(a.journal, a.disk, a.messages);
 }
 
 void CatalogueController::search_backupClick() {

@@ -29,6 +29,7 @@ struct CatalogueWindowParts {
   zip::TZipArchiver& archiver;             // the main window's archive component, handlers attached
   std::function<void()> toggleBackupList;  // bck_restoreClick
   std::function<void()> hideBackupList;
+  std::wstring journalFile;  // the restore's journal, beside the settings file
 };
 
 class CatalogueController {
@@ -43,6 +44,8 @@ class CatalogueController {
   RestoreReport restore_bck_buttonClick();
   void del_backup_buttonClick();
   void search_backupClick();
+  // At start-up: a restore that was cut short is found, and the user chooses how it ends.
+  void RecoverInterruptedRestore();
 
  private:
   struct Adapters;

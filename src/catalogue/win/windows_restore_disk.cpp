@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "catalogue/win/delete_folder.hpp"
+#include "win/folder_access.hpp"
+#include "win/recycle_bin.hpp"
 #include "win/shell_delete.hpp"
 
 namespace brv::catalogue {
@@ -10,8 +12,19 @@ namespace brv::catalogue {
 void WindowsRestoreDisk::DeleteFolder(const std::wstring& folder) { catalogue::DeleteFolder(folder); }
 
 bool WindowsRestoreDisk::CreateFreshFolder(const std::wstring& folder) {
-  // Fails on any name that is taken, links included, so nothing prepared by others is used.
-  return ::CreateDirectoryW(folder.c_str(), nullptr) != 0;
+  // Fails on any name that is taken, links included, so nothing prepared by others is used; and
+  // no unelevated process can plant a link inside while the archive is unpacked into it.
+  DWORD error = 0;
+  return win::CreatePrivateFolder(folder, error);
+}
+
+bool WindowsRestoreDisk::TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
+  return win::TakeAccessOfPlace(path, like);
+}
+
+bool WindowsRestoreDisk::IsLink(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 bool WindowsRestoreDisk::Rename(const std::wstring& from, const std::wstring& to) {
@@ -19,8 +32,8 @@ bool WindowsRestoreDisk::Rename(const std::wstring& from, const std::wstring& to
 }
 
 bool WindowsRestoreDisk::MoveToRecycleBin(const std::wstring& path) {
-  // Previous folders can be gigabytes: the shell shows its progress meanwhile.
-  return win::ShellDeleteFolder(path, win::Deletion::ToRecycleBin, win::Progress::Shown, ::GetActiveWindow());
+  // Where the bin cannot keep it, the previous content stays beside the target and is named.
+  return win::RecycleOrKeep(path);
 }
 
 std::wstring WindowsRestoreDisk::VolumeOf(const std::wstring& existingPath) {

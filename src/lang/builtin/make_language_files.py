@@ -168,6 +168,28 @@ MESSAGES = [
     ("RESTORE_REG_PARTIAL", "Die Verzeichnisse wurden wiederhergestellt, die Registrydaten aber nicht:",
      "The folders have been restored, but not the registry data:"),
     ("RESTORE_DAMAGED", "%s: Das Archiv ist beschädigt (%s).", "%s: the archive is damaged (%s)."),
+    ("RECOVER_1", "Eine Wiederherstellung wurde unterbrochen, während sie diese Verzeichnisse austauschte:~~%s~~~~"
+     "Ja: den wiederhergestellten Inhalt behalten und den Rest entfernen.~~Nein: den vorherigen Inhalt zurücklegen.",
+     "A restore was interrupted while it replaced these folders:~~%s~~~~"
+     "Yes: keep the restored content and remove the rest.~~No: put the previous content back."),
+    ("RECOVER_2", "Eine Wiederherstellung wurde beim Auspacken unterbrochen. Diese Verzeichnisse sind unverändert, "
+     "die unfertigen Kopien wurden entfernt:~~%s",
+     "A restore was interrupted while unpacking. These folders are unchanged, its unfinished copies have been "
+     "removed:~~%s"),
+    ("RECOVER_3", "Die unterbrochene Wiederherstellung wurde abgeschlossen.", "The interrupted restore has been completed."),
+    ("RECOVER_4", "Der vorherige Inhalt wurde zurückgelegt.", "The previous content has been put back."),
+    ("RECOVER_5", "Die unterbrochene Wiederherstellung ließ sich nicht vollständig auflösen; beim nächsten Start wird "
+     "erneut gefragt. Bitte prüfen:~~%s",
+     "The interrupted restore could not be resolved completely; you will be asked again at the next start. "
+     "Please check:~~%s"),
+    ("RECOVER_6", "Das Protokoll einer unterbrochenen Wiederherstellung ist unlesbar und wurde entfernt. Bitte prüfen "
+     "Sie Verzeichnisse mit der Endung .brv-restore oder .brv-previous.",
+     "The journal of an interrupted restore cannot be read and has been removed. Please check folders ending in "
+     ".brv-restore or .brv-previous."),
+    ("RECOVER_7", "Der vorherige Inhalt von %s liegt bereits im Papierkorb", "The previous content of %s is in the recycle bin already"),
+    ("RESTORE_JOURNAL", "Das Protokoll der Wiederherstellung lässt sich nicht schreiben",
+     "The restore's journal cannot be written"),
+    ("RESTORE_ACCESS", "Die Zugriffsrechte von %s lassen sich nicht setzen", "The access rights of %s cannot be set"),
     ("SEARCH_1", 'Das Backup "%s" ist unvollständig und wird nicht in die Liste aufgenommen.',
      'The Backup "%s" is incomplete and is not taken into the List.'),
     # The run history: the footer line, the kinds and outcomes of runs, and the alert of an

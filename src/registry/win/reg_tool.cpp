@@ -20,6 +20,7 @@ std::wstring RegTool() { return win::SystemFolder() + L"\\reg.exe"; }
 
 constexpr int kNameAttempts = 100;
 constexpr wchar_t kImportFolderPrefix[] = L"brv-import-";
+constexpr wchar_t kPrivateExportPrefix[] = L"brv-export-";
 
 // A new, empty file beside `target` that nobody else prepared: created here or not used.
 std::wstring ReserveFileBeside(const std::wstring& target) {
@@ -53,6 +54,19 @@ bool ExportRegistryBranch(const std::wstring& target) {
                         ::MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!exported) ::DeleteFileW(part.c_str());
   return exported;
+}
+
+bool ExportRegistryBranchPrivately(const std::wstring& target) {
+  const size_t slash = target.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return false;
+  try {
+    const win::PrivateFolder folder(target.substr(0, slash + 1), kPrivateExportPrefix);
+    const std::wstring inside = folder.path() + target.substr(slash + 1);
+    return ExportRegistryBranch(inside) &&
+           ::MoveFileExW(inside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  } catch (const win::WinError&) {
+    return false;  // no folder of our own, no export: the caller reports the missing file
+  }
 }
 
 bool ImportRegistryFile(const std::wstring& file) {

@@ -14,6 +14,11 @@ inline constexpr wchar_t kMailClientBranch[] = L"HKEY_CURRENT_USER\\Software\\RI
 // target stays as it was. True when the target now holds the export.
 bool ExportRegistryBranch(const std::wstring& target);
 
+// The same, for a target in a folder that other processes may write to (a backup set): the
+// tool writes into a new folder beside the target that only administrators can change, and the
+// finished export is renamed over the target's name, never written through it.
+bool ExportRegistryBranchPrivately(const std::wstring& target);
+
 // Imports a .reg file; true when the tool reports success.
 bool ImportRegistryFile(const std::wstring& file);
 

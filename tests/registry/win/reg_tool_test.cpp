@@ -402,5 +402,36 @@ TEST(RegistryImport, AFileTheToolRejectsGivesItsExitCode) {
   EXPECT_NE(result.exitCode, 0u);
 }
 
+// A backup set's folder may be open to other processes: a link put at the export's name beside
+// the set must be replaced by the export, never written through, and no folder of the export's
+// own stays behind.
+TEST(RegTool, APrivateExportReplacesANamePreparedInTheSetFolder) {
+  RitBranchGuard guard;
+  SetText(L"ProgramDir", L"C:\\TB");
+  const std::wstring folder = AwkwardFolder();
+  const std::wstring target = folder + L"\\TheBat!.reg";
+  const std::wstring victim = TempPath(L"brv set victim.txt");
+  ::DeleteFileW(target.c_str());
+  ASSERT_FALSE(win::ReplaceFileContents(victim, "precious").has_value());
+  ASSERT_TRUE(::CreateHardLinkW(target.c_str(), victim.c_str(), nullptr));
+
+  EXPECT_TRUE(ExportRegistryBranchPrivately(target));
+
+  EXPECT_EQ(win::ReadWholeFile(victim).bytes, "precious");
+  EXPECT_NE(DecodeRegText(win::ReadWholeFile(target).bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""), std::wstring::npos);
+  EXPECT_TRUE(FilesStartingWith(folder, L"brv-export-").empty());
+  for (const auto& file : {target, victim}) ::DeleteFileW(file.c_str());
+}
+
+TEST(RegTool, AFailedPrivateExportLeavesNoFileAndNoFolder) {
+  RitBranchGuard guard;  // the branch is gone now, so the tool fails
+  const std::wstring folder = AwkwardFolder();
+  const std::wstring target = folder + L"\\TheBat!.reg";
+  ::DeleteFileW(target.c_str());
+  EXPECT_FALSE(ExportRegistryBranchPrivately(target));
+  EXPECT_FALSE(win::FileExists(target));
+  EXPECT_TRUE(FilesStartingWith(folder, L"brv-export-").empty());
+}
+
 }  // namespace
 }  // namespace brv::registry

@@ -1,0 +1,29 @@
+#pragma once
+// A restore that was cut short, found through its journal at the next start: one message, and
+// the user's choice between putting the previous content back and keeping the restored content.
+// Either way works from whatever state each folder was left in, and never deletes the user's
+// previous content for good.
+#include <string>
+#include <vector>
+
+#include "catalogue/restore_journal.hpp"
+#include "catalogue/restore_ports.hpp"
+
+namespace brv::catalogue {
+
+struct RecoveryOutcome {
+  bool complete = true;             // false: something could not be moved; the journal stays
+  std::vector<std::wstring> lines;  // what the user should know or check
+};
+
+// Every folder back as it was before the restore; the restored copies go.
+RecoveryOutcome PutBackPrevious(const RestoreJournal& journal, RestoreDisk& disk, const CatalogueMessages& messages);
+// The restore finished: restored content in place, the previous content to the recycle bin or,
+// where the bin cannot take it, beside its folder.
+RecoveryOutcome KeepRestored(const RestoreJournal& journal, RestoreDisk& disk, const CatalogueMessages& messages);
+
+// At start-up: does nothing without a journal; otherwise tells the user, asks when there is a
+// choice, carries it out and removes the journal once all is done.
+void RecoverInterruptedRestore(JournalStore& journal, RestoreDisk& disk, CatalogueMessages& messages);
+
+}  // namespace brv::catalogue

@@ -1,0 +1,116 @@
+#include "win/folder_access.hpp"
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <vector>
+
+#include "win/unique_handle.hpp"
+
+namespace brv::win {
+
+namespace {
+
+constexpr DWORD kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES |
+                               FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+
+bool IsAdministratorsOrSystem(PSID sid) {
+  return ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || ::IsWellKnownSid(sid, WinLocalSystemSid);
+}
+
+// The entries of `dacl` that were set on the object itself, not inherited from its parent.
+std::vector<BYTE> ExplicitEntries(PACL dacl) {
+  std::vector<void*> kept;
+  DWORD size = sizeof(ACL);
+  for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (!::GetAce(dacl, i, &ace)) continue;
+    const auto* header = static_cast<ACE_HEADER*>(ace);
+    if (header->AceFlags & INHERITED_ACE) continue;
+    kept.push_back(ace);
+    size += header->AceSize;
+  }
+  std::vector<BYTE> acl(size);
+  auto* out = reinterpret_cast<PACL>(acl.data());
+  ::InitializeAcl(out, size, ACL_REVISION);
+  for (void* ace : kept)
+    ::AddAce(out, ACL_REVISION, MAXDWORD, ace, static_cast<ACE_HEADER*>(ace)->AceSize);
+  return acl;
+}
+
+}  // namespace
+
+bool CreatePrivateFolder(const std::wstring& folder, DWORD& error) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kPrivateFolderAccess, SDDL_REVISION_1, &descriptor,
+                                                              nullptr)) {
+    error = ::GetLastError();
+    return false;
+  }
+  const UniqueLocalMem owned(descriptor);
+  SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
+  if (::CreateDirectoryW(folder.c_str(), &security)) return true;
+  error = ::GetLastError();
+  return false;
+}
+
+namespace {
+
+bool AllowsOnlyAdministratorsToWrite(PACL dacl) {
+  if (!dacl) return false;  // no list at all lets everyone in
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (!::GetAce(dacl, i, &ace)) return false;
+    const auto* header = static_cast<ACE_HEADER*>(ace);
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+    if ((allowed->Mask & kWriteRights) && !IsAdministratorsOrSystem(&allowed->SidStart)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsPrivateFolder(const std::wstring& folder) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+    return false;
+  const UniqueLocalMem owned(descriptor);
+  return AllowsOnlyAdministratorsToWrite(dacl);
+}
+
+bool IsPrivateAccess(const std::wstring& sddl) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+    return false;
+  const UniqueLocalMem owned(descriptor);
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL dacl = nullptr;
+  if (!::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) || !present) return false;
+  return AllowsOnlyAdministratorsToWrite(dacl);
+}
+
+bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
+  PACL likeDacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  bool isProtected = false;
+  if (!like.empty() && ::GetNamedSecurityInfoW(like.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                               nullptr, &likeDacl, nullptr, &descriptor) == ERROR_SUCCESS) {
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (::GetSecurityDescriptorControl(descriptor, &control, &revision)) isProtected = (control & SE_DACL_PROTECTED) != 0;
+  }
+  const UniqueLocalMem owned(descriptor);
+  // A protected list without entries would shut everyone out; such a folder gets its parent's.
+  std::vector<BYTE> acl = ExplicitEntries(likeDacl);
+  if (reinterpret_cast<PACL>(acl.data())->AceCount == 0) isProtected = false;
+  const SECURITY_INFORMATION info =
+      DACL_SECURITY_INFORMATION | (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
+  // The system carries the inherited entries down to everything inside the tree.
+  return ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT, info, nullptr, nullptr,
+                                 reinterpret_cast<PACL>(acl.data()), nullptr) == ERROR_SUCCESS;
+}
+
+}  // namespace brv::win

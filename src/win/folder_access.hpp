@@ -1,0 +1,30 @@
+#pragma once
+// Who may write into the folders the elevated program fills: its own working folders are open to
+// administrators and the system only, and what it moves out of them into the user's folders
+// takes the access of its new place again.
+#include <windows.h>
+
+#include <string>
+
+namespace brv::win {
+
+// Full control for administrators and the system, inherited by everything inside, and nothing
+// for anyone else: an unelevated process of the same user cannot add a name to the folder.
+inline constexpr wchar_t kPrivateFolderAccess[] = L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
+
+// Creates the folder itself (not its parents) so that only administrators and the system can
+// change anything in it, inherited by all it will hold. False with the system's error code in
+// `error` when the name is taken, by a link as well, or the folder cannot be made.
+bool CreatePrivateFolder(const std::wstring& folder, DWORD& error);
+
+// True when the folder's access list lets nobody but administrators and the system write.
+bool IsPrivateFolder(const std::wstring& folder);
+// The same for an access list in the system's text form.
+bool IsPrivateAccess(const std::wstring& sddl);
+
+// Gives a file or folder tree that was moved out of a private folder the access of its new
+// place: inherited from its parent, plus the explicit entries of `like` (the content it
+// replaces; empty for none), protected from inheritance when `like` was. True on success.
+bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like);
+
+}  // namespace brv::win

@@ -1,0 +1,137 @@
+// The access of the folders the elevated program fills, as the system reports it under Wine:
+// its own folders let only administrators and the system write, and what leaves them takes
+// the access of its new place.
+#include "win/folder_access.hpp"
+
+#include <gtest/gtest.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/scratch_folder.hpp"
+
+namespace brv::win {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The allowed entries of the folder's list, as SID strings, and whether it is protected.
+struct Access {
+  std::vector<std::wstring> allowed;
+  bool isProtected = false;
+  bool read = false;
+};
+
+Access AccessOf(const std::wstring& path) {
+  Access access;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+    return access;
+  access.read = true;
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ::GetSecurityDescriptorControl(descriptor, &control, &revision);
+  access.isProtected = (control & SE_DACL_PROTECTED) != 0;
+  for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    ::GetAce(dacl, i, &ace);
+    if (static_cast<ACE_HEADER*>(ace)->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    wchar_t* sid = nullptr;
+    ::ConvertSidToStringSidW(&static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart, &sid);
+    access.allowed.push_back(sid ? sid : L"?");
+    ::LocalFree(sid);
+  }
+  ::LocalFree(descriptor);
+  return access;
+}
+
+// Whether the file system keeps the access list a folder is created with; Wine's does not
+// everywhere.
+bool KeepsAccessLists(const std::wstring& parent) {
+  const std::wstring probe = parent + L"\\probe";
+  DWORD error = 0;
+  if (!CreatePrivateFolder(probe, error)) return false;
+  const bool kept = AccessOf(probe).isProtected;
+  ::RemoveDirectoryW(probe.c_str());
+  return kept;
+}
+
+TEST(FolderAccess, OnlyAnAccessListThatLetsNoOneElseWriteIsPrivate) {
+  struct Row {
+    const char* what;
+    const wchar_t* sddl;
+    bool isPrivate;
+  };
+  const Row rows[] = {
+      {"the private folder's own", kPrivateFolderAccess, true},
+      {"everyone may read", L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;FR;;;WD)", true},
+      {"users may change", L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1301bf;;;BU)", false},
+      {"the owner may write", L"D:P(A;OICI;FA;;;SY)(A;OICI;FW;;;OW)", false},
+      {"anyone may add a folder", L"D:P(A;;FA;;;BA)(A;;0x4;;;WD)", false},
+      {"signed-in users may do anything", L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;AU)", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(IsPrivateAccess(row.sddl), row.isPrivate) << row.what;
+}
+
+TEST(FolderAccess, APrivateFolderLetsOnlyAdministratorsAndTheSystemIn) {
+  test::ScratchFolder scratch("access");
+  if (!KeepsAccessLists(scratch.W())) GTEST_SKIP() << "this file system keeps no access lists";
+  const std::wstring folder = scratch.W() + L"\\staging";
+  DWORD error = 0;
+  ASSERT_TRUE(CreatePrivateFolder(folder, error)) << error;
+
+  const Access access = AccessOf(folder);
+  ASSERT_TRUE(access.read);
+  EXPECT_TRUE(access.isProtected);
+  EXPECT_EQ(access.allowed, (std::vector<std::wstring>{L"S-1-5-32-544", L"S-1-5-18"}));
+  EXPECT_TRUE(IsPrivateFolder(folder));
+  // What is made inside inherits it.
+  ASSERT_TRUE(::CreateDirectoryW((folder + L"\\inner").c_str(), nullptr));
+  EXPECT_EQ(AccessOf(folder + L"\\inner").allowed, (std::vector<std::wstring>{L"S-1-5-32-544", L"S-1-5-18"}));
+}
+
+TEST(FolderAccess, ATakenNameIsNeverUsed) {
+  test::ScratchFolder scratch("access");
+  const std::wstring folder = scratch.W() + L"\\taken";
+  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+  DWORD error = 0;
+  EXPECT_FALSE(CreatePrivateFolder(folder, error));
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+}
+
+TEST(FolderAccess, MovedOutItTakesTheAccessOfItsNewPlaceDownTheTree) {
+  test::ScratchFolder scratch("access");
+  if (!KeepsAccessLists(scratch.W())) GTEST_SKIP() << "this file system keeps no access lists";
+  const std::wstring staging = scratch.W() + L"\\staging";
+  DWORD error = 0;
+  ASSERT_TRUE(CreatePrivateFolder(staging, error));
+  ASSERT_TRUE(::CreateDirectoryW((staging + L"\\sub").c_str(), nullptr));
+  // The user's folder has an entry of its own for everyone, beside what it inherits.
+  const std::wstring previous = scratch.W() + L"\\previous";
+  PSECURITY_DESCRIPTOR userDescriptor = nullptr;
+  ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;OICI;FA;;;WD)", SDDL_REVISION_1,
+                                                                     &userDescriptor, nullptr));
+  SECURITY_ATTRIBUTES security{sizeof security, userDescriptor, FALSE};
+  ASSERT_TRUE(::CreateDirectoryW(previous.c_str(), &security));
+  ::LocalFree(userDescriptor);
+  const std::wstring target = scratch.W() + L"\\target";
+  ASSERT_TRUE(::MoveFileExW(staging.c_str(), target.c_str(), 0));
+  ASSERT_TRUE(IsPrivateFolder(target)) << "a move alone keeps the private list";
+
+  ASSERT_TRUE(TakeAccessOfPlace(target, previous));
+
+  const Access top = AccessOf(target);
+  EXPECT_FALSE(top.isProtected);
+  EXPECT_FALSE(IsPrivateFolder(target));
+  EXPECT_NE(std::find(top.allowed.begin(), top.allowed.end(), L"S-1-1-0"), top.allowed.end());
+  EXPECT_FALSE(IsPrivateFolder(target + L"\\sub")) << "the inside follows";
+}
+
+}  // namespace
+}  // namespace brv::win
