@@ -13,13 +13,6 @@ constexpr size_t kJobMembers = 128;
 
 }  // namespace
 
-MemberResult CheckedMember::Replay(const MemberCallbacks& callbacks, uint64_t size) const {
-  for (uint64_t done : progress)
-    if (!callbacks.beforeBlock(done, size)) return MemberResult::Cancelled;
-  if (error) std::rethrow_exception(error);
-  return result;
-}
-
 MembersCheckedAhead::MembersCheckedAhead(DeflatePool& pool, const TZipDirArray& items,
                                          std::function<std::unique_ptr<IFile>()> open, uint64_t dataLimit,
                                          std::wstring component)
@@ -28,6 +21,8 @@ MembersCheckedAhead::MembersCheckedAhead(DeflatePool& pool, const TZipDirArray& 
 }
 
 MembersCheckedAhead::~MembersCheckedAhead() {
+  // A cancel must not wait for a large member to be read to its end.
+  stop_ = true;
   for (auto& job : jobs_) {
     pool_.Wait(job->block);
     pool_.GiveBack(job->block);
@@ -56,32 +51,67 @@ void MembersCheckedAhead::Send(std::unique_ptr<Job> job) {
   Job& j = *job;
   j.checked.resize(j.positions.size());
   j.block = pool_.Take();
-  j.block->task = [this, &j] {
-    auto file = open_();
-    if (!file) return;
-    ReadAhead reader(*file, dataLimit_);
-    MemberReadState state;
-    for (size_t k = 0; k < j.positions.size(); ++k) {
-      CheckedMember& c = j.checked[k];
-      MemberCallbacks record;
-      record.beforeBlock = [&c](uint64_t done, uint64_t) {
-        c.progress.push_back(done);
-        return true;
-      };
-      record.writeData = [](IFile&, const uint8_t*, size_t) { return true; };
-      try {
-        c.result = ReadMember(reader, items_[j.positions[k]], dataLimit_, nullptr, component_, record, state);
-      } catch (...) {
-        c.error = std::current_exception();
-      }
-      c.ran = true;
-    }
-  };
+  j.block->task = [this, &j] { Run(j); };
   pool_.Submit(j.block);
   jobs_.push_back(std::move(job));
 }
 
-const CheckedMember* MembersCheckedAhead::Take(size_t position) {
+void MembersCheckedAhead::Finish(Checked& c, bool ran) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    c.ran = ran;
+    c.finished = true;
+  }
+  advanced_.notify_all();
+}
+
+void MembersCheckedAhead::Run(Job& j) {
+  std::unique_ptr<IFile> file;
+  std::optional<ReadAhead> reader;
+  std::optional<MemberReadState> state;
+  try {
+    file = open_();
+    if (file) {
+      reader.emplace(*file, dataLimit_);
+      state.emplace();
+    }
+  } catch (...) {
+    reader.reset();  // the members are read at their turn, where the same fault shows
+  }
+  for (size_t k = 0; k < j.positions.size(); ++k) {
+    Checked& c = j.checked[k];
+    if (!reader || stop_) {
+      Finish(c, false);
+      continue;
+    }
+    MemberCallbacks record;
+    record.beforeBlock = [this, &c](uint64_t done, uint64_t) {
+      {
+        std::lock_guard<std::mutex> guard(lock_);
+        c.progress.push_back(done);
+      }
+      advanced_.notify_all();
+      return !stop_;
+    };
+    record.writeData = [](IFile&, const uint8_t*, size_t) { return true; };
+    MemberResult result = MemberResult::Corrupt;
+    std::exception_ptr error;
+    try {
+      result = ReadMember(*reader, items_[j.positions[k]], dataLimit_, nullptr, component_, record, *state);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      c.result = result;
+      c.error = error;
+    }
+    Finish(c, true);
+  }
+}
+
+std::optional<MemberResult> MembersCheckedAhead::Check(size_t position, const MemberCallbacks& callbacks,
+                                                       uint64_t size) {
   // Jobs whose members are all behind go back to the pool.
   while (!jobs_.empty()) {
     Job& front = *jobs_.front();
@@ -92,12 +122,30 @@ const CheckedMember* MembersCheckedAhead::Take(size_t position) {
     jobs_.pop_front();
   }
   TopUp();
-  if (jobs_.empty()) return nullptr;
+  if (jobs_.empty()) return std::nullopt;
   Job& front = *jobs_.front();
-  if (front.positions[front.taken] != position) return nullptr;
-  pool_.Wait(front.block);
-  const CheckedMember& c = front.checked[front.taken++];
-  return c.ran ? &c : nullptr;
+  // A retried entry was taken already: it is read again by the caller.
+  if (front.positions[front.taken] != position) return std::nullopt;
+  Checked& c = front.checked[front.taken++];
+  for (size_t k = 0;; ++k) {
+    uint64_t done = 0;
+    {
+      std::unique_lock<std::mutex> guard(lock_);
+      advanced_.wait(guard, [&] { return c.finished || c.progress.size() > k; });
+      if (c.progress.size() <= k) {
+        if (!c.ran) return std::nullopt;
+        break;
+      }
+      done = c.progress[k];
+    }
+    // The caller's handlers run outside the lock: they may take their time.
+    if (!callbacks.beforeBlock(done, size)) {
+      stop_ = true;
+      return MemberResult::Cancelled;
+    }
+  }
+  if (c.error) std::rethrow_exception(c.error);
+  return c.result;
 }
 
 }  // namespace brv::zip

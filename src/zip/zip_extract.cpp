@@ -182,8 +182,9 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
 
   if (operation == TZipProcessOperation::poTest) {
     if (folderEntry) return EntryResult::Done;
-    const CheckedMember* checked = checkedAhead_ ? checkedAhead_->Take(currentPosition_) : nullptr;
-    MemberResult r = checked ? checked->Replay(ReadCallbacks(), size)
+    std::optional<MemberResult> checked;
+    if (checkedAhead_) checked = checkedAhead_->Check(currentPosition_, ReadCallbacks(), size);
+    MemberResult r = checked ? *checked
                              : ReadMember(*reader_, item, dataLimit_, nullptr, Name, ReadCallbacks(), *readState_);
     if (r == MemberResult::Cancelled) return EntryResult::Cancelled;
     if (r == MemberResult::Corrupt && !ExtractCorruptedFiles) Raise(err::kCorruptEntry);
