@@ -433,7 +433,9 @@ TEST(ZipThreads, AFileThatGrowsWhileReadIsNamed) {
   for (int threads : {1, 4}) {
     SCOPED_TRACE(threads);
     WriteFile(src / "many_blocks.msg", before);
-    Outcome out = AddWith(threads, src, dir / "g.zip", [&](TZipArchiver&, FaultFs&, Recorder& rec) {
+    Outcome out = AddWith(threads, src, dir / "g.zip", [&](TZipArchiver& a, FaultFs&, Recorder& rec) {
+      // The program's own setting opens sources without sharing: on Windows nobody could write.
+      a.Options.ShareMode = TZipShareMode::smShareDenyNone;
       rec.onFile = [&](const std::string& name, TZipProgressPhase ph, double p, bool&) {
         if (name == "many_blocks.msg" && ph == TZipProgressPhase::ppProcess && p == 0) {
           std::ofstream(src / "many_blocks.msg", std::ios::binary | std::ios::app) << "new mail arrived\r\n";
