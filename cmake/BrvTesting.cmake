@@ -8,13 +8,40 @@ function(brv_add_test name)
   endif()
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  # GoogleTest's header costs more to compile than most test files: once per test binary.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE BRV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    brv_wine_test(${name})
   else()
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
+endfunction()
+
+# brv_wine_prefixes(): the fixture that every test under Wine requires: it removes the prefixes
+# of the last run and makes the template. Called once, before the test folders.
+function(brv_wine_prefixes)
+  set(prefixes ${CMAKE_BINARY_DIR}/wine)
+  add_test(NAME brv_wine_prefixes
+           COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/wine-prefixes.sh ${prefixes}/template ${prefixes}/tests)
+  set_tests_properties(brv_wine_prefixes PROPERTIES FIXTURES_SETUP wine_prefixes TIMEOUT 900)
+endfunction()
+
+# brv_wine_test(NAME [OWN_DISPLAY]): a test that runs under Wine gets a prefix of its own, copied
+# from one template at its first use, so that tests which seed an installation, write keys or map
+# drives run side by side. OWN_DISPLAY: the test starts a virtual display of its own (the GUI
+# suites, whose screenshots and tray must hold only their own windows).
+function(brv_wine_test name)
+  cmake_parse_arguments(ARG "OWN_DISPLAY" "" "" ${ARGN})
+  set(prefixes ${CMAKE_BINARY_DIR}/wine)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefixes
+    ENVIRONMENT "BRV_WINEPREFIX=${prefixes}/tests/${name};BRV_WINE_TEMPLATE=${prefixes}/template")
+  if(ARG_OWN_DISPLAY)
+    # Started first: the longest tests, which otherwise end the run alone.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:" COST 1000)
   endif()
 endfunction()

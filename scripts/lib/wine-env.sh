@@ -7,14 +7,32 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko installer prompts while the prefix is made.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
-# Creates the prefix once, set to Windows 10; later calls return at once.
+# Creates the prefix once, set to Windows 10; later calls return at once. With BRV_WINE_TEMPLATE
+# naming another prefix, the new one is a copy of that template (made first if need be), which
+# takes a second where a fresh wineboot takes a minute: the test suites each get their own.
 brv_wine_ensure_prefix() {
   if [ -f "$WINEPREFIX/.brv-ready" ]; then return 0; fi
-  mkdir -p "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
   (
     exec 9>"$WINEPREFIX.lock"
     flock 9
     [ -f "$WINEPREFIX/.brv-ready" ] && exit 0
+    local template="${BRV_WINE_TEMPLATE:-}"
+    if [ -n "$template" ] && [ "$template" != "$WINEPREFIX" ]; then
+      WINEPREFIX="$template" BRV_WINE_TEMPLATE="" brv_wine_ensure_prefix || exit 1
+      rm -rf "$WINEPREFIX"
+      mkdir -p "$WINEPREFIX"
+      # The template's server has ended (wineserver -w below), so its files are at rest. The
+      # system's DLLs (nine tenths of a prefix) are never written to: links, not copies.
+      local linked=(drive_c/windows/system32 drive_c/windows/winsxs) d excludes=()
+      for d in "${linked[@]}"; do excludes+=(--exclude="./$d"); done
+      (cd "$template" && tar "${excludes[@]}" -cf - .) | (cd "$WINEPREFIX" && tar -xpf -) || exit 1
+      for d in "${linked[@]}"; do
+        [ -d "$template/$d" ] && { cp -al "$template/$d" "$WINEPREFIX/$d" || exit 1; }
+      done
+      exit 0
+    fi
+    mkdir -p "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1 || exit 1
     wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f >/dev/null 2>&1 || exit 1
     wineserver -w

@@ -10,7 +10,10 @@ namespace brv::lang {
 namespace {
 
 std::string ReadBytes(const char* name) {
-  std::ifstream in(std::string(BRV_SOURCE_DIR) + "/src/lang/builtin/" + name, std::ios::binary);
+  // Appended in place: GCC 12 warns about a chain of temporaries here without cause.
+  std::string path = BRV_SOURCE_DIR;
+  path.append("/src/lang/builtin/").append(name);
+  std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

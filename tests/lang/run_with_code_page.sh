@@ -12,6 +12,8 @@ if [ ! -d "$work/locale/el_GR.UTF-8" ]; then
 fi
 export LOCPATH="$work/locale" LC_ALL=el_GR.UTF-8 LANG=el_GR.UTF-8
 export BRV_WINEPREFIX="$work/prefix"
+# Booted in this locale, not copied from a template booted in another.
+unset BRV_WINE_TEMPLATE
 export BRV_EXPECTED_ANSI_CODE_PAGE=1253
 source "$here/../../scripts/lib/wine-env.sh"
 brv_wine_ensure_prefix || { echo "no Wine prefix"; exit 1; }

@@ -36,7 +36,11 @@ class StandinProcess {
     ::CloseHandle(info.hThread);
     process_ = info.hProcess;
     processId_ = info.dwProcessId;
-    for (int i = 0; i < 200 && !HasWindow(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A loaded machine can take long to start a process in a fresh prefix: allow a minute.
+    for (int i = 0; i < 1200 && !HasWindow(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A window that exists may not yet be served: a stand-in that has not reached its message
+    // loop would count as hung and be ended. One that is to freeze is never served.
+    if (arguments.find(L"--freeze") == std::wstring::npos) AnswersMessages();
   }
   StandinProcess(const StandinProcess&) = delete;
   StandinProcess& operator=(const StandinProcess&) = delete;
@@ -56,6 +60,14 @@ class StandinProcess {
     DWORD owner = 0;
     if (window) ::GetWindowThreadProcessId(window, &owner);
     return window != nullptr && owner == processId_;
+  }
+
+  // Whether the stand-in's window procedure handles a message within a minute.
+  bool AnswersMessages() const {
+    HWND window = ::FindWindowW(L"TMailerForm", nullptr);
+    DWORD_PTR answer = 0;
+    return window != nullptr &&
+           ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer) != 0;
   }
 
   // The exit code once the process has ended within the wait, else STILL_ACTIVE.

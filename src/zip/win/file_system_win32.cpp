@@ -1,37 +1,14 @@
 // The engine's file system on Windows: W functions throughout, share modes as asked.
 #include <windows.h>
 
+#include "win/unique_handle.hpp"
 #include "zip/file_system.hpp"
 
 namespace brv::zip {
 namespace {
 
-// Owns one kernel handle.
-class UniqueHandle {
- public:
-  explicit UniqueHandle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
-  ~UniqueHandle() { if (valid()) ::CloseHandle(h_); }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-  HANDLE release() { HANDLE h = h_; h_ = INVALID_HANDLE_VALUE; return h; }
-
- private:
-  HANDLE h_;
-};
-
-class UniqueFind {
- public:
-  explicit UniqueFind(HANDLE h) : h_(h) {}
-  ~UniqueFind() { if (h_ != INVALID_HANDLE_VALUE) ::FindClose(h_); }
-  UniqueFind(const UniqueFind&) = delete;
-  UniqueFind& operator=(const UniqueFind&) = delete;
-  HANDLE get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
+using FileHandle = win::UniqueHandle<win::FileHandleTraits>;
+using FindHandle = win::UniqueHandle<win::FindHandleTraits>;
 
 int64_t ToTicks(const FILETIME& ft) { return int64_t(uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime); }
 FILETIME FromTicks(int64_t t) {
@@ -107,7 +84,7 @@ class Win32File : public IFile {
   }
 
  private:
-  UniqueHandle h_;
+  FileHandle h_;
   uint64_t pos_ = 0;
 };
 
@@ -147,8 +124,8 @@ class Win32FileSystem : public IFileSystem {
   std::optional<std::vector<FileInfo>> List(const std::wstring& folder, FsError* error) override {
     std::vector<FileInfo> out;
     WIN32_FIND_DATAW fd;
-    UniqueFind find(::FindFirstFileW(JoinPath(ExtendedLengthPath(folder), L"*").c_str(), &fd));
-    if (find.get() == INVALID_HANDLE_VALUE) {
+    FindHandle find(::FindFirstFileW(JoinPath(ExtendedLengthPath(folder), L"*").c_str(), &fd));
+    if (!find) {
       // A drive's root has no "." entry, so an empty root finds nothing at all.
       if (::GetLastError() == ERROR_FILE_NOT_FOUND) return out;
       SetError(error);
