@@ -73,6 +73,8 @@ class BackupArchiver {
   // folders that could not be read and were skipped.
   virtual std::vector<std::wstring> LinksNotFollowed() const = 0;
   virtual std::vector<std::wstring> SkippedFolders() const = 0;
+  // Files that grew while the last Pack read them; each holds what it had when opened.
+  virtual std::vector<std::wstring> GrownFiles() const = 0;
   // What the last Pack read from the source folder and the size of the archive it wrote.
   virtual uint64_t BytesRead() const = 0;
   virtual uint64_t ArchiveBytes() const = 0;

@@ -87,6 +87,7 @@ bool BackupCommand::RunBackup() {
   setFolderMade_ = false;
   linksNotFollowed_.clear();
   skippedFolders_.clear();
+  grownFiles_.clear();
   if (RefuseSetInsideSource()) return false;
   try {
     s_.messages.Show(s_.messages.Text(L"MSG_1", L"Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!"));
@@ -147,6 +148,7 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
     report_.bytesWritten += s_.archiver.ArchiveBytes();
     for (const auto& link : s_.archiver.LinksNotFollowed()) linksNotFollowed_.push_back(link);
     for (const auto& skipped : s_.archiver.SkippedFolders()) skippedFolders_.push_back(skipped);
+    for (const auto& grown : s_.archiver.GrownFiles()) grownFiles_.push_back(grown);
     s_.taskbar.SetProgress(0, 100);
     // A cancelled archive was rolled back to an empty one; the set would lie about its source.
     if (s_.windows.CancelRequested()) return Outcome::Cancelled;
@@ -186,6 +188,12 @@ bool BackupCommand::RefuseSetInsideSource() {
 }
 
 void BackupCommand::ShowLeftOut() {
+  if (!grownFiles_.empty()) {
+    std::wstring text = s_.messages.Text(
+        L"BCK_GROWN", L"Diese Dateien wuchsen w\u00e4hrend des Backups; gesichert ist ihr Stand beim \u00d6ffnen:");
+    for (const auto& file : grownFiles_) text += L"\r\n" + file;
+    Tell(text);
+  }
   if (linksNotFollowed_.empty() && skippedFolders_.empty()) return;
   std::wstring text =
       s_.messages.Text(L"BCK_LEFT_OUT", L"Diese Ordner sind nicht im Backup enthalten:");

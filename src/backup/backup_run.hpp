@@ -68,6 +68,7 @@ class BackupCommand {
   bool setFolderMade_ = false;
   std::vector<std::wstring> linksNotFollowed_;
   std::vector<std::wstring> skippedFolders_;
+  std::vector<std::wstring> grownFiles_;
   BackupReport report_;
 };
 

@@ -42,4 +42,6 @@ std::vector<std::wstring> ZipBackupArchiver::LinksNotFollowed() const { return a
 
 std::vector<std::wstring> ZipBackupArchiver::SkippedFolders() const { return archiver_.IgnoredFolders(); }
 
+std::vector<std::wstring> ZipBackupArchiver::GrownFiles() const { return archiver_.GrownFiles(); }
+
 }  // namespace brv::backup

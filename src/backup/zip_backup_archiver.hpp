@@ -22,6 +22,7 @@ class ZipBackupArchiver : public BackupArchiver {
   bool IsValidArchive(const std::wstring& archive) override;
   std::vector<std::wstring> LinksNotFollowed() const override;
   std::vector<std::wstring> SkippedFolders() const override;
+  std::vector<std::wstring> GrownFiles() const override;
   uint64_t BytesRead() const override { return bytesRead_; }
   uint64_t ArchiveBytes() const override { return archiveBytes_; }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <system_error>
 
 #include "zip/crc32.hpp"
 
@@ -85,6 +87,12 @@ size_t DeflateBlockSize(int level) {
 void CompressBlock(DeflateBlock& b, DeflaterCache& deflaters) {
   b.ok = false;
   b.outputSize = 0;
+  b.error = nullptr;
+  if (b.task) {
+    b.task();
+    b.ok = true;
+    return;
+  }
   if (b.fill) b.fill(b);
   if (b.pieces.empty()) {
     b.crc = Crc32(b.input.data(), b.inputSize);
@@ -111,18 +119,35 @@ uint32_t CombineCrc32(uint32_t before, uint32_t after, size_t afterLength) {
   return static_cast<uint32_t>(crc32_combine(before, after, static_cast<z_off_t>(afterLength)));
 }
 
-DeflatePool::DeflatePool(int threads) : threads_(std::clamp(threads, 1, kMaxCompressionThreads)) {
-  if (threads_ > 1)
-    for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+std::thread StartThread(std::function<void()> work) { return std::thread(std::move(work)); }
+
+DeflatePool::DeflatePool(int threads, const ThreadStarter& start)
+    : threads_(std::clamp(threads, 1, kMaxCompressionThreads)) {
+  if (threads_ == 1) return;
+  workers_.reserve(static_cast<size_t>(threads_));
+  try {
+    for (int i = 0; i < threads_; ++i) workers_.push_back(start([this] { Work(); }));
+  } catch (const std::exception& e) {
+    // A thread left running would end the program when the pool goes away unjoined.
+    Stop();
+    throw std::runtime_error(std::string("Cannot start a compression thread: ") + e.what());
+  } catch (...) {
+    Stop();
+    throw;
+  }
 }
 
-DeflatePool::~DeflatePool() {
+DeflatePool::~DeflatePool() { Stop(); }
+
+void DeflatePool::Stop() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     stopping_ = true;
   }
   queued_.notify_all();
-  for (auto& t : workers_) t.join();
+  for (auto& t : workers_)
+    if (t.joinable()) t.join();
+  workers_.clear();
 }
 
 size_t DeflatePool::Window(size_t blockSize) const {
@@ -144,6 +169,7 @@ DeflateBlock* DeflatePool::Take() {
 void DeflatePool::GiveBack(DeflateBlock* block) {
   block->pieces.clear();
   block->fill = nullptr;
+  block->task = nullptr;
   spare_.push_back(block);
 }
 
@@ -178,7 +204,12 @@ void DeflatePool::Work() {
       block = queue_.front();
       queue_.pop_front();
     }
-    CompressBlock(*block, deflaters);
+    try {
+      CompressBlock(*block, deflaters);
+    } catch (...) {
+      block->ok = false;
+      block->error = std::current_exception();
+    }
     {
       std::lock_guard<std::mutex> guard(lock_);
       block->done = true;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,11 +45,16 @@ struct DeflateBlock {
   // When set, gathers the input on the thread that compresses, just before: small files are
   // then opened and read by the workers too.
   std::function<void(DeflateBlock&)> fill;
+  // When set, the work to do instead of compressing: other jobs for the same threads.
+  std::function<void()> task;
   // Result.
   std::vector<uint8_t> output;
   size_t outputSize = 0;
   uint32_t crc = 0;  // complemented CRC-32 of the input
   bool ok = false;
+  // What a worker caught while filling or compressing, for the owner to raise in its turn:
+  // an exception leaving a worker would end the program.
+  std::exception_ptr error;
   bool done = true;  // false from Submit until compressed; guarded by the pool's lock
 };
 
@@ -84,12 +90,17 @@ void CompressBlock(DeflateBlock& block, DeflaterCache& deflaters);
 // the 2 GiB that zlib's length type holds everywhere.
 uint32_t CombineCrc32(uint32_t before, uint32_t after, size_t afterLength);
 
+// Starts one thread running `work`; throws when the system cannot start it.
+using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
+std::thread StartThread(std::function<void()> work);
+
 // Worker threads that compress blocks, and the blocks themselves, kept for reuse so that a
 // large file costs no allocation per block. With one thread nothing runs in the background:
 // blocks are compressed by the caller as they are taken.
 class DeflatePool {
  public:
-  explicit DeflatePool(int threads);
+  // Throws when a worker cannot be started, after the ones already started have ended.
+  explicit DeflatePool(int threads, const ThreadStarter& start = StartThread);
   ~DeflatePool();
   DeflatePool(const DeflatePool&) = delete;
   DeflatePool& operator=(const DeflatePool&) = delete;
@@ -107,6 +118,7 @@ class DeflatePool {
 
  private:
   void Work();
+  void Stop();
 
   int threads_;
   DeflaterCache ownerDeflaters_;  // for the blocks compressed on the owner's thread

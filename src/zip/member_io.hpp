@@ -22,6 +22,9 @@ enum class TZip64Mode { zmDisabled, zmAuto, zmAlways };
 struct MemberCallbacks {
   std::function<bool(uint64_t done, uint64_t total)> beforeBlock;
   std::function<bool(IFile& out, const uint8_t* data, size_t size)> writeData;
+  // The source held more at the end of its reading than when it was opened: the member keeps
+  // the size it had then. Optional.
+  std::function<void(uint64_t stored, uint64_t now)> sourceGrew;
 };
 
 // A whole file read and deflated ahead of its turn: its size, CRC and deflate stream.

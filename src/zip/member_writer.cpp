@@ -209,6 +209,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
         break;
       }
       DeflateBlock& b = queue.Front();
+      if (b.error) std::rethrow_exception(b.error);
       if (!b.ok) throw EZipException(err::kWriteError, {}, component);
       crc = processed == 0 ? b.crc : CombineCrc32(crc, b.crc, b.inputSize);
       processed += b.inputSize;
@@ -219,6 +220,10 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   }
   if (processed != size)
     throw EZipException(err::kSourceShort, {std::to_wstring(size), std::to_wstring(processed)}, component);
+  if (source && callbacks.sourceGrew) {
+    const uint64_t now = source->Size();
+    if (now > size) callbacks.sourceGrew(size, now);
+  }
 
   // Patch the local header with what is known now.
   uint64_t endPos = archive.Position();

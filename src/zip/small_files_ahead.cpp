@@ -57,14 +57,17 @@ void SmallFilesAhead::Send() {
   gathering_ = false;
   Batch& batch = batches_.back();
   // Read on the worker: a file counts only when it opens, still has its listed size, and
-  // yields all of it; any other is left out and read at its turn.
+  // yields all of it; any other is left out and read at its turn. So is a whole batch whose
+  // reading threw: the owner meets the same fault at that file's turn, as with one thread.
   batch.block->fill = [this, paths = std::move(batch.paths), bytes = batch.bytes](DeflateBlock& b) {
     if (b.input.size() < bytes) b.input.resize(bytes);
     size_t at = 0;
     for (size_t i = 0; i < b.pieces.size(); ++i) {
       DeflatePiece& p = b.pieces[i];
       auto source = fs_.Open(paths[i], FileAccess::Read, share_);
-      if (source && source->Size() == p.inputSize && source->Read(b.input.data() + at, p.inputSize) == p.inputSize) {
+      // One that grew while read is left to its turn too, where its growth is reported.
+      if (source && source->Size() == p.inputSize && source->Read(b.input.data() + at, p.inputSize) == p.inputSize &&
+          source->Size() == p.inputSize) {
         at += p.inputSize;
       } else {
         p.present = false;

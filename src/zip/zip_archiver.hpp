@@ -18,6 +18,7 @@
 namespace brv::zip {
 
 class BufferedOutput;
+class MembersCheckedAhead;
 class SmallFilesAhead;
 
 enum class TZipCompressionLevel { clNone, clFastest, clNormal, clMax };
@@ -108,6 +109,9 @@ class TZipArchiver {
   // that could not be listed and whose failure the handler answered with fxaIgnore.
   const std::vector<std::wstring>& LinksNotFollowed() const { return linksNotFollowed_; }
   const std::vector<std::wstring>& IgnoredFolders() const { return ignoredFolders_; }
+  // Files of the last AddFiles that grew while they were read: each is stored with the size it
+  // had when opened, and its newest part is missing.
+  const std::vector<std::wstring>& GrownFiles() const { return grownFiles_; }
 
   static bool MatchesMask(const std::wstring& name, const std::wstring& mask);
   std::wstring MakeStoredName(const std::wstring& path) const;
@@ -189,12 +193,15 @@ class TZipArchiver {
   bool flushTargets_ = false;  // targets lie on a removable drive and are flushed
   IFile* reader_ = nullptr;     // the archive, read ahead while entries are processed
   MemberReadState* readState_ = nullptr;  // reused from entry to entry while they are processed
+  MembersCheckedAhead* checkedAhead_ = nullptr;  // while testing on several threads
+  size_t currentPosition_ = 0;  // of the entry being extracted or tested
   std::optional<uint32_t> lastDos_;
   std::optional<int64_t> lastTicks_;
   TZipProcessOperation operation_ = TZipProcessOperation::poAdd;
   std::wstring currentName_;  // the entry being extracted or tested, as the events show it
   std::vector<std::wstring> linksNotFollowed_;
   std::vector<std::wstring> ignoredFolders_;
+  std::vector<std::wstring> grownFiles_;
   bool collectAborted_ = false;
 
   // Progress counters.

@@ -109,6 +109,7 @@ void TZipArchiver::AddFiles(const std::wstring& FileMask, uint32_t SearchAttr, c
   exclusions.push_back(AbsoluteFileName());
   linksNotFollowed_.clear();
   ignoredFolders_.clear();
+  grownFiles_.clear();
   collectAborted_ = false;
   BeginUpdate();
   try {

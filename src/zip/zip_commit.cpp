@@ -77,6 +77,10 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out, const Prepared
     return !FProgressCancel;
   };
   callbacks.writeData = [this](IFile& to, const uint8_t* data, size_t size) { return WriteData(to, data, size); };
+  callbacks.sourceGrew = [this, &path](uint64_t, uint64_t) {
+    // A retried entry may grow again; it is named once.
+    if (grownFiles_.empty() || grownFiles_.back() != path) grownFiles_.push_back(path);
+  };
 
   if (item.IsFolder()) return WriteMember(out, item, nullptr, options, callbacks);
   if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) Raise(err::kPathTooLong, {path});

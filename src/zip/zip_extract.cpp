@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "zip/archive_lock.hpp"
+#include "zip/block_deflate.hpp"
 #include "zip/entry_names.hpp"
+#include "zip/members_checked_ahead.hpp"
+#include "zip/read_ahead.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv::zip {
@@ -51,59 +54,6 @@ class PartialTarget {
   std::wstring path_;
   std::unique_ptr<IFile> file_;
   bool kept_ = false;
-};
-
-// Reads the archive through a buffer: entries follow each other, so one large read serves many
-// small entries that would otherwise cost two seeks and two reads each.
-class ReadAhead : public IFile {
- public:
-  // `end`: where reading stops mattering; the buffer is no larger than the archive needs.
-  // The buffer is filled before it is read, so it is not cleared first.
-  ReadAhead(IFile& file, uint64_t end)
-      : file_(file), size_(static_cast<size_t>(std::min<uint64_t>(end, kSize))), buf_(new uint8_t[size_]) {}
-  size_t Read(void* buffer, size_t size) override {
-    auto* out = static_cast<uint8_t*>(buffer);
-    size_t done = 0;
-    while (done < size) {
-      if (pos_ >= start_ && pos_ < start_ + len_) {
-        size_t take = static_cast<size_t>(std::min<uint64_t>(size - done, start_ + len_ - pos_));
-        std::copy_n(buf_.get() + (pos_ - start_), take, out + done);
-        done += take;
-        pos_ += take;
-        continue;
-      }
-      if (size - done >= size_) {  // large reads go straight through
-        if (!file_.Seek(pos_)) break;
-        size_t got = file_.Read(out + done, size - done);
-        done += got;
-        pos_ += got;
-        break;
-      }
-      if (!file_.Seek(pos_)) break;
-      start_ = pos_;
-      len_ = file_.Read(buf_.get(), size_);
-      if (len_ == 0) break;
-    }
-    return done;
-  }
-  size_t Write(const void*, size_t) override { return 0; }
-  bool Seek(uint64_t position) override {
-    pos_ = position;
-    return true;
-  }
-  uint64_t Position() const override { return pos_; }
-  uint64_t Size() override { return file_.Size(); }
-  bool Truncate() override { return false; }
-  bool Flush() override { return false; }
-  bool SetLastWriteTime(int64_t) override { return false; }
-
- private:
-  static constexpr size_t kSize = 256 * 1024;
-  IFile& file_;
-  size_t size_;
-  std::unique_ptr<uint8_t[]> buf_;
-  uint64_t pos_ = 0, start_ = 0;
-  size_t len_ = 0;
 };
 
 }  // namespace
@@ -175,12 +125,21 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
   reader_ = &archive;
   MemberReadState readState;
   readState_ = &readState;
+  // A test reads members back on the workers ahead; the events still come from here.
+  std::optional<MembersCheckedAhead> ahead;
+  if (operation == TZipProcessOperation::poTest && Pool().Threads() > 1) {
+    const std::wstring archivePath = AbsoluteFileName();
+    ahead.emplace(Pool(), items, [this, archivePath] { return fs_.Open(archivePath, FileAccess::Read, FileShare::ReadWrite); },
+                  dataLimit_, Name);
+  }
+  checkedAhead_ = ahead ? &*ahead : nullptr;
   lastDos_.reset();
   DoOverallProgress(0, TZipProgressPhase::ppStart);
   bool aborted = false;
   for (size_t i = 0; i < items.Count() && !FProgressCancel && !aborted; ++i) {
     if (!items[i].Tagged) continue;
     const TDirItem item = items[i];
+    currentPosition_ = i;
     currentName_ = item.Name;
     std::replace(currentName_.begin(), currentName_.end(), L'/', L'\\');
     bool confirm = true;
@@ -207,6 +166,7 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
   }
   reader_ = nullptr;
   readState_ = nullptr;
+  checkedAhead_ = nullptr;
   if (!aborted) DoOverallProgress(100, TZipProgressPhase::ppEnd);
 }
 
@@ -223,7 +183,10 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
 
   if (operation == TZipProcessOperation::poTest) {
     if (folderEntry) return EntryResult::Done;
-    MemberResult r = ReadMember(*reader_, item, dataLimit_, nullptr, Name, ReadCallbacks(), *readState_);
+    std::optional<MemberResult> checked;
+    if (checkedAhead_) checked = checkedAhead_->Check(currentPosition_, ReadCallbacks(), size);
+    MemberResult r = checked ? *checked
+                             : ReadMember(*reader_, item, dataLimit_, nullptr, Name, ReadCallbacks(), *readState_);
     if (r == MemberResult::Cancelled) return EntryResult::Cancelled;
     if (r == MemberResult::Corrupt && !ExtractCorruptedFiles) Raise(err::kCorruptEntry);
     return EntryResult::Done;

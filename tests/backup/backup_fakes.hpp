@@ -118,6 +118,7 @@ struct FakeArchiver : BackupArchiver {
   }
   std::vector<std::wstring> LinksNotFollowed() const override { return links; }
   std::vector<std::wstring> SkippedFolders() const override { return skipped; }
+  std::vector<std::wstring> GrownFiles() const override { return grown; }
   uint64_t BytesRead() const override { return bytesRead; }
   uint64_t ArchiveBytes() const override { return archiveBytes; }
   Journal& journal;
@@ -125,6 +126,7 @@ struct FakeArchiver : BackupArchiver {
   std::set<std::wstring> invalid;
   std::vector<std::wstring> links;    // reported after every pack
   std::vector<std::wstring> skipped;
+  std::vector<std::wstring> grown;
   uint64_t bytesRead = 0;  // reported after every pack
   uint64_t archiveBytes = 0;
   std::function<void(const std::wstring&)> duringPack;  // may throw or request a cancel

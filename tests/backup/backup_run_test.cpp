@@ -472,6 +472,16 @@ TEST(BackupRun, ReportsHowTheRunEnded) {
        kMailBox.substr(4)},
       {"registry export failed", [](RunRig& r) { r.registry.works = false; }, RunOutcome::Completed, true,
        L"Can't create TheBat!.reg"},
+      {"a file grew while read",
+       [](RunRig& r) {
+         r.archiver.duringPack = [&r](const std::wstring& a) {
+           r.archiver.grown.clear();
+           if (a.ends_with(L"TB_Mails.zip")) r.archiver.grown = {L"C:\\Mail\\Inbox\\messages.tbb"};
+         };
+       },
+       RunOutcome::Completed, true,
+       L"BCK_GROWN:Diese Dateien wuchsen w\u00e4hrend des Backups; gesichert ist ihr Stand beim \u00d6ffnen:"
+       L"\r\nC:\\Mail\\Inbox\\messages.tbb"},
       {"not installed", [](RunRig& r) { r.mail.installed = false; }, RunOutcome::Failed, false,
        L"MSG_32:Konnte keine Installation von TheBat! finden!"},
       {"dialog cancelled", [](RunRig& r) { r.dialog.answer.reset(); }, RunOutcome::Cancelled, false, L""},

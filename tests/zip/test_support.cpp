@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "common/codepage.hpp"
 #include "zip/crc32.hpp"
@@ -249,7 +250,10 @@ class FaultFile : public IFile {
 class FaultySource : public IFile {
  public:
   FaultySource(std::unique_ptr<IFile> f, FaultFs& fs) : f_(std::move(f)), fs_(fs) {}
-  size_t Read(void* b, size_t n) override { return f_->Read(b, fs_.shortSourceReads ? n / 2 : n); }
+  size_t Read(void* b, size_t n) override {
+    if (!fs_.throwOnSourceRead.empty()) throw std::runtime_error(fs_.throwOnSourceRead);
+    return f_->Read(b, fs_.shortSourceReads ? n / 2 : n);
+  }
   size_t Write(const void* d, size_t n) override { return f_->Write(d, n); }
   bool Seek(uint64_t p) override { return f_->Seek(p); }
   uint64_t Position() const override { return f_->Position(); }

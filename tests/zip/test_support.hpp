@@ -95,6 +95,8 @@ class FaultFs : public IFileSystem {
   std::wstring faultySource;
   std::optional<uint64_t> sourceSize;
   bool shortSourceReads = false;
+  // Reading it throws this, as an allocation or a failing device would.
+  std::string throwOnSourceRead;
   // Opening a file of this name for reading fails, as when another program holds it; empty:
   // none. May change during a run, while the workers open files too.
   void SetLockedSource(const std::wstring& name);

@@ -4,10 +4,17 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <cstdio>
 #include <random>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "zip/block_deflate.hpp"
 
 #include "common/codepage.hpp"
 #include "test_support.hpp"
@@ -98,6 +105,7 @@ struct Outcome {
   std::string error;  // what escaped AddFiles
   bool exists = false;
   std::string bytes;
+  std::vector<std::wstring> grown;
 };
 
 // Adds `src` with `threads` compression threads, arranged by `arrange`.
@@ -120,7 +128,11 @@ Outcome AddWith(int threads, const fs::path& src, const fs::path& archive,
     a.CloseArchive();
   } catch (const EZipException& e) {
     out.error = WideToUtf8(e.Message());
+  } catch (const std::exception& e) {
+    out.error = std::string("other: ") + e.what();
   }
+  if (a.Active()) a.CloseArchive();
+  out.grown = a.GrownFiles();
   out.events = rec.lines;
   out.exists = fs::exists(archive);
   if (out.exists) out.bytes = ReadFile(archive);
@@ -363,6 +375,187 @@ TEST(ZipThreads, ASmallFileReadAheadIsWrittenAsRead) {
   for (const std::string& e : many.events) EXPECT_NE(e.rfind("failure", 0), 0u) << e;
   ASSERT_TRUE(ExtractTree(dir / "a.zip", dir / "out").empty());
   EXPECT_EQ(ReadFile(dir / "out/s060.txt"), before);
+}
+
+// A fault that is not the engine's own, thrown where the workers read and compress, ends the
+// add like any error of the caller's thread: rolled back, raised to the caller, the program
+// still running, and the same with one thread as with several.
+TEST(ZipThreads, AnExceptionOnAWorkerEndsTheAddAsOnOneThread) {
+  ScratchDir dir;
+  fs::path src = MakeThreadTree(dir);
+  for (const wchar_t* file : {L"s060.txt", L"many_blocks.msg"}) {
+    SCOPED_TRACE(WideToUtf8(file));
+    auto arrange = [file](TZipArchiver&, FaultFs& f, Recorder&) {
+      f.faultySource = file;
+      f.throwOnSourceRead = "device gone";
+    };
+    Outcome one = AddWith(1, src, dir / "e1.zip", arrange);
+    EXPECT_EQ(one.error, "other: device gone");
+    for (int threads : {2, 4}) {
+      SCOPED_TRACE(threads);
+      Outcome many = AddWith(threads, src, dir / "e4.zip", arrange);
+      EXPECT_EQ(many.error, one.error);
+      EXPECT_EQ(many.events, one.events);
+      EXPECT_EQ(many.exists, one.exists);
+      EXPECT_TRUE(many.bytes == one.bytes) << "archives differ";
+    }
+  }
+}
+
+// The system refuses the third worker: the two already running are stopped and joined, and the
+// refusal reaches the caller with the system's reason.
+TEST(ZipThreads, AWorkerThatCannotStartEndsThePoolCleanly) {
+  int started = 0;
+  auto ended = std::make_shared<std::atomic<int>>(0);
+  ThreadStarter refuseThird = [&](std::function<void()> work) {
+    if (++started == 3) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread([work, ended] {
+      work();
+      ++*ended;
+    });
+  };
+  try {
+    DeflatePool pool(4, refuseThird);
+    ADD_FAILURE() << "the pool started";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot start a compression thread"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(started, 3);
+  EXPECT_EQ(ended->load(), 2);
+}
+
+// A file that grows while it is read keeps the size it had when opened, and is named, with
+// one thread as with several; one that did not grow is not.
+TEST(ZipThreads, AFileThatGrowsWhileReadIsNamed) {
+  ScratchDir dir;
+  fs::path src = MakeThreadTree(dir);
+  const std::string before = ReadFile(src / "many_blocks.msg");
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    WriteFile(src / "many_blocks.msg", before);
+    Outcome out = AddWith(threads, src, dir / "g.zip", [&](TZipArchiver& a, FaultFs&, Recorder& rec) {
+      // The program's own setting opens sources without sharing: on Windows nobody could write.
+      a.Options.ShareMode = TZipShareMode::smShareDenyNone;
+      rec.onFile = [&](const std::string& name, TZipProgressPhase ph, double p, bool&) {
+        if (name == "many_blocks.msg" && ph == TZipProgressPhase::ppProcess && p == 0) {
+          std::ofstream(src / "many_blocks.msg", std::ios::binary | std::ios::app) << "new mail arrived\r\n";
+        }
+      };
+    });
+    EXPECT_TRUE(out.error.empty()) << out.error;
+    ASSERT_EQ(out.grown.size(), 1u);
+    EXPECT_EQ(P(out.grown[0]).filename().string(), "many_blocks.msg");
+    fs::remove_all(dir / "out");
+    ASSERT_TRUE(ExtractTree(dir / "g.zip", dir / "out").empty());
+    EXPECT_TRUE(ReadFile(dir / "out/many_blocks.msg") == before);
+  }
+  WriteFile(src / "many_blocks.msg", before);
+  EXPECT_TRUE(AddWith(4, src, dir / "g.zip").grown.empty());
+}
+
+struct Tested {
+  std::vector<std::string> events;
+  std::string error;
+};
+
+// Tests `archive` with `threads` threads, with the caller's handlers as arranged.
+Tested TestWith(int threads, const fs::path& archive, const std::function<void(Recorder&)>& arrange = {}) {
+  ProgramArchiver a;
+  a.CompressionThreads = threads;
+  Recorder rec;
+  rec.Attach(a);
+  if (arrange) arrange(rec);
+  Tested out;
+  try {
+    a.FileName = W(archive);
+    a.OpenArchive(kModeReadDenyNone);
+    a.TestFiles(L"*.*", kDefaultSearchAttr, L"");
+  } catch (const std::exception& e) {
+    out.error = e.what();
+  }
+  if (a.Active()) a.CloseArchive();
+  out.events = rec.lines;
+  return out;
+}
+
+// Flips a byte in the middle of `member`'s stored data.
+void DamageMiddleOf(const fs::path& archive, const std::string& member) {
+  ProgramArchiver a;
+  a.FileName = W(archive);
+  a.OpenArchive(kModeReadDenyNone);
+  uint64_t at = 0;
+  for (const TDirItem& e : a.Entries())
+    if (e.Name == Utf8ToWide(member))
+      at = e.LocalHeaderOffset() + kLocalHeaderSize + e.CentralDir.nameLength + e.CompressedSize() / 2;
+  a.CloseArchive();
+  ASSERT_NE(at, 0u);
+  std::vector<uint8_t> bytes = ReadBytes(archive);
+  // Past the local header's extra fields: the Unicode name field is 2n + 12 bytes.
+  at += 12 + 2 * member.size();
+  ASSERT_LT(at, bytes.size());
+  bytes[at] ^= 0x5A;
+  WriteFile(archive, std::string(bytes.begin(), bytes.end()));
+}
+
+// The test reads members back on the workers, yet tells its handlers the same things, in the
+// same order, as on one thread: progress, failures and their answers, a cancel.
+TEST(ZipThreads, TestingGivesTheSameEventsOnAnyThreadCount) {
+  ScratchDir dir;
+  fs::path src = MakeThreadTree(dir);
+  ASSERT_TRUE(AddWith(4, src, dir / "v.zip").error.empty());
+  fs::copy_file(dir / "v.zip", dir / "bad.zip");
+  DamageMiddleOf(dir / "bad.zip", "many_blocks.msg");
+  DamageMiddleOf(dir / "bad.zip", "s077.txt");
+  using Arrange = std::function<void(Recorder&)>;
+  auto count = [](const std::vector<std::string>& events, const std::string& prefix) {
+    return std::count_if(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+  };
+  struct Row {
+    const char* name;
+    const char* archive;
+    Arrange arrange;
+    std::function<bool(const std::vector<std::string>&)> happened;
+  };
+  const Row rows[] = {
+      {"intact", "v.zip", {}, [&](const auto& e) { return count(e, "failure") == 0 && count(e, "file s149.txt 2") == 1; }},
+      {"damaged members ignored", "bad.zip", {},
+       [&](const auto& e) { return count(e, "failure many_blocks.msg") == 1 && count(e, "failure s077.txt") == 1; }},
+      {"damaged member aborted", "bad.zip", [](Recorder& r) { r.failureAnswer = TZipAction::fxaAbort; },
+       [&](const auto& e) { return count(e, "failure") == 1 && count(e, "overall 2") == 0; }},
+      {"damaged member retried once", "bad.zip",
+       [](Recorder& r) {
+         r.failureAnswer = TZipAction::fxaRetry;
+         auto calls = std::make_shared<int>(0);
+         r.onFailure = [&r, calls] { r.failureAnswer = ++*calls % 2 == 0 ? TZipAction::fxaIgnore : TZipAction::fxaRetry; };
+       },
+       [&](const auto& e) { return count(e, "failure s077.txt") == 2; }},
+      {"cancelled in a large member", "v.zip",
+       [](Recorder& r) {
+         auto seen = std::make_shared<int>(0);
+         r.onFile = [seen](const std::string& name, TZipProgressPhase ph, double, bool& cancel) {
+           if (name == "many_blocks.msg" && ph == TZipProgressPhase::ppProcess && ++*seen == 2) cancel = true;
+         };
+       },
+       [&](const auto& e) { return count(e, "file many_blocks.msg 2") == 0 && count(e, "file s149.txt") == 0; }},
+      {"cancelled among small members", "v.zip",
+       [](Recorder& r) {
+         r.onFile = [](const std::string& name, TZipProgressPhase ph, double, bool& cancel) {
+           if (name == "s080.txt" && ph == TZipProgressPhase::ppStart) cancel = true;
+         };
+       },
+       [&](const auto& e) { return count(e, "file s080.txt 0") == 1 && count(e, "file s080.txt 1") == 0; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Tested one = TestWith(1, dir / row.archive, row.arrange);
+    EXPECT_TRUE(row.happened(one.events)) << ::testing::PrintToString(one.events);
+    for (int threads : {2, 4}) {
+      SCOPED_TRACE(threads);
+      Tested many = TestWith(threads, dir / row.archive, row.arrange);
+      EXPECT_EQ(many.error, one.error);
+      EXPECT_EQ(many.events, one.events);
+    }
+  }
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ MESSAGES = [
     ("BCK_LEFT_OUT", "Diese Ordner sind nicht im Backup enthalten:", "These folders are not in the backup:"),
     ("BCK_LINK_NOT_FOLLOWED", "Verknüpfung, nicht gefolgt", "link, not followed"),
     ("BCK_FOLDER_SKIPPED", "nicht lesbar, ausgelassen", "could not be read, left out"),
+    ("BCK_GROWN", "Diese Dateien wuchsen während des Backups; gesichert ist ihr Stand beim Öffnen:",
+     "These files grew during the backup; it holds them as they were when opened:"),
     ("BCK_RECYCLED", "Der unvollständige Backup-Ordner %1 wurde in den Papierkorb verschoben.",
      "The incomplete backup folder %1 was moved to the recycle bin."),
     ("LIST_1", "Vom:", "Date:"),
