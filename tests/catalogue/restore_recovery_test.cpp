@@ -87,7 +87,7 @@ class Killable : public RestoreScene {
     ZipRestoreArchives archives(archiver_, [] { return false; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
     try {
-      RestoreSet(&row, RestoreServices{messages, chooser, killing, archives, windows, &journal});
+      RestoreSet(&row, RestoreServices{messages, chooser, killing, archives, windows, {}, &journal});
     } catch (const Killed&) {
       return true;
     }
