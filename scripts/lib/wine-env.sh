@@ -46,9 +46,10 @@ brv_wine_stop() {
 }
 
 # Starts Xvfb on a free display number and exports DISPLAY; brv_xvfb_stop ends it by its id.
+# The range is wide: several checkouts may run their GUI suites side by side on one machine.
 brv_xvfb_start() {
   local n
-  for n in $(seq 90 140); do
+  for n in $(seq 90 400); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
       Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
       BRV_XVFB_PID=$!
