@@ -14,8 +14,12 @@ std::wstring LogonTaskName(const std::wstring& userSid);
 
 // The task's definition in the Task Scheduler's XML form: a log-on trigger for `userId`, run
 // for that user with the highest run level, starting the quoted `programPath` with /auto. It
-// may run for as long as the user is logged on, on battery too, at normal priority.
+// may run for as long as the user is logged on, on battery too, at normal priority. It cannot
+// be started on demand: nobody may run the elevated program through it at will.
 std::wstring LogonTaskXml(const std::wstring& userId, const std::wstring& programPath);
+
+// Whether the command of a registered task, quoted or not, is the program at `programPath`.
+bool TaskCommandNamesProgram(const std::wstring& command, const std::wstring& programPath);
 
 // `text` with &, <, > and quotes written as XML entities.
 std::wstring XmlEscaped(const std::wstring& text);

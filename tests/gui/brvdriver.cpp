@@ -419,7 +419,8 @@ int Usage() {
       "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | task-delete NAME\n"
       "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
       "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created\n"
-      "       brvdriver minimize|iconic|alt-f4 WINDOW\n",
+      "       brvdriver minimize|iconic|alt-f4 WINDOW\n"
+      "       brvdriver tray-menu [ICON] | popup-pick INDEX | popup-dismiss | popup-rect | task-actions NAME\n",
       stderr);
   return 2;
 }
@@ -441,6 +442,8 @@ bool IsShown(const wchar_t* name) {
 
 // The settings window's, the daily backup's and the tray icon's commands (brvdriver_schedule.cpp).
 int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv);
+// The tray icon's menu and the log-on task's programs (brvdriver_tray.cpp).
+int TrayCommand(const std::wstring& command, int argc, wchar_t** argv);
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return Usage();
@@ -659,5 +662,6 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (const int result = ScheduleCommand(command, argc, argv); result >= 0) return result;
+  if (const int result = TrayCommand(command, argc, argv); result >= 0) return result;
   return Usage();
 }

@@ -36,6 +36,31 @@ TEST(LogonTask, StartsTheProgramWithAutoAtTheUsersLogOnWithHighestRights) {
   EXPECT_EQ(Element(xml, L"StopIfGoingOnBatteries"), L"false");
   EXPECT_EQ(Element(xml, L"Priority"), L"5");
   EXPECT_EQ(Element(xml, L"Description"), L"Autostart Brimvault");
+  // Nobody may start the elevated program through the task at will.
+  EXPECT_EQ(Element(xml, L"AllowStartOnDemand"), L"false");
+}
+
+TEST(LogonTask, TheRegisteredCommandIsCheckedAgainstTheProgramsOwnPath) {
+  const std::wstring own = L"C:\\Program Files\\Brimvault\\brimvault.exe";
+  struct Case {
+    const wchar_t* command;
+    bool names;
+  };
+  const Case cases[] = {
+      {L"\"C:\\Program Files\\Brimvault\\brimvault.exe\"", true},
+      {L"C:\\Program Files\\Brimvault\\brimvault.exe", true},
+      {L"\"c:\\program files\\BRIMVAULT\\Brimvault.EXE\"", true},
+      {L"\"C:\\Program Files\\Brimvault\\brimvault.exe\" ", true},
+      {L"\"C:\\Users\\me\\Downloads\\brimvault.exe\"", false},
+      {L"\"C:\\Program Files\\Brimvault\\brimvault.exe.bak\"", false},
+      {L"\"C:\\Program Files\\Brimvault\\brimvault.ex\"", false},
+      {L"\"C:\\Program Files\\Brimvault\\brimvault.exe", false},
+      {L"", false},
+      {L"\"\"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TaskCommandNamesProgram(c.command, own), c.names) << c.command;
+  // Letters beyond ASCII are compared as they are.
+  EXPECT_FALSE(TaskCommandNamesProgram(L"C:\\\u00c4\\b.exe", L"C:\\\u00e4\\b.exe"));
 }
 
 TEST(LogonTask, MarkupInThePathOrUserStaysText) {

@@ -113,6 +113,10 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void CreateBackupController();
   void CreateCatalogueController();
   void TASKBAR_ICONClick();
+  // The icon's menu and the system's close command (tb_form_tray.cpp).
+  void TASKBAR_ICONMenu();
+  void TrayExit();
+  bool HandleTrayMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void ShowTrayIcon(bool visible);
   void ApplyDailyTime();
   void DiscoverMailClient();

@@ -73,10 +73,7 @@ void Ttb_form::Create() {
 void Ttb_form::Show(int showCommand) { ::ShowWindow(main_.hwnd(), showCommand); }
 
 bool Ttb_form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == kTrayMessage) {
-    if (lparam == WM_LBUTTONUP) TASKBAR_ICONClick();
-    return true;
-  }
+  if (HandleTrayMessage(message, wparam, lparam)) return true;
   if (message == kRecoveryMessage) {
     RecoverInterruptedRestore();
     return true;

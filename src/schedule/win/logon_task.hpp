@@ -1,7 +1,9 @@
 #pragma once
 // Registers and deletes the log-on task through the Task Scheduler's COM interface. COM must
 // be initialised on the calling thread; failures throw win::WinError with the system's reason.
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace brv::schedule {
 
@@ -16,6 +18,15 @@ void RegisterLogonTask(const std::wstring& taskName, const std::wstring& userId,
 void DeleteLogonTask(const std::wstring& taskName);
 
 bool LogonTaskExists(const std::wstring& taskName);
+
+// What a registered task would start, as the Task Scheduler keeps it.
+struct RegisteredLogonTask {
+  std::vector<std::wstring> commands;  // the programs of its start actions, as written there
+  bool allowsStartOnDemand = false;
+};
+
+// The task `taskName`, or nothing when there is none.
+std::optional<RegisteredLogonTask> ReadLogonTask(const std::wstring& taskName);
 
 // The task's definition as the Task Scheduler keeps it.
 std::wstring StoredLogonTaskXml(const std::wstring& taskName);
