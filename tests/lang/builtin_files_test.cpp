@@ -69,6 +69,8 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"HIST_LAST_RUN", L"HIST_MANUAL", L"HIST_DAILY", L"HIST_CATCH_UP", L"HIST_RESTORE",
                            L"HIST_COMPLETED", L"HIST_FAILED", L"HIST_CANCELLED", L"HIST_SKIPPED", L"HIST_NO_STD_DIR",
                            L"HIST_ALERT_TITLE", L"HIST_ALERT_BOX"});
+    ids.insert(ids.end(), {L"TRAY_OPEN", L"TRAY_BACKUP", L"TRAY_EXIT", L"TRAY_EXIT_ASK", L"SCHED_TASK_NOT_REGISTERED",
+                           L"SCHED_TASK_NOT_DELETED", L"SCHED_UNSAFE_PLACE", L"SCHED_TASK_ELSEWHERE"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

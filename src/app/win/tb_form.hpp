@@ -117,6 +117,9 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void TASKBAR_ICONMenu();
   void TrayExit();
   bool HandleTrayMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  // The log-on task starts another program than this one: told once per start.
+  static UINT ForeignTaskMessage();
+  void TellForeignTask();
   void ShowTrayIcon(bool visible);
   void ApplyDailyTime();
   void DiscoverMailClient();
@@ -173,6 +176,8 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   struct RunJournal;
   std::unique_ptr<RunJournal> journal_;
   bool recoveryChecked_ = false;
+  bool foreignTaskTold_ = false;
+  std::wstring foreignTaskCommand_;
 };
 
 }  // namespace brv

@@ -48,7 +48,9 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
               form.main_.EnableTimer(kAutoBackupTimer, on);
               form.ShowTrayIcon(on);
             },
-            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); }}),
+            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); },
+            [&form](const wchar_t* id, const wchar_t* builtIn) { return form.lang_system_.misc(builtIn, id); },
+            [&form](const std::wstring& question) { return AskYesNoDefaultNo(form.main_.hwnd(), question); }}),
         commands(schedule::SettingsServices{
             schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir, form.state_.bNoStatusMsg,
                                     form.state_.bCloseAfterBackup},
@@ -165,7 +167,18 @@ void Ttb_form::message_timerTimer() { schedule::ConfirmOpenMessageBox(); }
 bool Ttb_form::IsAppInRun() const { return schedule_ && schedule_->automatic.IsOn(); }
 
 void Ttb_form::SyncLogonTask() {
-  if (schedule_) schedule_->automatic.SyncLogonTask();
+  if (!schedule_) return;
+  const std::optional<std::wstring> foreign = schedule_->automatic.SyncLogonTask();
+  // Said once per start, after the window has opened in the user's language.
+  if (foreign && !foreignTaskTold_) {
+    foreignTaskTold_ = true;
+    foreignTaskCommand_ = *foreign;
+    ::PostMessageW(main_.hwnd(), ForeignTaskMessage(), 0, 0);
+  }
+}
+
+void Ttb_form::TellForeignTask() {
+  if (schedule_) ShowNotice(main_.hwnd(), schedule_->automatic.ForeignTaskText(foreignTaskCommand_));
 }
 
 }  // namespace brv

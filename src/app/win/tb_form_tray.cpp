@@ -16,7 +16,16 @@ enum TrayCommand : UINT { kTrayOpen = 1, kTrayBackup, kTrayExit };
 
 }  // namespace
 
+UINT Ttb_form::ForeignTaskMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"Brimvault.ForeignLogonTask");
+  return message;
+}
+
 bool Ttb_form::HandleTrayMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == ForeignTaskMessage()) {
+    TellForeignTask();
+    return true;
+  }
   if (message == kTrayMessage) {
     if (lparam == WM_LBUTTONUP) TASKBAR_ICONClick();
     if (lparam == WM_RBUTTONUP || lparam == WM_CONTEXTMENU) TASKBAR_ICONMenu();

@@ -210,6 +210,32 @@ MESSAGES = [
     ("HIST_ALERT_TITLE", "Automatisches Backup %1", "Automatic backup %1"),
     ("HIST_ALERT_BOX", "Das automatische Backup vom %1 ist nicht gelungen (%2):~~~~%3",
      "The automatic backup of %1 did not succeed (%2):~~~~%3"),
+    # The tray icon's menu, the log-on task's failures, and the elevated start's safety: where
+    # the program lies and which program the task starts.
+    ("TRAY_OPEN", "Öffnen", "Open"),
+    ("TRAY_BACKUP", "Jetzt sichern", "Back up now"),
+    ("TRAY_EXIT", "Beenden", "Exit"),
+    ("TRAY_EXIT_ASK", "Wird Brimvault beendet, macht es keine täglichen Backups mehr, bis es wieder gestartet wird."
+     "~~~~Trotzdem beenden?",
+     "Once Brimvault has ended, it makes no daily backups until it is started again.~~~~Exit anyway?"),
+    ("SCHED_TASK_NOT_REGISTERED", "Brimvault konnte nicht für den Start bei der Anmeldung eingetragen werden. "
+     "Das tägliche Backup läuft nur, solange Brimvault geöffnet ist.",
+     "Brimvault could not be set up to start at log-on. The daily backup runs only while Brimvault is open."),
+    ("SCHED_TASK_NOT_DELETED", "Der Start von Brimvault bei der Anmeldung ließ sich nicht austragen.",
+     "Brimvault's start at log-on could not be removed."),
+    ("SCHED_UNSAFE_PLACE", "Brimvault liegt an einem Ort, den auch Benutzer ohne Administratorrechte ändern können:"
+     "~~~~%1~~~~Das automatische Backup startet Brimvault bei jeder Anmeldung mit Administratorrechten, ohne zu fragen. "
+     "Wer die Programmdatei dort austauscht, erhielte diese Rechte. Brimvault sollte deshalb in einem geschützten "
+     'Ordner wie "Programme" (C:\\Program Files) liegen.~~~~Das automatische Backup trotzdem einschalten?',
+     "Brimvault lies in a place that users without administrator rights can change:~~~~%1~~~~The automatic backup "
+     "starts Brimvault at every log-on with administrator rights, without asking. Whoever replaced the program file "
+     "there would gain these rights. Brimvault should therefore live in a protected folder such as "
+     '"Program Files" (C:\\Program Files).~~~~Turn the automatic backup on anyway?'),
+    ("SCHED_TASK_ELSEWHERE", "Der Start bei der Anmeldung ist für ein anderes Programm eingetragen:~~~~%1~~~~"
+     "Dieses Brimvault ist:~~~~%2~~~~Der Eintrag bleibt, wie er ist. Um ihn auf dieses Programm umzustellen, das "
+     "automatische Backup aus- und wieder einschalten.",
+     "The start at log-on is set up for another program:~~~~%1~~~~This Brimvault is:~~~~%2~~~~The entry is left as "
+     "it is. To move it to this program, turn the automatic backup off and on again."),
 ]
 
 
