@@ -79,4 +79,16 @@ bool TaskCommandNamesProgram(const std::wstring& command, const std::wstring& pr
   return true;
 }
 
+LogonTaskDecision DecideLogonTask(bool on, const std::optional<RegisteredLogonTask>& task, bool protectedPlace,
+                                  const std::wstring& programPath) {
+  if (!on) return {task ? LogonTaskStep::Delete : LogonTaskStep::Leave, {}};
+  if (!task) return {protectedPlace ? LogonTaskStep::Register : LogonTaskStep::Leave, {}};
+  for (const std::wstring& command : task->commands) {
+    if (!TaskCommandNamesProgram(command, programPath)) return {LogonTaskStep::TellForeign, command};
+  }
+  // A task of an earlier version could still be started at will.
+  if (task->allowsStartOnDemand && protectedPlace) return {LogonTaskStep::Register, {}};
+  return {};
+}
+
 }  // namespace brv::schedule

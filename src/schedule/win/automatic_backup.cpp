@@ -106,21 +106,14 @@ std::optional<std::wstring> WindowsAutomaticBackup::SyncLogonTask() {
     const std::wstring name = TaskName();
     const bool on = IsOn();
     const std::optional<RegisteredLogonTask> task = ReadLogonTask(name);
-    if (!on) {
-      if (task) DeleteLogonTask(name);
-      return std::nullopt;
+    const LogonTaskDecision decision =
+        DecideLogonTask(on, task, on && PlacesOpenToOthers(parts_.programPath).empty(), parts_.programPath);
+    switch (decision.step) {
+      case LogonTaskStep::Register: RegisterLogonTask(name, sid_, parts_.programPath); break;
+      case LogonTaskStep::Delete: DeleteLogonTask(name); break;
+      case LogonTaskStep::TellForeign: return decision.foreignCommand;
+      case LogonTaskStep::Leave: break;
     }
-    // Registered silently only where nobody else could replace the program it starts.
-    const bool protectedPlace = PlacesOpenToOthers(parts_.programPath).empty();
-    if (!task) {
-      if (protectedPlace) RegisterLogonTask(name, sid_, parts_.programPath);
-      return std::nullopt;
-    }
-    for (const std::wstring& command : task->commands) {
-      if (!TaskCommandNamesProgram(command, parts_.programPath)) return command;
-    }
-    // A task of an earlier version could still be started at will.
-    if (task->allowsStartOnDemand && protectedPlace) RegisterLogonTask(name, sid_, parts_.programPath);
   } catch (const win::WinError&) {
     // Not reported here: turning the automatic backup on reports it.
   }

@@ -3,7 +3,8 @@
 // be initialised on the calling thread; failures throw win::WinError with the system's reason.
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "schedule/logon_task.hpp"
 
 namespace brv::schedule {
 
@@ -18,12 +19,6 @@ void RegisterLogonTask(const std::wstring& taskName, const std::wstring& userId,
 void DeleteLogonTask(const std::wstring& taskName);
 
 bool LogonTaskExists(const std::wstring& taskName);
-
-// What a registered task would start, as the Task Scheduler keeps it.
-struct RegisteredLogonTask {
-  std::vector<std::wstring> commands;  // the programs of its start actions, as written there
-  bool allowsStartOnDemand = false;
-};
 
 // The task `taskName`, or nothing when there is none.
 std::optional<RegisteredLogonTask> ReadLogonTask(const std::wstring& taskName);
