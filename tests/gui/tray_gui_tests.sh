@@ -63,6 +63,15 @@ next_box() {  # next_box OLD: the text of the next box that shows something else
 shot_box() {  # shot_box NAME: the open message box
   import -window root "$work/screenshots/$1.png"
 }
+first_set() {  # first_set NAME: the first set name in section BCK, once there is one (up to 120 s)
+  local name
+  for _ in $(seq 1 240); do
+    name="$(settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '=' | cut -d= -f1 | head -1)"
+    [ -n "$name" ] && break
+    sleep 0.5
+  done
+  printf '%s' "$name"
+}
 shortcut() { [ -e "$startup_dir/Brimvault.lnk" ] && echo present || echo absent; }
 program_win() { winepath -w "$work/$1/brimvault.exe" 2>/dev/null | tr -d '\r'; }
 folder_win() { winepath -w "$work/$1" 2>/dev/null | tr -d '\r' | sed 's/\\$//'; }
@@ -146,12 +155,7 @@ drv popup-pick 1 || fail "Back up now picked"
 check "Back up now starts the backup" "$msg1" "$(drv box 120000)"
 check "Back up now: the window is shown for its box" "1" "$(drv visible tb_form)"
 drv box-ok || fail "Back up now: the box closes when confirmed"
-found=""
-for _ in $(seq 1 240); do
-  found="$(settings backupnow | sed -n '/^\[BCK\]/,/^\[/p' | grep '=' | cut -d= -f1 | head -1)"
-  [ -n "$found" ] && break
-  sleep 0.5
-done
+found="$(first_set backupnow)"
 check "Back up now: the set lies in the standard folder" "1" "$([ -n "$found" ] && ls "$root/backupnow" | grep -c "^$found$" || echo 0)"
 rm -f "$startup_dir/Brimvault.lnk"
 stop

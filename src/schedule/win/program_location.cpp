@@ -28,22 +28,14 @@ AccessEntry EntryOf(const ACE_HEADER* header) {
   switch (header->AceType) {
     // A conditional allow may apply: it counts as one. A conditional deny may not.
     case ACCESS_ALLOWED_ACE_TYPE:
-    case ACCESS_ALLOWED_CALLBACK_ACE_TYPE: {
-      const auto* ace = reinterpret_cast<const ACCESS_ALLOWED_ACE*>(header);
-      entry.kind = AceKind::Allow;
-      entry.mask = ace->Mask;
-      entry.sid = SidText(const_cast<DWORD*>(&ace->SidStart));
-      break;
-    }
-    case ACCESS_DENIED_ACE_TYPE: {
-      const auto* ace = reinterpret_cast<const ACCESS_DENIED_ACE*>(header);
-      entry.kind = AceKind::Deny;
-      entry.mask = ace->Mask;
-      entry.sid = SidText(const_cast<DWORD*>(&ace->SidStart));
-      break;
-    }
-    default: break;
+    case ACCESS_ALLOWED_CALLBACK_ACE_TYPE: entry.kind = AceKind::Allow; break;
+    case ACCESS_DENIED_ACE_TYPE: entry.kind = AceKind::Deny; break;
+    default: return entry;
   }
+  // Allowing and denying entries, conditional or not, begin alike: header, rights, trustee.
+  const auto* ace = reinterpret_cast<const ACCESS_ALLOWED_ACE*>(header);
+  entry.mask = ace->Mask;
+  entry.sid = SidText(const_cast<DWORD*>(&ace->SidStart));
   return entry;
 }
 
