@@ -69,6 +69,8 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"HIST_LAST_RUN", L"HIST_MANUAL", L"HIST_DAILY", L"HIST_CATCH_UP", L"HIST_RESTORE",
                            L"HIST_COMPLETED", L"HIST_FAILED", L"HIST_CANCELLED", L"HIST_SKIPPED", L"HIST_NO_STD_DIR",
                            L"HIST_ALERT_TITLE", L"HIST_ALERT_BOX"});
+    ids.insert(ids.end(), {L"SET_FOLDER_LINE", L"SET_KEPT", L"SET_KEPT_ROOT", L"SET_KEPT_NAME", L"SET_KEPT_FOREIGN",
+                           L"SET_UNAVAILABLE", L"LIST_UNAVAILABLE", L"BCK_NOT_RECORDED"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");
