@@ -130,8 +130,8 @@ std::optional<std::wstring> BackupCommand::RecordSet(const std::wstring& setName
     return FillIn(s_.messages.Text(L"BCK_NOT_RECORDED",
                                    L"Das Backup %1 ist vollst\u00e4ndig und gepr\u00fcft, lie\u00df sich aber nicht in "
                                    L"die Liste eintragen:\r\n%2\r\n\r\nSobald die Einstellungsdatei wieder "
-                                   L"beschreibbar ist, nimmt \"Backups verwalten\", \"Fehlende Backups in die Liste "
-                                   L"einf\u00fcgen\" (\"Suchen\") es auf."),
+                                   L"beschreibbar ist, l\u00e4sst es sich unter \"Backups verwalten\" mit \"Suchen\" "
+                                   L"(Fehlende Backups in die Liste einf\u00fcgen) aufnehmen."),
                   {WithoutTrailingBackslash(s_.state.BackupDir), CurrentErrorMessage()});
   }
 }

@@ -306,7 +306,11 @@ TEST(BackupRun, RefusedCatalogueWriteKeepsTheTestedSetAndSaysHowToTakeItUp) {
                               L" ist vollst\u00e4ndig und gepr\u00fcft, lie\u00df sich aber nicht in die Liste eintragen:"
                               L"\r\nThe settings file \"");
   ASSERT_NE(told, -1) << rig.journal.back();
-  EXPECT_NE(rig.journal[told].find(L"(\"Suchen\") es auf."), std::wstring::npos) << rig.journal[told];
+  EXPECT_NE(rig.journal[told].find(L"\r\n\r\nSobald die Einstellungsdatei wieder beschreibbar ist, l\u00e4sst es sich "
+                                   L"unter \"Backups verwalten\" mit \"Suchen\" (Fehlende Backups in die Liste "
+                                   L"einf\u00fcgen) aufnehmen."),
+            std::wstring::npos)
+      << rig.journal[told];
   EXPECT_EQ(rig.Where(L"box Exception: "), -1);
   EXPECT_EQ(rig.Where(L"recycle "), -1) << "the tested set stays";
   EXPECT_EQ(rig.Where(L"delete "), -1);

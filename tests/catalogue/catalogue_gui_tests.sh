@@ -160,7 +160,7 @@ run_language() {  # run_language de|en
   echo "# $l: delete the set, then take the copy up again"
   drv select tb_form bck_list 0
   drv click tb_form del_backup_button
-  check "$l: MSG_22" "$msg22" "$(drv box 120000)"
+  check "$l: MSG_22 with the folder and its size" "$msg22"$'\n'"$set_win ($(kib_of "$set") KB)" "$(drv box 120000)"
   drv box-yes; sleep 0.5
   for _ in $(seq 1 60); do [ ! -d "$set" ] && break; sleep 0.5; done
   [ ! -d "$set" ] && pass "$l: set folder deleted" || fail "$l: set folder deleted"
@@ -182,9 +182,11 @@ run_language() {  # run_language de|en
     "$root_win\\$n\\01_01_2026#01_01_01\\" "$root_win\\$n\\02_01_2026#02_02_02\\" >> "$work/$n/brv_settings.dat"
   start "$n"
   drv click tb_form bck_restore
-  check "$l: damaged set offered for deletion" "${msg26/\%s/01_01_2026#01_01_01}" "$(drv box 120000)"
+  check "$l: damaged set offered for deletion" \
+    "${msg26/\%s/01_01_2026#01_01_01}"$'\n'"$root_win\\$n\\01_01_2026#01_01_01 (0 KB)" "$(drv box 120000)"
   drv box-no; sleep 0.5
-  check "$l: half-written set offered for deletion" "${msg26/\%s/02_01_2026#02_02_02}" "$(drv box 120000)"
+  check "$l: half-written set offered for deletion" \
+    "${msg26/\%s/02_01_2026#02_02_02}"$'\n'"$root_win\\$n\\02_01_2026#02_02_02 (0 KB)" "$(drv box 120000)"
   drv box-yes; sleep 0.5
   check_soon "$l: only the sound set listed" "$(caption_of "$name")|$(kib_of "$root/copies/$name")" rows
   check "$l: vanished and deleted entries gone, the kept one stays" \

@@ -225,11 +225,11 @@ MESSAGES = [
      "List again."),
     ("LIST_UNAVAILABLE", "offline", "offline"),
     ("BCK_NOT_RECORDED", "Das Backup %1 ist vollständig und geprüft, ließ sich aber nicht in die Liste eintragen:~~%2"
-     '~~~~Sobald die Einstellungsdatei wieder beschreibbar ist, nimmt "Backups verwalten", "Fehlende Backups in die '
-     'Liste einfügen" ("Suchen") es auf.',
+     '~~~~Sobald die Einstellungsdatei wieder beschreibbar ist, lässt es sich unter "Backups verwalten" mit "Suchen" '
+     "(Fehlende Backups in die Liste einfügen) aufnehmen.",
      "The Backup %1 is complete and tested, but it could not be recorded in the List:~~%2~~~~As soon as the settings "
-     'file can be written again, "Manage Backups", "Search for Backup that is not in the List" ("Search") takes it '
-     "up."),
+     'file can be written again, take it up under "Manage Backups" with "Search" (Search for Backup that is not in '
+     "the List)."),
 ]
 
 
