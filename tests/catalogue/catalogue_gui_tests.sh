@@ -31,25 +31,7 @@ configure() {  # configure NAME LANG: a program folder whose backups go to the s
     variable_check=1 "Variable_dir=$root_win\\var\\"
 }
 start() { start_program "$1"; }
-shot() {  # shot NAME WINDOW: the screen part that holds the window
-  local x y w h
-  read -r x y w h <<< "$(drv rect "$2")"
-  import -window root -crop "$((w + 20))x$((h + 20))+$((x - 10))+$((y - 10))" "$work/screenshots/$1.png"
-}
 catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
-caption_of() {  # 14_12_2025#10_48_05 -> 14.12.2025 10:48:05
-  echo "$1" | sed -E 's/^([^_]*)_([^_]*)_([^#]*)#([^_]*)_([^_]*)_(.*)$/\1.\2.\3 \4:\5:\6/'
-}
-kib_of() {  # the size column of a set folder: every file below it but in point folders, in KiB
-  python3 - "$1" <<'PY'
-import os, sys
-total = 0
-for base, dirs, files in os.walk(sys.argv[1]):
-    dirs[:] = [d for d in dirs if not d.startswith(".")]
-    total += sum(os.path.getsize(os.path.join(base, f)) for f in files)
-print(total // 1024)
-PY
-}
 rows() { drv rows tb_form bck_list; }
 confirm_restore() {  # confirm_restore NAME: the restore's confirmation names the mail folder's step; Yes
   local text
