@@ -129,6 +129,9 @@ SetFolderCheck CheckSetFolder(FolderLister& lister, const std::wstring& folder, 
 }
 
 std::wstring FolderLine(CatalogueDisk& disk, const CatalogueMessages& messages, const std::wstring& folder) {
+  // A whole drive is never deleted, and walking it would hold the window for minutes.
+  const std::wstring root = VolumeRoot(folder);
+  if (root.empty() || IsVolumeRoot(folder, root)) return Shown(folder);
   return Text(messages, kFolderLine,
               {Shown(folder), std::to_wstring(GetFolderSize(disk, folder, true) / 1024)});
 }

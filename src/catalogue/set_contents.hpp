@@ -27,7 +27,8 @@ struct SetFolderCheck {
 
 SetFolderCheck CheckSetFolder(FolderLister& lister, const std::wstring& folder, const std::wstring& setName);
 
-// The line a deletion question adds: the folder's path and its size.
+// The line a deletion question adds: the folder's path and its size; a drive, a share or a
+// path without either only by its name.
 std::wstring FolderLine(CatalogueDisk& disk, const CatalogueMessages& messages, const std::wstring& folder);
 
 // Deletes the folder only when CheckSetFolder allows it; otherwise the folder stays and a

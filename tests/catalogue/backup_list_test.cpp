@@ -88,7 +88,7 @@ TEST(ReadBackupList, TakesTheLanguageTextAndHandEditedValues) {
   EXPECT_EQ(rows[0].folder, L"D:\\B\\10_12_2025#10_48_05");
   EXPECT_EQ(rows[0].sizeKiB, 3145728u);
   EXPECT_EQ(messages.asked, std::vector<std::wstring>{L"The Backup \"09_12_2025#10_48_05\" is damaged - delete this "
-                                                      L"Backup?\r\nD:\\ (0 KB)"});
+                                                      L"Backup?\r\nD:\\"});
   EXPECT_TRUE(disk.deleted.empty());
   EXPECT_EQ(messages.shown, std::vector<std::wstring>{L"Das Verzeichnis D:\\ wurde nicht gel\u00f6scht, denn es ist ein "
                                                       L"Laufwerk, eine Freigabe oder kein vollst\u00e4ndiger Pfad. Nur "

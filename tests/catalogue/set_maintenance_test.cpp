@@ -41,7 +41,10 @@ TEST(DeleteSet, AFolderNotNamedByItsSetLosesOnlyItsEntry) {
   FakeDisk disk;
   FakeMessages messages;
   store.entries = {{L"14_12_2025#10_48_05", L"D:\\"}};
+  disk.folders[L"D:"] = {{L"Windows", true, 0}};
   EXPECT_TRUE(DeleteSet(Row(L"14_12_2025#10_48_05", L"D:\\"), store, disk, messages));
+  EXPECT_EQ(messages.asked, std::vector<std::wstring>{L"Soll das Backup wirklich gel\u00f6scht werden?\r\nD:\\"});
+  EXPECT_TRUE(disk.listings.empty()) << "a whole drive is not walked for its size";
   EXPECT_TRUE(disk.deleted.empty());
   EXPECT_TRUE(store.entries.empty());
   EXPECT_EQ(messages.shown, std::vector<std::wstring>{L"Das Verzeichnis D:\\ wurde nicht gel\u00f6scht, denn es ist ein "
