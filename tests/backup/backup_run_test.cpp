@@ -294,14 +294,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"Other", [] { throw std::runtime_error("Gr\xC3\xBC\xC3\x9F"); }, L"Gr\u00fc\u00df"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BackupRun, RefusedCatalogueWriteIsAnErrorWithoutNotice) {
+TEST(BackupRun, RefusedCatalogueWriteKeepsTheTestedSetAndSaysHowToTakeItUp) {
   RunRig rig;
   rig.settings = std::make_unique<SettingsFile>(rig.scratch.W() + L"/missing/brv_settings.dat", brv::test::LocalFiles());
   rig.state.SettingsIni = rig.settings.get();
-  rig.Command().bck_saveClick();
-  ASSERT_NE(rig.Where(L"box Exception: "), -1);
-  EXPECT_EQ(rig.Where(L"toast"), -1);
+  BackupCommand command = rig.Command();
+  EXPECT_FALSE(command.bck_saveClick()) << "nothing was catalogued";
+  const std::wstring set = rig.SetFolder();
+  const std::wstring folder = set.substr(0, set.size() - 1);
+  const long told = rig.Where(L"box BCK_NOT_RECORDED:Das Backup " + folder +
+                              L" ist vollst\u00e4ndig und gepr\u00fcft, lie\u00df sich aber nicht in die Liste eintragen:"
+                              L"\r\nThe settings file \"");
+  ASSERT_NE(told, -1) << rig.journal.back();
+  EXPECT_NE(rig.journal[told].find(L"\r\n\r\nSobald die Einstellungsdatei wieder beschreibbar ist, l\u00e4sst es sich "
+                                   L"unter \"Backups verwalten\" mit \"Suchen\" (Fehlende Backups in die Liste "
+                                   L"einf\u00fcgen) aufnehmen."),
+            std::wstring::npos)
+      << rig.journal[told];
+  EXPECT_EQ(rig.Where(L"box Exception: "), -1);
+  EXPECT_EQ(rig.Where(L"recycle "), -1) << "the tested set stays";
+  EXPECT_EQ(rig.Where(L"delete "), -1);
+  EXPECT_LT(told, rig.Where(L"toast")) << "the backup itself is done";
   EXPECT_EQ(rig.Description(L"TB_Reg"), L"TheBat!.reg");
+  const BackupReport& report = command.LastReport();
+  EXPECT_EQ(report.outcome, history::RunOutcome::Completed);
+  EXPECT_EQ(report.reason, rig.journal[told].substr(4));
+  EXPECT_EQ(report.setFolder, folder);
 }
 
 TEST(BackupRun, SetFolderThatCannotBeWrittenIsAnError) {

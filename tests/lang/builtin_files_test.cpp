@@ -71,6 +71,8 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
                            L"HIST_ALERT_TITLE", L"HIST_ALERT_BOX"});
     ids.insert(ids.end(), {L"TRAY_OPEN", L"TRAY_BACKUP", L"TRAY_EXIT", L"TRAY_EXIT_ASK", L"SCHED_TASK_NOT_REGISTERED",
                            L"SCHED_TASK_NOT_DELETED", L"SCHED_UNSAFE_PLACE", L"SCHED_TASK_ELSEWHERE"});
+    ids.insert(ids.end(), {L"SET_FOLDER_LINE", L"SET_KEPT", L"SET_KEPT_ROOT", L"SET_KEPT_NAME", L"SET_KEPT_FOREIGN",
+                           L"SET_UNAVAILABLE", L"LIST_UNAVAILABLE", L"BCK_NOT_RECORDED"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

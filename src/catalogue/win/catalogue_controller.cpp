@@ -6,6 +6,7 @@
 #include "catalogue/backup_list.hpp"
 #include "catalogue/restore_command.hpp"
 #include "catalogue/restore_recovery.hpp"
+#include "catalogue/set_contents.hpp"
 #include "catalogue/set_maintenance.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue/win/backup_list_view.hpp"
@@ -114,14 +115,18 @@ struct CatalogueController::Adapters {
 };
 
 CatalogueController::CatalogueController(CatalogueWindowParts parts)
-    : adapters_(std::make_unique<Adapters>(std::move(parts))) {}
+    : adapters_(std::make_unique<Adapters>(std::move(parts))) {
+  adapters_->parts.mainWindow.SetNotifyHandler(
+      L"bck_list", [list = &adapters_->list](NMHDR& header) { return list->OnNotify(header); });
+}
 
 CatalogueController::~CatalogueController() = default;
 
 void CatalogueController::read_data() {
   Adapters& a = *adapters_;
   SettingsCatalogueStore store(a.parts.settings());
-  a.list.Fill(ReadBackupList(store, a.disk, a.messages));
+  std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages);
+  a.list.Fill(std::move(rows), a.messages.Text(kUnavailableWordId, kUnavailableWordText));
 }
 
 RestoreReport CatalogueController::restore_bck_buttonClick() {
@@ -130,6 +135,7 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   const ListRow* selected = a.list.Selected();
   if (!selected) return {};
   const ListRow row = *selected;
+  if (!backup::OperationGuard::Busy() && RefuseUnavailableSet(a.disk, a.messages, row)) return {};
   return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows,
                                           SystemProtectedFolders(a.parts.settings().path()), &a.journal});
 }

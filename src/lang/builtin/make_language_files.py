@@ -236,6 +236,26 @@ MESSAGES = [
      "automatische Backup aus- und wieder einschalten.",
      "The start at log-on is set up for another program:~~~~%1~~~~This Brimvault is:~~~~%2~~~~The entry is left as "
      "it is. To move it to this program, turn the automatic backup off and on again."),
+    # Catalogue entries that cannot be trusted: deleting only what is a set, sets on a drive or
+    # share that is not there, and a tested backup whose catalogue entry could not be written.
+    ("SET_FOLDER_LINE", "%s (%s KB)", "%s (%s KB)"),
+    ("SET_KEPT", "Das Verzeichnis %s wurde nicht gelöscht, denn %s. Nur sein Eintrag wurde aus der Liste entfernt.",
+     "The folder %s has not been deleted because %s. Only its entry has been removed from the List."),
+    ("SET_KEPT_ROOT", "es ist ein Laufwerk, eine Freigabe oder kein vollständiger Pfad",
+     "it is a drive, a share or no full path"),
+    ("SET_KEPT_NAME", 'sein Name ist nicht der Name des Backups "%s"', 'its name is not the name of the Backup "%s"'),
+    ("SET_KEPT_FOREIGN", 'es enthält "%s", das zu keinem Backup gehört', 'it holds "%s", which is no part of a Backup'),
+    ("SET_UNAVAILABLE", "Das Backup %s liegt auf %s, das gerade nicht erreichbar ist. Bitte das Laufwerk anschließen "
+     "oder die Verbindung herstellen und die Liste neu öffnen.",
+     "The Backup %s lies on %s, which cannot be reached now. Please connect the drive or the network and open the "
+     "List again."),
+    ("LIST_UNAVAILABLE", "offline", "offline"),
+    ("BCK_NOT_RECORDED", "Das Backup %1 ist vollständig und geprüft, ließ sich aber nicht in die Liste eintragen:~~%2"
+     '~~~~Sobald die Einstellungsdatei wieder beschreibbar ist, lässt es sich unter "Backups verwalten" mit "Suchen" '
+     "(Fehlende Backups in die Liste einfügen) aufnehmen.",
+     "The Backup %1 is complete and tested, but it could not be recorded in the List:~~%2~~~~As soon as the settings "
+     'file can be written again, take it up under "Manage Backups" with "Search" (Search for Backup that is not in '
+     "the List)."),
 ]
 
 
