@@ -102,7 +102,9 @@ void SettingsCommands::auto_bck_timeChange() {
   CountScheduleFromNow();
 }
 
-void SettingsCommands::CountScheduleFromNow() { s_.settings.WriteString(kScheduleFromKey, FormatLastAutoRun(s_.system.Now())); }
+void SettingsCommands::CountScheduleFromNow() {
+  s_.settings.WriteString(kScheduleFromKey, FormatLastAutoRun(s_.system.Now()));
+}
 
 void SettingsCommands::OptionClicked(OptionBox box) {
   bool& flag = Flag(box);

@@ -147,7 +147,8 @@ std::wstring Ttb_form::LastCompletedText() {
   if (!last) return lang_system_.misc(L"Es gibt noch kein gelungenes Backup.", L"HIST_LAST_NONE");
   const int days = std::max(0, schedule::DaysBetween(last->start, BeginRun().time));
   const std::wstring when = ShownTime(last->start);
-  if (days == 0) return FillIn(lang_system_.misc(L"Das letzte gelungene Backup war heute (%1).", L"HIST_LAST_TODAY"), {when});
+  if (days == 0)
+    return FillIn(lang_system_.misc(L"Das letzte gelungene Backup war heute (%1).", L"HIST_LAST_TODAY"), {when});
   if (days == 1)
     return FillIn(lang_system_.misc(L"Das letzte gelungene Backup liegt 1 Tag zur\u00fcck (%1).", L"HIST_LAST_ONE"),
                   {when});

@@ -9,12 +9,12 @@
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
+#include "common/fill_in.hpp"
 #include "schedule/daily_check.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/automatic_backup.hpp"
 #include "schedule/win/confirm_message_box.hpp"
 #include "schedule/win/tray_icon.hpp"
-#include "common/fill_in.hpp"
 #include "ui/choice_box.hpp"
 #include "ui/message_boxes.hpp"
 #include "win/system.hpp"
@@ -168,7 +168,8 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
         inSeconds > 0 ? FillIn(f.lang_system_.misc(L"Das vers\u00e4umte Backup von %1 beginnt in %2 Sekunden.",
                                                    L"CATCHUP_SOON"),
                                {ShownMoment(missed), std::to_wstring(inSeconds)})
-                      : FillIn(f.lang_system_.misc(L"Das vers\u00e4umte Backup von %1 beginnt jetzt.", L"CATCHUP_BEGINS"),
+                      : FillIn(f.lang_system_.misc(L"Das vers\u00e4umte Backup von %1 beginnt jetzt.",
+                                                   L"CATCHUP_BEGINS"),
                                {ShownMoment(missed)});
     f.tray_->ShowNotification(f.lang_system_.misc(L"Vers\u00e4umtes t\u00e4gliches Backup", L"CATCHUP_TITLE"), text);
   }
