@@ -65,10 +65,18 @@ bool BackupCommand::bck_saveClick() {
   s_.dialog.SetStatusLine(
       s_.messages.Text(L"MSG_16", L"Verzeichnis w\u00e4hlen in dem das Backup gespeichert werden soll!"));
   const std::wstring& standardFolder = s_.state.AutoDir;
+  const bool standardFolderThere = !standardFolder.empty() && s_.files.FolderExists(standardFolder);
   bool catalogued = false;
-  if (!standardFolder.empty() && s_.files.FolderExists(standardFolder) && s_.state.bUseStdDir) {
+  // An unattended run always writes into the standard folder: the folder dialog holds what
+  // its last use left, a set or the mail folder, and nobody is there to choose.
+  if (standardFolderThere && (s_.state.bUseStdDir || s_.state.bAutoBackup)) {
     s_.dialog.SetFolder(standardFolder);
     catalogued = RunBackup();
+  } else if (s_.state.bAutoBackup) {
+    report_.outcome = history::RunOutcome::Skipped;
+    report_.reason = FillIn(s_.messages.Text(L"HIST_NO_STD_DIR", L"Das Backup wurde nicht gestartet: Der "
+                                                                 L"Standard-Backup-Ordner %1 ist nicht vorhanden."),
+                            {WithoutTrailingBackslash(standardFolder)});
   } else if (s_.dialog.Execute()) {
     catalogued = RunBackup();
   } else {

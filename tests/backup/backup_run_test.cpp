@@ -179,6 +179,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupRunFolderChoice,
                                            FolderChoiceCase{"NotWanted", true, true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BackupRun, AnUnattendedRunWritesIntoTheStandardFolderOrNowhere) {
+  struct Case {
+    const char* what;
+    bool exists;
+    bool useStdDir;
+  };
+  for (const Case& c : {Case{"standard folder not ticked", true, false}, Case{"standard folder ticked", true, true},
+                        Case{"standard folder gone", false, false}, Case{"gone, ticked", false, true}}) {
+    RunRig rig;
+    const std::wstring standard = rig.scratch.W() + L"/standard";
+    rig.state.AutoDir = standard + L"\\";
+    if (c.exists) rig.files.folders.insert(standard + L"\\");
+    rig.state.bUseStdDir = c.useStdDir;
+    rig.state.bAutoBackup = true;
+    BackupCommand command = rig.Command();
+    const bool catalogued = command.bck_saveClick();
+    EXPECT_FALSE(rig.Logged(L"dialog")) << c.what << ": the shared folder dialog is never used";
+    EXPECT_EQ(catalogued, c.exists) << c.what;
+    if (c.exists) {
+      EXPECT_EQ(rig.state.BackupDir, standard + L"\\14_12_2025#10_48_05\\") << c.what;
+    } else {
+      EXPECT_EQ(command.LastReport().outcome, history::RunOutcome::Skipped) << c.what;
+      EXPECT_EQ(command.LastReport().reason,
+                L"HIST_NO_STD_DIR:Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner " + standard +
+                    L" ist nicht vorhanden.")
+          << c.what;
+      EXPECT_TRUE(rig.Catalogue().empty()) << c.what;
+      EXPECT_FALSE(rig.Logged(L"box MSG_1:Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!"))
+          << c.what;
+    }
+  }
+}
+
 TEST(BackupRun, InvalidArchiveSendsTheWholeSetToTheRecycleBinAndStops) {
   RunRig rig;
   rig.archiver.invalid.insert(rig.SetFolder() + L"TB_Prog.zip");

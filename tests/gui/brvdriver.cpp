@@ -561,6 +561,22 @@ int wmain(int argc, wchar_t** argv) {
     }
     return 1;
   }
+  if (command == L"box-cancel") {  // box-cancel: the box's Escape answer, once it is gone
+    HWND box = Require(FindMessageBox(), L"message box");
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return WaitDestroyed(box, 60000) ? 0 : 1;
+  }
+  if (command == L"box-buttons") {  // box-buttons: the box's button texts, joined by "|"
+    HWND box = Require(FindMessageBox(), L"message box");
+    std::wstring texts;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t cls[32] = {};
+      ::GetClassNameW(child, cls, 32);
+      if (_wcsicmp(cls, L"Button") == 0 && ::IsWindowVisible(child)) texts += (texts.empty() ? L"" : L"|") + TextOf(child);
+    }
+    Print(texts);
+    return 0;
+  }
   if (command == L"box-yes" || command == L"box-no") {
     HWND box = Require(FindMessageBox(), L"message box");
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(command == L"box-yes" ? IDYES : IDNO, BN_CLICKED), 0);

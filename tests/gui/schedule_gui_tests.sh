@@ -303,6 +303,12 @@ configure catchup lang=1 "Auto_dir=$root_win\\catchup\\" STD_DIR_Checked=1 Auto_
   "Last_Auto_Run=$(date -d yesterday +%Y-%m-%d) 00:00:00"
 touch "$startup_dir/Brimvault.lnk"  # a file of that name counts as the shortcut
 start catchup
+# The window is shown: the user is asked before The Bat! is closed for the catch-up.
+case "$(drv box 60000)" in
+  "The daily backup of $(date +%Y-%m-%d) 00:00 was missed. Make up for it now?"*) pass "catch-up: asked first" ;;
+  *) fail "catch-up: asked first" ;;
+esac
+drv box-yes || fail "catch-up: back up now"
 name="$(catalogued catchup 1)" && pass "catch-up: set catalogued" || fail "catch-up: set catalogued"
 check_soon "catch-up: last run recorded today" "$(date +%Y-%m-%d)" last_run_day catchup
 check_soon "catch-up: commands back after the run" "1" drv enabled tb_form bck_save

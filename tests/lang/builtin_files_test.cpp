@@ -73,6 +73,10 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
                            L"SCHED_TASK_NOT_DELETED", L"SCHED_UNSAFE_PLACE", L"SCHED_TASK_ELSEWHERE"});
     ids.insert(ids.end(), {L"SET_FOLDER_LINE", L"SET_KEPT", L"SET_KEPT_ROOT", L"SET_KEPT_NAME", L"SET_KEPT_FOREIGN",
                            L"SET_UNAVAILABLE", L"LIST_UNAVAILABLE", L"BCK_NOT_RECORDED"});
+    ids.insert(ids.end(), {L"CATCHUP_ASK", L"CATCHUP_NOW", L"CATCHUP_LATER", L"CATCHUP_SKIP", L"CATCHUP_TITLE",
+                           L"CATCHUP_SOON", L"CATCHUP_BEGINS", L"HIST_NO_STD_DIR_SET", L"HIST_WAITED",
+                           L"HIST_NO_ANSWER", L"HIST_USER_SKIPPED", L"HIST_LAST_TODAY", L"HIST_LAST_ONE",
+                           L"HIST_LAST_DAYS", L"HIST_LAST_NONE"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

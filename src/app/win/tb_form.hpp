@@ -141,8 +141,14 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   static RunStart BeginRun();
   void OpenRunJournal();
   void RecordBackupRun(history::RunKind kind, const RunStart& start);
-  void RecordRun(const history::RunEntry& entry);
-  void RecordSkippedDailyRun(bool catchUp);
+  // `alert`: an unattended run that failed or was skipped raises the alert.
+  void RecordRun(const history::RunEntry& entry, bool alert = true);
+  void RecordSkippedDailyRun(bool catchUp, const std::wstring& reason, bool alert);
+  std::wstring NoStandardFolderReason();
+  // A later completed daily run: the warning icon, its tooltip and the pending box go.
+  void ClearRunAlert();
+  // How long ago the last completed backup was, for the alert box.
+  std::wstring LastCompletedText();
   void ShowLastRun();
   void RaiseRunAlert(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason);
   void ShowRunAlertInTray(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason,

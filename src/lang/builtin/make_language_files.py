@@ -256,6 +256,33 @@ MESSAGES = [
      "The Backup %1 is complete and tested, but it could not be recorded in the List:~~%2~~~~As soon as the settings "
      'file can be written again, take it up under "Manage Backups" with "Search" (Search for Backup that is not in '
      "the List)."),
+    # The daily backup's catch-up: the question while the window is shown, the notification when
+    # it runs unattended, why a run was skipped, and how old the last completed backup is.
+    ("CATCHUP_ASK", "Das tägliche Backup von %1 wurde versäumt. Jetzt nachholen?~~~~The Bat! wird dafür geschlossen, "
+     "falls es läuft. \"Später heute\" fragt in einer Stunde wieder.",
+     "The daily backup of %1 was missed. Make up for it now?~~~~The Bat! is closed for it if it is running. "
+     "\"Later today\" asks again in an hour."),
+    ("CATCHUP_NOW", "Jetzt sichern", "Back up now"),
+    ("CATCHUP_LATER", "Später heute", "Later today"),
+    ("CATCHUP_SKIP", "Heute auslassen", "Skip today"),
+    ("CATCHUP_TITLE", "Versäumtes tägliches Backup", "Missed daily backup"),
+    ("CATCHUP_SOON", "Das versäumte Backup von %1 beginnt in %2 Sekunden.~~The Bat! wird dafür geschlossen, falls es läuft.",
+     "The missed backup of %1 begins in %2 seconds.~~The Bat! is closed for it if it is running."),
+    ("CATCHUP_BEGINS", "Das versäumte Backup von %1 beginnt jetzt.~~The Bat! wird dafür geschlossen, falls es läuft.",
+     "The missed backup of %1 begins now.~~The Bat! is closed for it if it is running."),
+    ("HIST_NO_STD_DIR_SET", "Das Backup wurde nicht gestartet: Es ist kein Standard-Backup-Ordner festgelegt.",
+     "The backup did not start: no standard backup folder is set."),
+    ("HIST_WAITED", "Das Backup wartete 30 Minuten auf das Ende eines anderen Vorgangs oder das Schließen eines Fensters. "
+     "Es läuft, sobald es kann.",
+     "The backup waited 30 minutes for another operation to end or a window to be closed. It runs as soon as it can."),
+    ("HIST_NO_ANSWER", "Die Frage nach dem versäumten Backup blieb 30 Minuten unbeantwortet. Es läuft jetzt.",
+     "The question about the missed backup stayed unanswered for 30 minutes. It runs now."),
+    ("HIST_USER_SKIPPED", "Auf Wunsch für heute ausgelassen.", "Skipped for today on request."),
+    ("HIST_LAST_TODAY", "Das letzte gelungene Backup war heute (%1).", "The last completed backup was today (%1)."),
+    ("HIST_LAST_ONE", "Das letzte gelungene Backup liegt 1 Tag zurück (%1).", "The last completed backup was 1 day ago (%1)."),
+    ("HIST_LAST_DAYS", "Das letzte gelungene Backup liegt %1 Tage zurück (%2).",
+     "The last completed backup was %1 days ago (%2)."),
+    ("HIST_LAST_NONE", "Es gibt noch kein gelungenes Backup.", "There is no completed backup yet."),
 ]
 
 
