@@ -144,7 +144,7 @@ start switch
 check "switch: the first start writes no schedule record" "absent" \
   "$(key switch Auto_Schedule_From >/dev/null && echo present || echo absent)"
 open_panel
-click ext_form auto_button
+switch_on
 check_soon "switch: switched on" "Autobackup deaktivieren" drv text ext_form auto_button
 check_soon "switch: the schedule counts from now" "$today" eval "value switch Auto_Schedule_From | cut -d' ' -f1"
 drv set-time ext_form auto_bck_time 00:00:01 || fail "switch: time stepped to a past value"

@@ -116,6 +116,14 @@ click() {
   done
   fail "click on $* posted"
 }
+# Wine gives the user's own account every file, so switching on always asks whether the log-on
+# task may start a program that others could replace; switch_on says Yes.
+switch_on() {
+  click ext_form auto_button
+  check "switching on asks about the program's place" "1" \
+    "$(drv box 60000 | grep -c 'Benutzer ohne Administratorrechte\|users without administrator rights')"
+  drv box-yes || fail "the place's question answered Yes"
+}
 filled() { [ -n "$(drv text "$1" "$2")" ]; }  # filled WINDOW CONTROL: the control has a text
 box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed and gone
   check "$1" "$2" "$(drv box 120000)"

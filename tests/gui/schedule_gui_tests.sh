@@ -78,14 +78,6 @@ timers_had_turn() {
   close_panel
 }
 program_win() { winepath -w "$work/$1/brimvault.exe" 2>/dev/null | tr -d '\r'; }
-# Wine gives the user's own account every file, so switching on always asks whether the log-on
-# task may start a program that others could replace; these cases say Yes.
-switch_on() {
-  click ext_form auto_button
-  check "switching on asks about the program's place" "1" \
-    "$(drv box 60000 | grep -c 'Benutzer ohne Administratorrechte\|users without administrator rights')"
-  drv box-yes || fail "the place's question answered Yes"
-}
 
 echo "# stored settings shown in the settings window, German and English"
 configure shown "Auto_dir=$root_win\\shown\\" STD_DIR_Checked=1 no_msg_check=0 close_tb_bck_check=1 Auto_Time=23:05:00
