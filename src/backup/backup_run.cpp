@@ -6,6 +6,7 @@
 #include "backup/backup_sources.hpp"
 #include "backup/completion_notice.hpp"
 #include "backup/operation_guard.hpp"
+#include "backup/previous_set.hpp"
 #include "backup/set_description.hpp"
 #include "backup/set_layout.hpp"
 #include "common/codepage.hpp"
@@ -143,9 +144,21 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
       continue;
     }
     const std::wstring archive = setFolder + FileNamesOf(step.source).archive;
-    s_.archiver.Pack(archive, folder);
+    s_.archiver.Pack(archive, folder, PreviousArchive(step, folder));
+    bool tested = false, valid = false;
+    if (s_.archiver.BytesReused() > 0 && !s_.windows.CancelRequested()) {
+      valid = s_.archiver.IsValidArchive(archive);
+      tested = true;
+      if (!valid) {
+        // Data taken from the previous set failed its test: this archive is written again
+        // from the files alone, and tested again.
+        s_.archiver.Pack(archive, folder, L"");
+        tested = false;
+      }
+    }
     report_.bytesRead += s_.archiver.BytesRead();
     report_.bytesWritten += s_.archiver.ArchiveBytes();
+    report_.bytesReused += s_.archiver.BytesReused();
     for (const auto& link : s_.archiver.LinksNotFollowed()) linksNotFollowed_.push_back(link);
     for (const auto& skipped : s_.archiver.SkippedFolders()) skippedFolders_.push_back(skipped);
     for (const auto& grown : s_.archiver.GrownFiles()) grownFiles_.push_back(grown);
@@ -153,7 +166,8 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
     // A cancelled archive was rolled back to an empty one; the set would lie about its source.
     if (s_.windows.CancelRequested()) return Outcome::Cancelled;
     description.RecordSource(step.source, folder);
-    if (!s_.archiver.IsValidArchive(archive)) {
+    if (!tested) valid = s_.archiver.IsValidArchive(archive);
+    if (!valid) {
       Tell(s_.messages.Text(L"MSG_29", L"Backup ist fehlgeschlagen!"));
       RecyclePartialSet();
       return Outcome::Invalid;
@@ -169,6 +183,17 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
   description.RecordRegistryStep();
   if (s_.windows.CancelRequested()) return Outcome::Cancelled;
   return Outcome::Completed;
+}
+
+std::wstring BackupCommand::PreviousArchive(const SourceStep& step, const std::wstring& folder) {
+  SettingsFile* settings = s_.state.SettingsIni;
+  if (!settings) return {};
+  try {
+    if (!settings->ReadBool(kReuseSection, kReuseKey, true)) return {};
+    return PreviousArchiveOf(*settings, step.source, folder, s_.state.BackupDir);
+  } catch (const std::exception&) {
+    return {};  // without a previous archive the backup compresses everything, as it always could
+  }
 }
 
 bool BackupCommand::RefuseSetInsideSource() {

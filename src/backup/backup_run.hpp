@@ -4,6 +4,7 @@
 // The backup command: the button handler that decides where the set goes, and the run that
 // writes it.
 #include "backup/backup_ports.hpp"
+#include "backup/backup_sources.hpp"
 #include "backup/backup_state.hpp"
 #include "history/run_entry.hpp"
 
@@ -32,6 +33,7 @@ struct BackupReport {
   std::wstring setFolder;  // the set folder once it was named, without its trailing backslash
   uint64_t bytesRead = 0;
   uint64_t bytesWritten = 0;
+  uint64_t bytesReused = 0;  // of bytesRead, taken over from the previous set's archives
   std::wstring reason;  // what the user was told went wrong or was left out, line by line
 };
 
@@ -60,6 +62,8 @@ class BackupCommand {
   void ShowLeftOut();
   void RecyclePartialSet();
   std::wstring TakeSetName();
+  // The previous set's archive of the folder, when reuse is on and there is one.
+  std::wstring PreviousArchive(const SourceStep& step, const std::wstring& folder);
   void EndCancelled();
   // Shows the message and keeps it as the run's reason.
   void Tell(const std::wstring& text);
