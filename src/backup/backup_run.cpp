@@ -145,32 +145,31 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
     }
     const std::wstring archive = setFolder + FileNamesOf(step.source).archive;
     s_.archiver.Pack(archive, folder, PreviousArchive(step, folder));
-    bool tested = false, valid = false;
-    if (s_.archiver.BytesReused() > 0 && !s_.windows.CancelRequested()) {
-      valid = s_.archiver.IsValidArchive(archive);
-      tested = true;
-      if (!valid) {
-        // Data taken from the previous set failed its test: this archive is written again
-        // from the files alone, and tested again.
-        s_.archiver.Pack(archive, folder, L"");
-        tested = false;
-      }
-    }
-    report_.bytesRead += s_.archiver.BytesRead();
-    report_.bytesWritten += s_.archiver.ArchiveBytes();
-    report_.bytesReused += s_.archiver.BytesReused();
     for (const auto& link : s_.archiver.LinksNotFollowed()) linksNotFollowed_.push_back(link);
     for (const auto& skipped : s_.archiver.SkippedFolders()) skippedFolders_.push_back(skipped);
     for (const auto& grown : s_.archiver.GrownFiles()) grownFiles_.push_back(grown);
-    s_.taskbar.SetProgress(0, 100);
-    // A cancelled archive was rolled back to an empty one; the set would lie about its source.
-    if (s_.windows.CancelRequested()) return Outcome::Cancelled;
-    description.RecordSource(step.source, folder);
-    if (!tested) valid = s_.archiver.IsValidArchive(archive);
-    if (!valid) {
-      Tell(s_.messages.Text(L"MSG_29", L"Backup ist fehlgeschlagen!"));
-      RecyclePartialSet();
-      return Outcome::Invalid;
+    bool again = false;
+    for (;;) {
+      report_.bytesRead += s_.archiver.BytesRead();
+      report_.bytesWritten += s_.archiver.ArchiveBytes();
+      report_.bytesReused += s_.archiver.BytesReused();
+      s_.taskbar.SetProgress(0, 100);
+      // A cancelled archive was rolled back to an empty one; the set would lie about its source.
+      if (s_.windows.CancelRequested()) return Outcome::Cancelled;
+      if (!again) description.RecordSource(step.source, folder);
+      if (s_.archiver.IsValidArchive(archive)) break;
+      if (again || s_.archiver.BytesReused() == 0) {
+        Tell(s_.messages.Text(L"MSG_29", L"Backup ist fehlgeschlagen!"));
+        RecyclePartialSet();
+        return Outcome::Invalid;
+      }
+      // Data taken over from the previous set failed the test: the archive is written again
+      // from the files alone, and tested again. The first attempt counts for nothing.
+      report_.bytesRead -= s_.archiver.BytesRead();
+      report_.bytesWritten -= s_.archiver.ArchiveBytes();
+      report_.bytesReused -= s_.archiver.BytesReused();
+      s_.archiver.Pack(archive, folder, L"");
+      again = true;
     }
   }
   const std::wstring registryFile = setFolder + kRegistryExportName;
