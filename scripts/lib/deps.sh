@@ -5,7 +5,7 @@ brv_packages=(
   g++-mingw-w64-x86-64 libz-mingw-w64-dev        # the Windows cross build
   wine wine64 xvfb x11-apps xdotool imagemagick  # running and looking at the program
   zip unzip p7zip-full python3                   # reference tools the archive tests compare with
-  pigz time                                      # bench/run's reference and its measuring
+  pigz time restic                               # bench/run's references and its measuring
   clang libclang-rt-14-dev                       # the archive reader's fuzzer
 )
 
