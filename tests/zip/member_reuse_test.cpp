@@ -3,6 +3,7 @@
 // for every kind of previous archive, sound or not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -243,6 +244,39 @@ TEST(MemberReuse, RepeatBackupWritesTheSameArchiveAsAFreshOne) {
       EXPECT_EQ(third.reused, all);
     }
   }
+}
+
+// Copied blocks report their progress as compressed ones do: the window moves through a
+// repeat backup the same way, only faster.
+TEST(MemberReuse, CopiedDataFiresTheSameProgressEventsAsCompressedData) {
+  ScratchDir dir;
+  const fs::path src = dir / "src";
+  MakeTree(src);
+  ASSERT_TRUE(Pack(dir / "previous.zip", src, {}).failures.empty());
+  // A file that keeps its first blocks and one that is new, beside the unchanged ones.
+  WriteFile(src / "mail/inbox.tbb", Content(src / "mail/inbox.tbb") + MailText(kBlock, 4));
+  WriteFile(src / "mail/new.tbb", MailText(kBlock * 2 + 5, 6));
+  auto logEvents = [](std::vector<std::wstring>& log) {
+    return [&log](TZipArchiver& a) {
+      a.OnFileProgress = [&log](TZipArchiver*, const std::wstring& name, double progress, TZipProcessOperation,
+                                TZipProgressPhase phase, bool&) {
+        log.push_back(L"file " + name + L" " + std::to_wstring(int(phase)) + L" " + std::to_wstring(progress));
+      };
+      a.OnOverallProgress = [&log](TZipArchiver*, double progress, TZipProcessOperation, TZipProgressPhase phase,
+                                   bool&) {
+        log.push_back(L"overall " + std::to_wstring(int(phase)) + L" " + std::to_wstring(progress));
+      };
+    };
+  };
+  std::vector<std::wstring> reusedLog, freshLog;
+  const Packed reused = Pack(dir / "reused.zip", src, dir / "previous.zip", 0, logEvents(reusedLog));
+  Pack(dir / "fresh.zip", src, {}, 0, logEvents(freshLog));
+  EXPECT_GT(reused.reused, 3 * kBlock);
+  EXPECT_EQ(reusedLog, freshLog);
+  // The large file's copied blocks show on their way, not only at its end.
+  const std::wstring midway = L"inbox.tbb 1 " + std::to_wstring(100.0 * kBlock / (4 * kBlock + 12345));
+  EXPECT_TRUE(std::any_of(reusedLog.begin(), reusedLog.end(), [&](const std::wstring& e) { return e.ends_with(midway); }))
+      << "no progress within the file";
 }
 
 TEST(MemberReuse, ReuseFromTheArchiveBeingWrittenIsRefused) {
