@@ -541,6 +541,8 @@ namespace {
 // A catalogued set whose description names the given source folders.
 void CatalogueSet(RunRig& rig, const std::wstring& name, const std::vector<std::pair<std::wstring, std::wstring>>& keys) {
   const std::wstring folder = rig.base + L"\\" + name + L"\\";
+  std::error_code ignored;
+  fs::create_directories(fs::path(folder), ignored);
   rig.state.SettingsIni->WriteString(L"BCK", name, folder);
   SettingsFile description(folder + L"bck_info.dat", brv::test::LocalFiles());
   for (const auto& [key, value] : keys) description.WriteString(L"INFOS", key, value);
