@@ -191,8 +191,11 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     struct Copied {
       uint64_t offset;
       uint32_t size;
+      uint32_t crc;  // what the block's bytes must have for it to be copied
     };
     std::deque<std::optional<Copied>> copyFrom;  // per queued block: where its bytes lie there
+    // A block that may be copied: its length and place match the previous member's block; its
+    // CRC, worked out on a worker, decides when its turn comes.
     auto ReusableBlock = [&](DeflateBlock& b) -> std::optional<Copied> {
       const size_t index = blockNo++;
       if (!reuse || index >= reuse->blocks.size()) {
@@ -203,15 +206,15 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
       const uint64_t oldLength = oldLast ? reuse->size - index * uint64_t(block) : block;
       // A file of one block is taken whole only with its size and time unchanged.
       const bool allowed = reuse->blockCount > 1 || reuse->sameStamp;
-      b.crc = allowed && b.inputSize == oldLength && b.last == oldLast ? Crc32(b.input.data(), b.inputSize) : 0;
-      if (!allowed || b.inputSize != oldLength || b.last != oldLast || b.crc != reuse->blocks[index].crc) {
+      if (!allowed || b.inputSize != oldLength || b.last != oldLast) {
         reuse.reset();
         return std::nullopt;
       }
-      const Copied at{oldOffset, reuse->blocks[index].compressedSize};
+      const Copied at{oldOffset, reuse->blocks[index].compressedSize, reuse->blocks[index].crc};
       oldOffset += at.size;
       return at;
     };
+    bool copying = true;  // no block of this member has failed its check yet
     auto readAhead = [&]() {
       while (!shortAt && readTo < size && queue.Size() < window) {
         DeflateBlock* b = queue.Start();
@@ -228,17 +231,12 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
         b->last = readTo + got >= size;
         const std::optional<Copied> from = ReusableBlock(*b);
         copyFrom.push_back(from);
-        if (from) {
-          // Not compressed: its bytes come from the previous archive.
-          b->ok = true;
-          b->outputSize = 0;
-        } else {
-          b->dictionary = tail;
-        }
+        b->dictionary = tail;  // also for a candidate, compressed after all if its bytes differ
+        if (from) b->task = [b] { b->crc = Crc32(b->input.data(), b->inputSize); };
         size_t keep = std::min(got, kDeflateDictionary);
         tail.assign(b->input.data() + got - keep, b->input.data() + got);
         readTo += got;
-        if (!from) pool.Submit(b, size <= block);  // a one-block member is not worth a hand-over
+        pool.Submit(b, size <= block);  // a one-block member is not worth a hand-over
       }
     };
     while (processed < size) {
@@ -251,8 +249,18 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
       DeflateBlock& b = queue.Front();
       if (b.error) std::rethrow_exception(b.error);
       if (!b.ok) throw EZipException(err::kWriteError, {}, component);
-      const std::optional<Copied> from = copyFrom.front();
+      std::optional<Copied> from = copyFrom.front();
       copyFrom.pop_front();
+      if (from && (!copying || b.crc != from->crc)) {
+        // Its bytes changed, or an earlier block's did and with them its dictionary: from
+        // here on the member is compressed, this block at once.
+        copying = false;
+        reuse.reset();
+        from.reset();
+        b.task = nullptr;
+        pool.Submit(&b, true);
+        if (!b.ok) throw EZipException(err::kWriteError, {}, component);
+      }
       crc = processed == 0 ? b.crc : CombineCrc32(crc, b.crc, b.inputSize);
       processed += b.inputSize;
       uint32_t blockBytes = static_cast<uint32_t>(b.outputSize);

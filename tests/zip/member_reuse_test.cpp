@@ -181,6 +181,16 @@ TEST(MemberReuse, RepeatBackupWritesTheSameArchiveAsAFreshOne) {
          });
        },
        2 * kBlock + 2 * kBlock},
+      // The next block's bytes stay, but its dictionary, the end of this one, changes.
+      {"the end of a large file's second block rewritten in place, same size and time",
+       [&](const fs::path& src, const fs::path&) {
+         KeepTime(src / inbox, [&] {
+           std::string s = Content(src / inbox);
+           s.replace(2 * kBlock - 32768, 32768, Noise(32768, 55));
+           WriteFile(src / inbox, s);
+         });
+       },
+       kBlock + 2 * kBlock},
       {"appended",
        [&](const fs::path& src, const fs::path&) {
          WriteFile(src / inbox, Content(src / inbox) + MailText(kBlock + 5000, 99));
