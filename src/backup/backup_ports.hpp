@@ -66,7 +66,10 @@ class BackupArchiver {
   // Creates `archive` afresh and packs every file and folder below `sourceFolder` into it.
   // Progress, a full disk and failing files go to the progress handlers, which may cancel
   // (the call then returns normally) or abandon it (the call throws).
-  virtual void Pack(const std::wstring& archive, const std::wstring& sourceFolder) = 0;
+  // `previousArchive`, when not empty, is the last archive of the same folder: where files
+  // have not changed their compressed data is copied from it, giving the same archive.
+  virtual void Pack(const std::wstring& archive, const std::wstring& sourceFolder,
+                    const std::wstring& previousArchive) = 0;
   // Reads the closed archive back: an end record, and every member's data against its CRC.
   virtual bool IsValidArchive(const std::wstring& archive) = 0;
   // What the last Pack named as left out: links to folders, which are never followed, and
@@ -78,6 +81,8 @@ class BackupArchiver {
   // What the last Pack read from the source folder and the size of the archive it wrote.
   virtual uint64_t BytesRead() const = 0;
   virtual uint64_t ArchiveBytes() const = 0;
+  // What of BytesRead the last Pack took over from the previous archive.
+  virtual uint64_t BytesReused() const = 0;
 };
 
 class RegistryExporter {

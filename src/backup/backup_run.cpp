@@ -6,6 +6,7 @@
 #include "backup/backup_sources.hpp"
 #include "backup/completion_notice.hpp"
 #include "backup/operation_guard.hpp"
+#include "backup/previous_set.hpp"
 #include "backup/set_description.hpp"
 #include "backup/set_layout.hpp"
 #include "common/codepage.hpp"
@@ -168,20 +169,32 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
       continue;
     }
     const std::wstring archive = setFolder + FileNamesOf(step.source).archive;
-    s_.archiver.Pack(archive, folder);
-    report_.bytesRead += s_.archiver.BytesRead();
-    report_.bytesWritten += s_.archiver.ArchiveBytes();
+    s_.archiver.Pack(archive, folder, PreviousArchive(step, folder));
     for (const auto& link : s_.archiver.LinksNotFollowed()) linksNotFollowed_.push_back(link);
     for (const auto& skipped : s_.archiver.SkippedFolders()) skippedFolders_.push_back(skipped);
     for (const auto& grown : s_.archiver.GrownFiles()) grownFiles_.push_back(grown);
-    s_.taskbar.SetProgress(0, 100);
-    // A cancelled archive was rolled back to an empty one; the set would lie about its source.
-    if (s_.windows.CancelRequested()) return Outcome::Cancelled;
-    description.RecordSource(step.source, folder);
-    if (!s_.archiver.IsValidArchive(archive)) {
-      Tell(s_.messages.Text(L"MSG_29", L"Backup ist fehlgeschlagen!"));
-      RecyclePartialSet();
-      return Outcome::Invalid;
+    bool again = false;
+    for (;;) {
+      report_.bytesRead += s_.archiver.BytesRead();
+      report_.bytesWritten += s_.archiver.ArchiveBytes();
+      report_.bytesReused += s_.archiver.BytesReused();
+      s_.taskbar.SetProgress(0, 100);
+      // A cancelled archive was rolled back to an empty one; the set would lie about its source.
+      if (s_.windows.CancelRequested()) return Outcome::Cancelled;
+      if (!again) description.RecordSource(step.source, folder);
+      if (s_.archiver.IsValidArchive(archive)) break;
+      if (again || s_.archiver.BytesReused() == 0) {
+        Tell(s_.messages.Text(L"MSG_29", L"Backup ist fehlgeschlagen!"));
+        RecyclePartialSet();
+        return Outcome::Invalid;
+      }
+      // Data taken over from the previous set failed the test: the archive is written again
+      // from the files alone, and tested again. The first attempt counts for nothing.
+      report_.bytesRead -= s_.archiver.BytesRead();
+      report_.bytesWritten -= s_.archiver.ArchiveBytes();
+      report_.bytesReused -= s_.archiver.BytesReused();
+      s_.archiver.Pack(archive, folder, L"");
+      again = true;
     }
   }
   const std::wstring registryFile = setFolder + kRegistryExportName;
@@ -194,6 +207,17 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
   description.RecordRegistryStep();
   if (s_.windows.CancelRequested()) return Outcome::Cancelled;
   return Outcome::Completed;
+}
+
+std::wstring BackupCommand::PreviousArchive(const SourceStep& step, const std::wstring& folder) {
+  SettingsFile* settings = s_.state.SettingsIni;
+  if (!settings) return {};
+  try {
+    if (!settings->ReadBool(kReuseSection, kReuseKey, true)) return {};
+    return PreviousArchiveOf(*settings, step.source, folder, s_.state.BackupDir);
+  } catch (const std::exception&) {
+    return {};  // without a previous archive the backup compresses everything, as it always could
+  }
 }
 
 bool BackupCommand::RefuseSetInsideSource() {

@@ -5,6 +5,7 @@
 // The backup command: the button handler that decides where the set goes, and the run that
 // writes it.
 #include "backup/backup_ports.hpp"
+#include "backup/backup_sources.hpp"
 #include "backup/backup_state.hpp"
 #include "history/run_entry.hpp"
 
@@ -33,6 +34,7 @@ struct BackupReport {
   std::wstring setFolder;  // the set folder once it was named, without its trailing backslash
   uint64_t bytesRead = 0;
   uint64_t bytesWritten = 0;
+  uint64_t bytesReused = 0;  // of bytesRead, taken over from the previous set's archives
   std::wstring reason;  // what the user was told went wrong or was left out, line by line
 };
 
@@ -63,6 +65,8 @@ class BackupCommand {
   // Writes the catalogue entry; what to tell the user when the settings file refused it.
   std::optional<std::wstring> RecordSet(const std::wstring& setName);
   std::wstring TakeSetName();
+  // The previous set's archive of the folder, when reuse is on and there is one.
+  std::wstring PreviousArchive(const SourceStep& step, const std::wstring& folder);
   void EndCancelled();
   // Shows the message and keeps it as the run's reason.
   void Tell(const std::wstring& text);

@@ -8,14 +8,27 @@
 
 namespace brv::backup {
 
-void ZipBackupArchiver::Pack(const std::wstring& archive, const std::wstring& sourceFolder) {
+void ZipBackupArchiver::Pack(const std::wstring& archive, const std::wstring& sourceFolder,
+                             const std::wstring& previousArchive) {
   bytesRead_ = 0;
   archiveBytes_ = 0;
+  bytesReused_ = 0;
   archiver_.FileName = archive;
   archiver_.OpenArchive(zip::kModeCreate);
+  // The component serves the restore too: the previous archive is this add's alone.
+  struct ReuseOnlyHere {
+    zip::TZipArchiver& a;
+    ~ReuseOnlyHere() {
+      a.ReuseFrom.clear();
+      a.KeepReuseRecords = false;
+    }
+  } reuseOnlyHere{archiver_};
+  archiver_.KeepReuseRecords = true;
+  archiver_.ReuseFrom = previousArchive;
   try {
     archiver_.BaseDir = sourceFolder;
     archiver_.AddFiles(L"*.*", kBackupSearchAttr, L"");
+    bytesReused_ = archiver_.ReusedBytes();
   } catch (...) {
     // A failed add has rolled the archive back; closing it now lets the user remove the
     // partial set at once instead of finding the file held open until the next backup.

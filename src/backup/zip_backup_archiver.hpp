@@ -18,18 +18,21 @@ class ZipBackupArchiver : public BackupArchiver {
   // base folder change here.
   explicit ZipBackupArchiver(zip::TZipArchiver& archiver) : archiver_(archiver) {}
 
-  void Pack(const std::wstring& archive, const std::wstring& sourceFolder) override;
+  void Pack(const std::wstring& archive, const std::wstring& sourceFolder,
+            const std::wstring& previousArchive) override;
   bool IsValidArchive(const std::wstring& archive) override;
   std::vector<std::wstring> LinksNotFollowed() const override;
   std::vector<std::wstring> SkippedFolders() const override;
   std::vector<std::wstring> GrownFiles() const override;
   uint64_t BytesRead() const override { return bytesRead_; }
   uint64_t ArchiveBytes() const override { return archiveBytes_; }
+  uint64_t BytesReused() const override { return bytesReused_; }
 
  private:
   zip::TZipArchiver& archiver_;
   uint64_t bytesRead_ = 0;
   uint64_t archiveBytes_ = 0;
+  uint64_t bytesReused_ = 0;
 };
 
 }  // namespace brv::backup

@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kKindNames = {"manual", "daily", "catch-up", "restore"};
 constexpr std::array<std::string_view, 4> kOutcomeNames = {"completed", "failed", "cancelled", "skipped"};
-constexpr size_t kFieldCount = 8;
+constexpr size_t kFieldCount = 9;
+// Lines without reused bytes end after the reason.
+constexpr size_t kOlderFieldCount = 8;
 
 template <typename Enum, size_t N>
 std::optional<Enum> FromName(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -104,6 +106,9 @@ std::string FormatRunLine(const RunEntry& e) {
   line += '\t' + std::to_string(e.bytesRead);
   line += '\t' + std::to_string(e.bytesWritten);
   line += '\t' + WideToUtf8(FlattenField(e.reason));
+  // Only a run that took data over from the previous set says how much: other lines keep the
+  // form that earlier versions write and read.
+  if (e.bytesReused > 0) line += '\t' + std::to_string(e.bytesReused);
   line += '\n';
   return line;
 }
@@ -112,7 +117,7 @@ std::optional<RunEntry> ParseRunLine(std::string_view line) {
   if (line.ends_with('\n')) line.remove_suffix(1);
   if (line.ends_with('\r')) line.remove_suffix(1);
   const std::vector<std::string_view> fields = SplitTabs(line);
-  if (fields.size() != kFieldCount) return std::nullopt;
+  if (fields.size() != kFieldCount && fields.size() != kOlderFieldCount) return std::nullopt;
   RunEntry entry;
   const auto start = ParseIsoTime(fields[0]);
   const auto kind = FromName<RunKind>(kKindNames, fields[1]);
@@ -121,7 +126,9 @@ std::optional<RunEntry> ParseRunLine(std::string_view line) {
   bool folderValid = false, reasonValid = false;
   entry.setFolder = Utf8ToWide(fields[3], &folderValid);
   entry.reason = Utf8ToWide(fields[7], &reasonValid);
-  if (!start || !kind || !outcome || !duration || !read || !written || !folderValid || !reasonValid)
+  const auto reused = fields.size() == kFieldCount ? ParseCount(fields[8]) : std::optional<uint64_t>(0);
+  if (!start || !kind || !outcome || !duration || !read || !written || !reused || !folderValid || !reasonValid ||
+      *reused > *read)
     return std::nullopt;
   entry.start = *start;
   entry.kind = *kind;
@@ -129,6 +136,7 @@ std::optional<RunEntry> ParseRunLine(std::string_view line) {
   entry.durationSeconds = *duration;
   entry.bytesRead = *read;
   entry.bytesWritten = *written;
+  entry.bytesReused = *reused;
   return entry;
 }
 

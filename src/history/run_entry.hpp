@@ -23,6 +23,7 @@ struct RunEntry {
   uint64_t bytesRead = 0;
   uint64_t bytesWritten = 0;  // archive bytes written
   std::wstring reason;        // in the user's language; empty for a plain success
+  uint64_t bytesReused = 0;   // of bytesRead, compressed data taken over from the previous set
 
   friend bool operator==(const RunEntry&, const RunEntry&) = default;
 };

@@ -11,6 +11,7 @@
 namespace brv::zip {
 
 class DeflatePool;
+class PreviousArchive;
 
 // The number of compression threads used unless told otherwise: the cores, at most 4.
 int DefaultCompressionThreads();
@@ -43,6 +44,12 @@ struct MemberWriteOptions {
   std::wstring sourcePath;  // named in the errors of this entry
   DeflatePool* pool = nullptr;  // compresses the blocks; none: one thread
   const PreparedMember* prepared = nullptr;  // the data as made ahead, written when there is no `source`
+  // Where blocks that did not change may be copied from; none: every block is compressed.
+  PreviousArchive* previous = nullptr;
+  // Keeps the reuse record of a deflated member among its central extra fields.
+  bool keepReuseRecords = false;
+  // Grows by the bytes of the file whose compressed data was copied, when set.
+  uint64_t* reusedBytes = nullptr;
 };
 
 enum class MemberResult { Done, Cancelled, Corrupt };

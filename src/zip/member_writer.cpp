@@ -8,6 +8,7 @@
 #include "zip/block_deflate.hpp"
 #include "zip/crc32.hpp"
 #include "zip/member_io.hpp"
+#include "zip/member_reuse.hpp"
 #include "zip/name_codec.hpp"
 #include "zip/zip_exception.hpp"
 
@@ -97,7 +98,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   if (!item.ExtraFields().empty()) {
     auto& fields = item.MutableExtraFields();
     fields.erase(std::remove_if(fields.begin(), fields.end(),
-                                [](const auto& b) { return b.headerID == kUnicodeFieldId; }),
+                                [](const auto& b) { return b.headerID == kUnicodeFieldId || b.headerID == kReuseFieldId; }),
                  fields.end());
   }
   item.UnicodeFieldAt = -1;
@@ -147,6 +148,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   // Member data.
   uint64_t processed = 0, written = 0;
   uint32_t crc = 0;
+  std::vector<ReuseBlock> records;  // each block's CRC and compressed size, for the next backup
   const bool deflate = cd.compMethod == 8;
   const size_t block = std::min<uint64_t>(size, DeflateBlockSize(deflate ? item.CompressionMode : 0));
   std::optional<DeflatePool> serial;
@@ -180,6 +182,39 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     uint64_t readTo = 0;
     std::optional<uint64_t> shortAt;  // bytes read in all when the source came back short
     std::vector<uint8_t> tail;        // the end of the last block read: the next one's dictionary
+    // Blocks are taken from the previous archive while each one, and all before it, has the
+    // same bytes as there: its dictionary is then the same too, and so is its deflate output.
+    std::optional<ReusableMember> reuse;
+    if (options.previous) reuse = options.previous->Find(item);
+    size_t blockNo = 0;
+    uint64_t oldOffset = reuse ? reuse->dataOffset : 0;
+    struct Copied {
+      uint64_t offset;
+      uint32_t size;
+      uint32_t crc;  // what the block's bytes must have for it to be copied
+    };
+    std::deque<std::optional<Copied>> copyFrom;  // per queued block: where its bytes lie there
+    // A block that may be copied: its length and place match the previous member's block; its
+    // CRC, worked out on a worker, decides when its turn comes.
+    auto ReusableBlock = [&](DeflateBlock& b) -> std::optional<Copied> {
+      const size_t index = blockNo++;
+      if (!reuse || index >= reuse->blocks.size()) {
+        reuse.reset();
+        return std::nullopt;
+      }
+      const bool oldLast = index + 1 == reuse->blockCount;
+      const uint64_t oldLength = oldLast ? reuse->size - index * uint64_t(block) : block;
+      // A file of one block is taken whole only with its size and time unchanged.
+      const bool allowed = reuse->blockCount > 1 || reuse->sameStamp;
+      if (!allowed || b.inputSize != oldLength || b.last != oldLast) {
+        reuse.reset();
+        return std::nullopt;
+      }
+      const Copied at{oldOffset, reuse->blocks[index].compressedSize, reuse->blocks[index].crc};
+      oldOffset += at.size;
+      return at;
+    };
+    bool copying = true;  // no block of this member has failed its check yet
     auto readAhead = [&]() {
       while (!shortAt && readTo < size && queue.Size() < window) {
         DeflateBlock* b = queue.Start();
@@ -194,7 +229,10 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
         b->inputSize = got;
         b->level = item.CompressionMode;
         b->last = readTo + got >= size;
-        b->dictionary = tail;
+        const std::optional<Copied> from = ReusableBlock(*b);
+        copyFrom.push_back(from);
+        b->dictionary = tail;  // also for a candidate, compressed after all if its bytes differ
+        if (from) b->task = [b] { b->crc = Crc32(b->input.data(), b->inputSize); };
         size_t keep = std::min(got, kDeflateDictionary);
         tail.assign(b->input.data() + got - keep, b->input.data() + got);
         readTo += got;
@@ -211,10 +249,31 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
       DeflateBlock& b = queue.Front();
       if (b.error) std::rethrow_exception(b.error);
       if (!b.ok) throw EZipException(err::kWriteError, {}, component);
+      std::optional<Copied> from = copyFrom.front();
+      copyFrom.pop_front();
+      if (from && (!copying || b.crc != from->crc)) {
+        // Its bytes changed, or an earlier block's did and with them its dictionary: from
+        // here on the member is compressed, this block at once.
+        copying = false;
+        reuse.reset();
+        from.reset();
+        b.task = nullptr;
+        pool.Submit(&b, true);
+        if (!b.ok) throw EZipException(err::kWriteError, {}, component);
+      }
       crc = processed == 0 ? b.crc : CombineCrc32(crc, b.crc, b.inputSize);
       processed += b.inputSize;
-      if (b.outputSize && !callbacks.writeData(archive, b.output.data(), b.outputSize)) return MemberResult::Cancelled;
-      written += b.outputSize;
+      uint32_t blockBytes = static_cast<uint32_t>(b.outputSize);
+      if (from) {
+        blockBytes = from->size;
+        auto write = [&](const uint8_t* data, size_t n) { return callbacks.writeData(archive, data, n); };
+        if (!options.previous->Copy(from->offset, from->size, write)) return MemberResult::Cancelled;
+        if (options.reusedBytes) *options.reusedBytes += b.inputSize;
+      } else if (b.outputSize && !callbacks.writeData(archive, b.output.data(), b.outputSize)) {
+        return MemberResult::Cancelled;
+      }
+      if (records.size() < kMaxReuseBlocks) records.push_back({b.crc, blockBytes});
+      written += blockBytes;
       queue.Finish();
     }
   }
@@ -223,6 +282,11 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   if (source && callbacks.sourceGrew) {
     const uint64_t now = source->Size();
     if (now > size) callbacks.sourceGrew(size, now);
+  }
+
+  if (options.keepReuseRecords && deflate && size > 0) {
+    if (records.size() <= 1) records.clear();  // a one-block member is described by its header
+    item.MutableExtraFields().push_back(ReuseFieldOf(item.CompressionMode, records));
   }
 
   // Patch the local header with what is known now.

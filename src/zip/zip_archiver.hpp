@@ -19,6 +19,7 @@ namespace brv::zip {
 
 class BufferedOutput;
 class MembersCheckedAhead;
+class PreviousArchive;
 class SmallFilesAhead;
 
 enum class TZipCompressionLevel { clNone, clFastest, clNormal, clMax };
@@ -72,6 +73,12 @@ class TZipArchiver {
   // Threads that deflate the blocks of a large file; 1 does everything on the caller's thread.
   // The archive's bytes are the same for any number.
   int CompressionThreads = DefaultCompressionThreads();
+  // An earlier archive of the same folder whose compressed data an add may copy, block by
+  // block, where the files' bytes are unchanged; empty: none. An archive that cannot be read,
+  // or was made otherwise, is simply not used. The archive written is the same either way.
+  std::wstring ReuseFrom;
+  // Keeps in each deflated member the private record that a later add needs to reuse it.
+  bool KeepReuseRecords = false;
 
   // Events.
   TZipProgressEvent OnOverallProgress;
@@ -112,6 +119,8 @@ class TZipArchiver {
   // Files of the last AddFiles that grew while they were read: each is stored with the size it
   // had when opened, and its newest part is missing.
   const std::vector<std::wstring>& GrownFiles() const { return grownFiles_; }
+  // Bytes of the files of the last AddFiles whose compressed data was copied from ReuseFrom.
+  uint64_t ReusedBytes() const { return reusedBytes_; }
 
   static bool MatchesMask(const std::wstring& name, const std::wstring& mask);
   std::wstring MakeStoredName(const std::wstring& path) const;
@@ -202,6 +211,8 @@ class TZipArchiver {
   std::vector<std::wstring> linksNotFollowed_;
   std::vector<std::wstring> ignoredFolders_;
   std::vector<std::wstring> grownFiles_;
+  PreviousArchive* previous_ = nullptr;  // while an update is written with ReuseFrom
+  uint64_t reusedBytes_ = 0;
   bool collectAborted_ = false;
 
   // Progress counters.

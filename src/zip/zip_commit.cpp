@@ -7,6 +7,7 @@
 
 #include "zip/block_deflate.hpp"
 #include "zip/buffered_output.hpp"
+#include "zip/member_reuse.hpp"
 #include "zip/small_files_ahead.hpp"
 #include "zip/zip_archiver.hpp"
 
@@ -86,12 +87,28 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out, const Prepared
   if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) Raise(err::kPathTooLong, {path});
   // A file read ahead without fault is written from that reading; one that could not be read
   // ahead is opened now, so that its failure comes at its turn as with one thread.
+  options.keepReuseRecords = KeepReuseRecords;
   if (prepared) {
     options.prepared = prepared;
     return WriteMember(out, item, nullptr, options, callbacks);
   }
   auto source = fs_.Open(path, FileAccess::Read, SourceShare());
   if (!source) Raise(err::kCannotOpenFile, {path});
+  if (!previous_) return WriteMember(out, item, source.get(), options, callbacks);
+  options.previous = previous_;
+  options.reusedBytes = &reusedBytes_;
+  const uint64_t start = out.Position();
+  const uint64_t reusedBefore = reusedBytes_;
+  try {
+    return WriteMember(out, item, source.get(), options, callbacks);
+  } catch (const PreviousArchiveFailed&) {
+    // The previous archive let us down half-way: this member, and every later one, is
+    // compressed afresh, as if there had been no previous archive.
+  }
+  previous_->GiveUp();
+  reusedBytes_ = reusedBefore;
+  if (!out.Seek(start) || !out.Truncate() || !source->Seek(0)) Raise(err::kWriteError);
+  options.previous = nullptr;
   return WriteMember(out, item, source.get(), options, callbacks);
 }
 
@@ -110,6 +127,8 @@ void TZipArchiver::ReadSmallFilesAhead(SmallFilesAhead& ahead, size_t& next) {
     // Files of more than one block are read at their turn and split among the workers then.
     const uint64_t block = DeflateBlockSize(item.CompressionMode);
     if (item.Zip64ExtInfo.uncompSize == 0 || item.Zip64ExtInfo.uncompSize > block) continue;
+    // A file that may keep its old data is read at its turn and compressed only if it changed.
+    if (previous_ && previous_->HasCandidate(item)) continue;
     const std::wstring path = SourcePathOf(item);
     if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) continue;
     ahead.Add(path, item.CompressionMode, item.Zip64ExtInfo.uncompSize);
@@ -136,6 +155,7 @@ void TZipArchiver::CommitUpdate() {
       ++FProcessedFileCount;
     }
   FProcessedFilesSize = 0;
+  reusedBytes_ = 0;
   FProcessedFileNo = 0;
   FProgressCancel = false;
   FProgressEnabled = true;
@@ -181,6 +201,16 @@ void TZipArchiver::CommitUpdate() {
       dir_->SaveDir(true, Options.OEMFileNames);
     }
   };
+
+  // The previous archive is read while this one is written, and closed at the end.
+  std::unique_ptr<PreviousArchive> previous;
+  if (!ReuseFrom.empty() && MakeAbsolutePath(ReuseFrom, fs_.CurrentFolder()) != AbsoluteFileName())
+    previous = PreviousArchive::Open(fs_, ReuseFrom, Options.OEMFileNames);
+  previous_ = previous.get();
+  struct ForgetPrevious {
+    PreviousArchive*& p;
+    ~ForgetPrevious() { p = nullptr; }
+  } forget{previous_};
 
   try {
     DoOverallProgress(0, TZipProgressPhase::ppStart);

@@ -106,7 +106,8 @@ struct FakeFiles : BackupFileSystem {
 
 struct FakeArchiver : BackupArchiver {
   FakeArchiver(Journal& j, FakeFiles& f) : journal(j), files(f) {}
-  void Pack(const std::wstring& archive, const std::wstring& source) override {
+  void Pack(const std::wstring& archive, const std::wstring& source, const std::wstring& previous) override {
+    previousArchives.push_back(previous);
     journal.push_back(L"pack " + archive + L" <- " + source);
     if (duringPack) duringPack(archive);
     files.files.insert(archive);
@@ -121,6 +122,7 @@ struct FakeArchiver : BackupArchiver {
   std::vector<std::wstring> GrownFiles() const override { return grown; }
   uint64_t BytesRead() const override { return bytesRead; }
   uint64_t ArchiveBytes() const override { return archiveBytes; }
+  uint64_t BytesReused() const override { return bytesReused; }
   Journal& journal;
   FakeFiles& files;
   std::set<std::wstring> invalid;
@@ -129,6 +131,8 @@ struct FakeArchiver : BackupArchiver {
   std::vector<std::wstring> grown;
   uint64_t bytesRead = 0;  // reported after every pack
   uint64_t archiveBytes = 0;
+  uint64_t bytesReused = 0;                   // reported after every pack
+  std::vector<std::wstring> previousArchives;  // what each pack was offered to reuse
   std::function<void(const std::wstring&)> duringPack;  // may throw or request a cancel
   std::function<void(const std::wstring&)> duringTest;
 };

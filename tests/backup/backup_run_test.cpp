@@ -585,3 +585,96 @@ TEST(BackupRun, ARefusedSecondStartLeavesTheRunningReport) {
 
 }  // namespace
 }  // namespace brv::backup::test
+
+namespace brv::backup::test {
+namespace {
+
+// A catalogued set whose description names the given source folders.
+void CatalogueSet(RunRig& rig, const std::wstring& name, const std::vector<std::pair<std::wstring, std::wstring>>& keys) {
+  const std::wstring folder = rig.base + L"\\" + name + L"\\";
+  std::error_code ignored;
+  fs::create_directories(fs::path(folder), ignored);
+  rig.state.SettingsIni->WriteString(L"BCK", name, folder);
+  SettingsFile description(folder + L"bck_info.dat", brv::test::LocalFiles());
+  for (const auto& [key, value] : keys) description.WriteString(L"INFOS", key, value);
+}
+
+TEST(BackupReuse, EachArchiveIsOfferedTheNewestCataloguedArchiveOfTheSameFolder) {
+  RunRig rig;
+  fs::create_directories(fs::path(rig.base));
+  CatalogueSet(rig, L"01_12_2025#09_00_00",
+               {{L"TB_Mail_Dir", L"C:\\Mail"}, {L"TB_Prog_Dir", L"C:\\Program Files\\The Bat!"}});
+  // Newer by date though older by name, and made from the same mail folder in another spelling.
+  CatalogueSet(rig, L"02_01_2025#23_59_59", {{L"TB_Mail_Dir", L"C:\\Other"}});
+  CatalogueSet(rig, L"13_12_2025#08_00_00", {{L"TB_Mail_Dir", L"c:\\mail\\"}, {L"TB_Prog_Dir", L"C:\\Elsewhere"}});
+  CatalogueSet(rig, L"12_12_2025#08_00_00", {{L"TB_Mail_Dir", L"C:\\Other"}});
+  // Not a set name, and a set whose description names no folder.
+  CatalogueSet(rig, L"latest", {{L"TB_Mail_Dir", L"C:\\Mail"}});
+  CatalogueSet(rig, L"13_12_2025#09_00_00", {});
+  rig.Command().bck_saveClick();
+  const std::wstring sets = rig.base + L"\\";
+  EXPECT_EQ(rig.archiver.previousArchives,
+            (Keys{sets + L"13_12_2025#08_00_00\\TB_Mails.zip", sets + L"01_12_2025#09_00_00\\TB_Prog.zip", L""}));
+  EXPECT_EQ(rig.Catalogue().size(), 7u);
+}
+
+TEST(BackupReuse, TheSettingSwitchesReuseOff) {
+  for (const wchar_t* value : {L"0", L"1"}) {
+    SCOPED_TRACE(value);
+    RunRig rig;
+    fs::create_directories(fs::path(rig.base));
+    CatalogueSet(rig, L"01_12_2025#09_00_00", {{L"TB_Mail_Dir", L"C:\\Mail"}});
+    rig.state.SettingsIni->WriteString(L"INFOS", L"reuse_check", value);
+    rig.Command().bck_saveClick();
+    ASSERT_EQ(rig.archiver.previousArchives.size(), 3u);
+    EXPECT_EQ(rig.archiver.previousArchives[0].empty(), std::wstring(value) == L"0");
+  }
+}
+
+TEST(BackupReuse, AnArchiveWithReusedDataThatFailsItsTestIsPackedAgainWithoutReuse) {
+  struct Row {
+    const char* what;
+    bool secondPackValid;
+    bool catalogued;
+  };
+  for (const Row& row : {Row{"the fresh archive passes", true, true}, Row{"it fails too", false, false}}) {
+    SCOPED_TRACE(row.what);
+    RunRig rig;
+    rig.windows.program = rig.windows.variable = false;
+    fs::create_directories(fs::path(rig.base));
+    CatalogueSet(rig, L"01_12_2025#09_00_00", {{L"TB_Mail_Dir", L"C:\\Mail"}});
+    const std::wstring mail = rig.SetFolder() + L"TB_Mails.zip";
+    rig.archiver.bytesRead = 1000;
+    rig.archiver.invalid.insert(mail);
+    rig.archiver.duringPack = [&](const std::wstring&) {
+      const bool withReuse = !rig.archiver.previousArchives.back().empty();
+      rig.archiver.bytesReused = withReuse ? 900 : 0;
+      rig.archiver.archiveBytes = withReuse ? 300 : 310;
+      if (!withReuse && row.secondPackValid) rig.archiver.invalid.clear();
+    };
+    BackupCommand command = rig.Command();
+    EXPECT_EQ(command.bck_saveClick(), row.catalogued);
+    const std::wstring offered = rig.base + L"\\01_12_2025#09_00_00\\TB_Mails.zip";
+    EXPECT_EQ(rig.archiver.previousArchives, (Keys{offered, L""}));
+    EXPECT_EQ(std::count(rig.journal.begin(), rig.journal.end(), L"test " + mail), 2);
+    EXPECT_EQ(rig.Logged(L"box MSG_29:Backup ist fehlgeschlagen!"), !row.catalogued);
+    if (row.catalogued) {
+      EXPECT_EQ(command.LastReport().bytesRead, 1000u);
+      EXPECT_EQ(command.LastReport().bytesWritten, 310u);
+      EXPECT_EQ(command.LastReport().bytesReused, 0u);
+    }
+  }
+}
+
+TEST(BackupReuse, TheReusedShareReachesTheReport) {
+  RunRig rig;
+  rig.archiver.bytesRead = 1000;
+  rig.archiver.bytesReused = 990;
+  BackupCommand command = rig.Command();
+  EXPECT_TRUE(command.bck_saveClick());
+  EXPECT_EQ(command.LastReport().bytesReused, 3 * 990u);
+  EXPECT_EQ(std::count_if(rig.journal.begin(), rig.journal.end(), [](const std::wstring& e) { return e.starts_with(L"test "); }), 3);
+}
+
+}  // namespace
+}  // namespace brv::backup::test

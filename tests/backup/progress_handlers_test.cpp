@@ -204,7 +204,7 @@ struct EngineRig : HandlerRig {
     archive = scratch.path() / "out.zip";
   }
   static void Write(const fs::path& p, const std::string& data) { std::ofstream(p, std::ios::binary) << data; }
-  void Pack() { packer.Pack(archive.wstring(), source.wstring()); }
+  void Pack() { packer.Pack(archive.wstring(), source.wstring(), L""); }
 
   Scratch scratch;
   zip::TZipArchiver archiver;

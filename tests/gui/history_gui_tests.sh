@@ -92,6 +92,16 @@ check_soon "read-only: commands back after the run" "1" drv enabled tb_form bck_
 check "read-only: no box about the history" "" "$(drv box 2000)"
 check "read-only: history unchanged" "$before" "$(cat "$(history_file manual)")"
 chmod u+w "$(history_file manual)"
+
+echo "# a repeat backup takes the unchanged files over from the last set; its line says how much"
+click tb_form bck_save
+box_is "repeat: MSG_1" "$msg1"
+check_soon "repeat: a second line" "2" lines manual
+check "repeat: nine fields" "9" "$(sed -n 2p "$(history_file manual)" | awk -F'\t' '{print NF}')"
+reused="$(field manual 2 9 | tr -d '\r')"
+[ "$reused" -gt 300 ] 2>/dev/null && [ "$reused" -le "$(field manual 2 6)" ] && pass "repeat: reused bytes counted" \
+  || fail "repeat: reused bytes [$reused of $(field manual 2 6)]"
+check_soon "repeat: commands back after the run" "1" drv enabled tb_form bck_save
 stop
 
 echo "# a daily run with its standard folder missing: skipped, warning tray icon, one box (German)"

@@ -61,6 +61,17 @@ TEST(RunLine, FieldsInOrderTabSeparatedUtf8) {
   }
 }
 
+TEST(RunLine, ReusedBytesFollowTheReasonOnlyWhenThereAreAny) {
+  RunEntry e = Entry(RunKind::Daily, RunOutcome::Completed, L"D:\\B\\s", L"");
+  e.bytesReused = 4900000000ull;
+  const std::string line = "2026-03-07T02:05:09\tdaily\tcompleted\tD:\\B\\s\t42\t5000000000\t1234\t\t4900000000\n";
+  EXPECT_EQ(line, FormatRunLine(e));
+  EXPECT_EQ(e, ParseRunLine(line));
+  // More reused than read is no line this program writes.
+  EXPECT_FALSE(ParseRunLine("2026-03-07T02:05:09\tdaily\tcompleted\t\t42\t10\t1234\t\t11\n"));
+  EXPECT_FALSE(ParseRunLine("2026-03-07T02:05:09\tdaily\tcompleted\t\t42\t10\t1234\t\tmany\n"));
+}
+
 TEST(RunLine, MalformedLinesAreRejected) {
   const std::string good = "2026-03-07T02:05:09\tmanual\tcompleted\t\t1\t2\t3\t";
   ASSERT_TRUE(ParseRunLine(good));

@@ -40,12 +40,9 @@ bool NeedTools(std::initializer_list<const char*> tools) {
   return true;
 }
 
-TEST(ZipInterop, EngineArchivesPassOtherReaders) {
-  if (!NeedTools({"unzip", "7z", "python3"})) GTEST_SKIP() << "unzip, 7z or python3 missing";
-  ScratchDir dir;
-  fs::path src = MakeFixture(dir);
-  ASSERT_TRUE(AddTree(dir / "e.zip", src, 4).empty());
-  const std::string zip = (dir / "e.zip").string();
+// Every reader tests the archive, and extracting it gives exactly the tree `src`.
+void CheckWithOtherReaders(const ScratchDir& dir, const fs::path& archive, const fs::path& src) {
+  const std::string zip = archive.string();
   struct Row { const char* tool; std::string command; const char* outDir; };
   const Row rows[] = {
       {"unzip -t", "unzip -tqq '" + zip + "'", nullptr},
@@ -71,6 +68,36 @@ TEST(ZipInterop, EngineArchivesPassOtherReaders) {
       }
       EXPECT_EQ(got, expected);
     }
+  }
+}
+
+TEST(ZipInterop, EngineArchivesPassOtherReaders) {
+  if (!NeedTools({"unzip", "7z", "python3"})) GTEST_SKIP() << "unzip, 7z or python3 missing";
+  ScratchDir dir;
+  fs::path src = MakeFixture(dir);
+  ASSERT_TRUE(AddTree(dir / "e.zip", src, 4).empty());
+  CheckWithOtherReaders(dir, dir / "e.zip", src);
+}
+
+// The records that let a later backup reuse the data are skipped by other readers, and one
+// written from reused data reads the same.
+TEST(ZipInterop, ArchivesWithReuseRecordsPassOtherReaders) {
+  if (!NeedTools({"unzip", "7z", "python3"})) GTEST_SKIP() << "unzip, 7z or python3 missing";
+  ScratchDir dir;
+  fs::path src = MakeFixture(dir);
+  for (const char* name : {"first.zip", "second.zip"}) {
+    SCOPED_TRACE(name);
+    ProgramArchiver a;
+    a.KeepReuseRecords = true;
+    if (std::string(name) == "second.zip") a.ReuseFrom = W(dir / "first.zip");
+    a.FileName = W(dir / name);
+    a.OpenArchive(kModeCreate);
+    a.BaseDir = W(src);
+    a.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+    if (std::string(name) == "second.zip") EXPECT_GT(a.ReusedBytes(), 2000000u);
+    a.CloseArchive();
+    CheckWithOtherReaders(dir, dir / name, src);
+    for (const char* out : {"unzip", "7z", "py"}) fs::remove_all(dir / out);
   }
 }
 

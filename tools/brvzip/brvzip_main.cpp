@@ -26,7 +26,7 @@ void Print(FILE* to, const std::wstring& text) { std::fprintf(to, "%s\n", brv::W
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: brvzip [--threads N] add ARCHIVE BASEDIR\n"
+               "usage: brvzip [--threads N] add ARCHIVE BASEDIR [PREVIOUS]\n"
                "       brvzip extract ARCHIVE BASEDIR\n"
                "       brvzip test ARCHIVE\n"
                "       brvzip list ARCHIVE\n"
@@ -91,11 +91,21 @@ int Run(std::vector<std::wstring> args) {
     return 0;
   };
 
-  if ((command == L"add" || command == L"extract") && args.size() == 3) {
+  if ((command == L"add" && (args.size() == 3 || args.size() == 4)) || (command == L"extract" && args.size() == 3)) {
     if (command == L"add") {
+      // As a backup does: with the records a later add needs, and reusing PREVIOUS, an
+      // earlier archive of the same folder, where the files have not changed.
+      archiver.KeepReuseRecords = true;
+      if (args.size() == 4) archiver.ReuseFrom = args[3];
       archiver.OpenArchive(kModeCreate);
       archiver.BaseDir = args[2];
       archiver.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+      if (args.size() == 4) {
+        uint64_t total = 0;
+        for (const auto& item : archiver.Entries()) total += item.UncompressedSize();
+        std::printf("reused %llu of %llu bytes\n", static_cast<unsigned long long>(archiver.ReusedBytes()),
+                    static_cast<unsigned long long>(total));
+      }
     } else {
       archiver.OpenArchive();
       archiver.BaseDir = args[2];

@@ -88,6 +88,7 @@ void Ttb_form::RecordBackupRun(history::RunKind kind, const RunStart& start) {
   entry.durationSeconds = (::GetTickCount64() - start.ticks) / 1000;
   entry.bytesRead = report.bytesRead;
   entry.bytesWritten = report.bytesWritten;
+  entry.bytesReused = report.bytesReused;
   entry.reason = report.reason;
   RecordRun(entry);
 }

@@ -17,6 +17,7 @@ namespace {
 
 const std::wstring kRoot = L"/mem";
 const std::wstring kArchive = kRoot + L"/input.zip";
+const std::wstring kRepeat = kRoot + L"/repeat.zip";
 const std::wstring kOut = kRoot + L"/out";
 const std::wstring kBase = kOut + L"/base";
 
@@ -91,6 +92,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EZipException&) {
       // Refusing a damaged archive is an expected outcome.
     }
+  }
+  if (!testOnly && size % 4 == 2) {
+    // A backup of what came out that takes the input for the previous backup's archive: its
+    // records and offsets, whatever they claim, must never make the add read or copy anything
+    // but member data that lies wholly inside the input.
+    TZipArchiver archiver(fs);
+    Configure(archiver, blocks);
+    archiver.FileName = kRepeat;
+    archiver.KeepReuseRecords = true;
+    archiver.ReuseFrom = kArchive;
+    try {
+      archiver.OpenArchive(kModeCreate);
+      archiver.BaseDir = kBase;
+      archiver.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+      archiver.CloseArchive();
+    } catch (const EZipException&) {
+    }
+    fs.Delete(kRepeat);
   }
   CheckNothingEscaped(fs);
   // Changing an archive costs more than all the reading together (every extracted file is

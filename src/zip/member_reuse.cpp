@@ -1,0 +1,171 @@
+#include "zip/member_reuse.hpp"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "zip/block_deflate.hpp"
+#include "zip/zip_dir_manager.hpp"
+#include "zip/zip_exception.hpp"
+#include "zip/zip_records.hpp"
+
+namespace brv::zip {
+namespace {
+
+// Raised when the layout of the field or the blocks changes: older records then go unused.
+constexpr uint8_t kReuseFormat = 1;
+constexpr size_t kFieldHead = 5;
+constexpr size_t kCopyChunk = 1 << 20;
+
+int BlockShift(size_t blockSize) {
+  int shift = 0;
+  while ((size_t{1} << shift) < blockSize) ++shift;
+  return shift;
+}
+
+struct ParsedField {
+  int level = 0;
+  std::vector<ReuseBlock> blocks;
+};
+
+// The field when it was written by this engine, with this zlib, in this format.
+std::optional<ParsedField> ParseField(const TDirItem& item) {
+  for (const TZipExtraFieldDataBlock& f : item.ExtraFields()) {
+    if (f.headerID != kReuseFieldId) continue;
+    const std::vector<uint8_t>& d = f.pData;
+    if (d.size() < kFieldHead || (d.size() - kFieldHead) % 8 != 0) return std::nullopt;
+    ByteReader r(d.data(), d.size());
+    const uint8_t format = r.U8();
+    const int level = r.U8();
+    const int shift = r.U8();
+    const uint16_t zlib = r.U16();
+    if (format != kReuseFormat || zlib != ZLIB_VERNUM || level < 1 || level > 9 ||
+        shift != BlockShift(DeflateBlockSize(level)))
+      return std::nullopt;
+    ParsedField parsed;
+    parsed.level = level;
+    parsed.blocks.resize((d.size() - kFieldHead) / 8);
+    for (ReuseBlock& b : parsed.blocks) {
+      b.crc = r.U32();
+      b.compressedSize = r.U32();
+    }
+    if (!r.ok) return std::nullopt;
+    return parsed;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TZipExtraFieldDataBlock ReuseFieldOf(int level, const std::vector<ReuseBlock>& blocks) {
+  ByteWriter w;
+  w.U8(kReuseFormat);
+  w.U8(static_cast<uint8_t>(level));
+  w.U8(static_cast<uint8_t>(BlockShift(DeflateBlockSize(level))));
+  w.U16(ZLIB_VERNUM);
+  const size_t count = std::min(blocks.size(), kMaxReuseBlocks);
+  for (size_t i = 0; i < count; ++i) {
+    w.U32(blocks[i].crc);
+    w.U32(blocks[i].compressedSize);
+  }
+  TZipExtraFieldDataBlock field;
+  field.headerID = kReuseFieldId;
+  field.dataSize = static_cast<uint16_t>(w.bytes.size());
+  field.pData = std::move(w.bytes);
+  return field;
+}
+
+PreviousArchive::~PreviousArchive() = default;
+
+std::unique_ptr<PreviousArchive> PreviousArchive::Open(IFileSystem& fs, const std::wstring& path, bool oemNames) {
+  std::unique_ptr<PreviousArchive> previous(new PreviousArchive());
+  previous->file_ = fs.Open(path, FileAccess::Read, FileShare::Read);
+  if (!previous->file_) return nullptr;
+  try {
+    previous->dir_ = std::make_unique<TZipDirManager>(previous->file_.get(), std::wstring(), false);
+    // No rebuilding from local headers: an archive without a sound directory offers nothing.
+    if (!previous->dir_->HasCentralDirEnd(false)) return nullptr;
+    previous->dir_->LoadDir(false, oemNames);
+  } catch (const EZipException&) {
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  previous->dataLimit_ = std::min(previous->dir_->CentralDirOffset(), previous->file_->Size());
+  return previous;
+}
+
+const TDirItem* PreviousArchive::Lookup(const TDirItem& item) const {
+  if (failed_ || item.IsFolder()) return nullptr;
+  const std::optional<size_t> at = dir_->Items().Find(item.Name);
+  if (!at) return nullptr;
+  const TDirItem& old = dir_->Items()[*at];
+  if (old.IsFolder() || old.Name != item.Name || old.CentralDir.compMethod != 8 ||
+      (old.CentralDir.genPurposeFlag & (kFlagEncrypted | kFlagDataDescriptor)) || old.UncompressedSize() == 0)
+    return nullptr;
+  return &old;
+}
+
+bool PreviousArchive::HasCandidate(const TDirItem& item) const {
+  const TDirItem* old = Lookup(item);
+  if (!old || old->UncompressedSize() != item.Zip64ExtInfo.uncompSize ||
+      old->CentralDir.lastModTime != item.CentralDir.lastModTime ||
+      old->CentralDir.lastModDate != item.CentralDir.lastModDate)
+    return false;
+  const std::optional<ParsedField> field = ParseField(*old);
+  return field && field->level == item.CompressionMode;
+}
+
+std::optional<ReusableMember> PreviousArchive::Find(const TDirItem& item) {
+  const TDirItem* found = Lookup(item);
+  if (!found) return std::nullopt;
+  const TDirItem& old = *found;
+  std::optional<ParsedField> field = ParseField(old);
+  if (!field || field->level != item.CompressionMode) return std::nullopt;
+
+  ReusableMember m;
+  m.size = old.UncompressedSize();
+  const uint64_t block = DeflateBlockSize(field->level);
+  m.blockCount = (m.size + block - 1) / block;
+  const uint64_t compSize = old.CompressedSize();
+  if (field->blocks.empty()) {
+    // A one-block member is its own block record; a longer one without records offers nothing.
+    if (m.blockCount != 1 || compSize > UINT32_MAX) return std::nullopt;
+    field->blocks.push_back({old.CentralDir.crc32, static_cast<uint32_t>(compSize)});
+  }
+  if (field->blocks.size() > m.blockCount) return std::nullopt;
+  uint64_t listed = 0;
+  for (const ReuseBlock& b : field->blocks) listed += b.compressedSize;
+  if (field->blocks.size() == m.blockCount ? listed != compSize : listed > compSize) return std::nullopt;
+
+  // The data must lie where the local header says, wholly before the directory.
+  uint8_t head[kLocalHeaderSize];
+  const uint64_t headerPos = old.LocalHeaderOffset();
+  if (headerPos >= dataLimit_ || !file_->Seek(headerPos) || file_->Read(head, sizeof head) != sizeof head)
+    return std::nullopt;
+  ByteReader r(head, sizeof head);
+  const TZipLocalHeader local = ReadLocalHeader(r);
+  if (local.signature != kLocalHeaderSig || local.compMethod != 8 || local.crc32 != old.CentralDir.crc32 ||
+      (local.genPurposeFlag & (kFlagEncrypted | kFlagDataDescriptor)))
+    return std::nullopt;
+  m.dataOffset = headerPos + kLocalHeaderSize + local.nameLength + local.extraLength;
+  if (m.dataOffset > dataLimit_ || compSize > dataLimit_ - m.dataOffset) return std::nullopt;
+  m.sameStamp = m.size == item.Zip64ExtInfo.uncompSize && old.CentralDir.lastModTime == item.CentralDir.lastModTime &&
+                old.CentralDir.lastModDate == item.CentralDir.lastModDate;
+  m.blocks = std::move(field->blocks);
+  return m;
+}
+
+bool PreviousArchive::Copy(uint64_t offset, uint64_t length, const std::function<bool(const uint8_t*, size_t)>& write) {
+  if (failed_ || offset > dataLimit_ || length > dataLimit_ - offset || !file_->Seek(offset)) throw PreviousArchiveFailed{};
+  if (buffer_.empty()) buffer_.resize(kCopyChunk);
+  while (length > 0) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(length, buffer_.size()));
+    if (file_->Read(buffer_.data(), n) != n) throw PreviousArchiveFailed{};
+    if (!write(buffer_.data(), n)) return false;
+    length -= n;
+  }
+  return true;
+}
+
+}  // namespace brv::zip

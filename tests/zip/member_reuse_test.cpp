@@ -1,0 +1,404 @@
+// An add that copies compressed data from the previous archive of the same folder writes the
+// same archive as one that compresses everything: for every kind of change to the files, and
+// for every kind of previous archive, sound or not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <random>
+
+#include "test_support.hpp"
+#include "zip/member_reuse.hpp"
+
+namespace brv::zip::test {
+namespace {
+
+constexpr size_t kBlock = 0x80000;
+
+// Text that deflates about as mail does, different for each seed.
+std::string MailText(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  static const char* words[] = {"Subject: ", "Re: ", "backup ", "mailbox ", "Hello ", "again ", "From: ",
+                                "someone@example.org ", "\r\n", "thanks ", "regards ", "The Bat! "};
+  std::string text;
+  while (text.size() < size) text += words[rng() % 12] + std::to_string(rng() % 1000) + " ";
+  text.resize(size);
+  return text;
+}
+
+std::string Noise(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(size, '\0');
+  for (auto& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+void MakeTree(const fs::path& src) {
+  WriteFile(src / "mail/inbox.tbb", MailText(3 * kBlock + 12345, 1));  // four blocks
+  WriteFile(src / "mail/outbox.tbb", MailText(2 * kBlock, 2));        // exactly two blocks
+  WriteFile(src / "prog/app.exe", Noise(kBlock + 1000, 3));            // incompressible, two blocks
+  for (int i = 0; i < 30; ++i) WriteFile(src / ("mail/msgs/" + std::to_string(i) + ".msg"), MailText(200 + i * 900, 10 + i));
+  WriteFile(src / "top.txt", "top");
+  WriteFile(src / "empty.txt", "");
+  fs::create_directories(src / "empty/inner");
+}
+
+struct Packed {
+  std::vector<uint8_t> bytes;
+  uint64_t reused = 0;
+  std::vector<Failure> failures;
+};
+
+Packed Pack(const fs::path& archive, const fs::path& src, const fs::path& previous, int threads = 0,
+            const std::function<void(TZipArchiver&)>& setUp = {}, IFileSystem* fileSystem = nullptr) {
+  Packed p;
+  {
+    TZipArchiver a(fileSystem ? *fileSystem : PlatformFileSystem());
+    ApplyProgramSettings(a);
+    if (threads > 0) a.CompressionThreads = threads;
+    a.KeepReuseRecords = true;
+    if (!previous.empty()) a.ReuseFrom = W(previous);
+    a.OnProcessFileFailure = [&p](TZipArchiver*, const std::wstring& name, TZipProcessOperation, int native, int code,
+                                  const std::wstring& message, TZipAction& action) {
+      p.failures.push_back({name, native, code, message});
+      action = TZipAction::fxaIgnore;
+    };
+    if (setUp) setUp(a);
+    a.FileName = W(archive);
+    a.OpenArchive(kModeCreate);
+    a.BaseDir = W(src);
+    a.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+    p.reused = a.ReusedBytes();
+    a.CloseArchive();
+  }
+  p.bytes = ReadBytes(archive);
+  return p;
+}
+
+// What two backups of the same files must agree on: every file's local header, name, extra
+// fields and data, and its central record. Folders carry the time they were listed at.
+std::vector<std::string> FileMembers(const fs::path& archive) {
+  std::vector<std::string> members;
+  ProgramArchiver a;
+  a.FileName = W(archive);
+  a.OpenArchive(kModeReadDenyNone);
+  const std::vector<uint8_t> bytes = ReadBytes(archive);
+  for (const TDirItem& item : a.Entries()) {
+    if (item.IsFolder()) continue;
+    const size_t h = item.LocalHeaderOffset();
+    const size_t end = h + 30 + U16At(bytes, h + 26) + U16At(bytes, h + 28) + item.CompressedSize();
+    std::string m(bytes.begin() + h, bytes.begin() + std::min(end, bytes.size()));
+    m += "|" + std::to_string(item.CentralDir.crc32) + "|" + std::to_string(item.CentralDir.externalAttr);
+    for (const auto& f : item.ExtraFields()) m += "|" + std::to_string(f.headerID) + ":" + std::string(f.pData.begin(), f.pData.end());
+    members.push_back(std::move(m));
+  }
+  a.CloseArchive();
+  return members;
+}
+
+// Offset of the local header of the member named `name`: the first place the name stands.
+size_t LocalHeaderOf(const std::vector<uint8_t>& zip, const std::string& name) {
+  const size_t at = FindBytes(zip, name);
+  return at == std::string::npos ? at : at - 30;
+}
+
+size_t DataOf(const std::vector<uint8_t>& zip, const std::string& name) {
+  const size_t h = LocalHeaderOf(zip, name);
+  return h + 30 + U16At(zip, h + 26) + U16At(zip, h + 28);
+}
+
+// Offset of the reuse field's data in the central header of `name`.
+size_t ReuseFieldOf(const std::vector<uint8_t>& zip, const std::string& name) {
+  const size_t local = FindBytes(zip, name);
+  const size_t central = FindBytes(zip, name, local + 1) - 46;
+  size_t at = central + 46 + U16At(zip, central + 28);
+  const size_t end = at + U16At(zip, central + 30);
+  while (at + 4 <= end) {
+    if (U16At(zip, at) == kReuseFieldId) return at + 4;
+    at += 4 + U16At(zip, at + 2);
+  }
+  return std::string::npos;
+}
+
+void Put32(std::vector<uint8_t>& z, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) z[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void Save(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+void KeepTime(const fs::path& file, const std::function<void()>& change) {
+  const auto time = fs::last_write_time(file);
+  change();
+  fs::last_write_time(file, time);
+}
+
+std::string Content(const fs::path& file) { return ReadFile(file); }
+
+struct ChangeCase {
+  const char* what;
+  // Changes the tree, or the previous archive, between the two backups.
+  std::function<void(const fs::path& src, const fs::path& previous)> change;
+  // Bytes the repeat backup may take over at least; everything that did not change.
+  uint64_t minReused;
+  bool noneReused = false;  // nothing may be taken over
+};
+
+uint64_t TreeBytes(const fs::path& src) {
+  uint64_t n = 0;
+  for (const auto& e : fs::recursive_directory_iterator(src))
+    if (e.is_regular_file()) n += e.file_size();
+  return n;
+}
+
+TEST(MemberReuse, RepeatBackupWritesTheSameArchiveAsAFreshOne) {
+  const fs::path inbox = "mail/inbox.tbb";
+  const ChangeCase cases[] = {
+      {"unchanged", [](const fs::path&, const fs::path&) {}, 0 /* set below: all */},
+      {"touched",
+       [&](const fs::path& src, const fs::path&) {
+         for (const char* f : {"mail/inbox.tbb", "mail/msgs/3.msg", "top.txt"})
+           fs::last_write_time(src / f, fs::last_write_time(src / f) + std::chrono::hours(3));
+       },
+       3 * kBlock},
+      {"one byte changed in place, same size and time, small file",
+       [](const fs::path& src, const fs::path&) {
+         KeepTime(src / "mail/msgs/7.msg", [&] {
+           std::string s = Content(src / "mail/msgs/7.msg");
+           s[100] ^= 1;
+           WriteFile(src / "mail/msgs/7.msg", s);
+         });
+       },
+       3 * kBlock},
+      {"one byte changed in place, same size and time, third block of a large file",
+       [&](const fs::path& src, const fs::path&) {
+         KeepTime(src / inbox, [&] {
+           std::string s = Content(src / inbox);
+           s[2 * kBlock + 10] = s[2 * kBlock + 10] == 'x' ? 'y' : 'x';
+           WriteFile(src / inbox, s);
+         });
+       },
+       2 * kBlock + 2 * kBlock},
+      // The next block's bytes stay, but its dictionary, the end of this one, changes.
+      {"the end of a large file's second block rewritten in place, same size and time",
+       [&](const fs::path& src, const fs::path&) {
+         KeepTime(src / inbox, [&] {
+           std::string s = Content(src / inbox);
+           s.replace(2 * kBlock - 32768, 32768, Noise(32768, 55));
+           WriteFile(src / inbox, s);
+         });
+       },
+       kBlock + 2 * kBlock},
+      {"appended",
+       [&](const fs::path& src, const fs::path&) {
+         WriteFile(src / inbox, Content(src / inbox) + MailText(kBlock + 5000, 99));
+         WriteFile(src / "mail/outbox.tbb", Content(src / "mail/outbox.tbb") + "one more message\r\n");
+       },
+       3 * kBlock + kBlock},
+      {"truncated",
+       [&](const fs::path& src, const fs::path&) { WriteFile(src / inbox, Content(src / inbox).substr(0, kBlock + 7)); },
+       kBlock + 2 * kBlock},
+      {"replaced",
+       [&](const fs::path& src, const fs::path&) {
+         WriteFile(src / inbox, MailText(3 * kBlock + 12345, 77));
+         WriteFile(src / "mail/msgs/5.msg", MailText(4000, 78));
+       },
+       2 * kBlock},
+      {"renamed",
+       [&](const fs::path& src, const fs::path&) {
+         fs::rename(src / inbox, src / "mail/inbox-old.tbb");
+         fs::rename(src / "mail/msgs/9.msg", src / "mail/msgs/9b.msg");
+       },
+       2 * kBlock},
+      {"previous archive missing", [](const fs::path&, const fs::path& prev) { fs::remove(prev); }, 0, true},
+      {"previous archive is no archive", [](const fs::path&, const fs::path& prev) { WriteFile(prev, "not a zip"); }, 0, true},
+      {"previous archive cut short",
+       [](const fs::path&, const fs::path& prev) { fs::resize_file(prev, fs::file_size(prev) / 2); }, 0, true},
+      {"previous archive's directory points past its data",
+       [](const fs::path&, const fs::path& prev) {
+         std::vector<uint8_t> z = ReadBytes(prev);
+         const size_t end = z.size() - 22;
+         Put32(z, end + 16, U32At(z, end + 16) + 7);
+         Save(prev, z);
+       },
+       0},
+      {"previous archive's block record lies about a length",
+       [&](const fs::path&, const fs::path& prev) {
+         std::vector<uint8_t> z = ReadBytes(prev);
+         const size_t field = ReuseFieldOf(z, "mail/inbox.tbb");
+         ASSERT_NE(field, std::string::npos);
+         z[field + 5 + 4] ^= 0x40;  // the first block's compressed length
+         Save(prev, z);
+       },
+       2 * kBlock},
+      {"previous archive's record names another zlib",
+       [&](const fs::path&, const fs::path& prev) {
+         std::vector<uint8_t> z = ReadBytes(prev);
+         const size_t field = ReuseFieldOf(z, "mail/inbox.tbb");
+         ASSERT_NE(field, std::string::npos);
+         z[field + 3] ^= 1;
+         Save(prev, z);
+       },
+       2 * kBlock},
+      {"previous archive made without records",
+       [](const fs::path& src, const fs::path& prev) {
+         fs::remove(prev);
+         ASSERT_TRUE(AddTree(prev, src).empty());
+       },
+       0, true},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const fs::path src = dir / "src";
+    MakeTree(src);
+    const fs::path previous = dir / "previous.zip";
+    ASSERT_TRUE(Pack(previous, src, {}).failures.empty());
+    c.change(src, previous);
+    const Packed reused = Pack(dir / "reused.zip", src, previous);
+    const Packed fresh = Pack(dir / "fresh.zip", src, {});
+    EXPECT_TRUE(reused.failures.empty());
+    EXPECT_TRUE(fresh.failures.empty());
+    EXPECT_EQ(fresh.reused, 0u);
+    EXPECT_TRUE(FileMembers(dir / "reused.zip") == FileMembers(dir / "fresh.zip")) << "archives differ";
+    EXPECT_EQ(reused.bytes.size(), fresh.bytes.size());
+    EXPECT_TRUE(TestArchive(dir / "reused.zip").empty());
+    const uint64_t all = TreeBytes(src);
+    EXPECT_GE(reused.reused, std::string(c.what) == "unchanged" ? all : c.minReused);
+    if (c.noneReused) EXPECT_EQ(reused.reused, 0u);
+    EXPECT_LE(reused.reused, all);
+    // The previous archive's own records carry into the new one: a third backup reuses as much.
+    if (std::string(c.what) == "unchanged") {
+      const Packed third = Pack(dir / "third.zip", src, dir / "reused.zip", 1);
+      EXPECT_TRUE(FileMembers(dir / "third.zip") == FileMembers(dir / "fresh.zip"));
+      EXPECT_EQ(third.reused, all);
+    }
+  }
+}
+
+// Copied blocks report their progress as compressed ones do: the window moves through a
+// repeat backup the same way, only faster.
+TEST(MemberReuse, CopiedDataFiresTheSameProgressEventsAsCompressedData) {
+  ScratchDir dir;
+  const fs::path src = dir / "src";
+  MakeTree(src);
+  ASSERT_TRUE(Pack(dir / "previous.zip", src, {}).failures.empty());
+  // A file that keeps its first blocks and one that is new, beside the unchanged ones.
+  WriteFile(src / "mail/inbox.tbb", Content(src / "mail/inbox.tbb") + MailText(kBlock, 4));
+  WriteFile(src / "mail/new.tbb", MailText(kBlock * 2 + 5, 6));
+  auto logEvents = [](std::vector<std::wstring>& log) {
+    return [&log](TZipArchiver& a) {
+      a.OnFileProgress = [&log](TZipArchiver*, const std::wstring& name, double progress, TZipProcessOperation,
+                                TZipProgressPhase phase, bool&) {
+        log.push_back(L"file " + name + L" " + std::to_wstring(int(phase)) + L" " + std::to_wstring(progress));
+      };
+      a.OnOverallProgress = [&log](TZipArchiver*, double progress, TZipProcessOperation, TZipProgressPhase phase,
+                                   bool&) {
+        log.push_back(L"overall " + std::to_wstring(int(phase)) + L" " + std::to_wstring(progress));
+      };
+    };
+  };
+  std::vector<std::wstring> reusedLog, freshLog;
+  const Packed reused = Pack(dir / "reused.zip", src, dir / "previous.zip", 0, logEvents(reusedLog));
+  Pack(dir / "fresh.zip", src, {}, 0, logEvents(freshLog));
+  EXPECT_GT(reused.reused, 3 * kBlock);
+  EXPECT_EQ(reusedLog, freshLog);
+  // The large file's copied blocks show on their way, not only at its end.
+  const std::wstring midway = L"inbox.tbb 1 " + std::to_wstring(100.0 * kBlock / (4 * kBlock + 12345));
+  EXPECT_TRUE(std::any_of(reusedLog.begin(), reusedLog.end(), [&](const std::wstring& e) { return e.ends_with(midway); }))
+      << "no progress within the file";
+}
+
+TEST(MemberReuse, ReuseFromTheArchiveBeingWrittenIsRefused) {
+  ScratchDir dir;
+  const fs::path src = dir / "src";
+  MakeTree(src);
+  ASSERT_TRUE(Pack(dir / "a.zip", src, {}).failures.empty());
+  const Packed fresh = Pack(dir / "fresh.zip", src, {});
+  const Packed same = Pack(dir / "a.zip", src, dir / "a.zip");
+  EXPECT_EQ(same.reused, 0u);
+  EXPECT_TRUE(FileMembers(dir / "a.zip") == FileMembers(dir / "fresh.zip"));
+}
+
+// Damage inside the compressed data cannot be seen without inflating it: the test of the new
+// archive, which the backup always runs, finds it, and the backup then packs again without
+// reuse.
+TEST(MemberReuse, DamagedDataTakenOverFailsTheTestOfTheNewArchive) {
+  struct Damage {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> apply;
+    bool grow = false;  // the large file grows, so that its last block is compressed afresh
+  };
+  const Damage damages[] = {
+      {"a flipped bit in a large member's data",
+       [](std::vector<uint8_t>& z) { z[DataOf(z, "mail/inbox.tbb") + 1000] ^= 0x10; }},
+      {"a flipped bit in a small member's data", [](std::vector<uint8_t>& z) { z[DataOf(z, "mail/msgs/20.msg") + 5] ^= 0x10; }},
+      {"block lengths shifted against each other, their sum kept",
+       [](std::vector<uint8_t>& z) {
+         const size_t field = ReuseFieldOf(z, "mail/inbox.tbb");
+         Put32(z, field + 5 + 4, U32At(z, field + 5 + 4) + 1);
+         Put32(z, field + 5 + 3 * 8 + 4, U32At(z, field + 5 + 3 * 8 + 4) - 1);
+       },
+       true},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    ScratchDir dir;
+    const fs::path src = dir / "src";
+    MakeTree(src);
+    ASSERT_TRUE(Pack(dir / "previous.zip", src, {}).failures.empty());
+    std::vector<uint8_t> z = ReadBytes(dir / "previous.zip");
+    d.apply(z);
+    Save(dir / "previous.zip", z);
+    if (d.grow) WriteFile(src / "mail/inbox.tbb", Content(src / "mail/inbox.tbb") + MailText(kBlock, 5));
+    const Packed reused = Pack(dir / "reused.zip", src, dir / "previous.zip");
+    EXPECT_GT(reused.reused, 0u);
+    EXPECT_FALSE(TestArchive(dir / "reused.zip").empty());
+  }
+}
+
+TEST(MemberReuse, CancelAndDiskFullInAReusedMemberBehaveAsWithoutReuse) {
+  struct Fault {
+    const char* what;
+    std::function<void(TZipArchiver&, FaultFs&)> setUp;
+  };
+  const Fault faults[] = {
+      {"cancel in the third block of a reused member",
+       [](TZipArchiver& a, FaultFs&) {
+         a.OnFileProgress = [n = 0](TZipArchiver*, const std::wstring& name, double, TZipProcessOperation,
+                                    TZipProgressPhase phase, bool& cancel) mutable {
+           if (phase == TZipProgressPhase::ppProcess && name.find(L"inbox.tbb") != std::wstring::npos && ++n == 3)
+             cancel = true;
+         };
+       }},
+      {"disk full, room made, write repeated",
+       [](TZipArchiver& a, FaultFs& f) {
+         f.shortWrites = 2;
+         a.OnDiskFull = [](TZipArchiver*, int, const std::wstring&, bool&) {};
+       }},
+      {"disk full, cancelled", [](TZipArchiver& a, FaultFs& f) {
+         f.shortWrites = 1;
+         a.OnDiskFull = [](TZipArchiver*, int, const std::wstring&, bool& cancel) { cancel = true; };
+       }},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    ScratchDir dir;
+    const fs::path src = dir / "src";
+    MakeTree(src);
+    ASSERT_TRUE(Pack(dir / "previous.zip", src, {}).failures.empty());
+    FaultFs reuseFs, freshFs;
+    const Packed reused = Pack(dir / "reused.zip", src, dir / "previous.zip", 0,
+                               [&](TZipArchiver& a) { fault.setUp(a, reuseFs); }, &reuseFs);
+    const Packed fresh = Pack(dir / "fresh.zip", src, {}, 0, [&](TZipArchiver& a) { fault.setUp(a, freshFs); }, &freshFs);
+    EXPECT_TRUE(FileMembers(dir / "reused.zip") == FileMembers(dir / "fresh.zip"));
+    EXPECT_EQ(reused.bytes.size(), fresh.bytes.size());
+    EXPECT_EQ(reused.failures.size(), fresh.failures.size());
+    EXPECT_TRUE(TestArchive(dir / "reused.zip").empty());
+  }
+}
+
+}  // namespace
+}  // namespace brv::zip::test
