@@ -267,7 +267,9 @@ TEST(MemberReuse, RepeatBackupWritesTheSameArchiveAsAFreshOne) {
     EXPECT_TRUE(TestArchive(dir / "reused.zip").empty());
     const uint64_t all = TreeBytes(src);
     EXPECT_GE(reused.reused, std::string(c.what) == "unchanged" ? all : c.minReused);
-    if (c.noneReused) EXPECT_EQ(reused.reused, 0u);
+    if (c.noneReused) {
+      EXPECT_EQ(reused.reused, 0u);
+    }
     EXPECT_LE(reused.reused, all);
     // The previous archive's own records carry into the new one: a third backup reuses as much.
     if (std::string(c.what) == "unchanged") {

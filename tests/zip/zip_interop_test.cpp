@@ -94,7 +94,9 @@ TEST(ZipInterop, ArchivesWithReuseRecordsPassOtherReaders) {
     a.OpenArchive(kModeCreate);
     a.BaseDir = W(src);
     a.AddFiles(L"*.*", kDefaultSearchAttr, L"");
-    if (std::string(name) == "second.zip") EXPECT_GT(a.ReusedBytes(), 2000000u);
+    if (std::string(name) == "second.zip") {
+      EXPECT_GT(a.ReusedBytes(), 2000000u);
+    }
     a.CloseArchive();
     CheckWithOtherReaders(dir, dir / name, src);
     for (const char* out : {"unzip", "7z", "py"}) fs::remove_all(dir / out);
