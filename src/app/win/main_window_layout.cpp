@@ -79,13 +79,16 @@ void AddBackupListPanel(WindowSpec& w, Ttb_formEvents& e) {
     void (Ttb_formEvents::*click)();
     int top;
   };
+  // Four commands in the list's height: each label of up to two lines with its button below.
   const Row rows[] = {
       {L"restore_bck_label", L"Markiertes Backup wiederherstellen", L"restore_bck_button", L"Ausf\u00fchren",
-       &Ttb_formEvents::restore_bck_buttonClick, 28},
+       &Ttb_formEvents::restore_bck_buttonClick, 6},
+      {L"check_backup_label", L"Markiertes Backup vollst\u00e4ndig pr\u00fcfen", L"check_backup_button",
+       L"Pr\u00fcfen", &Ttb_formEvents::check_backup_buttonClick, 58},
       {L"del_backup_label", L"Markiertes Backup l\u00f6schen", L"del_backup_button", L"Ausf\u00fchren",
-       &Ttb_formEvents::del_backup_buttonClick, 90},
+       &Ttb_formEvents::del_backup_buttonClick, 110},
       {L"search_backup_label", L"Fehlende Backups in die Liste einf\u00fcgen", L"search_backup", L"Suchen",
-       &Ttb_formEvents::search_backupClick, 152},
+       &Ttb_formEvents::search_backupClick, 162},
   };
   for (const Row& r : rows) {
     ControlSpec label = Text(r.label, 302, r.top, 206, 28, r.labelText);
@@ -93,7 +96,7 @@ void AddBackupListPanel(WindowSpec& w, Ttb_formEvents& e) {
     label.alignRight = true;
     label.onMouseDown = drag;
     w.controls.push_back(label);
-    ControlSpec button = Push(r.button, ControlKind::Button, 418, r.top + 30, 90, 24, r.buttonText);
+    ControlSpec button = Push(r.button, ControlKind::Button, 418, r.top + 28, 90, 24, r.buttonText);
     button.parent = L"bg_frame_1";
     button.onClick = Bind(e, r.click);
     w.controls.push_back(button);

@@ -28,6 +28,19 @@ void Ttb_form::restore_bck_buttonClick() {
 }
 void Ttb_form::RecoverInterruptedRestore() { catalogue_->RecoverInterruptedRestore(); }
 void Ttb_form::del_backup_buttonClick() { catalogue_->del_backup_buttonClick(); }
+void Ttb_form::check_backup_buttonClick() {
+  const RunStart start = BeginRun();
+  const catalogue::CheckReport report = catalogue_->check_backup_buttonClick();
+  if (!report.ran) return;
+  history::RunEntry entry;
+  entry.start = start.time;
+  entry.kind = history::RunKind::Check;
+  entry.outcome = report.outcome;
+  entry.setFolder = report.setFolder;
+  entry.durationSeconds = (::GetTickCount64() - start.ticks) / 1000;
+  entry.reason = report.reason;
+  RecordRun(entry);
+}
 void Ttb_form::search_backupClick() { catalogue_->search_backupClick(); }
 
 }  // namespace brv

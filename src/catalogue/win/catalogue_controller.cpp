@@ -7,10 +7,12 @@
 #include "catalogue/restore_command.hpp"
 #include "catalogue/restore_recovery.hpp"
 #include "catalogue/set_maintenance.hpp"
+#include "catalogue/settings_check_marks.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue/win/backup_list_view.hpp"
 #include "catalogue/win/protected_folders.hpp"
 #include "catalogue/win/windows_restore_disk.hpp"
+#include "catalogue/zip_check_archives.hpp"
 #include "catalogue/zip_restore_archives.hpp"
 #include "ini/settings_file.hpp"
 #include "mailclient/win/close_mail_client.hpp"
@@ -121,7 +123,10 @@ CatalogueController::~CatalogueController() = default;
 void CatalogueController::read_data() {
   Adapters& a = *adapters_;
   SettingsCatalogueStore store(a.parts.settings());
-  a.list.Fill(ReadBackupList(store, a.disk, a.messages));
+  std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages);
+  SettingsCheckMarks marks(a.parts.settings());
+  MarkDamagedRows(rows, marks, a.messages);
+  a.list.Fill(std::move(rows));
 }
 
 RestoreReport CatalogueController::restore_bck_buttonClick() {
@@ -143,6 +148,17 @@ void CatalogueController::del_backup_buttonClick() {
   const ListRow row = *selected;
   SettingsCatalogueStore store(a.parts.settings());
   if (DeleteSet(row, store, a.disk, a.messages)) read_data();
+}
+
+CheckReport CatalogueController::check_backup_buttonClick() {
+  Adapters& a = *adapters_;
+  const ListRow* selected = a.list.Selected();
+  if (!selected) return {};
+  ZipCheckArchives archives(a.parts.archiver, [&a] { return a.parts.bCancel; });
+  SettingsCheckMarks marks(a.parts.settings());
+  const CheckReport report = CheckSet(selected, CheckServices{a.messages, a.disk, archives, a.windows, marks});
+  if (report.ran) read_data();
+  return report;
 }
 
 void CatalogueController::RecoverInterruptedRestore() {

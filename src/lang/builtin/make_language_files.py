@@ -24,6 +24,8 @@ WINDOW_TEXTS = [
     ("tb_form", "JvLabel1.Caption", "Verfügbare Backups:", "Available Backups:"),
     ("tb_form", "restore_bck_button.Caption", "Ausführen", "Execute"),
     ("tb_form", "restore_bck_label.Caption", "Markiertes Backup wiederherstellen", "Restore selected Backup"),
+    ("tb_form", "check_backup_button.Caption", "Prüfen", "Check"),
+    ("tb_form", "check_backup_label.Caption", "Markiertes Backup vollständig prüfen", "Check selected Backup in full"),
     ("tb_form", "del_backup_button.Caption", "Ausführen", "Execute"),
     ("tb_form", "del_backup_label.Caption", "Markiertes Backup löschen", "Delete Backup"),
     ("tb_form", "search_backup.Caption", "Suchen", "Search"),
@@ -210,6 +212,28 @@ MESSAGES = [
     ("HIST_ALERT_TITLE", "Automatisches Backup %1", "Automatic backup %1"),
     ("HIST_ALERT_BOX", "Das automatische Backup vom %1 ist nicht gelungen (%2):~~~~%3",
      "The automatic backup of %1 did not succeed (%2):~~~~%3"),
+    # Checking a stored set, and the parts of a restore.
+    ("HIST_CHECK", "Prüfung", "check"),
+    ("CHECK_STEP", "Prüfung: Archiv %s von %s", "Check: archive %s of %s"),
+    ("CHECK_NO_SET", "Das Backup in %s lässt sich nicht prüfen: %s fehlt.",
+     "The backup in %s cannot be checked: %s is missing."),
+    ("CHECK_GOOD", "Das Backup %s ist in Ordnung: Jede Datei der Archive wurde gelesen und geprüft, die Registrydaten "
+     "sind lesbar.", "The backup %s is fine: every file of its archives has been read and checked, and its registry "
+     "data can be read."),
+    ("CHECK_DAMAGED", "Das Backup %s ist beschädigt:", "The backup %s is damaged:"),
+    ("CHECK_MEMBERS", "%s: beschädigte Dateien: %s", "%s: damaged files: %s"),
+    ("CHECK_MORE", "und %s weitere", "and %s more"),
+    ("CHECK_UNREADABLE", "%s: Das Archiv lässt sich nicht öffnen (%s).", "%s: the archive cannot be opened (%s)."),
+    ("CHECK_MISSING", "%s: Das Archiv fehlt.", "%s: the archive is missing."),
+    ("CHECK_STILL", "Ohne die beschädigten Teile lassen sich weiterhin wiederherstellen: %s. Dazu in der Bestätigung "
+     "der Wiederherstellung nur diese ankreuzen.", "Without the damaged parts, these can still be restored: %s. "
+     "Tick only these in the restore's confirmation."),
+    ("CHECK_NOTHING", "Kein Teil dieses Backups lässt sich wiederherstellen.", "No part of this backup can be restored."),
+    ("LIST_DAMAGED", "(beschädigt)", "(damaged)"),
+    ("PART_MAIL", "Mail-Verzeichnis", "mail folder"),
+    ("PART_PROG", "Programmverzeichnis", "program folder"),
+    ("PART_USER", "Benutzerverzeichnis", "user-defined folder"),
+    ("PART_REG", "Registrydaten", "registry data"),
 ]
 
 
