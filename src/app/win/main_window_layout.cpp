@@ -83,7 +83,7 @@ void AddBackupListPanel(WindowSpec& w, Ttb_formEvents& e) {
   const Row rows[] = {
       {L"restore_bck_label", L"Markiertes Backup wiederherstellen", L"restore_bck_button", L"Ausf\u00fchren",
        &Ttb_formEvents::restore_bck_buttonClick, 6},
-      {L"check_backup_label", L"Markiertes Backup vollst\u00e4ndig pr\u00fcfen", L"check_backup_button",
+      {L"check_backup_label", L"Markiertes Backup pr\u00fcfen", L"check_backup_button",
        L"Pr\u00fcfen", &Ttb_formEvents::check_backup_buttonClick, 58},
       {L"del_backup_label", L"Markiertes Backup l\u00f6schen", L"del_backup_button", L"Ausf\u00fchren",
        &Ttb_formEvents::del_backup_buttonClick, 110},

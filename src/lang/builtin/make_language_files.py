@@ -25,7 +25,7 @@ WINDOW_TEXTS = [
     ("tb_form", "restore_bck_button.Caption", "Ausführen", "Execute"),
     ("tb_form", "restore_bck_label.Caption", "Markiertes Backup wiederherstellen", "Restore selected Backup"),
     ("tb_form", "check_backup_button.Caption", "Prüfen", "Check"),
-    ("tb_form", "check_backup_label.Caption", "Markiertes Backup vollständig prüfen", "Check selected Backup in full"),
+    ("tb_form", "check_backup_label.Caption", "Markiertes Backup prüfen", "Check selected Backup"),
     ("tb_form", "del_backup_button.Caption", "Ausführen", "Execute"),
     ("tb_form", "del_backup_label.Caption", "Markiertes Backup löschen", "Delete Backup"),
     ("tb_form", "search_backup.Caption", "Suchen", "Search"),

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# GUI tests of the list's check command: brimvault.exe under Wine with a stand-in The Bat!
+# installation, operated through brvdriver.exe, in German and English. A set is made, checked
+# whole, then checked with one damaged member.
+# Usage: restore_parts_gui_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
+# Starts its own virtual display when DISPLAY is unset; leaves no process of its own behind.
+# Screenshots of the list panel are saved in WORK_FOLDER/screenshots.
+set -uo pipefail
+exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/lib/seed-thebat.sh"
+gui_extra_cleanup() { brv_seed_thebat "$standin_exe" >/dev/null 2>&1; }
+source "$here/../gui/gui_lib.sh"
+brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
+
+root="$WINEPREFIX/drive_c/brv-parts-gui"
+root_win='C:\brv-parts-gui'
+rm -rf "$work" "$root"
+mkdir -p "$work/screenshots" "$root/var"
+printf 'user file\r\n' > "$root/var/notes.txt"
+head -c 200000 /dev/urandom > "$root/var/noise.bin"
+
+configure() {  # configure NAME LANG: a program folder whose backups go to the standard folder
+  mkdir -p "$root/$1"
+  write_settings "$1" lang="$2" "Auto_dir=$root_win\\$1" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \
+    variable_check=1 "Variable_dir=$root_win\\var\\"
+}
+shot() {  # shot NAME WINDOW: the screen part that holds the window
+  local x y w h
+  read -r x y w h <<< "$(drv rect "$2")"
+  import -window root -crop "$((w + 20))x$((h + 20))+$((x - 10))+$((y - 10))" "$work/screenshots/$1.png"
+}
+catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
+caption_of() {  # 14_12_2025#10_48_05 -> 14.12.2025 10:48:05
+  echo "$1" | sed -E 's/^([^_]*)_([^_]*)_([^#]*)#([^_]*)_([^_]*)_(.*)$/\1.\2.\3 \4:\5:\6/'
+}
+captions() { drv rows tb_form bck_list | cut -d'|' -f1; }
+panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
+history_kinds() { [ -f "$work/$1/brv_history.txt" ] && cut -f2,3 "$work/$1/brv_history.txt" | tr '\t\n' ': '; }
+damage_member() {  # damage_member ARCHIVE MEMBER: one byte of the member's stored data changed
+  python3 - "$1" "$2" <<'PY'
+import struct, sys, zipfile
+path, member = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(path) as z:
+    info = z.getinfo(member)
+with open(path, "r+b") as f:
+    f.seek(info.header_offset + 26)
+    name_len, extra_len = struct.unpack("<HH", f.read(4))
+    at = info.header_offset + 30 + name_len + extra_len + info.compress_size // 2
+    f.seek(at); b = f.read(1); f.seek(at); f.write(bytes([b[0] ^ 0x5A]))
+PY
+}
+box_has() {  # box_has NAME TEXT...: the next box holds every TEXT; it is confirmed and gone
+  local name="$1" text missing=""
+  shift
+  text="$(drv box 120000)"
+  for part in "$@"; do case "$text" in *"$part"*) ;; *) missing="$missing [$part]" ;; esac; done
+  [ -z "$missing" ] && pass "$name" || fail "$name: lacks$missing in [$text]"
+  drv box-ok || fail "$name: the box closes when confirmed"
+}
+
+run_language() {  # run_language de|en
+  local l="$1" n="parts_$1" code
+  if [ "$l" = de ]; then
+    code=0
+    msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
+    good='ist in Ordnung'; damaged='ist beschädigt:'; members='beschädigte Dateien: '
+    still='Ohne die beschädigten Teile lassen sich weiterhin wiederherstellen: Mail-Verzeichnis, Benutzerverzeichnis, Registrydaten.'
+    mark='(beschädigt)'; button='Prüfen'
+  else
+    code=1
+    msg1='If TheBat! is currently running, it will be close now!'
+    good='is fine'; damaged='is damaged:'; members='damaged files: '
+    still='Without the damaged parts, these can still be restored: mail folder, user-defined folder, registry data.'
+    mark='(damaged)'; button='Check'
+  fi
+  echo "# $l: a backup to check"
+  configure "$n" "$code"
+  start_program "$n"
+  click tb_form bck_save
+  box_is "$l: MSG_1 of the backup" "$msg1"
+  local name=""
+  for _ in $(seq 1 240); do name="$(catalogue "$n" | head -1 | cut -d= -f1)"; [ -n "$name" ] && break; sleep 0.5; done
+  [ -n "$name" ] && pass "$l: set catalogued" || fail "$l: set catalogued"
+  local set="$root/$n/$name"
+  click tb_form bck_restore
+  check_soon "$l: list panel open" "1" panel_open
+  check "$l: the check button's caption" "$button" "$(drv text tb_form check_backup_button)"
+  check_soon "$l: the set listed without a mark" "$(caption_of "$name")" captions
+  shot "parts_list_$l" tb_form
+
+  echo "# $l: check a whole set"
+  drv select tb_form bck_list 0
+  click tb_form check_backup_button
+  box_has "$l: a whole set is reported fine" "$good"
+  check_soon "$l: main window back after the check" "1" drv visible tb_form
+  check_soon "$l: the check is in the run history" "manual:completed check:completed " history_kinds "$n"
+  check "$l: still no mark" "$(caption_of "$name")" "$(captions)"
+
+  echo "# $l: check with one damaged member"
+  local member
+  member="$(unzip -Z1 "$set/TB_Prog.zip" | grep -v '/$' | head -1)"
+  damage_member "$set/TB_Prog.zip" "$member"
+  drv select tb_form bck_list 0
+  click tb_form check_backup_button
+  box_has "$l: the damaged archive and member are named" "$damaged" "TB_Prog.zip" "$members$member" "$still"
+  check_soon "$l: the damaged set is marked in the list" "$(caption_of "$name") $mark" captions
+  check_soon "$l: the failed check is in the run history" "manual:completed check:completed check:failed " \
+    history_kinds "$n"
+  shot "parts_list_damaged_$l" tb_form
+  stop
+
+  echo "# $l: the mark stays across a start"
+  start_program "$n"
+  click tb_form bck_restore
+  check_soon "$l: marked after a new start" "$(caption_of "$name") $mark" captions
+  stop
+  brv_seed_thebat "$standin_exe" >/dev/null 2>&1
+}
+
+run_language de
+run_language en
+echo "# $failures failure(s)"
+[ "$failures" -eq 0 ]
