@@ -1,5 +1,7 @@
 #include "catalogue/restore_command.hpp"
 
+#include <algorithm>
+
 #include "backup/operation_guard.hpp"
 #include "catalogue/restore_messages.hpp"
 #include "catalogue/restore_plan.hpp"
@@ -139,7 +141,26 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
     s.messages.Show(listing + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
     return report;
   }
-  if (!s.messages.Ask(listing + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion))) return report;
+  std::vector<RestorePart> offered;
+  for (const RestoreStep& step : steps)
+    if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
+  if (registry.Importable()) offered.push_back(RestorePart::Registry);
+  const std::wstring question = listing + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
+  std::optional<std::vector<RestorePart>> chosen;
+  if (s.confirmation)
+    chosen = s.confirmation->ChooseParts(question, offered);
+  else if (s.messages.Ask(question))
+    chosen = offered;
+  if (!chosen || chosen->empty()) return report;
+  auto isChosen = [&chosen](RestorePart part) {
+    return std::find(chosen->begin(), chosen->end(), part) != chosen->end();
+  };
+  // What the user left out is neither checked nor touched.
+  std::wstring leftOut;
+  for (RestorePart part : offered)
+    if (!isChosen(part)) leftOut += (leftOut.empty() ? L"" : L", ") + PartName(s.messages, part);
+  std::erase_if(steps, [&](const RestoreStep& step) { return !step.Skipped() && !isChosen(PartOfStepKey(step.key)); });
+  const bool importChosen = registry.Importable() && isChosen(RestorePart::Registry);
   report.ran = true;
 
   std::wstring problem;
@@ -194,7 +215,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   const std::vector<std::wstring> leftovers = transaction.DisposePrevious();
 
   std::wstring registryProblem = registry.problem;
-  if (registry.Importable() && s.messages.Ask(Text(s.messages, kImportRegistryQuestion)))
+  if (importChosen && s.messages.Ask(Text(s.messages, kImportRegistryQuestion)))
     registryProblem = ImportFailure(s.windows.ImportRegistryText(registry.bytes), s.messages);
 
   // The folders are back either way; a registry that is not is said first, not a plain success.
@@ -202,6 +223,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
                                               : Text(s.messages, kRestoredWithoutRegistry) + L"\r\n" + registryProblem;
   for (const RestoreStep& step : steps)
     if (step.Skipped()) done += L"\r\n" + Text(s.messages, kStepSkipped, {step.Label()});
+  if (!leftOut.empty()) done += L"\r\n" + Text(s.messages, kPartsLeftOut, {leftOut});
   for (const std::wstring& line : leftovers) done += L"\r\n" + line;
   s.messages.Show(done);
   s.windows.HideBackupList();

@@ -1,6 +1,8 @@
 #pragma once
 // The four parts a set can give back, and how the user sees them named.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
 #include "catalogue/restore_messages.hpp"
@@ -15,6 +17,19 @@ inline constexpr MessageText kPartMail{L"PART_MAIL", L"Mail-Verzeichnis"};
 inline constexpr MessageText kPartProgram{L"PART_PROG", L"Programmverzeichnis"};
 inline constexpr MessageText kPartUser{L"PART_USER", L"Benutzerverzeichnis"};
 inline constexpr MessageText kPartRegistry{L"PART_REG", L"Registrydaten"};
+
+// Parts the user chose not to restore, in the final message.
+inline constexpr MessageText kPartsLeftOut{L"PARTS_LEFT_OUT", L"Auf Wunsch nicht wiederhergestellt: %s"};
+
+// The restore's confirmation, where the user chooses the parts.
+class RestoreConfirmation {
+ public:
+  virtual ~RestoreConfirmation() = default;
+  // Shows `text` with a tick box for each of `offered`, all ticked; the parts still ticked
+  // when the user goes on, or nullopt when the restore is not to run.
+  virtual std::optional<std::vector<RestorePart>> ChooseParts(const std::wstring& text,
+                                                              const std::vector<RestorePart>& offered) = 0;
+};
 
 // The part a step of the description restores; the keys are those of section INFOS.
 RestorePart PartOfStepKey(const std::wstring& key);

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # GUI tests of the list's check command: brimvault.exe under Wine with a stand-in The Bat!
 # installation, operated through brvdriver.exe, in German and English. A set is made, checked
-# whole, then checked with one damaged member.
+# whole, then checked with one damaged member; then only its sound parts are restored.
 # Usage: restore_parts_gui_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
 # Starts its own virtual display when DISPLAY is unset; leaves no process of its own behind.
-# Screenshots of the list panel are saved in WORK_FOLDER/screenshots.
+# Screenshots of the list panel and of the restore's confirmation are saved in WORK_FOLDER/screenshots.
 set -uo pipefail
 exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/lib/seed-thebat.sh"
-gui_extra_cleanup() { brv_seed_thebat "$standin_exe" >/dev/null 2>&1; }
+gui_extra_cleanup() {
+  wine reg delete 'HKCU\Software\RIT' /v BrvRestoreTest /f >/dev/null 2>&1
+  brv_seed_thebat "$standin_exe" >/dev/null 2>&1
+}
 source "$here/../gui/gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 
+appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
+mail_dir="$(winepath -u "$appdata_win" 2>/dev/null)"; mail_dir="${mail_dir%/}/The Bat!"
+prog_dir="$WINEPREFIX/drive_c/Program Files/The Bat!"
 root="$WINEPREFIX/drive_c/brv-parts-gui"
 root_win='C:\brv-parts-gui'
 rm -rf "$work" "$root"
@@ -50,6 +56,17 @@ with open(path, "r+b") as f:
     f.seek(at); b = f.read(1); f.seek(at); f.write(bytes([b[0] ^ 0x5A]))
 PY
 }
+registry_value() { wine reg query 'HKCU\Software\RIT' /v BrvRestoreTest 2>/dev/null | tr -d '\r' | awk '/BrvRestoreTest/ {print $NF}'; }
+same_tree() {  # same_tree NAME ARCHIVE FOLDER: the folder holds exactly what the archive holds
+  local out="$work/extract-$RANDOM"
+  mkdir -p "$out" && unzip -q "$2" -d "$out" >/dev/null 2>&1
+  diff -r "$out" "$3" >/dev/null 2>&1 && pass "$1" || fail "$1: $(diff -rq "$out" "$3" 2>&1 | head -3 | tr '\n' ' ')"
+  rm -rf "$out"
+}
+ticks() {  # the confirmation's tick boxes: mail, program, user, registry
+  local p
+  for p in part_mail part_prog part_user part_reg; do drv checked restore_parts_form "$p"; done | tr '\n' ' ' | sed 's/ $//'
+}
 box_has() {  # box_has NAME TEXT...: the next box holds every TEXT; it is confirmed and gone
   local name="$1" text missing=""
   shift
@@ -67,22 +84,27 @@ run_language() {  # run_language de|en
     good='ist in Ordnung'; damaged='ist beschädigt:'; members='beschädigte Dateien: '
     still='Ohne die beschädigten Teile lassen sich weiterhin wiederherstellen: Mail-Verzeichnis, Benutzerverzeichnis, Registrydaten.'
     mark='(beschädigt)'; button='Prüfen'
+    confirm_head='Die Wiederherstellung aus'; left_out='Auf Wunsch nicht wiederhergestellt: Programmverzeichnis, Registrydaten'
+    restored='Backup wiederhergestellt.'
   else
     code=1
     msg1='If TheBat! is currently running, it will be close now!'
     good='is fine'; damaged='is damaged:'; members='damaged files: '
     still='Without the damaged parts, these can still be restored: mail folder, user-defined folder, registry data.'
     mark='(damaged)'; button='Check'
+    confirm_head='The restore from'; left_out='Left out as chosen: program folder, registry data'
+    restored='Backup restored.'
   fi
   echo "# $l: a backup to check"
   configure "$n" "$code"
+  wine reg add 'HKCU\Software\RIT' /v BrvRestoreTest /d before /f >/dev/null 2>&1
   start_program "$n"
   click tb_form bck_save
   box_is "$l: MSG_1 of the backup" "$msg1"
   local name=""
   for _ in $(seq 1 240); do name="$(catalogue "$n" | head -1 | cut -d= -f1)"; [ -n "$name" ] && break; sleep 0.5; done
   [ -n "$name" ] && pass "$l: set catalogued" || fail "$l: set catalogued"
-  local set="$root/$n/$name"
+  local set="$root/$n/$name" set_win="$root_win\\$n\\$name"
   click tb_form bck_restore
   check_soon "$l: list panel open" "1" panel_open
   check "$l: the check button's caption" "$button" "$(drv text tb_form check_backup_button)"
@@ -108,6 +130,31 @@ run_language() {  # run_language de|en
   check_soon "$l: the failed check is in the run history" "manual:completed check:completed check:failed " \
     history_kinds "$n"
   shot "parts_list_damaged_$l" tb_form
+
+  echo "# $l: restore only the sound mail and user folders"
+  printf 'written after the backup\r\n' > "$mail_dir/later.tbb"
+  printf 'program file after the backup\r\n' > "$prog_dir/later.dll"
+  wine reg add 'HKCU\Software\RIT' /v BrvRestoreTest /d after /f >/dev/null 2>&1
+  drv select tb_form bck_list 0
+  click tb_form restore_bck_button
+  drv folder-dialog "$set_win" >/dev/null || fail "$l: folder dialog for the restore"
+  local text
+  text="$(confirmation)"
+  case "$text" in *"$confirm_head"*TB_Mails.zip*TB_Prog.zip*TheBat!.reg*) pass "$l: the confirmation lists the steps" ;;
+    *) fail "$l: the confirmation lists the steps: [$text]" ;; esac
+  check "$l: every part offered, all ticked" "1 1 1 1" "$(ticks)"
+  shot "parts_confirmation_$l" restore_parts_form
+  click restore_parts_form part_prog part_reg
+  check_soon "$l: program folder and registry unticked" "1 0 1 0" ticks
+  confirmation_yes || fail "$l: the confirmation closes"
+  box_is "$l: MSG_1 of the restore" "$msg1"
+  box_has "$l: no registry question, and the parts left out are named" "$restored" "$left_out"
+  same_tree "$l: the mail folder is what the set holds" "$set/TB_Mails.zip" "$mail_dir"
+  check "$l: the program folder keeps its later file" "program file after the backup" \
+    "$(tr -d '\r' < "$prog_dir/later.dll" 2>/dev/null)"
+  check "$l: the registry is untouched" "after" "$(registry_value)"
+  check_soon "$l: the restore is in the run history" "manual:completed check:completed check:failed restore:completed " \
+    history_kinds "$n"
   stop
 
   echo "# $l: the mark stays across a start"

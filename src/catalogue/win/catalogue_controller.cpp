@@ -11,6 +11,7 @@
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue/win/backup_list_view.hpp"
 #include "catalogue/win/protected_folders.hpp"
+#include "catalogue/win/restore_parts_dialog.hpp"
 #include "catalogue/win/windows_restore_disk.hpp"
 #include "catalogue/zip_check_archives.hpp"
 #include "catalogue/zip_restore_archives.hpp"
@@ -135,8 +136,10 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   const ListRow* selected = a.list.Selected();
   if (!selected) return {};
   const ListRow row = *selected;
+  RestorePartsDialog confirmation(a.parts.mainWindow.hwnd(), a.messages);
   return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows,
-                                          SystemProtectedFolders(a.parts.settings().path()), &a.journal});
+                                          SystemProtectedFolders(a.parts.settings().path()), &a.journal,
+                                          &confirmation});
 }
 
 void CatalogueController::del_backup_buttonClick() {

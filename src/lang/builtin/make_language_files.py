@@ -234,6 +234,11 @@ MESSAGES = [
     ("PART_PROG", "Programmverzeichnis", "program folder"),
     ("PART_USER", "Benutzerverzeichnis", "user-defined folder"),
     ("PART_REG", "Registrydaten", "registry data"),
+    ("PARTS_LEFT_OUT", "Auf Wunsch nicht wiederhergestellt: %s", "Left out as chosen: %s"),
+    ("PARTS_TITLE", "Wiederherstellung", "Restore"),
+    ("PARTS_HEADING", "Diese Teile wiederherstellen:", "Restore these parts:"),
+    ("PARTS_OK", "Wiederherstellen", "Restore"),
+    ("PARTS_CANCEL", "Abbrechen", "Cancel"),
 ]
 
 
