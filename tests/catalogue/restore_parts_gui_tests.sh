@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # GUI tests of the list's check command: brimvault.exe under Wine with a stand-in The Bat!
 # installation, operated through brvdriver.exe, in German and English. A set is made, checked
-# whole, then checked with one damaged member; then only its sound parts are restored.
+# whole, then checked with one damaged member; then only its sound parts are restored, in
+# place and into another folder.
 # Usage: restore_parts_gui_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
 # Starts its own virtual display when DISPLAY is unset; leaves no process of its own behind.
 # Screenshots of the list panel and of the restore's confirmation are saved in WORK_FOLDER/screenshots.
@@ -63,6 +64,9 @@ same_tree() {  # same_tree NAME ARCHIVE FOLDER: the folder holds exactly what th
   diff -r "$out" "$3" >/dev/null 2>&1 && pass "$1" || fail "$1: $(diff -rq "$out" "$3" 2>&1 | head -3 | tr '\n' ' ')"
   rm -rf "$out"
 }
+installation() {  # every file of The Bat!'s folders with its checksum
+  (cd "$WINEPREFIX/drive_c" && find "$mail_dir" "$prog_dir" -type f -print0 | sort -z | xargs -0 md5sum)
+}
 ticks() {  # the confirmation's tick boxes: mail, program, user, registry
   local p
   for p in part_mail part_prog part_user part_reg; do drv checked restore_parts_form "$p"; done | tr '\n' ' ' | sed 's/ $//'
@@ -86,6 +90,7 @@ run_language() {  # run_language de|en
     mark='(beschädigt)'; button='Prüfen'
     confirm_head='Die Wiederherstellung aus'; left_out='Auf Wunsch nicht wiederhergestellt: Programmverzeichnis, Registrydaten'
     restored='Backup wiederhergestellt.'
+    into_done='Das Backup wurde in %s wiederhergestellt.'; open_question='Den Ordner im Explorer öffnen?'
   else
     code=1
     msg1='If TheBat! is currently running, it will be close now!'
@@ -94,6 +99,7 @@ run_language() {  # run_language de|en
     mark='(damaged)'; button='Check'
     confirm_head='The restore from'; left_out='Left out as chosen: program folder, registry data'
     restored='Backup restored.'
+    into_done='The backup has been restored into %s.'; open_question='Open the folder in Explorer?'
   fi
   echo "# $l: a backup to check"
   configure "$n" "$code"
@@ -155,6 +161,33 @@ run_language() {  # run_language de|en
   check "$l: the registry is untouched" "after" "$(registry_value)"
   check_soon "$l: the restore is in the run history" "manual:completed check:completed check:failed restore:completed " \
     history_kinds "$n"
+
+  echo "# $l: restore into another folder"
+  local into="$root/into_$l" into_win="$root_win\\into_$l" before
+  mkdir -p "$into"
+  wine reg add 'HKCU\Software\RIT' /v BrvRestoreTest /d elsewhere /f >/dev/null 2>&1
+  before="$(installation)"
+  click tb_form bck_restore
+  check_soon "$l: list panel open again" "1" panel_open
+  drv select tb_form bck_list 0
+  click tb_form restore_bck_button
+  drv folder-dialog "$set_win" >/dev/null || fail "$l: folder dialog for the restore elsewhere"
+  confirmation >/dev/null || fail "$l: the confirmation of the restore elsewhere"
+  click restore_parts_form part_prog
+  check_soon "$l: the damaged program folder unticked" "1 0 1 1" ticks
+  confirmation_answer parts_elsewhere || fail "$l: the confirmation closes for another folder"
+  drv folder-dialog "$into_win" >/dev/null || fail "$l: folder dialog for the empty folder"
+  text="$(drv box 300000)"
+  case "$text" in "${into_done/\%s/$into_win}"*"$open_question") pass "$l: the final message names the folder and offers Explorer" ;;
+    *) fail "$l: the final message names the folder and offers Explorer: [$text]" ;; esac
+  drv box-no || fail "$l: the final message closes on No"
+  same_tree "$l: the mail folder's part" "$set/TB_Mails.zip" "$into/Mail"
+  same_tree "$l: the user folder's part" "$set/Variable_Data.zip" "$into/User"
+  cmp -s "$set/TheBat!.reg" "$into/TheBat!.reg" && pass "$l: the registry export copied as a file" \
+    || fail "$l: the registry export copied as a file"
+  check "$l: nothing else in the folder" "Mail TheBat!.reg User " "$(ls "$into" | tr '\n' ' ')"
+  check "$l: the installation is untouched" "$before" "$(installation)"
+  check "$l: the registry is untouched" "elsewhere" "$(registry_value)"
   stop
 
   echo "# $l: the mark stays across a start"

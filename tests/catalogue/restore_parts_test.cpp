@@ -13,14 +13,17 @@ namespace {
 class FakeConfirmation : public RestoreConfirmation {
  public:
   std::optional<std::vector<RestorePart>> answer;
+  bool elsewhere = false;
   std::vector<std::wstring> texts;
   std::vector<std::vector<RestorePart>> offers;
-  std::optional<std::vector<RestorePart>> ChooseParts(const std::wstring& text,
-                                                      const std::vector<RestorePart>& offered) override {
+  std::vector<std::wstring> opened;
+  std::optional<PartsChoice> ChooseParts(const std::wstring& text, const std::vector<RestorePart>& offered) override {
     texts.push_back(text);
     offers.push_back(offered);
-    return answer;
+    if (!answer) return std::nullopt;
+    return PartsChoice{*answer, elsewhere};
   }
+  void OpenFolder(const std::wstring& folder) override { opened.push_back(folder); }
 };
 
 bool Has(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
@@ -149,6 +152,111 @@ TEST(RestoreParts, OnlyWhatCanRestoreIsOffered) {
   f.Run(set, &confirmation);
   ASSERT_EQ(confirmation.offers.size(), 1u);
   EXPECT_EQ(confirmation.offers[0], (std::vector<RestorePart>{RestorePart::Mail, RestorePart::User}));
+}
+
+// Into another folder: every part in a subfolder named for it, the registry export as a file
+// beside them, and neither the installation nor the registry touched.
+class ElsewhereScene : public PartsScene {
+ public:
+  ElsewhereScene() {
+    backedUp = Snapshot();
+    set = MakeSet(kArchives);
+    ChangeEverything();
+    fs::create_directories(Path("into"));
+    before = Snapshot();
+    confirmation.answer = std::vector<RestorePart>(std::begin(kAllParts), std::end(kAllParts));
+    confirmation.elsewhere = true;
+  }
+  // The restore with these folders chosen after the set's: nullopt cancels.
+  RestoreReport RunInto(const std::vector<std::optional<std::string>>& folders) {
+    chooser.choices = {FolderChooser::Choice{set.wstring(), set.filename().wstring()}};
+    for (const auto& folder : folders)
+      chooser.choices.push_back(folder ? std::optional(FolderChooser::Choice{W(*folder), L""}) : std::nullopt);
+    ZipRestoreArchives archives(archiver_, [] { return false; });
+    ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
+    return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, protectedFolders, nullptr,
+                                            &confirmation});
+  }
+  // Everything but the chosen folder and the sets.
+  std::map<std::string, Tree> Installation() const {
+    std::map<std::string, Tree> all = Snapshot();
+    all.erase("into");
+    return all;
+  }
+  std::map<std::string, Tree> backedUp, before;
+  fs::path set;
+  FakeConfirmation confirmation;
+};
+
+TEST(RestoreElsewhere, EachPartGoesIntoItsSubfolderAndNothingElseChanges) {
+  ElsewhereScene f;
+  const auto installation = f.Installation();
+
+  const RestoreReport report = f.RunInto({"into"});
+
+  EXPECT_EQ(report.outcome, history::RunOutcome::Completed);
+  EXPECT_EQ(f.Installation(), installation) << "the installation stays as it is";
+  EXPECT_EQ(f.TreeOf("into/Mail"), f.backedUp.at("mail"));
+  EXPECT_EQ(f.TreeOf("into/Program"), f.backedUp.at("prog"));
+  EXPECT_EQ(f.TreeOf("into/User"), f.backedUp.at("user"));
+  EXPECT_EQ(zip::test::ReadFile(f.Path("into/TheBat!.reg")), kGoodExport);
+  EXPECT_EQ(zip::test::FilesIn(f.Path("into")), (std::vector<std::string>{"Mail", "Program", "TheBat!.reg", "User"}))
+      << "nothing else beside the subfolders";
+  EXPECT_EQ(f.windows.mailClosed, 0) << "The Bat! is not closed";
+  EXPECT_TRUE(f.windows.imported.empty()) << "nothing is imported";
+  EXPECT_EQ(f.chooser.statusLine, L"Einen leeren Ordner w\u00e4hlen, in den das Backup wiederhergestellt wird");
+  // One question: the final message with the offer to open the folder; no MSG_1, no MSG_28.
+  EXPECT_TRUE(f.messages.shown.empty());
+  ASSERT_EQ(f.messages.asked.size(), 1u);
+  const std::wstring& done = f.messages.asked[0];
+  EXPECT_TRUE(Has(done, L"Das Backup wurde in " + f.W("into") + L" wiederhergestellt.")) << WideToUtf8(done);
+  EXPECT_TRUE(Has(done, L"Den Ordner im Explorer \u00f6ffnen?")) << WideToUtf8(done);
+  EXPECT_EQ(f.confirmation.opened, std::vector<std::wstring>{f.W("into")});
+}
+
+TEST(RestoreElsewhere, OnlyTheTickedPartsAndNoOpeningOnNo) {
+  ElsewhereScene f;
+  f.confirmation.answer = std::vector<RestorePart>{RestorePart::User};
+  f.messages.answers = {false};
+  f.RunInto({"into"});
+  EXPECT_EQ(f.TreeOf("into/User"), f.backedUp.at("user"));
+  EXPECT_FALSE(fs::exists(f.Path("into/Mail")));
+  EXPECT_FALSE(fs::exists(f.Path("into/Program")));
+  EXPECT_FALSE(fs::exists(f.Path("into/TheBat!.reg")));
+  EXPECT_TRUE(f.confirmation.opened.empty());
+}
+
+TEST(RestoreElsewhere, AFolderThatIsNotEmptyIsRefusedAndAskedAgain) {
+  ElsewhereScene f;
+  fs::create_directories(f.Path("full"));
+  brv::test::Put(f.Path("full/keep.txt"), "mine");
+  const RestoreReport report = f.RunInto({"full", "into"});
+  EXPECT_EQ(report.outcome, history::RunOutcome::Completed);
+  ASSERT_EQ(f.messages.shown.size(), 1u);
+  EXPECT_EQ(f.messages.shown[0], L"Der Ordner " + f.W("full") + L" ist nicht leer. Bitte einen leeren Ordner w\u00e4hlen.");
+  EXPECT_EQ(zip::test::FilesIn(f.Path("full")), std::vector<std::string>{"keep.txt"});
+  EXPECT_EQ(f.TreeOf("into/Mail"), f.backedUp.at("mail"));
+}
+
+TEST(RestoreElsewhere, CancelledOrRefusedChangesNothing) {
+  {
+    ElsewhereScene f;
+    const RestoreReport report = f.RunInto({std::nullopt});
+    EXPECT_FALSE(report.ran);
+    EXPECT_EQ(f.Snapshot(), f.before);
+    EXPECT_TRUE(f.messages.shown.empty() && f.messages.asked.empty());
+  }
+  {
+    // A folder inside the set would take the set's own archives apart.
+    ElsewhereScene f;
+    fs::create_directories(f.set / "inner");
+    const RestoreReport report = f.RunInto({"sets/14_12_2025#10_48_05/inner"});
+    EXPECT_EQ(report.outcome, history::RunOutcome::Failed);
+    EXPECT_EQ(f.Snapshot(), f.before);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_TRUE(Has(f.messages.shown[0], L"Solange ein Ziel abgelehnt wird")) << WideToUtf8(f.messages.shown[0]);
+    EXPECT_TRUE(zip::test::FilesIn(f.set / "inner").empty());
+  }
 }
 
 }  // namespace

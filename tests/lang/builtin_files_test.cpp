@@ -72,7 +72,9 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"HIST_CHECK", L"CHECK_STEP", L"CHECK_NO_SET", L"CHECK_GOOD", L"CHECK_DAMAGED",
                            L"CHECK_MEMBERS", L"CHECK_MORE", L"CHECK_UNREADABLE", L"CHECK_MISSING", L"CHECK_STILL",
                            L"CHECK_NOTHING", L"LIST_DAMAGED", L"PART_MAIL", L"PART_PROG", L"PART_USER", L"PART_REG",
-                           L"PARTS_LEFT_OUT", L"PARTS_TITLE", L"PARTS_HEADING", L"PARTS_OK", L"PARTS_CANCEL"});
+                           L"PARTS_LEFT_OUT", L"PARTS_TITLE", L"PARTS_HEADING", L"PARTS_OK", L"PARTS_CANCEL",
+                           L"PARTS_ELSEWHERE", L"ELSEWHERE_CHOOSE", L"ELSEWHERE_NOT_EMPTY", L"ELSEWHERE_DONE",
+                           L"ELSEWHERE_REG_FAILED", L"ELSEWHERE_OPEN"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

@@ -1,5 +1,7 @@
 #include "catalogue/win/restore_parts_dialog.hpp"
 
+#include <shellapi.h>
+
 #include <algorithm>
 
 #include "ui/layout_helpers.hpp"
@@ -18,6 +20,7 @@ inline constexpr MessageText kPartsTitle{L"PARTS_TITLE", L"Wiederherstellung"};
 inline constexpr MessageText kPartsHeading{L"PARTS_HEADING", L"Diese Teile wiederherstellen:"};
 inline constexpr MessageText kPartsOk{L"PARTS_OK", L"Wiederherstellen"};
 inline constexpr MessageText kPartsCancel{L"PARTS_CANCEL", L"Abbrechen"};
+inline constexpr MessageText kPartsElsewhere{L"PARTS_ELSEWHERE", L"In anderen Ordner \u2026"};
 
 // Sizes at 96 DPI.
 constexpr int kMargin = 16;
@@ -89,9 +92,17 @@ void EnableGoingOn(ui::Window* window) {
   bool any = false;
   for (const PartBox& box : kBoxes) any = any || (window->IsVisible(box.name) && window->Checked(box.name));
   ::EnableWindow(window->Handle(L"parts_ok"), any);
+  ::EnableWindow(window->Handle(L"parts_elsewhere"), any);
 }
 
-ui::WindowSpec DialogSpec(const CatalogueMessages& messages, bool& done, bool& accepted, ui::Window*& self) {
+// What the buttons set.
+struct Outcome {
+  bool done = false;
+  bool accepted = false;
+  bool elsewhere = false;
+};
+
+ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, ui::Window*& self) {
   ui::WindowSpec w;
   w.name = kPartsDialogName;
   w.className = L"Trestore_parts_form";
@@ -122,26 +133,32 @@ ui::WindowSpec DialogSpec(const CatalogueMessages& messages, bool& done, bool& a
     w.controls.push_back(tick);
   }
   ControlSpec ok = Push(L"parts_ok", ControlKind::Button, 0, 0, 130, 26, Message(messages, kPartsOk).c_str());
-  ok.onClick = [&done, &accepted, &self] {
-    if (::IsWindowEnabled(self->Handle(L"parts_ok"))) done = accepted = true;
+  ok.onClick = [&outcome, &self] {
+    if (::IsWindowEnabled(self->Handle(L"parts_ok"))) outcome.done = outcome.accepted = true;
   };
   w.controls.push_back(ok);
+  ControlSpec elsewhere = Push(L"parts_elsewhere", ControlKind::Button, kMargin, 0, 150, 26,
+                               Message(messages, kPartsElsewhere).c_str());
+  elsewhere.onClick = [&outcome, &self] {
+    if (::IsWindowEnabled(self->Handle(L"parts_elsewhere"))) outcome.done = outcome.accepted = outcome.elsewhere = true;
+  };
+  w.controls.push_back(elsewhere);
   ControlSpec cancel = Push(L"parts_cancel", ControlKind::Button, 0, 0, 110, 26,
                             Message(messages, kPartsCancel).c_str());
-  cancel.onClick = [&done] { done = true; };
+  cancel.onClick = [&outcome] { outcome.done = true; };
   w.controls.push_back(cancel);
   return w;
 }
 
 }  // namespace
 
-std::optional<std::vector<RestorePart>> RestorePartsDialog::ChooseParts(const std::wstring& text,
-                                                                        const std::vector<RestorePart>& offered) {
-  bool done = false, accepted = false;
+std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const std::wstring& text,
+                                                           const std::vector<RestorePart>& offered) {
+  Outcome outcome;
   ui::Window* self = nullptr;
-  ui::Window window(DialogSpec(messages_, done, accepted, self));
+  ui::Window window(DialogSpec(messages_, outcome, self));
   self = &window;
-  window.onClose = [&done] { done = true; };
+  window.onClose = [&outcome] { outcome.done = true; };
   window.Create(owner_);
 
   // The text decides the size: its widest line within bounds, every line shown whole.
@@ -169,6 +186,7 @@ std::optional<std::vector<RestorePart>> RestorePartsDialog::ChooseParts(const st
   const int dialogWidth = width + 2 * kMargin;
   window.MoveControl(L"parts_cancel", dialogWidth - kMargin - 110, y, 110, 26);
   window.MoveControl(L"parts_ok", dialogWidth - kMargin - 110 - 8 - 130, y, 130, 26);
+  window.MoveControl(L"parts_elsewhere", kMargin, y, 150, 26);
   const int dialogHeight = y + 26 + kMargin;
 
   // Centred on the owner, in device pixels.
@@ -185,7 +203,7 @@ std::optional<std::vector<RestorePart>> RestorePartsDialog::ChooseParts(const st
   ::SetFocus(window.Handle(L"parts_ok"));
   MSG msg;
   bool quit = false;
-  while (!done) {
+  while (!outcome.done) {
     const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got <= 0) {
       quit = got == 0;
@@ -193,23 +211,28 @@ std::optional<std::vector<RestorePart>> RestorePartsDialog::ChooseParts(const st
     }
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN) &&
         (msg.hwnd == window.hwnd() || ::IsChild(window.hwnd(), msg.hwnd))) {
-      accepted = msg.wParam == VK_RETURN && ::IsWindowEnabled(window.Handle(L"parts_ok"));
-      done = accepted || msg.wParam == VK_ESCAPE;
+      outcome.accepted = msg.wParam == VK_RETURN && ::IsWindowEnabled(window.Handle(L"parts_ok"));
+      outcome.done = outcome.accepted || msg.wParam == VK_ESCAPE;
       continue;
     }
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
-  std::vector<RestorePart> chosen;
+  PartsChoice chosen;
+  chosen.elsewhere = outcome.elsewhere;
   for (const PartBox& box : kBoxes)
     if (std::find(offered.begin(), offered.end(), box.part) != offered.end() && window.Checked(box.name))
-      chosen.push_back(box.part);
+      chosen.parts.push_back(box.part);
   // The owner comes back before the dialog goes, so it gets the activation.
   ::EnableWindow(owner_, TRUE);
   ::ShowWindow(window.hwnd(), SW_HIDE);
   if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));
-  if (!accepted) return std::nullopt;
+  if (!outcome.accepted) return std::nullopt;
   return chosen;
+}
+
+void RestorePartsDialog::OpenFolder(const std::wstring& folder) {
+  ::ShellExecuteW(owner_, L"explore", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace brv::catalogue

@@ -239,6 +239,16 @@ MESSAGES = [
     ("PARTS_HEADING", "Diese Teile wiederherstellen:", "Restore these parts:"),
     ("PARTS_OK", "Wiederherstellen", "Restore"),
     ("PARTS_CANCEL", "Abbrechen", "Cancel"),
+    ("PARTS_ELSEWHERE", "In anderen Ordner …", "Into another folder …"),
+    ("ELSEWHERE_CHOOSE", "Einen leeren Ordner wählen, in den das Backup wiederhergestellt wird",
+     "Choose an empty folder to restore the backup into"),
+    ("ELSEWHERE_NOT_EMPTY", "Der Ordner %s ist nicht leer. Bitte einen leeren Ordner wählen.",
+     "The folder %s is not empty. Please choose an empty folder."),
+    ("ELSEWHERE_DONE", "Das Backup wurde in %s wiederhergestellt. Die Installation von The Bat! und die Registry sind "
+     "unverändert.", "The backup has been restored into %s. The Bat!'s installation and the registry are unchanged."),
+    ("ELSEWHERE_REG_FAILED", "Die Registrydaten ließen sich nicht nach %s kopieren.",
+     "The registry data could not be copied to %s."),
+    ("ELSEWHERE_OPEN", "Den Ordner im Explorer öffnen?", "Open the folder in Explorer?"),
 ]
 
 
