@@ -1,6 +1,6 @@
 #pragma once
 // The backup list panel's commands put together for the real windows: filling the list,
-// restore, delete and search over the system's adapters.
+// restore, check, delete and search over the system's adapters.
 #include <functional>
 #include <memory>
 
