@@ -13,6 +13,8 @@ function(brv_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE BRV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(CMAKE_CROSSCOMPILING)
+    # GCC 12 misreads the short wide-string copies inlined from mingw's wchar.h as out of bounds.
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overread)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
     brv_wine_test(${name})

@@ -45,6 +45,15 @@ brv_wine_stop() {
   [ -d "$WINEPREFIX" ] && wineserver -k >/dev/null 2>&1 || true
 }
 
+# Stops the wineserver of every prefix given (those that exist), whatever this shell's WINEPREFIX.
+brv_wine_stop_prefixes() {
+  local prefix
+  for prefix in "$@"; do
+    [ -d "$prefix" ] && WINEPREFIX="${prefix%/}" wineserver -k >/dev/null 2>&1
+  done
+  return 0
+}
+
 # Starts Xvfb on a free display number and exports DISPLAY; brv_xvfb_stop ends it by its id.
 # The range is wide: several checkouts may run their GUI suites side by side on one machine.
 brv_xvfb_start() {

@@ -7,9 +7,7 @@ set -uo pipefail
 template="$1"; tests="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 if [ -d "$tests" ]; then
-  for prefix in "$tests"/*/; do
-    [ -d "$prefix" ] && WINEPREFIX="${prefix%/}" wineserver -k >/dev/null 2>&1
-  done
+  brv_wine_stop_prefixes "$tests"/*/
   rm -rf "$tests"
 fi
 mkdir -p "$tests"

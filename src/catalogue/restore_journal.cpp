@@ -2,6 +2,9 @@
 
 #include <cwctype>
 #include <filesystem>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
 #include "catalogue/restore_plan.hpp"
@@ -58,6 +61,29 @@ bool IsStagingOf(const std::wstring& staging, const std::wstring& target) {
   return false;
 }
 
+std::wstring Quoted(const std::wstring& value) { return L"\"" + value + L"\""; }
+
+// A section's values by key, looked up without regard to letter case as the profile functions
+// do; the first of two equal keys counts.
+class SectionValues {
+ public:
+  explicit SectionValues(std::vector<std::pair<std::wstring, std::wstring>> entries) {
+    for (auto& [key, value] : entries) values_.emplace(Folded(key), std::move(value));
+  }
+  std::optional<std::wstring> Get(const std::wstring& key) const {
+    const auto found = values_.find(Folded(key));
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  static std::wstring Folded(std::wstring key) {
+    for (wchar_t& c : key) c = static_cast<wchar_t>(std::towlower(c));
+    return key;
+  }
+  std::unordered_map<std::wstring, std::wstring> values_;
+};
+
 bool IsSound(const JournalStep& step) {
   if (!IsAbsoluteFolder(step.target) || !IsStagingOf(step.staging, step.target)) return false;
   if (!step.previous.empty() && !IsNamedAfter(step.previous, step.target, kPreviousSuffix)) return false;
@@ -74,23 +100,25 @@ std::string FormatJournal(const RestoreJournal& journal) {
   document.Set(kMain, L"Steps", std::to_wstring(journal.steps.size()));
   for (size_t i = 0; i < journal.steps.size(); ++i) {
     const JournalStep& step = journal.steps[i];
-    const std::wstring section = StepSection(i);
-    document.Set(section, L"Target", step.target);
-    document.Set(section, L"Staging", step.staging);
-    document.Set(section, L"Previous", step.previous);
-    document.Set(section, L"Replaces", step.replaces ? L"1" : L"0");
-    document.Set(section, L"Existed", step.targetExisted ? L"1" : L"0");
-    document.Set(section, L"Prepared", step.prepared ? L"1" : L"0");
-    document.Set(section, L"Moves", std::to_wstring(step.moves.size()));
-    for (size_t m = 0; m < step.moves.size(); ++m) document.Set(section, L"Move" + std::to_wstring(m + 1), step.moves[m]);
+    // A merge can move tens of thousands of names: the section is written in one pass, and every
+    // name in quotes, so that one with blanks or quotes at its ends reads back as it is.
+    std::vector<std::pair<std::wstring, std::wstring>> entries = {
+        {L"Target", Quoted(step.target)},
+        {L"Staging", Quoted(step.staging)},
+        {L"Previous", Quoted(step.previous)},
+        {L"Replaces", step.replaces ? L"1" : L"0"},
+        {L"Existed", step.targetExisted ? L"1" : L"0"},
+        {L"Prepared", step.prepared ? L"1" : L"0"},
+        {L"Moves", std::to_wstring(step.moves.size())}};
+    for (size_t m = 0; m < step.moves.size(); ++m) entries.emplace_back(L"Move" + std::to_wstring(m + 1), Quoted(step.moves[m]));
+    document.AppendSection(StepSection(i), entries);
   }
   return document.Serialize();
 }
 
 std::optional<RestoreJournal> ParseJournal(const std::string& bytes) {
   const IniDocument document = IniDocument::Parse(bytes);
-  auto count = [&](const std::wstring& section, const wchar_t* key) -> std::optional<size_t> {
-    const std::optional<std::wstring> text = document.Value(section, key);
+  auto number = [](const std::optional<std::wstring>& text) -> std::optional<size_t> {
     if (!text || text->empty() || text->size() > 6) return std::nullopt;
     for (wchar_t c : *text)
       if (!std::iswdigit(c)) return std::nullopt;
@@ -100,21 +128,22 @@ std::optional<RestoreJournal> ParseJournal(const std::string& bytes) {
   const std::optional<std::wstring> phase = document.Value(kMain, L"Phase");
   if (!phase || (*phase != L"swapping" && *phase != L"unpacking")) return std::nullopt;
   journal.phase = *phase == L"swapping" ? RestoreJournal::Phase::Swapping : RestoreJournal::Phase::Unpacking;
-  const std::optional<size_t> steps = count(kMain, L"Steps");
+  const std::optional<size_t> steps = number(document.Value(kMain, L"Steps"));
   if (!steps || *steps == 0 || *steps > 3) return std::nullopt;
   for (size_t i = 0; i < *steps; ++i) {
-    const std::wstring section = StepSection(i);
+    const SectionValues values(document.Entries(StepSection(i)));
     JournalStep step;
-    step.target = document.Value(section, L"Target").value_or(L"");
-    step.staging = document.Value(section, L"Staging").value_or(L"");
-    step.previous = document.Value(section, L"Previous").value_or(L"");
-    step.replaces = document.Value(section, L"Replaces").value_or(L"") != L"0";
-    step.targetExisted = document.Value(section, L"Existed").value_or(L"") == L"1";
-    step.prepared = document.Value(section, L"Prepared").value_or(L"") == L"1";
-    const std::optional<size_t> moves = count(section, L"Moves");
+    step.target = values.Get(L"Target").value_or(L"");
+    step.staging = values.Get(L"Staging").value_or(L"");
+    step.previous = values.Get(L"Previous").value_or(L"");
+    step.replaces = values.Get(L"Replaces").value_or(L"") != L"0";
+    step.targetExisted = values.Get(L"Existed").value_or(L"") == L"1";
+    step.prepared = values.Get(L"Prepared").value_or(L"") == L"1";
+    const std::optional<size_t> moves = number(values.Get(L"Moves"));
     if (!moves) return std::nullopt;
+    step.moves.reserve(*moves);
     for (size_t m = 0; m < *moves; ++m) {
-      const std::optional<std::wstring> move = document.Value(section, L"Move" + std::to_wstring(m + 1));
+      const std::optional<std::wstring> move = values.Get(L"Move" + std::to_wstring(m + 1));
       if (!move) return std::nullopt;
       step.moves.push_back(*move);
     }

@@ -239,6 +239,19 @@ std::optional<std::wstring> IniDocument::Value(std::wstring_view section, std::w
   return dialect_ == IniDialect::languageFile ? std::wstring(value) : Unquote(value);
 }
 
+std::vector<std::pair<std::wstring, std::wstring>> IniDocument::Entries(std::wstring_view section) const {
+  std::vector<std::pair<std::wstring, std::wstring>> entries;
+  auto range = FindSection(section);
+  if (!range) return entries;
+  for (size_t i = range->header + 1; i < range->end; ++i) {
+    ParsedLine p = ParseLine(lines_[i].text, dialect_);
+    if (p.kind != ParsedLine::Kind::entry || p.name.empty() || p.name.front() == L';') continue;
+    entries.emplace_back(std::wstring(p.name),
+                         dialect_ == IniDialect::languageFile ? std::wstring(p.value) : Unquote(p.value));
+  }
+  return entries;
+}
+
 std::vector<std::wstring> IniDocument::Keys(std::wstring_view section) const {
   std::vector<std::wstring> keys;
   auto range = FindSection(section);
@@ -300,6 +313,16 @@ bool IniDocument::Set(std::wstring_view section, std::wstring_view key, std::wst
     AppendLine(last + 1, std::wstring(key) + L"=" + std::wstring(value));
   }
   return true;
+}
+
+void IniDocument::AppendSection(std::wstring_view section,
+                                const std::vector<std::pair<std::wstring, std::wstring>>& entries) {
+  section = Trim(section);
+  Represent(section);
+  for (const auto& [key, value] : entries) Represent(key + value);
+  AppendLine(lines_.size(), L"[" + std::wstring(section) + L"]");
+  lines_.reserve(lines_.size() + entries.size());
+  for (const auto& [key, value] : entries) AppendLine(lines_.size(), std::wstring(Trim(key)) + L"=" + value);
 }
 
 bool IniDocument::Remove(std::wstring_view section, std::wstring_view key) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brv {
@@ -40,10 +41,16 @@ class IniDocument {
   };
   // Every section in file order, also one whose name came before, each with its own lines.
   std::vector<Section> Sections() const;
+  // The keys and values of the first such section in file order, values as Value() gives them,
+  // in one pass: for sections of many keys, where a Value() per key would be quadratic.
+  std::vector<std::pair<std::wstring, std::wstring>> Entries(std::wstring_view section) const;
 
   // Replaces the key's line, or appends it to its section, or appends the section.
   // Returns whether the text changed.
   bool Set(std::wstring_view section, std::wstring_view key, std::wstring_view value);
+  // Appends a new section with these keys and values, in one pass. Values are written as given:
+  // one that must keep blanks at its ends, or enclosing quotes, is quoted by the caller.
+  void AppendSection(std::wstring_view section, const std::vector<std::pair<std::wstring, std::wstring>>& entries);
   // Removes the key's line; returns whether there was one.
   bool Remove(std::wstring_view section, std::wstring_view key);
 

@@ -208,7 +208,7 @@ TEST(RestoreJournalText, ReadsBackWhatItWrote) {
   journal.phase = RestoreJournal::Phase::Swapping;
   JournalStep replaced{L"C:\\Mail", L"C:\\Mail.brv-restore", L"C:\\Mail.brv-previous-2", true, true, true, {}};
   JournalStep merged{L"D:\\Pl\u00fcgin", L"D:\\Pl\u00fcgin.brv-restore-1", L"D:\\Pl\u00fcgin.brv-previous", false, true,
-                     true, {L"a.ini", L"sub\\b.dat"}};
+                     true, {L"a.ini", L"sub\\b.dat", L" leading blank.txt", L"'quoted'", L"sub\\trailing. "}};
   JournalStep inner{L"C:\\Prog\\lang", L"C:\\Prog.brv-restore-1", L"", true, false, false, {}};
   journal.steps = {replaced, merged, inner};
   const std::optional<RestoreJournal> read = ParseJournal(FormatJournal(journal));
@@ -224,6 +224,18 @@ TEST(RestoreJournalText, ReadsBackWhatItWrote) {
     EXPECT_EQ(read->steps[i].prepared, journal.steps[i].prepared);
     EXPECT_EQ(read->steps[i].moves, journal.steps[i].moves);
   }
+}
+
+// A merge of a large user folder: every name comes back, in order, from a journal of that size.
+TEST(RestoreJournalText, ReadsBackAMergeOfManyNames) {
+  RestoreJournal journal;
+  JournalStep merged{L"D:\\Plugin", L"D:\\Plugin.brv-restore", L"D:\\Plugin.brv-previous", false, true, true, {}};
+  for (int i = 0; i < 100000; ++i) merged.moves.push_back(L"folder" + std::to_wstring(i % 97) + L"\\file" + std::to_wstring(i));
+  journal.steps = {merged};
+  const std::optional<RestoreJournal> read = ParseJournal(FormatJournal(journal));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->steps.size(), 1u);
+  EXPECT_EQ(read->steps[0].moves, merged.moves);
 }
 
 // A journal is read by the elevated program at every start; one that someone else wrote must

@@ -269,6 +269,9 @@ TEST_F(RestoreSafety, AFailedImportIsReportedWithItsReason) {
   }
 }
 
+// How deep a folder given as "a/b/c" lies below the scene's root.
+size_t Depth(const std::string& folder) { return static_cast<size_t>(std::count(folder.begin(), folder.end(), '/')); }
+
 // Folders nested in each other come back whole whichever holds which: the outer one first,
 // the inner one staged outside it. Each archive holds only its own folder, as a backup packs
 // them, so an inner folder that the outer one's swap carried off would be missing.
@@ -301,20 +304,25 @@ TEST_F(RestoreSafety, NestedTargetsRestoreInEveryCombination) {
     f.MakeTree(c.user, {{"plugin.ini", "changed"}});
     // What they must hold afterwards: each archive's content in its place, outer ones first.
     std::vector<std::pair<size_t, std::pair<std::string, std::string>>> order = {
-        {std::count(c.mail.begin(), c.mail.end(), '/'), {"packed/mail", c.mail}},
-        {std::count(c.prog.begin(), c.prog.end(), '/'), {"packed/prog", c.prog}},
-        {std::count(c.user.begin(), c.user.end(), '/'), {"packed/user", c.user}}};
+        {Depth(c.mail), {"packed/mail", c.mail}},
+        {Depth(c.prog), {"packed/prog", c.prog}},
+        {Depth(c.user), {"packed/user", c.user}}};
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, move] : order)
-      for (const auto& [name, digest] : f.TreeOf(move.first))
+    for (const auto& [depth, move] : order) {
+      for (const auto& [name, digest] : f.TreeOf(move.first)) {
         if (name.back() != '/')
           f.MakeTree("expected/" + move.second, {{name, brv::test::Get(f.Path(move.first + "/" + name))}});
+      }
+    }
 
     f.RunRestore(set);
 
     EXPECT_EQ(f.messages.shown.back(), L"Backup wiederhergestellt.") << WideToUtf8(f.messages.shown.back());
-    for (const char* top : {"mail", "prog", "user"})
-      if (fs::exists(f.Path("expected") / top)) EXPECT_EQ(f.TreeOf(top), f.TreeOf(std::string("expected/") + top)) << top;
+    for (const char* top : {"mail", "prog", "user"}) {
+      if (fs::exists(f.Path("expected") / top)) {
+        EXPECT_EQ(f.TreeOf(top), f.TreeOf(std::string("expected/") + top)) << top;
+      }
+    }
     for (const auto& entry : fs::recursive_directory_iterator(f.root_))
       EXPECT_EQ(entry.path().filename().wstring().find(L".brv-"), std::wstring::npos) << entry.path();
   }
