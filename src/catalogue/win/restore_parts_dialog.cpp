@@ -211,8 +211,15 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const std::wstring& t
     }
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN) &&
         (msg.hwnd == window.hwnd() || ::IsChild(window.hwnd(), msg.hwnd))) {
-      outcome.accepted = msg.wParam == VK_RETURN && ::IsWindowEnabled(window.Handle(L"parts_ok"));
-      outcome.done = outcome.accepted || msg.wParam == VK_ESCAPE;
+      // Escape stops; Enter presses the focused button, or the one to go on.
+      if (msg.wParam == VK_ESCAPE) {
+        outcome.done = true;
+      } else {
+        HWND pressed = window.Handle(L"parts_ok");
+        for (const wchar_t* button : {L"parts_elsewhere", L"parts_cancel"})
+          if (msg.hwnd == window.Handle(button)) pressed = msg.hwnd;
+        ::SendMessageW(pressed, BM_CLICK, 0, 0);
+      }
       continue;
     }
     ::TranslateMessage(&msg);
