@@ -2,12 +2,14 @@
 # so that nothing relies on packages installed by hand.
 brv_packages=(
   cmake make g++ zlib1g-dev googletest ccache    # native core, tests and tools
-  g++-mingw-w64-x86-64 libz-mingw-w64-dev        # the Windows cross build
+  g++-mingw-w64-x86-64 bzip2 xz-utils            # the Windows cross build (zlib from its sources)
   wine wine64 xvfb x11-apps xdotool imagemagick  # running and looking at the program
   zip unzip p7zip-full python3                   # reference tools the archive tests compare with
   pigz time                                      # bench/run's reference and its measuring
   clang libclang-rt-14-dev                       # the archive reader's fuzzer
 )
+
+brv_deps_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 brv_install_deps() {
   local missing=()
@@ -22,4 +24,29 @@ brv_install_deps() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   fi
+  brv_fetch_zlib_source
+}
+
+# zlib's sources, from the Debian source package of the zlib that the native build links, for the
+# Windows build to compile (cmake/ZlibFromSource.cmake says why). apt checks every file it
+# fetches against the archive's signed index. Unpacked once into build/deps/zlib.
+brv_fetch_zlib_source() {
+  local dest="$brv_deps_root/build/deps/zlib"
+  [ -f "$dest/.brv-ready" ] && return 0
+  local source version origin
+  read -r source version < <(dpkg-query -W -f='${source:Package} ${source:Version}\n' zlib1g-dev) || return 1
+  # The mirror and suite the installed package came from, as a deb-src line for apt alone.
+  origin="$(apt-cache policy zlib1g-dev | awk -v v="$version" '
+      NF == 3 && $1 == "***" { mine = ($2 == v) } NF == 2 { mine = ($1 == v) }
+      mine && $2 ~ /^https?:/ && / Packages$/ { split($3, s, "/"); print $2, s[1], s[2]; exit }')"
+  [ -n "$origin" ] || { echo "cannot tell where zlib1g-dev $version came from" >&2; return 1; }
+  local work="$dest.tmp"
+  rm -rf "$work" && mkdir -p "$work/lists/partial" "$work/fetched" "$work/src" || return 1
+  echo "deb-src $origin" > "$work/sources.list"
+  local apt=(-o Dir::Etc::sourcelist="$work/sources.list" -o Dir::Etc::sourceparts=- -o Dir::State::Lists="$work/lists")
+  apt-get "${apt[@]}" -qq update >/dev/null || { echo "cannot read the source index of $origin" >&2; return 1; }
+  (cd "$work/fetched" && apt-get "${apt[@]}" -qq source --download-only "$source=$version" >/dev/null 2>&1) ||
+    { echo "cannot fetch Debian's source package $source $version" >&2; return 1; }
+  tar -xf "$work"/fetched/*.orig.tar.* -C "$work/src" --strip-components=1 || return 1
+  rm -rf "$dest" && mv "$work/src" "$dest" && rm -rf "$work" && touch "$dest/.brv-ready"
 }

@@ -65,10 +65,18 @@ bool BackupCommand::bck_saveClick() {
   s_.dialog.SetStatusLine(
       s_.messages.Text(L"MSG_16", L"Verzeichnis w\u00e4hlen in dem das Backup gespeichert werden soll!"));
   const std::wstring& standardFolder = s_.state.AutoDir;
+  const bool standardFolderThere = !standardFolder.empty() && s_.files.FolderExists(standardFolder);
   bool catalogued = false;
-  if (!standardFolder.empty() && s_.files.FolderExists(standardFolder) && s_.state.bUseStdDir) {
+  // An unattended run always writes into the standard folder: the folder dialog holds what
+  // its last use left, a set or the mail folder, and nobody is there to choose.
+  if (standardFolderThere && (s_.state.bUseStdDir || s_.state.bAutoBackup)) {
     s_.dialog.SetFolder(standardFolder);
     catalogued = RunBackup();
+  } else if (s_.state.bAutoBackup) {
+    report_.outcome = history::RunOutcome::Skipped;
+    report_.reason = FillIn(s_.messages.Text(L"HIST_NO_STD_DIR", L"Das Backup wurde nicht gestartet: Der "
+                                                                 L"Standard-Backup-Ordner %1 ist nicht vorhanden."),
+                            {WithoutTrailingBackslash(standardFolder)});
   } else if (s_.dialog.Execute()) {
     catalogued = RunBackup();
   } else {
@@ -102,10 +110,13 @@ bool BackupCommand::RunBackup() {
       report_.outcome = history::RunOutcome::Cancelled;
       EndCancelled();
     } else if (outcome == Outcome::Completed) {
-      RecordSetInCatalogue(*s_.state.SettingsIni, setName, s_.state.BackupDir);
-      catalogued = true;
+      // Every archive tested fine: the set is kept whatever becomes of its catalogue entry.
       report_.outcome = history::RunOutcome::Completed;
+      setFolderMade_ = false;
+      const std::optional<std::wstring> notRecorded = RecordSet(setName);
+      catalogued = !notRecorded;
       if (s_.state.bCloseAfterBackup) s_.windows.CloseMainWindow();
+      if (notRecorded) Tell(*notRecorded);
       ShowLeftOut();
       ShowCompletionNotice(s_.version, s_.notifier, s_.messages, s_.state.bNoStatusMsg);
     }
@@ -117,6 +128,20 @@ bool BackupCommand::RunBackup() {
   }
   s_.taskbar.SetProgress(0, 100);
   return catalogued;
+}
+
+std::optional<std::wstring> BackupCommand::RecordSet(const std::wstring& setName) {
+  try {
+    RecordSetInCatalogue(*s_.state.SettingsIni, setName, s_.state.BackupDir);
+    return std::nullopt;
+  } catch (...) {
+    return FillIn(s_.messages.Text(L"BCK_NOT_RECORDED",
+                                   L"Das Backup %1 ist vollst\u00e4ndig und gepr\u00fcft, lie\u00df sich aber nicht in "
+                                   L"die Liste eintragen:\r\n%2\r\n\r\nSobald die Einstellungsdatei wieder "
+                                   L"beschreibbar ist, l\u00e4sst es sich unter \"Backups verwalten\" mit \"Suchen\" "
+                                   L"(Fehlende Backups in die Liste einf\u00fcgen) aufnehmen."),
+                  {WithoutTrailingBackslash(s_.state.BackupDir), CurrentErrorMessage()});
+  }
 }
 
 std::wstring BackupCommand::TakeSetName() {

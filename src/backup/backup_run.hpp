@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 // The backup command: the button handler that decides where the set goes, and the run that
@@ -59,6 +60,8 @@ class BackupCommand {
   bool RefuseSetInsideSource();
   void ShowLeftOut();
   void RecyclePartialSet();
+  // Writes the catalogue entry; what to tell the user when the settings file refused it.
+  std::optional<std::wstring> RecordSet(const std::wstring& setName);
   std::wstring TakeSetName();
   void EndCancelled();
   // Shows the message and keeps it as the run's reason.

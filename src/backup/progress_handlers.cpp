@@ -29,9 +29,14 @@ ProgressHandlers::ProgressHandlers(ProgressView& view, TaskbarProgress& taskbar,
 
 void ProgressHandlers::ArchiverFileProgress(const std::wstring& FileName, double Progress, bool& Cancel) {
   view_.SetFilePosition(BarPosition(Progress));
-  const std::wstring shortName = mailclient::ShortenPath(
-      FileName, [this](std::wstring_view text) { return view_.FileLabelTextWidth(text); }, kFileLabelMaxWidth);
-  view_.SetFileLabel(shortName, FileName);
+  // A large file reports every block under the same name: its label is already up, and
+  // measuring and repainting it again would take the thread that reads the file.
+  if (FileName != labelledFile_) {
+    const std::wstring shortName = mailclient::ShortenPath(
+        FileName, [this](std::wstring_view text) { return view_.FileLabelTextWidth(text); }, kFileLabelMaxWidth);
+    view_.SetFileLabel(shortName, FileName);
+    labelledFile_ = FileName;
+  }
   Cancel = view_.CancelRequested();
   view_.ProcessPendingMessages();
 }

@@ -2,6 +2,7 @@
 // The main window's handlers of the archive component's four events: the progress window in
 // place of the main window, the two bars, taskbar progress, and the end of an operation when
 // the disk is full or a file fails.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,7 @@ class ProgressHandlers {
   ProgressView& view_;
   TaskbarProgress& taskbar_;
   const bool& autoBackup_;
+  std::optional<std::wstring> labelledFile_;  // the full name the file label shows now
 };
 
 }  // namespace brv::backup

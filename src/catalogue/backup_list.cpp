@@ -1,6 +1,7 @@
 #include "catalogue/backup_list.hpp"
 
 #include "catalogue/backup_name.hpp"
+#include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
 
 namespace brv::catalogue {
@@ -12,11 +13,16 @@ std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, 
       case SetState::Vanished:
         store.Remove(setName);
         break;
+      case SetState::Unavailable:
+        // Kept and shown: backup disks are unplugged on purpose.
+        rows.push_back({BackupCaption(SplitBackupName(setName, false)), 0, folder, setName, true});
+        break;
       case SetState::Damaged:
       case SetState::Incomplete:
         // A set that a killed run left half-written cannot be restored either.
-        if (messages.Ask(FormatMessage(messages.Text(kDamagedSetId, kDamagedSetText), {setName}))) {
-          if (IsDeletableSetFolder(folder, setName)) disk.DeleteFolder(WithoutTrailingBackslash(folder));
+        if (messages.Ask(FormatMessage(messages.Text(kDamagedSetId, kDamagedSetText), {setName}) + L"\r\n" +
+                         FolderLine(disk, messages, folder))) {
+          DeleteSetFolder(disk, messages, folder, setName);
           store.Remove(setName);
         }
         break;

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the backup list, read from the catalogue. Entries whose folder has vanished are
-// dropped; damaged and half-written sets are offered for deletion.
+// dropped, sets on a drive or share that cannot be reached are kept as unavailable rows, and
+// damaged and half-written sets are offered for deletion.
 #include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
@@ -9,6 +10,9 @@ namespace brv::catalogue {
 
 inline constexpr wchar_t kDamagedSetId[] = L"MSG_26";
 inline constexpr wchar_t kDamagedSetText[] = L"Das Backup \"%s\" ist Fehlerhaft - soll es gel\u00f6scht werden?";
+// Shown in the size column of a set whose drive or share cannot be reached.
+inline constexpr wchar_t kUnavailableWordId[] = L"LIST_UNAVAILABLE";
+inline constexpr wchar_t kUnavailableWordText[] = L"offline";
 
 // read_data: every complete set in catalogue order. The catalogue is read once; the entries it
 // drops on the way do not disturb the loop. Each set's folder tree is walked once for its size.

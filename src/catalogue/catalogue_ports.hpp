@@ -39,6 +39,8 @@ class CatalogueDisk : public FolderLister {
   // Deletes for good; the folder is given without a trailing backslash. Failures are not
   // reported: the shell shows its own.
   virtual void DeleteFolder(const std::wstring& folder) = 0;
+  // Whether the drive or share `volumeRoot` (as VolumeRoot gives it) is there and answers.
+  virtual bool VolumeReachable(const std::wstring& volumeRoot) { return FolderExists(volumeRoot); }
 };
 
 // Message boxes and the message lookup of the current language.
@@ -73,6 +75,7 @@ struct ListRow {
   std::uint64_t sizeKiB = 0;
   std::wstring folder;   // as stored in the catalogue, or as the search's dialog returned it
   std::wstring setName;  // the catalogue key
+  bool unavailable = false;  // its drive or share cannot be reached: shown greyed, without a size
 };
 
 // Fills "%s" placeholders in order; a text with fewer placeholders ignores the rest.

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "catalogue/backup_name.hpp"
+#include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
 
 namespace brv::catalogue {
 
 bool DeleteSet(const ListRow& row, CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages) {
-  if (!messages.Ask(messages.Text(kDeleteQuestionId, kDeleteQuestionText))) return false;
-  if (IsDeletableSetFolder(row.folder, row.setName)) disk.DeleteFolder(WithoutTrailingBackslash(row.folder));
+  if (RefuseUnavailableSet(disk, messages, row)) return false;
+  if (!messages.Ask(messages.Text(kDeleteQuestionId, kDeleteQuestionText) + L"\r\n" +
+                    FolderLine(disk, messages, row.folder)))
+    return false;
+  DeleteSetFolder(disk, messages, row.folder, row.setName);
   store.Remove(row.setName);
   return true;
 }

@@ -17,8 +17,10 @@ inline constexpr wchar_t kIncompleteSetId[] = L"SEARCH_1";
 inline constexpr wchar_t kIncompleteSetText[] =
     L"Das Backup \"%s\" ist unvollst\u00e4ndig und wird nicht in die Liste aufgenommen.";
 
-// del_backup_button: after MSG_22, deletes the set's folder for good and its catalogue entry.
-// True when the list must be read anew.
+// del_backup_button: after MSG_22, which names the folder and its size, deletes the set's
+// folder for good, if it holds nothing but a set, and its catalogue entry. A set whose drive or
+// share cannot be reached is left alone, and the user is told why. True when the list must be
+// read anew.
 bool DeleteSet(const ListRow& row, CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages);
 
 // search_backup: asks for a set folder until one holds a description or the user cancels, and

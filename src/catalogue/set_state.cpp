@@ -4,8 +4,33 @@
 
 namespace brv::catalogue {
 
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+}  // namespace
+
+std::wstring VolumeRoot(const std::wstring& path) {
+  if (path.size() >= 2 && std::iswalpha(path[0]) && path[1] == L':') {
+    if (path.size() > 2 && !IsSeparator(path[2])) return {};  // "D:folder" depends on D:'s current folder
+    return path.substr(0, 2) + L'\\';
+  }
+  if (path.size() < 2 || !IsSeparator(path[0]) || !IsSeparator(path[1])) return {};
+  // \\server\share\...: the server and the share, both named.
+  const size_t server = path.find_first_of(L"\\/", 2);
+  if (server == std::wstring::npos || server == 2) return {};
+  const size_t share = path.find_first_of(L"\\/", server + 1);
+  const std::wstring root = path.substr(0, share);
+  if (root.size() == server + 1) return {};
+  return root + L'\\';
+}
+
 SetState InspectSet(CatalogueDisk& disk, const std::wstring& folder) {
-  if (!disk.FolderExists(folder)) return SetState::Vanished;
+  if (!disk.FolderExists(folder)) {
+    // An unplugged backup disk or a sleeping share says nothing about the sets on it.
+    const std::wstring root = VolumeRoot(folder);
+    return !root.empty() && !disk.VolumeReachable(root) ? SetState::Unavailable : SetState::Vanished;
+  }
   const std::wstring description = WithTrailingBackslash(folder) + kInfoFileName;
   if (!disk.FileExists(description)) return SetState::Damaged;
   if (!disk.DescriptionValue(description, kRegistryKey)) return SetState::Incomplete;

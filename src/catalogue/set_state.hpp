@@ -7,11 +7,16 @@
 namespace brv::catalogue {
 
 enum class SetState {
-  Vanished,    // no such folder
-  Damaged,     // no description file
-  Incomplete,  // a description without the key that a run writes at its very end
+  Vanished,     // no such folder, though its drive or share is there
+  Unavailable,  // its drive or share is absent or cannot be reached: the set may well be there
+  Damaged,      // no description file
+  Incomplete,   // a description without the key that a run writes at its very end
   Complete,
 };
+
+// The drive ("D:\") or share ("\\server\share\") that a path lies on, with its trailing
+// backslash; empty for a path without one (a relative path, a hand-edited "error").
+std::wstring VolumeRoot(const std::wstring& path);
 
 // `folder` may lack its trailing backslash (a hand-edited catalogue, a folder dialog's answer).
 SetState InspectSet(CatalogueDisk& disk, const std::wstring& folder);

@@ -28,6 +28,10 @@ std::string NewerHalf(const std::string& content) {
 }
 
 std::optional<RunEntry> RunHistory::Last() const {
+  return LastMatching([](const RunEntry&) { return true; });
+}
+
+std::optional<RunEntry> RunHistory::LastMatching(const std::function<bool(const RunEntry&)>& wanted) const {
   const FileReadResult read = files_.Read(path_);
   if (read.status != FileReadResult::Status::ok) return std::nullopt;
   const std::string& text = read.bytes;
@@ -36,7 +40,8 @@ std::optional<RunEntry> RunHistory::Last() const {
     const size_t lineEnd = end;
     const size_t newline = end >= 2 ? text.rfind('\n', end - 2) : std::string::npos;
     const size_t begin = newline == std::string::npos ? 0 : newline + 1;
-    if (auto entry = ParseRunLine(std::string_view(text).substr(begin, lineEnd - begin))) return entry;
+    if (auto entry = ParseRunLine(std::string_view(text).substr(begin, lineEnd - begin)); entry && wanted(*entry))
+      return entry;
     end = begin;
   }
   return std::nullopt;

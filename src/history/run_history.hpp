@@ -2,6 +2,7 @@
 // The run history file: one line per backup and restore, added at the end. It is a record for
 // the user, never a reason for a run to fail: writing it reports, it does not throw.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ class RunHistory {
   bool Append(const RunEntry& entry) noexcept;
   // The latest well-formed entry of the file, if any.
   std::optional<RunEntry> Last() const;
+  // The latest well-formed entry that `wanted` accepts, if any.
+  std::optional<RunEntry> LastMatching(const std::function<bool(const RunEntry&)>& wanted) const;
   const std::wstring& Path() const { return path_; }
 
  private:

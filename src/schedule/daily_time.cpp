@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ini/ini_values.hpp"
+
 namespace brv::schedule {
 
 namespace {
@@ -29,7 +31,56 @@ std::optional<int> Digits(const std::wstring& text, size_t pos, size_t width) {
   return value;
 }
 
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
+int64_t DaysFromCivil(int year, int month, int day) {
+  year -= month <= 2;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yoe = year - era * 400;
+  const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int& year, int& month, int& day) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(yoe + era * 400 + (month <= 2));
+}
+
 }  // namespace
+
+WallClockTime AddDays(const WallClockTime& time, int days) {
+  WallClockTime moved = time;
+  CivilFromDays(DaysFromCivil(time.year, time.month, time.day) + days, moved.year, moved.month, moved.day);
+  return moved;
+}
+
+int64_t WallSeconds(const WallClockTime& t) {
+  return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+int DaysBetween(const WallClockTime& earlier, const WallClockTime& later) {
+  return static_cast<int>(DaysFromCivil(later.year, later.month, later.day) -
+                          DaysFromCivil(earlier.year, earlier.month, earlier.day));
+}
+
+WallClockTime LatestOccurrence(const WallClockTime& now, const DailyTime& time) {
+  const WallClockTime today = MomentOnDayOf(now, time);
+  return today <= now ? today : AddDays(today, -1);
+}
+
+std::optional<DailyTime> ParseDailyTime(const std::wstring& text, wchar_t localeSeparator) {
+  std::optional<TimeOfDay> time = ParseTimeOfDay(text, L':');
+  if (!time && localeSeparator != L':') time = ParseTimeOfDay(text, localeSeparator);
+  if (!time) return std::nullopt;
+  return DailyTime{time->hour, time->minute, time->second};
+}
 
 WallClockTime MomentOnDayOf(const WallClockTime& now, const DailyTime& time) {
   return {now.year, now.month, now.day, time.hour, time.minute, time.second};

@@ -1,6 +1,7 @@
 #pragma once
 // Moments of the daily backup: the wall-clock time of the computer, the time of day the user
-// set, and the record of the last successful daily run as the settings file keeps it.
+// set, and the records of the schedule as the settings file keeps them.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -14,18 +15,35 @@ struct DailyTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  friend bool operator==(const DailyTime&, const DailyTime&) = default;
 };
 
 // The set time on the day of `now`.
 WallClockTime MomentOnDayOf(const WallClockTime& now, const DailyTime& time);
+// The same time of day `days` calendar days later (earlier when negative).
+WallClockTime AddDays(const WallClockTime& time, int days);
+// Wall-clock seconds from a fixed origin: differences are the seconds the clock shows between
+// two moments, whatever the time zone did in between.
+int64_t WallSeconds(const WallClockTime& time);
+// Calendar days from the day of `earlier` to the day of `later`.
+int DaysBetween(const WallClockTime& earlier, const WallClockTime& later);
+// The latest moment at or before `now` with the set time of day: today's once it has come,
+// else yesterday's.
+WallClockTime LatestOccurrence(const WallClockTime& now, const DailyTime& time);
 
-// Section and key of the settings file that record the last successful daily run.
+// Section and keys of the settings file that record the last daily run made or attempted, and
+// the moment from which the schedule counts (switched on, time changed, day skipped).
 inline constexpr wchar_t kLastAutoRunSection[] = L"INFOS";
 inline constexpr wchar_t kLastAutoRunKey[] = L"Last_Auto_Run";
+inline constexpr wchar_t kScheduleFromKey[] = L"Auto_Schedule_From";
 
 // "YYYY-MM-DD hh:nn:ss": the same under every locale, and ordered as text as in time.
 std::wstring FormatLastAutoRun(const WallClockTime& time);
 // The record read back; empty for anything that is not a valid moment in that form.
 std::optional<WallClockTime> ParseLastAutoRun(const std::wstring& text);
+
+// The stored daily time: written "hh:nn:ss", read with the colon or with the locale's time
+// separator (files written by earlier versions under that locale).
+std::optional<DailyTime> ParseDailyTime(const std::wstring& text, wchar_t localeSeparator);
 
 }  // namespace brv::schedule

@@ -51,7 +51,7 @@ std::wstring LogonTaskXml(const std::wstring& userId, const std::wstring& progra
          L"    <StopIfGoingOnBatteries>false</StopIfGoingOnBatteries>\n"
          L"    <AllowHardTerminate>true</AllowHardTerminate>\n"
          L"    <StartWhenAvailable>false</StartWhenAvailable>\n"
-         L"    <AllowStartOnDemand>true</AllowStartOnDemand>\n"
+         L"    <AllowStartOnDemand>false</AllowStartOnDemand>\n"
          L"    <Enabled>true</Enabled>\n"
          L"    <Hidden>false</Hidden>\n"
          L"    <ExecutionTimeLimit>PT0S</ExecutionTimeLimit>\n"
@@ -64,6 +64,31 @@ std::wstring LogonTaskXml(const std::wstring& userId, const std::wstring& progra
          L"    </Exec>\n"
          L"  </Actions>\n"
          L"</Task>\n";
+}
+
+bool TaskCommandNamesProgram(const std::wstring& command, const std::wstring& programPath) {
+  std::wstring path = command;
+  while (!path.empty() && path.back() == L' ') path.pop_back();
+  if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') path = path.substr(1, path.size() - 2);
+  if (path.size() != programPath.size() || path.empty()) return false;
+  // Windows paths do not tell letters' case apart; anything beyond ASCII must match exactly.
+  auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (fold(path[i]) != fold(programPath[i])) return false;
+  }
+  return true;
+}
+
+LogonTaskDecision DecideLogonTask(bool on, const std::optional<RegisteredLogonTask>& task, bool protectedPlace,
+                                  const std::wstring& programPath) {
+  if (!on) return {task ? LogonTaskStep::Delete : LogonTaskStep::Leave, {}};
+  if (!task) return {protectedPlace ? LogonTaskStep::Register : LogonTaskStep::Leave, {}};
+  for (const std::wstring& command : task->commands) {
+    if (!TaskCommandNamesProgram(command, programPath)) return {LogonTaskStep::TellForeign, command};
+  }
+  // A task of an earlier version could still be started at will.
+  if (task->allowsStartOnDemand && protectedPlace) return {LogonTaskStep::Register, {}};
+  return {};
 }
 
 }  // namespace brv::schedule

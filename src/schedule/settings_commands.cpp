@@ -67,6 +67,8 @@ void SettingsCommands::auto_buttonClick() {
     s_.automatic.TurnOff();
   } else {
     s_.automatic.TurnOn();
+    // Switching on is no missed day: the first run due is the set time's next occurrence.
+    if (s_.automatic.IsOn()) CountScheduleFromNow();
   }
   // The caption follows what is on disk, so a shortcut that could not be written shows "off".
   s_.controls.SetAutoButtonCaption(AutoButtonCaption(s_.automatic.IsOn()));
@@ -94,7 +96,15 @@ void SettingsCommands::autoDir_labelClick() {
   s_.controls.FitFolderLabels();
 }
 
-void SettingsCommands::auto_bck_timeChange() { s_.settings.WriteString(kAutoTimeKey, FormatDailyTime(s_.controls.PickerTime())); }
+void SettingsCommands::auto_bck_timeChange() {
+  s_.settings.WriteString(kAutoTimeKey, FormatDailyTime(s_.controls.PickerTime()));
+  // Stepping through a time already past today starts no run: the new time counts from now.
+  CountScheduleFromNow();
+}
+
+void SettingsCommands::CountScheduleFromNow() {
+  s_.settings.WriteString(kScheduleFromKey, FormatLastAutoRun(s_.system.Now()));
+}
 
 void SettingsCommands::OptionClicked(OptionBox box) {
   bool& flag = Flag(box);

@@ -39,6 +39,7 @@ class SettingsCommands {
 
  private:
   void OptionClicked(OptionBox box);
+  void CountScheduleFromNow();
   bool& Flag(OptionBox box);
   // The caption of the switch for its present state.
   std::wstring AutoButtonCaption(bool on) const;

@@ -82,6 +82,8 @@ class ScheduleSystem {
   virtual bool FolderExists(const std::wstring& path) = 0;
   // A backup or restore is running: the settings commands wait for its end.
   virtual bool OperationRunning() = 0;
+  // The local wall-clock time.
+  virtual WallClockTime Now() = 0;
 };
 
 }  // namespace brv::schedule

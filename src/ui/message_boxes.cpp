@@ -25,4 +25,9 @@ bool AskYesNo(HWND owner, const std::wstring& text) {
                        MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
 }
 
+bool AskYesNoDefaultNo(HWND owner, const std::wstring& text) {
+  return ::MessageBoxW(VisibleOwner(owner), text.c_str(), kConfirmTitle,
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
+}
+
 }  // namespace brv

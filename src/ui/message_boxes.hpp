@@ -10,5 +10,8 @@ namespace brv {
 void ShowNotice(HWND owner, const std::wstring& text);
 void ShowOkConfirmation(HWND owner, const std::wstring& text);
 bool AskYesNo(HWND owner, const std::wstring& text);
+// A question whose Yes must be chosen on purpose: Enter, and the daily run's confirmation of
+// open boxes, answer No.
+bool AskYesNoDefaultNo(HWND owner, const std::wstring& text);
 
 }  // namespace brv

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ class Window {
   // Moves a control; the position is given at 96 DPI.
   void MoveControl(std::wstring_view control, int left, int top, int width, int height);
   void SetColumnHeader(std::wstring_view listView, int column, const std::wstring& text);
+  // Notifications of a control (WM_NOTIFY) go to `handler` first; a result it gives is the
+  // answer, otherwise the standard handling follows.
+  void SetNotifyHandler(std::wstring_view control, std::function<std::optional<LRESULT>(NMHDR&)> handler);
   void ShowPopupMenu(std::wstring_view menu, std::wstring_view below);
   // While the program is busy: every control off (a control that was off already stays so when
   // the lock ends) and pop-up menu entries ignored.

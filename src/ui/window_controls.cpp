@@ -123,6 +123,10 @@ void Window::SetColumnHeader(std::wstring_view listView, int column, const std::
   ListView_SetColumn(Get(listView).hwnd, column, &header);
 }
 
+void Window::SetNotifyHandler(std::wstring_view control, std::function<std::optional<LRESULT>(NMHDR&)> handler) {
+  Get(control).onNotify = std::move(handler);
+}
+
 void Window::ShowPopupMenu(std::wstring_view menu, std::wstring_view below) {
   RECT anchor{};
   ::GetWindowRect(Get(below).hwnd, &anchor);

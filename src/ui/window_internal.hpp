@@ -20,6 +20,7 @@ struct Window::Control {
   bool hover = false;
   bool offForLock = false;  // turned off by SetLocked, to be turned on again when it ends
   ATOM atom = 0;
+  std::function<std::optional<LRESULT>(NMHDR&)> onNotify;
 };
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

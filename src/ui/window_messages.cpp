@@ -207,6 +207,9 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       Control* control = FindById(static_cast<UINT>(header->idFrom));
+      if (control && control->onNotify) {
+        if (const std::optional<LRESULT> result = control->onNotify(*header)) return *result;
+      }
       if (control && header->code == DTN_DATETIMECHANGE && control->spec.onChange) {
         control->spec.onChange();
         return 0;

@@ -42,7 +42,7 @@ void Window::RebuildBackdrop() {
       width = Scale(size.cx);
       height = Scale(size.cy);
     }
-    ::TransparentBlt(dc.get(), rect.left, rect.top, width, height, source.get(), 0, 0, size.cx, size.cy, kTransparent);
+    ::GdiTransparentBlt(dc.get(), rect.left, rect.top, width, height, source.get(), 0, 0, size.cx, size.cy, kTransparent);
   }
   ::ReleaseDC(hwnd_, screen);
 }
@@ -74,7 +74,7 @@ void Window::PaintControl(Control& control, HDC target) {
     SIZE size = BitmapSize(control.bitmap.get());
     MemoryDc source(target);
     source.Select(control.bitmap.get());
-    ::TransparentBlt(dc.get(), 0, 0, area.right, area.bottom, source.get(), 0, 0, size.cx, size.cy, kTransparent);
+    ::GdiTransparentBlt(dc.get(), 0, 0, area.right, area.bottom, source.get(), 0, 0, size.cx, size.cy, kTransparent);
   }
   ::BitBlt(target, 0, 0, area.right, area.bottom, dc.get(), 0, 0, SRCCOPY);
 }

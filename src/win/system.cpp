@@ -37,6 +37,12 @@ std::wstring SystemFolder() {
   return std::wstring(buffer, length);
 }
 
+wchar_t LocaleTimeSeparator() {
+  wchar_t separator[8] = L":";
+  if (!::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STIME, separator, 8)) return L':';
+  return separator[0] ? separator[0] : L':';
+}
+
 BelowNormalPriority::BelowNormalPriority() : previous_(::GetPriorityClass(::GetCurrentProcess())) {
   ::SetPriorityClass(::GetCurrentProcess(), BELOW_NORMAL_PRIORITY_CLASS);
 }

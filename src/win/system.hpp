@@ -13,6 +13,9 @@ void ProcessPendingMessages();
 // The system folder (where reg.exe lives), without a trailing backslash.
 std::wstring SystemFolder();
 
+// The user's time separator, as the locale gives it (its first character); ':' when none.
+wchar_t LocaleTimeSeparator();
+
 // Puts the whole process, every thread of it, below normal priority while it lives, so that
 // work the user does meanwhile goes first.
 class BelowNormalPriority {

@@ -179,6 +179,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupRunFolderChoice,
                                            FolderChoiceCase{"NotWanted", true, true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BackupRun, AnUnattendedRunWritesIntoTheStandardFolderOrNowhere) {
+  struct Case {
+    const char* what;
+    bool exists;
+    bool useStdDir;
+  };
+  for (const Case& c : {Case{"standard folder not ticked", true, false}, Case{"standard folder ticked", true, true},
+                        Case{"standard folder gone", false, false}, Case{"gone, ticked", false, true}}) {
+    RunRig rig;
+    const std::wstring standard = rig.scratch.W() + L"/standard";
+    rig.state.AutoDir = standard + L"\\";
+    if (c.exists) rig.files.folders.insert(standard + L"\\");
+    rig.state.bUseStdDir = c.useStdDir;
+    rig.state.bAutoBackup = true;
+    BackupCommand command = rig.Command();
+    const bool catalogued = command.bck_saveClick();
+    EXPECT_FALSE(rig.Logged(L"dialog")) << c.what << ": the shared folder dialog is never used";
+    EXPECT_EQ(catalogued, c.exists) << c.what;
+    if (c.exists) {
+      EXPECT_EQ(rig.state.BackupDir, standard + L"\\14_12_2025#10_48_05\\") << c.what;
+    } else {
+      EXPECT_EQ(command.LastReport().outcome, history::RunOutcome::Skipped) << c.what;
+      EXPECT_EQ(command.LastReport().reason,
+                L"HIST_NO_STD_DIR:Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner " + standard +
+                    L" ist nicht vorhanden.")
+          << c.what;
+      EXPECT_TRUE(rig.Catalogue().empty()) << c.what;
+      EXPECT_FALSE(rig.Logged(L"box MSG_1:Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!"))
+          << c.what;
+    }
+  }
+}
+
 TEST(BackupRun, InvalidArchiveSendsTheWholeSetToTheRecycleBinAndStops) {
   RunRig rig;
   rig.archiver.invalid.insert(rig.SetFolder() + L"TB_Prog.zip");
@@ -294,14 +327,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"Other", [] { throw std::runtime_error("Gr\xC3\xBC\xC3\x9F"); }, L"Gr\u00fc\u00df"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BackupRun, RefusedCatalogueWriteIsAnErrorWithoutNotice) {
+TEST(BackupRun, RefusedCatalogueWriteKeepsTheTestedSetAndSaysHowToTakeItUp) {
   RunRig rig;
   rig.settings = std::make_unique<SettingsFile>(rig.scratch.W() + L"/missing/brv_settings.dat", brv::test::LocalFiles());
   rig.state.SettingsIni = rig.settings.get();
-  rig.Command().bck_saveClick();
-  ASSERT_NE(rig.Where(L"box Exception: "), -1);
-  EXPECT_EQ(rig.Where(L"toast"), -1);
+  BackupCommand command = rig.Command();
+  EXPECT_FALSE(command.bck_saveClick()) << "nothing was catalogued";
+  const std::wstring set = rig.SetFolder();
+  const std::wstring folder = set.substr(0, set.size() - 1);
+  const long told = rig.Where(L"box BCK_NOT_RECORDED:Das Backup " + folder +
+                              L" ist vollst\u00e4ndig und gepr\u00fcft, lie\u00df sich aber nicht in die Liste eintragen:"
+                              L"\r\nThe settings file \"");
+  ASSERT_NE(told, -1) << rig.journal.back();
+  EXPECT_NE(rig.journal[told].find(L"\r\n\r\nSobald die Einstellungsdatei wieder beschreibbar ist, l\u00e4sst es sich "
+                                   L"unter \"Backups verwalten\" mit \"Suchen\" (Fehlende Backups in die Liste "
+                                   L"einf\u00fcgen) aufnehmen."),
+            std::wstring::npos)
+      << rig.journal[told];
+  EXPECT_EQ(rig.Where(L"box Exception: "), -1);
+  EXPECT_EQ(rig.Where(L"recycle "), -1) << "the tested set stays";
+  EXPECT_EQ(rig.Where(L"delete "), -1);
+  EXPECT_LT(told, rig.Where(L"toast")) << "the backup itself is done";
   EXPECT_EQ(rig.Description(L"TB_Reg"), L"TheBat!.reg");
+  const BackupReport& report = command.LastReport();
+  EXPECT_EQ(report.outcome, history::RunOutcome::Completed);
+  EXPECT_EQ(report.reason, rig.journal[told].substr(4));
+  EXPECT_EQ(report.setFolder, folder);
 }
 
 TEST(BackupRun, SetFolderThatCannotBeWrittenIsAnError) {

@@ -149,6 +149,22 @@ TEST(ProgressHandlers, DeepFileNameIsShortenedToTheLabelWithTheFullNameAsTooltip
   EXPECT_EQ(rig.view.label, L"C:\\a.txt");
 }
 
+TEST(ProgressHandlers, LabelFollowsEachNewFileWhileTheBarMovesOnEveryReport) {
+  HandlerRig rig;
+  const std::wstring a = L"C:\\Mail\\Inbox\\messages.tbb", b = L"C:\\Mail\\Sent\\messages.tbb";
+  bool cancel = false;
+  struct Report {
+    std::wstring name;
+    double percent;
+  };
+  for (const Report& r : {Report{a, 0}, Report{a, 40}, Report{b, 0}, Report{b, 70}, Report{a, 90}}) {
+    rig.handlers.ArchiverFileProgress(r.name, r.percent, cancel);
+    EXPECT_EQ(rig.view.file, BarPosition(r.percent));
+    EXPECT_EQ(rig.view.label, r.name);
+    EXPECT_EQ(rig.view.tooltip, r.name);
+  }
+}
+
 struct FailureCase {
   const char* name;
   std::function<void(ProgressHandlers&)> fire;

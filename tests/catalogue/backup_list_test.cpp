@@ -52,7 +52,8 @@ TEST(ReadBackupList, KeepsCompleteSetsDropsVanishedOnesAndOffersBrokenOnes) {
     EXPECT_EQ(listed, c.listed);
     const bool wasAsked = std::find(messages.asked.begin(), messages.asked.end(),
                                     std::wstring(L"Das Backup \"") + c.name +
-                                        L"\" ist Fehlerhaft - soll es gel\u00f6scht werden?") != messages.asked.end();
+                                        L"\" ist Fehlerhaft - soll es gel\u00f6scht werden?\r\n" + folder +
+                                        L" (0 KB)") != messages.asked.end();
     EXPECT_EQ(wasAsked, c.asked);
     asked += wasAsked;
     EXPECT_EQ(std::count(disk.deleted.begin(), disk.deleted.end(), folder), c.folderDeleted ? 1 : 0);
@@ -86,8 +87,12 @@ TEST(ReadBackupList, TakesTheLanguageTextAndHandEditedValues) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].folder, L"D:\\B\\10_12_2025#10_48_05");
   EXPECT_EQ(rows[0].sizeKiB, 3145728u);
-  EXPECT_EQ(messages.asked, std::vector<std::wstring>{L"The Backup \"09_12_2025#10_48_05\" is damaged - delete this Backup?"});
+  EXPECT_EQ(messages.asked, std::vector<std::wstring>{L"The Backup \"09_12_2025#10_48_05\" is damaged - delete this "
+                                                      L"Backup?\r\nD:\\"});
   EXPECT_TRUE(disk.deleted.empty());
+  EXPECT_EQ(messages.shown, std::vector<std::wstring>{L"Das Verzeichnis D:\\ wurde nicht gel\u00f6scht, denn es ist ein "
+                                                      L"Laufwerk, eine Freigabe oder kein vollst\u00e4ndiger Pfad. Nur "
+                                                      L"sein Eintrag wurde aus der Liste entfernt."});
   EXPECT_EQ(store.entries.size(), 1u);
 }
 
@@ -147,4 +152,112 @@ TEST(SetState, OnlyAFolderNamedByItsSetBelowARootMayBeDeleted) {
       {L"D:\\B\\x", L"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsDeletableSetFolder(c.folder, c.set), c.deletable) << WideToUtf8(c.folder);
+}
+
+TEST(ReadBackupList, KeepsSetsOnAnUnreachableVolumeAndDropsOnlyThoseWhoseVolumeIsThere) {
+  FakeStore store;
+  FakeDisk disk;
+  FakeMessages messages;
+  disk.offline = {L"E:\\", L"\\\\nas\\backups\\"};
+  store.entries = {
+      {L"01_01_2026#01_01_01", L"E:\\B\\01_01_2026#01_01_01\\"},       // unplugged disk
+      {L"02_01_2026#02_02_02", L"\\\\nas\\backups\\02_01_2026#02_02_02\\"},  // sleeping share
+      {L"03_01_2026#03_03_03", L"D:\\B\\03_01_2026#03_03_03\\"},       // drive there, folder gone
+      {L"04_01_2026#04_04_04", L"\\\\nas\\other\\04_01_2026#04_04_04\\"},  // share there, folder gone
+      {L"05_01_2026#05_05_05", L"B\\05_01_2026#05_05_05\\"},           // no volume at all
+  };
+  const std::vector<ListRow> rows = ReadBackupList(store, disk, messages);
+  ASSERT_EQ(rows.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(rows[i].unavailable);
+    EXPECT_EQ(rows[i].sizeKiB, 0u);
+    EXPECT_EQ(rows[i].setName, store.entries[i].first);
+    EXPECT_EQ(rows[i].folder, store.entries[i].second);
+  }
+  EXPECT_EQ(rows[0].caption, L"01.01.2026 01:01:01");
+  ASSERT_EQ(store.entries.size(), 2u);
+  EXPECT_EQ(store.entries[1].first, L"02_01_2026#02_02_02");
+  EXPECT_TRUE(messages.asked.empty());
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(disk.deleted.empty());
+  EXPECT_TRUE(disk.listings.empty()) << "nothing is walked on a volume that is not there";
+}
+
+TEST(ReadBackupList, AnEntryNamingAFolderThatIsNoSetLosesOnlyItsEntry) {
+  struct Case {
+    const char* what;
+    const wchar_t* name;
+    const wchar_t* folder;
+    std::vector<FolderEntry> content;
+    const wchar_t* kept;  // the message, or empty when the folder goes
+  } const cases[] = {
+      {"the Windows folder", L"Windows", L"C:\\Windows\\", {{L"notepad.exe", false, 200 * 1024}, {L"system32", true, 0}},
+       L"Das Verzeichnis C:\\Windows wurde nicht gel\u00f6scht, denn es enth\u00e4lt \"notepad.exe\", das zu keinem "
+       L"Backup geh\u00f6rt. Nur sein Eintrag wurde aus der Liste entfernt."},
+      {"the mail folder", L"The Bat!", L"C:\\Users\\u\\AppData\\Roaming\\The Bat!\\",
+       {{L"TB_Mails.zip", false, 0}, {L"Home", true, 0}},
+       L"Das Verzeichnis C:\\Users\\u\\AppData\\Roaming\\The Bat! wurde nicht gel\u00f6scht, denn es enth\u00e4lt "
+       L"\"Home\", das zu keinem Backup geh\u00f6rt. Nur sein Eintrag wurde aus der Liste entfernt."},
+      {"a folder of another name", L"01_01_2026#01_01_01", L"D:\\B\\other\\", {},
+       L"Das Verzeichnis D:\\B\\other wurde nicht gel\u00f6scht, denn sein Name ist nicht der Name des Backups "
+       L"\"01_01_2026#01_01_01\". Nur sein Eintrag wurde aus der Liste entfernt."},
+      {"the archives of a set without its description", L"02_01_2026#02_02_02", L"D:\\B\\02_01_2026#02_02_02\\",
+       {{L"TB_Mails.zip", false, 5000}, {L"TheBat!.reg", false, 20}}, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeStore store;
+    FakeDisk disk;
+    FakeMessages messages;
+    store.entries = {{c.name, c.folder}};
+    disk.folders[WithoutTrailingBackslash(c.folder)] = c.content;
+    const std::vector<ListRow> rows = ReadBackupList(store, disk, messages);
+    EXPECT_TRUE(rows.empty());
+    ASSERT_EQ(messages.asked.size(), 1u);
+    const std::wstring shownFolder = WithoutTrailingBackslash(c.folder);
+    std::uint64_t bytes = 0;
+    for (const FolderEntry& e : c.content) bytes += e.size;
+    EXPECT_EQ(messages.asked[0], std::wstring(L"Das Backup \"") + c.name +
+                                     L"\" ist Fehlerhaft - soll es gel\u00f6scht werden?\r\n" + shownFolder + L" (" +
+                                     std::to_wstring(bytes / 1024) + L" KB)");
+    EXPECT_TRUE(store.entries.empty());
+    if (std::wstring(c.kept).empty()) {
+      EXPECT_EQ(disk.deleted, std::vector<std::wstring>{shownFolder});
+      EXPECT_TRUE(messages.shown.empty());
+    } else {
+      EXPECT_TRUE(disk.deleted.empty());
+      EXPECT_EQ(messages.shown, std::vector<std::wstring>{c.kept});
+    }
+  }
+}
+
+TEST(SetState, AFolderOnAnUnreachableVolumeIsUnavailableNotVanished) {
+  FakeDisk disk;
+  disk.offline = {L"Q:\\"};
+  EXPECT_EQ(InspectSet(disk, L"Q:\\B\\x\\"), SetState::Unavailable);
+  EXPECT_EQ(InspectSet(disk, L"D:\\B\\x"), SetState::Vanished);
+  EXPECT_EQ(InspectSet(disk, L"error"), SetState::Vanished);
+}
+
+TEST(SetState, VolumeRootOfDrivesSharesAndPathsWithoutOne) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* root;
+  } const cases[] = {
+      {L"D:\\B\\x\\", L"D:\\"},
+      {L"d:\\", L"d:\\"},
+      {L"D:", L"D:\\"},
+      {L"D:/B", L"D:\\"},
+      {L"\\\\nas\\backups\\B\\x", L"\\\\nas\\backups\\"},
+      {L"\\\\nas\\backups", L"\\\\nas\\backups\\"},
+      {L"\\\\nas\\", L""},
+      {L"\\\\nas", L""},
+      {L"\\\\\\x", L""},
+      {L"D:B", L""},
+      {L"B\\x", L""},
+      {L"\\B\\x", L""},
+      {L"error", L""},
+      {L"", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VolumeRoot(c.path), c.root) << WideToUtf8(c.path);
 }

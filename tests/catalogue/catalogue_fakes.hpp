@@ -44,6 +44,7 @@ class FakeDisk : public CatalogueDisk {
   std::map<std::wstring, std::map<std::wstring, std::wstring>> descriptions;  // file -> key -> value
   std::vector<std::wstring> deleted;
   std::map<std::wstring, int> listings;
+  std::set<std::wstring> offline;  // volume roots ("E:\\") that cannot be reached
 
   // A set folder with a description holding `keys`, and files of the given sizes.
   void AddSet(const std::wstring& folder, std::map<std::wstring, std::wstring> keys,
@@ -69,6 +70,7 @@ class FakeDisk : public CatalogueDisk {
     return value->second;
   }
   void DeleteFolder(const std::wstring& f) override { deleted.push_back(f); }
+  bool VolumeReachable(const std::wstring& root) override { return offline.count(root) == 0; }
 };
 
 class FakeMessages : public CatalogueMessages {

@@ -31,25 +31,7 @@ configure() {  # configure NAME LANG: a program folder whose backups go to the s
     variable_check=1 "Variable_dir=$root_win\\var\\"
 }
 start() { start_program "$1"; }
-shot() {  # shot NAME WINDOW: the screen part that holds the window
-  local x y w h
-  read -r x y w h <<< "$(drv rect "$2")"
-  import -window root -crop "$((w + 20))x$((h + 20))+$((x - 10))+$((y - 10))" "$work/screenshots/$1.png"
-}
 catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
-caption_of() {  # 14_12_2025#10_48_05 -> 14.12.2025 10:48:05
-  echo "$1" | sed -E 's/^([^_]*)_([^_]*)_([^#]*)#([^_]*)_([^_]*)_(.*)$/\1.\2.\3 \4:\5:\6/'
-}
-kib_of() {  # the size column of a set folder: every file below it but in point folders, in KiB
-  python3 - "$1" <<'PY'
-import os, sys
-total = 0
-for base, dirs, files in os.walk(sys.argv[1]):
-    dirs[:] = [d for d in dirs if not d.startswith(".")]
-    total += sum(os.path.getsize(os.path.join(base, f)) for f in files)
-print(total // 1024)
-PY
-}
 rows() { drv rows tb_form bck_list; }
 confirm_restore() {  # confirm_restore NAME: the restore's confirmation names the mail folder's step; Yes
   local text
@@ -160,7 +142,7 @@ run_language() {  # run_language de|en
   echo "# $l: delete the set, then take the copy up again"
   drv select tb_form bck_list 0
   drv click tb_form del_backup_button
-  check "$l: MSG_22" "$msg22" "$(drv box 120000)"
+  check "$l: MSG_22 with the folder and its size" "$msg22"$'\n'"$set_win ($(kib_of "$set") KB)" "$(drv box 120000)"
   drv box-yes; sleep 0.5
   for _ in $(seq 1 60); do [ ! -d "$set" ] && break; sleep 0.5; done
   [ ! -d "$set" ] && pass "$l: set folder deleted" || fail "$l: set folder deleted"
@@ -182,9 +164,11 @@ run_language() {  # run_language de|en
     "$root_win\\$n\\01_01_2026#01_01_01\\" "$root_win\\$n\\02_01_2026#02_02_02\\" >> "$work/$n/brv_settings.dat"
   start "$n"
   drv click tb_form bck_restore
-  check "$l: damaged set offered for deletion" "${msg26/\%s/01_01_2026#01_01_01}" "$(drv box 120000)"
+  check "$l: damaged set offered for deletion" \
+    "${msg26/\%s/01_01_2026#01_01_01}"$'\n'"$root_win\\$n\\01_01_2026#01_01_01 (0 KB)" "$(drv box 120000)"
   drv box-no; sleep 0.5
-  check "$l: half-written set offered for deletion" "${msg26/\%s/02_01_2026#02_02_02}" "$(drv box 120000)"
+  check "$l: half-written set offered for deletion" \
+    "${msg26/\%s/02_01_2026#02_02_02}"$'\n'"$root_win\\$n\\02_01_2026#02_02_02 (0 KB)" "$(drv box 120000)"
   drv box-yes; sleep 0.5
   check_soon "$l: only the sound set listed" "$(caption_of "$name")|$(kib_of "$root/copies/$name")" rows
   check "$l: vanished and deleted entries gone, the kept one stays" \

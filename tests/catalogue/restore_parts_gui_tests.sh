@@ -32,15 +32,7 @@ configure() {  # configure NAME LANG: a program folder whose backups go to the s
   write_settings "$1" lang="$2" "Auto_dir=$root_win\\$1" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \
     variable_check=1 "Variable_dir=$root_win\\var\\"
 }
-shot() {  # shot NAME WINDOW: the screen part that holds the window
-  local x y w h
-  read -r x y w h <<< "$(drv rect "$2")"
-  import -window root -crop "$((w + 20))x$((h + 20))+$((x - 10))+$((y - 10))" "$work/screenshots/$1.png"
-}
 catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
-caption_of() {  # 14_12_2025#10_48_05 -> 14.12.2025 10:48:05
-  echo "$1" | sed -E 's/^([^_]*)_([^_]*)_([^#]*)#([^_]*)_([^_]*)_(.*)$/\1.\2.\3 \4:\5:\6/'
-}
 captions() { drv rows tb_form bck_list | cut -d'|' -f1; }
 panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
 history_kinds() { [ -f "$work/$1/brv_history.txt" ] && cut -f2,3 "$work/$1/brv_history.txt" | tr '\t\n' ': '; }

@@ -27,7 +27,8 @@ TEST(DeleteSet, NoChangesNothingYesDeletesFolderAndEntry) {
   EXPECT_FALSE(DeleteSet(row, store, disk, messages));
   EXPECT_TRUE(disk.deleted.empty());
   EXPECT_EQ(store.entries.size(), 2u);
-  EXPECT_EQ(messages.asked, std::vector<std::wstring>{L"Soll das Backup wirklich gel\u00f6scht werden?"});
+  EXPECT_EQ(messages.asked,
+            std::vector<std::wstring>{L"Soll das Backup wirklich gel\u00f6scht werden?\r\nD:\\B\\14_12_2025#10_48_05 (0 KB)"});
 
   messages.answers = {true};
   EXPECT_TRUE(DeleteSet(row, store, disk, messages));
@@ -40,8 +41,59 @@ TEST(DeleteSet, AFolderNotNamedByItsSetLosesOnlyItsEntry) {
   FakeDisk disk;
   FakeMessages messages;
   store.entries = {{L"14_12_2025#10_48_05", L"D:\\"}};
+  disk.folders[L"D:"] = {{L"Windows", true, 0}};
   EXPECT_TRUE(DeleteSet(Row(L"14_12_2025#10_48_05", L"D:\\"), store, disk, messages));
+  EXPECT_EQ(messages.asked, std::vector<std::wstring>{L"Soll das Backup wirklich gel\u00f6scht werden?\r\nD:\\"});
+  EXPECT_TRUE(disk.listings.empty()) << "a whole drive is not walked for its size";
   EXPECT_TRUE(disk.deleted.empty());
+  EXPECT_TRUE(store.entries.empty());
+  EXPECT_EQ(messages.shown, std::vector<std::wstring>{L"Das Verzeichnis D:\\ wurde nicht gel\u00f6scht, denn es ist ein "
+                                                      L"Laufwerk, eine Freigabe oder kein vollst\u00e4ndiger Pfad. Nur "
+                                                      L"sein Eintrag wurde aus der Liste entfernt."});
+}
+
+TEST(DeleteSet, ASetFolderWithAStrangersFileStaysAndIsNamedWithItsSize) {
+  FakeStore store;
+  FakeDisk disk;
+  FakeMessages messages;
+  messages.language[L"MSG_22"] = L"Do you really want to delete the Backup?";
+  messages.language[L"SET_KEPT"] = L"The folder %s has not been deleted because %s. Only its entry has been removed.";
+  messages.language[L"SET_KEPT_FOREIGN"] = L"it holds \"%s\"";
+  const std::wstring folder = L"D:\\B\\14_12_2025#10_48_05";
+  disk.AddSet(folder, kComplete, {{L"TB_Mails.zip", false, 3 << 20}, {L"photo.jpg", false, 1 << 20}});
+  store.entries = {{L"14_12_2025#10_48_05", folder + L"\\"}};
+  EXPECT_TRUE(DeleteSet(Row(L"14_12_2025#10_48_05", folder + L"\\"), store, disk, messages));
+  EXPECT_EQ(messages.asked, std::vector<std::wstring>{L"Do you really want to delete the Backup?\r\n" + folder + L" (4096 KB)"});
+  EXPECT_TRUE(disk.deleted.empty());
+  EXPECT_TRUE(store.entries.empty());
+  EXPECT_EQ(messages.shown, std::vector<std::wstring>{L"The folder " + folder +
+                                                      L" has not been deleted because it holds \"photo.jpg\". Only its "
+                                                      L"entry has been removed."});
+}
+
+TEST(DeleteSet, ASetOnAnUnreachableVolumeIsNeitherDeletedNorDropped) {
+  FakeStore store;
+  FakeDisk disk;
+  FakeMessages messages;
+  disk.offline = {L"\\\\nas\\backups\\"};
+  const std::wstring folder = L"\\\\nas\\backups\\14_12_2025#10_48_05\\";
+  store.entries = {{L"14_12_2025#10_48_05", folder}};
+  ListRow row = Row(L"14_12_2025#10_48_05", folder);
+  row.unavailable = true;
+  EXPECT_FALSE(DeleteSet(row, store, disk, messages));
+  EXPECT_TRUE(messages.asked.empty());
+  EXPECT_EQ(messages.shown, std::vector<std::wstring>{
+                                L"Das Backup \\\\nas\\backups\\14_12_2025#10_48_05 liegt auf \\\\nas\\backups\\, das gerade "
+                                L"nicht erreichbar ist. Bitte das Laufwerk anschlie\u00dfen oder die Verbindung herstellen "
+                                L"und die Liste neu \u00f6ffnen."});
+  EXPECT_TRUE(disk.deleted.empty());
+  EXPECT_EQ(store.entries.size(), 1u);
+
+  // Plugged in again since the list was read: the delete runs.
+  disk.offline.clear();
+  disk.AddSet(WithoutTrailingBackslash(folder), kComplete);
+  EXPECT_TRUE(DeleteSet(row, store, disk, messages));
+  EXPECT_EQ(disk.deleted, std::vector<std::wstring>{WithoutTrailingBackslash(folder)});
   EXPECT_TRUE(store.entries.empty());
 }
 

@@ -419,7 +419,8 @@ int Usage() {
       "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | task-delete NAME\n"
       "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
       "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created\n"
-      "       brvdriver minimize|iconic|alt-f4 WINDOW\n",
+      "       brvdriver minimize|iconic|alt-f4 WINDOW\n"
+      "       brvdriver tray-menu [ICON] | popup-pick INDEX | popup-dismiss | popup-rect | task-actions NAME\n",
       stderr);
   return 2;
 }
@@ -441,6 +442,8 @@ bool IsShown(const wchar_t* name) {
 
 // The settings window's, the daily backup's and the tray icon's commands (brvdriver_schedule.cpp).
 int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv);
+// The tray icon's menu and the log-on task's programs (brvdriver_tray.cpp).
+int TrayCommand(const std::wstring& command, int argc, wchar_t** argv);
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return Usage();
@@ -558,6 +561,22 @@ int wmain(int argc, wchar_t** argv) {
     }
     return 1;
   }
+  if (command == L"box-cancel") {  // box-cancel: the box's Escape answer, once it is gone
+    HWND box = Require(FindMessageBox(), L"message box");
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return WaitDestroyed(box, 60000) ? 0 : 1;
+  }
+  if (command == L"box-buttons") {  // box-buttons: the box's button texts, joined by "|"
+    HWND box = Require(FindMessageBox(), L"message box");
+    std::wstring texts;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t cls[32] = {};
+      ::GetClassNameW(child, cls, 32);
+      if (_wcsicmp(cls, L"Button") == 0 && ::IsWindowVisible(child)) texts += (texts.empty() ? L"" : L"|") + TextOf(child);
+    }
+    Print(texts);
+    return 0;
+  }
   if (command == L"box-yes" || command == L"box-no") {
     HWND box = Require(FindMessageBox(), L"message box");
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(command == L"box-yes" ? IDYES : IDNO, BN_CLICKED), 0);
@@ -659,5 +678,6 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (const int result = ScheduleCommand(command, argc, argv); result >= 0) return result;
+  if (const int result = TrayCommand(command, argc, argv); result >= 0) return result;
   return Usage();
 }

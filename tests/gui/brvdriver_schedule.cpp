@@ -359,6 +359,15 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     return 0;
   }
+  if (command == L"balloons") {  // balloons: the text of each notification balloon on screen, one a line
+    for (HWND tip = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip;
+         tip = ::FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+      if (!(::GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) || !::IsWindowVisible(tip)) continue;
+      const std::wstring text = FirstTool(tip).text;
+      if (!text.empty()) brvdriver::Print(text);
+    }
+    return 0;
+  }
   if (command == L"taskbar-created") {  // as Explorer announces a new taskbar
     // Sent, not posted: the command returns once every window has dealt with it.
     DWORD_PTR ignored = 0;

@@ -132,6 +132,26 @@ panel_place() {
 }
 panel_docked="0 30 450 202"
 settings() { tr -d '\r' < "$work/$1/brv_settings.dat"; }
+# The backup list's texts as the program forms them, and screenshots.
+caption_of() {  # caption_of SET_NAME: 14_12_2025#10_48_05 -> 14.12.2025 10:48:05
+  echo "$1" | sed -E 's/^([^_]*)_([^_]*)_([^#]*)#([^_]*)_([^_]*)_(.*)$/\1.\2.\3 \4:\5:\6/'
+}
+kib_of() {  # kib_of FOLDER: the size column of a folder: every file below it but in point folders, in KiB
+  python3 - "$1" <<'PY'
+import os, sys
+total = 0
+for base, dirs, files in os.walk(sys.argv[1]):
+    dirs[:] = [d for d in dirs if not d.startswith(".")]
+    total += sum(os.path.getsize(os.path.join(base, f)) for f in files)
+print(total // 1024)
+PY
+}
+shot() {  # shot NAME WINDOW: the screen part that holds the window, into $work/screenshots
+  local x y w h
+  read -r x y w h <<< "$(drv rect "$2")"
+  mkdir -p "$work/screenshots"
+  import -window root -crop "$((w + 20))x$((h + 20))+$((x - 10))+$((y - 10))" "$work/screenshots/$1.png"
+}
 # The restore's confirmation: its window with the text of every step, the parts' tick boxes
 # and the buttons to go on or stop. Its text is printed as one line, as the lines it was
 # broken into for the window's width are joined again.

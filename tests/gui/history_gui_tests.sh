@@ -117,7 +117,7 @@ drv tray-click "$(own_icon)" || fail "skipped: tray icon clicked"
 check_soon "skipped: tray click shows the window" "1" drv visible tb_form
 box="$(drv box 60000)"
 case "$box" in
-  "Das automatische Backup vom $(date +%Y-%m-%d) "[0-2][0-9]:[0-5][0-9]" ist nicht gelungen (ausgelassen):"*"Standard-Backup-Ordner $root_win\\gone ist nicht vorhanden.")
+  "Das automatische Backup vom $(date +%Y-%m-%d) "[0-2][0-9]:[0-5][0-9]" ist nicht gelungen (ausgelassen):"*"Standard-Backup-Ordner $root_win\\gone ist nicht vorhanden."*"Es gibt noch kein gelungenes Backup.")
     pass "skipped: the box at the opening names date and reason" ;;
   *) fail "skipped: the box at the opening [$box]" ;;
 esac
@@ -144,6 +144,11 @@ configure failed lang=1 "Auto_dir=$root_win\\var\\sets\\" STD_DIR_Checked=1 Auto
   "Last_Auto_Run=$(date -d yesterday +%Y-%m-%d) 00:00:00" WorkingDirectory_Check=0 ProgramDir_check=0 \
   variable_check=1 "Variable_dir=$root_win\\var\\"
 start failed
+case "$(drv box 60000)" in
+  "The daily backup of $(date +%Y-%m-%d) 00:00 was missed. Make up for it now?"*) pass "failed: asked first" ;;
+  *) fail "failed: asked first" ;;
+esac
+drv box-yes || fail "failed: back up now"
 check_soon "failed: one line" "1" lines failed
 check "failed: kind and outcome" "catch-up failed" "$(field failed 1 2) $(field failed 1 3)"
 case "$(field failed 1 8)" in
@@ -162,7 +167,7 @@ stop
 start failed
 box="$(drv box 60000)"
 case "$box" in
-  "The automatic backup of $(date +%Y-%m-%d) "[0-2][0-9]:[0-5][0-9]" did not succeed (failed):"*"lies inside"*) pass "failed: the box after a restart" ;;
+  "The automatic backup of $(date +%Y-%m-%d) "[0-2][0-9]:[0-5][0-9]" did not succeed (failed):"*"lies inside"*"There is no completed backup yet.") pass "failed: the box after a restart" ;;
   *) fail "failed: the box after a restart [$box]" ;;
 esac
 shot history_alert_box_en tb_form

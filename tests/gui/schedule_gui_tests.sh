@@ -78,6 +78,14 @@ timers_had_turn() {
   close_panel
 }
 program_win() { winepath -w "$work/$1/brimvault.exe" 2>/dev/null | tr -d '\r'; }
+# Wine gives the user's own account every file, so switching on always asks whether the log-on
+# task may start a program that others could replace; these cases say Yes.
+switch_on() {
+  click ext_form auto_button
+  check "switching on asks about the program's place" "1" \
+    "$(drv box 60000 | grep -c 'Benutzer ohne Administratorrechte\|users without administrator rights')"
+  drv box-yes || fail "the place's question answered Yes"
+}
 
 echo "# stored settings shown in the settings window, German and English"
 configure shown "Auto_dir=$root_win\\shown\\" STD_DIR_Checked=1 no_msg_check=0 close_tb_bck_check=1 Auto_Time=23:05:00
@@ -182,7 +190,7 @@ start switch
 open_panel
 check "caption while off" "Activate Auto-Backup" "$(drv text ext_form auto_button)"
 tray_before="$(drv tray-list)"
-click ext_form auto_button
+switch_on
 check_soon "caption while on" "Deactivate Auto-Backup" drv text ext_form auto_button
 check "shortcut: target, arguments, description" "$(program_win switch)| /auto|Autostart Brimvault" \
   "$(drv link "$(winepath -w "$startup_dir/Brimvault.lnk" | tr -d '\r')")"
@@ -209,7 +217,7 @@ tray_before="$(drv tray-list)"
 configure unattended lang=1 "Auto_dir=$root_win\\unattended\\" Auto_Time=23:59:59
 start unattended
 open_panel
-click ext_form auto_button
+switch_on
 check_soon "switched on" "Deactivate Auto-Backup" drv text ext_form auto_button
 close_panel
 stop
@@ -237,8 +245,9 @@ timeout 60 wine "$work/unattended/brimvault.exe" >/dev/null 2>&1
 check_soon "a second start brings the hidden copy forward" "1" drv visible tb_form
 check "still one main window" "1" "$(drv count Ttb_form)"
 drv alt-f4 tb_form
-until_true ended && pass "Alt+F4 ends the program" || fail "Alt+F4 ends the program"
-check_soon "tray icon removed at Alt+F4" "none" tray_state
+check_soon "Alt+F4 hides the window while on" "0" drv visible tb_form
+stop
+check_soon "tray icon removed at WM_CLOSE after Alt+F4" "none" tray_state
 rm -f "$startup_dir/Brimvault.lnk"; drv task-delete "$task"
 
 echo "# /auto with the automatic backup off keeps the window"
@@ -258,7 +267,7 @@ configure daily "Auto_dir=$root_win\\daily\\" STD_DIR_Checked=1 Auto_Time=23:59:
   "Last_Auto_Run=$(date -d yesterday +%Y-%m-%d) 23:59:59"
 start daily
 open_panel
-click ext_form auto_button
+switch_on
 check_soon "daily: switched on" "Autobackup deaktivieren" drv text ext_form auto_button
 close_panel
 drv foreign-box "Ein anderes Programm" &
@@ -294,6 +303,12 @@ configure catchup lang=1 "Auto_dir=$root_win\\catchup\\" STD_DIR_Checked=1 Auto_
   "Last_Auto_Run=$(date -d yesterday +%Y-%m-%d) 00:00:00"
 touch "$startup_dir/Brimvault.lnk"  # a file of that name counts as the shortcut
 start catchup
+# The window is shown: the user is asked before The Bat! is closed for the catch-up.
+case "$(drv box 60000)" in
+  "The daily backup of $(date +%Y-%m-%d) 00:00 was missed. Make up for it now?"*) pass "catch-up: asked first" ;;
+  *) fail "catch-up: asked first" ;;
+esac
+drv box-yes || fail "catch-up: back up now"
 name="$(catalogued catchup 1)" && pass "catch-up: set catalogued" || fail "catch-up: set catalogued"
 check_soon "catch-up: last run recorded today" "$(date +%Y-%m-%d)" last_run_day catchup
 check_soon "catch-up: commands back after the run" "1" drv enabled tb_form bck_save

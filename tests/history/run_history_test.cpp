@@ -104,6 +104,17 @@ TEST_F(HistoryFileTest, AppendAddsLinesAndLeavesEarlierContentAsItWas) {
   EXPECT_EQ(second, *history_.Last());
 }
 
+TEST_F(HistoryFileTest, TheLatestMatchingEntryIsFoundPastLaterOnes) {
+  const RunEntry completed = Entry(RunKind::Manual, RunOutcome::Completed, L"D:\\B\\", L"");
+  ASSERT_TRUE(history_.Append(completed));
+  ASSERT_TRUE(history_.Append(Entry(RunKind::Daily, RunOutcome::Skipped, L"", L"kein Ordner")));
+  ASSERT_TRUE(history_.Append(Entry(RunKind::Restore, RunOutcome::Completed, L"D:\\B\\", L"")));
+  const auto wanted = [](const RunEntry& e) { return e.outcome == RunOutcome::Completed && e.kind != RunKind::Restore; };
+  ASSERT_TRUE(history_.LastMatching(wanted));
+  EXPECT_EQ(completed, *history_.LastMatching(wanted));
+  EXPECT_FALSE(history_.LastMatching([](const RunEntry& e) { return e.kind == RunKind::CatchUp; }));
+}
+
 TEST_F(HistoryFileTest, AppendCreatesAMissingFile) {
   const RunEntry entry = Entry(RunKind::Restore, RunOutcome::Completed, L"E:\\S\\", L"");
   ASSERT_TRUE(history_.Append(entry));

@@ -69,6 +69,14 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"HIST_LAST_RUN", L"HIST_MANUAL", L"HIST_DAILY", L"HIST_CATCH_UP", L"HIST_RESTORE",
                            L"HIST_COMPLETED", L"HIST_FAILED", L"HIST_CANCELLED", L"HIST_SKIPPED", L"HIST_NO_STD_DIR",
                            L"HIST_ALERT_TITLE", L"HIST_ALERT_BOX"});
+    ids.insert(ids.end(), {L"TRAY_OPEN", L"TRAY_BACKUP", L"TRAY_EXIT", L"TRAY_EXIT_ASK", L"SCHED_TASK_NOT_REGISTERED",
+                           L"SCHED_TASK_NOT_DELETED", L"SCHED_UNSAFE_PLACE", L"SCHED_TASK_ELSEWHERE"});
+    ids.insert(ids.end(), {L"SET_FOLDER_LINE", L"SET_KEPT", L"SET_KEPT_ROOT", L"SET_KEPT_NAME", L"SET_KEPT_FOREIGN",
+                           L"SET_UNAVAILABLE", L"LIST_UNAVAILABLE", L"BCK_NOT_RECORDED"});
+    ids.insert(ids.end(), {L"CATCHUP_ASK", L"CATCHUP_NOW", L"CATCHUP_LATER", L"CATCHUP_SKIP", L"CATCHUP_TITLE",
+                           L"CATCHUP_SOON", L"CATCHUP_BEGINS", L"HIST_NO_STD_DIR_SET", L"HIST_WAITED",
+                           L"HIST_NO_ANSWER", L"HIST_USER_SKIPPED", L"HIST_LAST_TODAY", L"HIST_LAST_ONE",
+                           L"HIST_LAST_DAYS", L"HIST_LAST_NONE"});
     ids.insert(ids.end(), {L"HIST_CHECK", L"CHECK_STEP", L"CHECK_NO_SET", L"CHECK_GOOD", L"CHECK_DAMAGED",
                            L"CHECK_MEMBERS", L"CHECK_MORE", L"CHECK_UNREADABLE", L"CHECK_MISSING", L"CHECK_STILL",
                            L"CHECK_NOTHING", L"LIST_DAMAGED", L"PART_MAIL", L"PART_PROG", L"PART_USER", L"PART_REG",

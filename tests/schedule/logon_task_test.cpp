@@ -36,6 +36,68 @@ TEST(LogonTask, StartsTheProgramWithAutoAtTheUsersLogOnWithHighestRights) {
   EXPECT_EQ(Element(xml, L"StopIfGoingOnBatteries"), L"false");
   EXPECT_EQ(Element(xml, L"Priority"), L"5");
   EXPECT_EQ(Element(xml, L"Description"), L"Autostart Brimvault");
+  // Nobody may start the elevated program through the task at will.
+  EXPECT_EQ(Element(xml, L"AllowStartOnDemand"), L"false");
+}
+
+TEST(LogonTask, TheRegisteredCommandIsCheckedAgainstTheProgramsOwnPath) {
+  const std::wstring own = L"C:\\Program Files\\Brimvault\\brimvault.exe";
+  struct Case {
+    const wchar_t* command;
+    bool names;
+  };
+  const Case cases[] = {
+      {L"\"C:\\Program Files\\Brimvault\\brimvault.exe\"", true},
+      {L"C:\\Program Files\\Brimvault\\brimvault.exe", true},
+      {L"\"c:\\program files\\BRIMVAULT\\Brimvault.EXE\"", true},
+      {L"\"C:\\Program Files\\Brimvault\\brimvault.exe\" ", true},
+      {L"\"C:\\Users\\me\\Downloads\\brimvault.exe\"", false},
+      {L"\"C:\\Program Files\\Brimvault\\brimvault.exe.bak\"", false},
+      {L"\"C:\\Program Files\\Brimvault\\brimvault.ex\"", false},
+      {L"\"C:\\Program Files\\Brimvault\\brimvault.exe", false},
+      {L"", false},
+      {L"\"\"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TaskCommandNamesProgram(c.command, own), c.names) << c.command;
+  // Letters beyond ASCII are compared as they are.
+  EXPECT_FALSE(TaskCommandNamesProgram(L"C:\\\u00c4\\b.exe", L"C:\\\u00e4\\b.exe"));
+}
+
+TEST(LogonTask, EachStartBringsTheTaskInLineWithoutTakingOverAnotherProgramsTask) {
+  const std::wstring own = L"C:\\Program Files\\Brimvault\\brimvault.exe";
+  const RegisteredLogonTask ours{{L"\"C:\\Program Files\\Brimvault\\brimvault.exe\""}, false};
+  const RegisteredLogonTask oursOnDemand{{L"\"C:\\Program Files\\Brimvault\\brimvault.exe\""}, true};
+  const RegisteredLogonTask foreign{{L"\"C:\\Users\\me\\Downloads\\brimvault.exe\""}, false};
+  const RegisteredLogonTask secondForeign{{L"\"C:\\Program Files\\Brimvault\\brimvault.exe\"", L"C:\\evil.exe"}, false};
+  const RegisteredLogonTask noAction{{}, false};
+  struct Case {
+    const char* name;
+    bool on;
+    std::optional<RegisteredLogonTask> task;
+    bool protectedPlace;
+    LogonTaskStep step;
+    const wchar_t* foreign;
+  };
+  const Case cases[] = {
+      {"off, no task", false, std::nullopt, true, LogonTaskStep::Leave, L""},
+      {"off, a task left behind", false, ours, true, LogonTaskStep::Delete, L""},
+      {"off, another program's task goes too", false, foreign, false, LogonTaskStep::Delete, L""},
+      {"on, no task, protected", true, std::nullopt, true, LogonTaskStep::Register, L""},
+      {"on, no task, others could replace the program", true, std::nullopt, false, LogonTaskStep::Leave, L""},
+      {"on, our task", true, ours, true, LogonTaskStep::Leave, L""},
+      {"on, our task, unprotected: left as it is", true, ours, false, LogonTaskStep::Leave, L""},
+      {"on, an older task that could start on demand", true, oursOnDemand, true, LogonTaskStep::Register, L""},
+      {"on, older task, unprotected: not replaced silently", true, oursOnDemand, false, LogonTaskStep::Leave, L""},
+      {"on, another program's task", true, foreign, true, LogonTaskStep::TellForeign,
+       L"\"C:\\Users\\me\\Downloads\\brimvault.exe\""},
+      {"on, a second action of another program", true, secondForeign, true, LogonTaskStep::TellForeign, L"C:\\evil.exe"},
+      {"on, a task that starts nothing", true, noAction, true, LogonTaskStep::Leave, L""},
+  };
+  for (const Case& c : cases) {
+    const LogonTaskDecision decision = DecideLogonTask(c.on, c.task, c.protectedPlace, own);
+    EXPECT_EQ(decision.step, c.step) << c.name;
+    EXPECT_EQ(decision.foreignCommand, c.foreign) << c.name;
+  }
 }
 
 TEST(LogonTask, MarkupInThePathOrUserStaysText) {

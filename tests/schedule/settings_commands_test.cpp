@@ -79,6 +79,7 @@ class FakeSettingsWindow : public ScheduleSettingsStore,
     return folders.count(bare) > 0;
   }
   bool OperationRunning() override { return busy; }
+  WallClockTime Now() override { return now; }
 
   // A click on a box: the tick changes, then the handler runs.
   void Click(OptionBox box, bool toggle = true) {
@@ -101,6 +102,7 @@ class FakeSettingsWindow : public ScheduleSettingsStore,
   std::wstring caption, folderLabel, dialogFolder = L"C:\\last dialog";
   int fits = 0;
   DailyTime picker{9, 11, 12};
+  WallClockTime now{2026, 3, 10, 14, 30, 5};
   bool shortcut = false, shortcutWritable = true, timerOn = false, busy = false;
   std::deque<std::optional<std::wstring>> answers;
   std::vector<std::wstring> presets, boxes;
@@ -208,6 +210,26 @@ TEST_F(SettingsWindow, TheDailyTimeIsStoredAsTwoDigitFields) {
   w_.picker = {7, 8, 9};
   commands_.auto_bck_timeChange();
   EXPECT_EQ(w_.keys[kAutoTimeKey], L"07:08:09");
+}
+
+TEST_F(SettingsWindow, SwitchingOnAndChangingTheTimeMakeTheScheduleCountFromThen) {
+  autoDir_ = L"D:\\Backup\\";
+  // Opening and a failed switch-on leave no mark: the first start's keys stay as they were.
+  commands_.FormShow();
+  w_.shortcutWritable = false;
+  commands_.auto_buttonClick();
+  EXPECT_EQ(w_.keys.count(kScheduleFromKey), 0u);
+  w_.shortcutWritable = true;
+  commands_.auto_buttonClick();
+  EXPECT_EQ(w_.keys[kScheduleFromKey], L"2026-03-10 14:30:05");
+  w_.now = {2026, 3, 10, 23, 59, 59};
+  commands_.auto_buttonClick();  // off again: the mark stays for the next switch-on to renew
+  EXPECT_EQ(w_.keys[kScheduleFromKey], L"2026-03-10 14:30:05");
+  w_.now = {2026, 3, 11, 0, 0, 7};
+  w_.picker = {0, 0, 0};
+  commands_.auto_bck_timeChange();
+  EXPECT_EQ(w_.keys[kScheduleFromKey], L"2026-03-11 00:00:07");
+  EXPECT_EQ(w_.keys[kAutoTimeKey], L"00:00:00");
 }
 
 TEST_F(SettingsWindow, EachBoxWritesItsKeyAndItsFlag) {

@@ -26,6 +26,9 @@ std::vector<std::wstring> ProgramArguments() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
+  // The program runs elevated: every DLL loaded from now on, and the DLLs those need, come from
+  // the system folder only, never from the program's folder or the current one.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   const brv::CommandLine commandLine = brv::ParseCommandLine(ProgramArguments());
   brv::SingleInstanceGuard guard(L"Brimvault");
   if (!guard.IsFirst()) {

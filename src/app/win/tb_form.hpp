@@ -114,6 +114,13 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void CreateBackupController();
   void CreateCatalogueController();
   void TASKBAR_ICONClick();
+  // The icon's menu and the system's close command (tb_form_tray.cpp).
+  void TASKBAR_ICONMenu();
+  void TrayExit();
+  bool HandleTrayMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  // The log-on task starts another program than this one: told once per start.
+  static UINT ForeignTaskMessage();
+  void TellForeignTask();
   void ShowTrayIcon(bool visible);
   void ApplyDailyTime();
   void DiscoverMailClient();
@@ -135,8 +142,14 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   static RunStart BeginRun();
   void OpenRunJournal();
   void RecordBackupRun(history::RunKind kind, const RunStart& start);
-  void RecordRun(const history::RunEntry& entry);
-  void RecordSkippedDailyRun(bool catchUp);
+  // `alert`: an unattended run that failed or was skipped raises the alert.
+  void RecordRun(const history::RunEntry& entry, bool alert = true);
+  void RecordSkippedDailyRun(bool catchUp, const std::wstring& reason, bool alert);
+  std::wstring NoStandardFolderReason();
+  // A later completed daily run: the warning icon, its tooltip and the pending box go.
+  void ClearRunAlert();
+  // How long ago the last completed backup was, for the alert box.
+  std::wstring LastCompletedText();
   void ShowLastRun();
   void RaiseRunAlert(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason);
   void ShowRunAlertInTray(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason,
@@ -170,6 +183,8 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   struct RunJournal;
   std::unique_ptr<RunJournal> journal_;
   bool recoveryChecked_ = false;
+  bool foreignTaskTold_ = false;
+  std::wstring foreignTaskCommand_;
 };
 
 }  // namespace brv

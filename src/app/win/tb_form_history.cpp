@@ -3,6 +3,8 @@
 // leaves a warning in the tray and one message box for the next time the window opens.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/win/run_journal.hpp"
 #include "app/win/tb_form.hpp"
 #include "backup/operation_guard.hpp"
@@ -11,6 +13,7 @@
 #include "common/fill_in.hpp"
 #include "history/run_history.hpp"
 #include "history/win/windows_history_file.hpp"
+#include "schedule/daily_time.hpp"
 #include "schedule/win/tray_icon.hpp"
 #include "ui/message_boxes.hpp"
 
@@ -90,27 +93,68 @@ void Ttb_form::RecordBackupRun(history::RunKind kind, const RunStart& start) {
   RecordRun(entry);
 }
 
-void Ttb_form::RecordSkippedDailyRun(bool catchUp) {
+std::wstring Ttb_form::NoStandardFolderReason() {
+  if (!state_.SettingsIni || !state_.SettingsIni->ValueExists(kInfos, L"Auto_dir"))
+    return lang_system_.misc(L"Das Backup wurde nicht gestartet: Es ist kein Standard-Backup-Ordner festgelegt.",
+                             L"HIST_NO_STD_DIR_SET");
+  std::wstring folder = state_.AutoDir;
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return FillIn(lang_system_.misc(L"Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner %1 ist nicht "
+                                  L"vorhanden.",
+                                  L"HIST_NO_STD_DIR"),
+                {folder});
+}
+
+void Ttb_form::RecordSkippedDailyRun(bool catchUp, const std::wstring& reason, bool alert) {
   history::RunEntry entry;
   entry.start = BeginRun().time;
   entry.kind = catchUp ? history::RunKind::CatchUp : history::RunKind::Daily;
   entry.outcome = history::RunOutcome::Skipped;
-  std::wstring folder = state_.AutoDir;
-  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-  entry.reason = FillIn(lang_system_.misc(L"Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner %1 ist nicht "
-                                          L"vorhanden.",
-                                          L"HIST_NO_STD_DIR"),
-                        {folder});
-  RecordRun(entry);
+  entry.reason = reason;
+  RecordRun(entry, alert);
 }
 
-void Ttb_form::RecordRun(const history::RunEntry& entry) {
+void Ttb_form::RecordRun(const history::RunEntry& entry, bool alert) {
   // A history that cannot be written costs the line, never the run.
   if (journal_) journal_->history.Append(entry);
   ShowLastRun();
   const bool unattended = entry.kind == history::RunKind::Daily || entry.kind == history::RunKind::CatchUp;
-  if (unattended && (entry.outcome == history::RunOutcome::Failed || entry.outcome == history::RunOutcome::Skipped))
+  if (!unattended) return;
+  if (entry.outcome == history::RunOutcome::Completed) {
+    ClearRunAlert();
+  } else if (alert && (entry.outcome == history::RunOutcome::Failed || entry.outcome == history::RunOutcome::Skipped)) {
     RaiseRunAlert(entry.start, entry.outcome, history::FlattenField(entry.reason));
+  }
+}
+
+void Ttb_form::ClearRunAlert() {
+  if (state_.SettingsIni) {
+    try {
+      for (const wchar_t* key : {kAlertStartKey, kAlertOutcomeKey, kAlertReasonKey})
+        state_.SettingsIni->DeleteKey(kInfos, key);
+    } catch (...) {
+      // Then the box still comes at the next opening, which is better than a lost alert.
+    }
+  }
+  if (tray_) tray_->ClearWarning();
+}
+
+std::wstring Ttb_form::LastCompletedText() {
+  const std::optional<history::RunEntry> last =
+      journal_ ? journal_->history.LastMatching([](const history::RunEntry& entry) {
+        return entry.outcome == history::RunOutcome::Completed && entry.kind != history::RunKind::Restore;
+      })
+               : std::nullopt;
+  if (!last) return lang_system_.misc(L"Es gibt noch kein gelungenes Backup.", L"HIST_LAST_NONE");
+  const int days = std::max(0, schedule::DaysBetween(last->start, BeginRun().time));
+  const std::wstring when = ShownTime(last->start);
+  if (days == 0)
+    return FillIn(lang_system_.misc(L"Das letzte gelungene Backup war heute (%1).", L"HIST_LAST_TODAY"), {when});
+  if (days == 1)
+    return FillIn(lang_system_.misc(L"Das letzte gelungene Backup liegt 1 Tag zur\u00fcck (%1).", L"HIST_LAST_ONE"),
+                  {when});
+  return FillIn(lang_system_.misc(L"Das letzte gelungene Backup liegt %1 Tage zur\u00fcck (%2).", L"HIST_LAST_DAYS"),
+                {std::to_wstring(days), when});
 }
 
 void Ttb_form::ShowLastRun() {
@@ -182,7 +226,8 @@ void Ttb_form::DeliverRunAlert() {
   ShowNotice(main_.hwnd(),
              FillIn(lang_system_.misc(L"Das automatische Backup vom %1 ist nicht gelungen (%2):\r\n\r\n%3",
                                              L"HIST_ALERT_BOX"),
-                    {ShownTime(alert->start), OutcomeText(alert->outcome), alert->reason}));
+                    {ShownTime(alert->start), OutcomeText(alert->outcome), alert->reason}) +
+                 L"\r\n\r\n" + LastCompletedText());
 }
 
 }  // namespace brv

@@ -9,11 +9,13 @@
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
+#include "common/fill_in.hpp"
 #include "schedule/daily_check.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/automatic_backup.hpp"
 #include "schedule/win/confirm_message_box.hpp"
 #include "schedule/win/tray_icon.hpp"
+#include "ui/choice_box.hpp"
 #include "ui/message_boxes.hpp"
 #include "win/system.hpp"
 
@@ -22,6 +24,13 @@ namespace brv {
 namespace {
 
 constexpr wchar_t kInfos[] = L"INFOS";
+
+// "2026-12-15 18:05", as the history's texts show moments.
+std::wstring ShownMoment(const WallClockTime& t) {
+  wchar_t text[32];
+  swprintf(text, 32, L"%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+  return text;
+}
 
 const wchar_t* BoxName(schedule::OptionBox box) {
   switch (box) {
@@ -48,7 +57,9 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
               form.main_.EnableTimer(kAutoBackupTimer, on);
               form.ShowTrayIcon(on);
             },
-            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); }}),
+            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); },
+            [&form](const wchar_t* id, const wchar_t* builtIn) { return form.lang_system_.misc(builtIn, id); },
+            [&form](const std::wstring& question) { return AskYesNoDefaultNo(form.main_.hwnd(), question); }}),
         commands(schedule::SettingsServices{
             schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir, form.state_.bNoStatusMsg,
                                     form.state_.bCloseAfterBackup},
@@ -102,19 +113,67 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
     return backup::OperationGuard::Busy() || schedule::OwnDialogOpen();
   }
 
-  // DailyBackupHost
+  // DailyBackupHost, and the clock of the settings commands
   WallClockTime Now() override {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
   }
-  schedule::DailyTime SetTime() override { return PickerTime(); }
+  int64_t SteadySeconds() override { return static_cast<int64_t>(::GetTickCount64() / 1000); }
+  // The stored time, never the picker's: a picker being stepped through its values is no
+  // setting yet.
+  std::optional<schedule::DailyTime> SetTime() override {
+    return schedule::ParseDailyTime(ReadString(schedule::kAutoTimeKey, L""), win::LocaleTimeSeparator());
+  }
   bool StandardFolderExists() override { return win::FolderExists(f.state_.AutoDir); }
   std::optional<WallClockTime> LastAutoRun() override {
     return schedule::ParseLastAutoRun(ReadString(schedule::kLastAutoRunKey, L""));
   }
-  void RecordAutoRun(const WallClockTime& started) override {
-    WriteString(schedule::kLastAutoRunKey, schedule::FormatLastAutoRun(started));
+  std::optional<WallClockTime> ScheduleFrom() override {
+    return schedule::ParseLastAutoRun(ReadString(schedule::kScheduleFromKey, L""));
+  }
+  void RecordAutoRun(const WallClockTime& started) override { WriteRecord(schedule::kLastAutoRunKey, started); }
+  void RecordScheduleFrom(const WallClockTime& from) override { WriteRecord(schedule::kScheduleFromKey, from); }
+  void WriteRecord(const wchar_t* key, const WallClockTime& time) {
+    try {
+      WriteString(key, schedule::FormatLastAutoRun(time));
+    } catch (...) {
+      // A settings file that refuses the write costs the record, not the run; this process
+      // still knows the day had its run.
+    }
+  }
+  bool UserAtProgram() override {
+    HWND main = f.main_.hwnd();
+    // The unattended start's own show is no opening by the user.
+    return ::IsWindowVisible(main) && !::IsIconic(main) && !f.main_.TimerEnabled(kStartTimer);
+  }
+  bool StartedAtLogon() override { return f.commandLine_.unattended; }
+  schedule::CatchUpAnswer AskCatchUp(const WallClockTime& missed, int timeoutSeconds) override {
+    const std::wstring text = FillIn(f.lang_system_.misc(L"Das t\u00e4gliche Backup von %1 wurde vers\u00e4umt. "
+                                                         L"Jetzt nachholen?", L"CATCHUP_ASK"),
+                                     {ShownMoment(missed)});
+    const int answer = AskChoice(f.main_.hwnd(), text,
+                                 {{IDYES, f.lang_system_.misc(L"Jetzt sichern", L"CATCHUP_NOW")},
+                                  {IDCANCEL, f.lang_system_.misc(L"Sp\u00e4ter heute", L"CATCHUP_LATER")},
+                                  {IDNO, f.lang_system_.misc(L"Heute auslassen", L"CATCHUP_SKIP")}},
+                                 static_cast<UINT>(timeoutSeconds) * 1000);
+    switch (answer) {
+      case IDYES: return schedule::CatchUpAnswer::RunNow;
+      case IDCANCEL: return schedule::CatchUpAnswer::Later;
+      case IDNO: return schedule::CatchUpAnswer::SkipToday;
+      default: return schedule::CatchUpAnswer::NoAnswer;
+    }
+  }
+  void AnnounceCatchUp(const WallClockTime& missed, int inSeconds) override {
+    if (!f.tray_) return;
+    const std::wstring text =
+        inSeconds > 0 ? FillIn(f.lang_system_.misc(L"Das vers\u00e4umte Backup von %1 beginnt in %2 Sekunden.",
+                                                   L"CATCHUP_SOON"),
+                               {ShownMoment(missed), std::to_wstring(inSeconds)})
+                      : FillIn(f.lang_system_.misc(L"Das vers\u00e4umte Backup von %1 beginnt jetzt.",
+                                                   L"CATCHUP_BEGINS"),
+                               {ShownMoment(missed)});
+    f.tray_->ShowNotification(f.lang_system_.misc(L"Vers\u00e4umtes t\u00e4gliches Backup", L"CATCHUP_TITLE"), text);
   }
   bool RunUnattendedBackup(bool catchUp) override {
     win::BelowNormalPriority background;
@@ -133,7 +192,33 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
     f.RecordBackupRun(catchUp ? history::RunKind::CatchUp : history::RunKind::Daily, start);
     return catalogued;
   }
-  void ReportSkipped(const WallClockTime&, bool catchUp) override { f.RecordSkippedDailyRun(catchUp); }
+  void ReportSkipped(const WallClockTime&, bool catchUp, schedule::SkipReason reason) override {
+    switch (reason) {
+      case schedule::SkipReason::NoStandardFolder:
+        f.RecordSkippedDailyRun(catchUp, f.NoStandardFolderReason(), true);
+        break;
+      case schedule::SkipReason::WaitedTooLong:
+        f.RecordSkippedDailyRun(catchUp,
+                                f.lang_system_.misc(L"Das Backup wartete 30 Minuten auf das Ende eines anderen "
+                                                    L"Vorgangs oder das Schlie\u00dfen eines Fensters.",
+                                                    L"HIST_WAITED"),
+                                true);
+        break;
+      case schedule::SkipReason::NoAnswer:
+        f.RecordSkippedDailyRun(catchUp,
+                                f.lang_system_.misc(L"Die Frage nach dem vers\u00e4umten Backup blieb 30 Minuten "
+                                                    L"unbeantwortet.",
+                                                    L"HIST_NO_ANSWER"),
+                                true);
+        break;
+      case schedule::SkipReason::SkippedByUser:
+        // The user's own choice: a line in the history, no alert.
+        f.RecordSkippedDailyRun(catchUp, f.lang_system_.misc(L"Auf Wunsch f\u00fcr heute ausgelassen.",
+                                                             L"HIST_USER_SKIPPED"),
+                                false);
+        break;
+    }
+  }
   void EndUnattendedRun() {
     f.state_.bAutoBackup = false;
     f.main_.EnableTimer(kMessageTimer, false);
@@ -165,7 +250,18 @@ void Ttb_form::message_timerTimer() { schedule::ConfirmOpenMessageBox(); }
 bool Ttb_form::IsAppInRun() const { return schedule_ && schedule_->automatic.IsOn(); }
 
 void Ttb_form::SyncLogonTask() {
-  if (schedule_) schedule_->automatic.SyncLogonTask();
+  if (!schedule_) return;
+  const std::optional<std::wstring> foreign = schedule_->automatic.SyncLogonTask();
+  // Said once per start, after the window has opened in the user's language.
+  if (foreign && !foreignTaskTold_) {
+    foreignTaskTold_ = true;
+    foreignTaskCommand_ = *foreign;
+    ::PostMessageW(main_.hwnd(), ForeignTaskMessage(), 0, 0);
+  }
+}
+
+void Ttb_form::TellForeignTask() {
+  if (schedule_) ShowNotice(main_.hwnd(), schedule_->automatic.ForeignTaskText(foreignTaskCommand_));
 }
 
 }  // namespace brv

@@ -11,22 +11,17 @@
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
 #include "mailclient/path_helpers.hpp"
+#include "schedule/settings_commands.hpp"
 #include "schedule/win/running_copy.hpp"
 #include "schedule/win/tray_icon.hpp"
 #include "win/environment.hpp"
+#include "win/system.hpp"
 
 namespace brv {
 
 namespace {
 
 constexpr wchar_t kInfos[] = L"INFOS";
-
-// The user's time separator, as the locale gives it.
-wchar_t LocaleTimeSeparator() {
-  wchar_t separator[8] = L":";
-  ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STIME, separator, 8);
-  return separator[0] ? separator[0] : L':';
-}
 
 }  // namespace
 
@@ -73,10 +68,7 @@ void Ttb_form::Create() {
 void Ttb_form::Show(int showCommand) { ::ShowWindow(main_.hwnd(), showCommand); }
 
 bool Ttb_form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == kTrayMessage) {
-    if (lparam == WM_LBUTTONUP) TASKBAR_ICONClick();
-    return true;
-  }
+  if (HandleTrayMessage(message, wparam, lparam)) return true;
   if (message == kRecoveryMessage) {
     RecoverInterruptedRestore();
     return true;
@@ -192,16 +184,17 @@ void Ttb_form::LoadSettings() {
 
 void Ttb_form::ApplyDailyTime() {
   SettingsFile& ini = *state_.SettingsIni;
-  const wchar_t separator = LocaleTimeSeparator();
   HWND picker = ext_form_.window().Handle(L"auto_bck_time");
-  if (!ini.ValueExists(kInfos, L"Auto_Time")) {
+  if (!ini.ValueExists(kInfos, schedule::kAutoTimeKey)) {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    ini.WriteTime(kInfos, L"Auto_Time", {now.wHour, now.wMinute, now.wSecond}, separator);
+    // Always with colons: the same file reads alike under every locale.
+    ini.WriteTime(kInfos, schedule::kAutoTimeKey, {now.wHour, now.wMinute, now.wSecond}, L':');
     return;  // the picker keeps its value until the next run reads the stored time
   }
   // A hand-edited value that is no time of day leaves the picker as it is.
-  std::optional<TimeOfDay> time = ini.ReadTime(kInfos, L"Auto_Time", separator);
+  const std::optional<schedule::DailyTime> time =
+      schedule::ParseDailyTime(ini.ReadString(kInfos, schedule::kAutoTimeKey, L""), win::LocaleTimeSeparator());
   if (!time) return;
   SYSTEMTIME value{};
   DateTime_GetSystemtime(picker, &value);

@@ -2,23 +2,26 @@
 
 #include <windows.h>
 
-#include <vector>
+#include "app/version_resource.hpp"
 
 namespace brv {
 
 std::wstring GetFileVersionText(const std::wstring& path) {
-  DWORD ignored = 0;
-  DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
-  if (size == 0) return {};
-  std::vector<unsigned char> block(size);
-  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data())) return {};
-  VS_FIXEDFILEINFO* info = nullptr;
-  UINT length = 0;
-  if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info ||
-      length < sizeof(VS_FIXEDFILEINFO))
-    return {};
-  return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
-         L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionLS));
+  // Mapped as resources only: no code of the file runs, and nothing else is loaded for it.
+  HMODULE file = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!file) return {};
+  std::wstring text;
+  if (HRSRC found = ::FindResourceW(file, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16))) {
+    HGLOBAL loaded = ::LoadResource(file, found);
+    const void* data = loaded ? ::LockResource(loaded) : nullptr;
+    if (data) {
+      if (auto version = FixedFileVersion(static_cast<const unsigned char*>(data), ::SizeofResource(file, found))) {
+        text = VersionText(*version);
+      }
+    }
+  }
+  ::FreeLibrary(file);
+  return text;
 }
 
 std::wstring RunningProgramPath() {

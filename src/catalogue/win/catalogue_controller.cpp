@@ -6,6 +6,7 @@
 #include "catalogue/backup_list.hpp"
 #include "catalogue/restore_command.hpp"
 #include "catalogue/restore_recovery.hpp"
+#include "catalogue/set_contents.hpp"
 #include "catalogue/set_maintenance.hpp"
 #include "catalogue/settings_check_marks.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
@@ -117,7 +118,10 @@ struct CatalogueController::Adapters {
 };
 
 CatalogueController::CatalogueController(CatalogueWindowParts parts)
-    : adapters_(std::make_unique<Adapters>(std::move(parts))) {}
+    : adapters_(std::make_unique<Adapters>(std::move(parts))) {
+  adapters_->parts.mainWindow.SetNotifyHandler(
+      L"bck_list", [list = &adapters_->list](NMHDR& header) { return list->OnNotify(header); });
+}
 
 CatalogueController::~CatalogueController() = default;
 
@@ -127,7 +131,7 @@ void CatalogueController::read_data() {
   std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages);
   SettingsCheckMarks marks(a.parts.settings());
   MarkDamagedRows(rows, marks, a.messages);
-  a.list.Fill(std::move(rows));
+  a.list.Fill(std::move(rows), a.messages.Text(kUnavailableWordId, kUnavailableWordText));
 }
 
 RestoreReport CatalogueController::restore_bck_buttonClick() {
@@ -136,6 +140,7 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   const ListRow* selected = a.list.Selected();
   if (!selected) return {};
   const ListRow row = *selected;
+  if (!backup::OperationGuard::Busy() && RefuseUnavailableSet(a.disk, a.messages, row)) return {};
   RestorePartsDialog confirmation(a.parts.mainWindow.hwnd(), a.messages);
   return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows,
                                           SystemProtectedFolders(a.parts.settings().path()), &a.journal,
@@ -157,6 +162,7 @@ CheckReport CatalogueController::check_backup_buttonClick() {
   Adapters& a = *adapters_;
   const ListRow* selected = a.list.Selected();
   if (!selected) return {};
+  if (!backup::OperationGuard::Busy() && RefuseUnavailableSet(a.disk, a.messages, *selected)) return {};
   ZipCheckArchives archives(a.parts.archiver, [&a] { return a.parts.bCancel; });
   SettingsCheckMarks marks(a.parts.settings());
   const CheckReport report = CheckSet(selected, CheckServices{a.messages, a.disk, archives, a.windows, marks});

@@ -11,6 +11,15 @@ namespace brv::catalogue {
 
 void WindowsRestoreDisk::DeleteFolder(const std::wstring& folder) { catalogue::DeleteFolder(folder); }
 
+bool WindowsRestoreDisk::VolumeReachable(const std::wstring& volumeRoot) {
+  // An empty card reader or disk drive answers without asking the user to insert a disk.
+  DWORD previousMode = 0;
+  const bool quiet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);
+  const DWORD attributes = ::GetFileAttributesW(volumeRoot.c_str());
+  if (quiet) ::SetThreadErrorMode(previousMode, nullptr);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool WindowsRestoreDisk::CreateFreshFolder(const std::wstring& folder) {
   // Fails on any name that is taken, links included, so nothing prepared by others is used; and
   // no unelevated process can plant a link inside while the archive is unpacked into it.

@@ -11,6 +11,7 @@ class WindowsRestoreDisk : public FileSystemDisk {
   using FileSystemDisk::FileSystemDisk;
 
   void DeleteFolder(const std::wstring& folder) override;
+  bool VolumeReachable(const std::wstring& volumeRoot) override;
   bool CreateFreshFolder(const std::wstring& folder) override;
   bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) override;
   bool IsLink(const std::wstring& path) override;

@@ -212,6 +212,79 @@ MESSAGES = [
     ("HIST_ALERT_TITLE", "Automatisches Backup %1", "Automatic backup %1"),
     ("HIST_ALERT_BOX", "Das automatische Backup vom %1 ist nicht gelungen (%2):~~~~%3",
      "The automatic backup of %1 did not succeed (%2):~~~~%3"),
+    # The tray icon's menu, the log-on task's failures, and the elevated start's safety: where
+    # the program lies and which program the task starts.
+    ("TRAY_OPEN", "Öffnen", "Open"),
+    ("TRAY_BACKUP", "Jetzt sichern", "Back up now"),
+    ("TRAY_EXIT", "Beenden", "Exit"),
+    ("TRAY_EXIT_ASK", "Wird Brimvault beendet, macht es keine täglichen Backups mehr, bis es wieder gestartet wird."
+     "~~~~Trotzdem beenden?",
+     "Once Brimvault has ended, it makes no daily backups until it is started again.~~~~Exit anyway?"),
+    ("SCHED_TASK_NOT_REGISTERED", "Brimvault konnte nicht für den Start bei der Anmeldung eingetragen werden. "
+     "Das tägliche Backup läuft nur, solange Brimvault geöffnet ist.",
+     "Brimvault could not be set up to start at log-on. The daily backup runs only while Brimvault is open."),
+    ("SCHED_TASK_NOT_DELETED", "Der Start von Brimvault bei der Anmeldung ließ sich nicht austragen.",
+     "Brimvault's start at log-on could not be removed."),
+    ("SCHED_UNSAFE_PLACE", "Brimvault liegt an einem Ort, den auch Benutzer ohne Administratorrechte ändern können:"
+     "~~~~%1~~~~Das automatische Backup startet Brimvault bei jeder Anmeldung mit Administratorrechten, ohne zu fragen. "
+     "Wer die Programmdatei dort austauscht, erhielte diese Rechte. Brimvault sollte deshalb in einem geschützten "
+     'Ordner wie "Programme" (C:\\Program Files) liegen.~~~~Das automatische Backup trotzdem einschalten?',
+     "Brimvault lies in a place that users without administrator rights can change:~~~~%1~~~~The automatic backup "
+     "starts Brimvault at every log-on with administrator rights, without asking. Whoever replaced the program file "
+     "there would gain these rights. Brimvault should therefore live in a protected folder such as "
+     '"Program Files" (C:\\Program Files).~~~~Turn the automatic backup on anyway?'),
+    ("SCHED_TASK_ELSEWHERE", "Der Start bei der Anmeldung ist für ein anderes Programm eingetragen:~~~~%1~~~~"
+     "Dieses Brimvault ist:~~~~%2~~~~Der Eintrag bleibt, wie er ist. Um ihn auf dieses Programm umzustellen, das "
+     "automatische Backup aus- und wieder einschalten.",
+     "The start at log-on is set up for another program:~~~~%1~~~~This Brimvault is:~~~~%2~~~~The entry is left as "
+     "it is. To move it to this program, turn the automatic backup off and on again."),
+    # Catalogue entries that cannot be trusted: deleting only what is a set, sets on a drive or
+    # share that is not there, and a tested backup whose catalogue entry could not be written.
+    ("SET_FOLDER_LINE", "%s (%s KB)", "%s (%s KB)"),
+    ("SET_KEPT", "Das Verzeichnis %s wurde nicht gelöscht, denn %s. Nur sein Eintrag wurde aus der Liste entfernt.",
+     "The folder %s has not been deleted because %s. Only its entry has been removed from the List."),
+    ("SET_KEPT_ROOT", "es ist ein Laufwerk, eine Freigabe oder kein vollständiger Pfad",
+     "it is a drive, a share or no full path"),
+    ("SET_KEPT_NAME", 'sein Name ist nicht der Name des Backups "%s"', 'its name is not the name of the Backup "%s"'),
+    ("SET_KEPT_FOREIGN", 'es enthält "%s", das zu keinem Backup gehört', 'it holds "%s", which is no part of a Backup'),
+    ("SET_UNAVAILABLE", "Das Backup %s liegt auf %s, das gerade nicht erreichbar ist. Bitte das Laufwerk anschließen "
+     "oder die Verbindung herstellen und die Liste neu öffnen.",
+     "The Backup %s lies on %s, which cannot be reached now. Please connect the drive or the network and open the "
+     "List again."),
+    ("LIST_UNAVAILABLE", "offline", "offline"),
+    ("BCK_NOT_RECORDED", "Das Backup %1 ist vollständig und geprüft, ließ sich aber nicht in die Liste eintragen:~~%2"
+     '~~~~Sobald die Einstellungsdatei wieder beschreibbar ist, lässt es sich unter "Backups verwalten" mit "Suchen" '
+     "(Fehlende Backups in die Liste einfügen) aufnehmen.",
+     "The Backup %1 is complete and tested, but it could not be recorded in the List:~~%2~~~~As soon as the settings "
+     'file can be written again, take it up under "Manage Backups" with "Search" (Search for Backup that is not in '
+     "the List)."),
+    # The daily backup's catch-up: the question while the window is shown, the notification when
+    # it runs unattended, why a run was skipped, and how old the last completed backup is.
+    ("CATCHUP_ASK", "Das tägliche Backup von %1 wurde versäumt. Jetzt nachholen?~~~~The Bat! wird dafür geschlossen, "
+     "falls es läuft. \"Später heute\" fragt in einer Stunde wieder.",
+     "The daily backup of %1 was missed. Make up for it now?~~~~The Bat! is closed for it if it is running. "
+     "\"Later today\" asks again in an hour."),
+    ("CATCHUP_NOW", "Jetzt sichern", "Back up now"),
+    ("CATCHUP_LATER", "Später heute", "Later today"),
+    ("CATCHUP_SKIP", "Heute auslassen", "Skip today"),
+    ("CATCHUP_TITLE", "Versäumtes tägliches Backup", "Missed daily backup"),
+    ("CATCHUP_SOON", "Das versäumte Backup von %1 beginnt in %2 Sekunden.~~The Bat! wird dafür geschlossen, falls es läuft.",
+     "The missed backup of %1 begins in %2 seconds.~~The Bat! is closed for it if it is running."),
+    ("CATCHUP_BEGINS", "Das versäumte Backup von %1 beginnt jetzt.~~The Bat! wird dafür geschlossen, falls es läuft.",
+     "The missed backup of %1 begins now.~~The Bat! is closed for it if it is running."),
+    ("HIST_NO_STD_DIR_SET", "Das Backup wurde nicht gestartet: Es ist kein Standard-Backup-Ordner festgelegt.",
+     "The backup did not start: no standard backup folder is set."),
+    ("HIST_WAITED", "Das Backup wartete 30 Minuten auf das Ende eines anderen Vorgangs oder das Schließen eines Fensters. "
+     "Es läuft, sobald es kann.",
+     "The backup waited 30 minutes for another operation to end or a window to be closed. It runs as soon as it can."),
+    ("HIST_NO_ANSWER", "Die Frage nach dem versäumten Backup blieb 30 Minuten unbeantwortet. Es läuft jetzt.",
+     "The question about the missed backup stayed unanswered for 30 minutes. It runs now."),
+    ("HIST_USER_SKIPPED", "Auf Wunsch für heute ausgelassen.", "Skipped for today on request."),
+    ("HIST_LAST_TODAY", "Das letzte gelungene Backup war heute (%1).", "The last completed backup was today (%1)."),
+    ("HIST_LAST_ONE", "Das letzte gelungene Backup liegt 1 Tag zurück (%1).", "The last completed backup was 1 day ago (%1)."),
+    ("HIST_LAST_DAYS", "Das letzte gelungene Backup liegt %1 Tage zurück (%2).",
+     "The last completed backup was %1 days ago (%2)."),
+    ("HIST_LAST_NONE", "Es gibt noch kein gelungenes Backup.", "There is no completed backup yet."),
     # Checking a stored set, and the parts of a restore.
     ("HIST_CHECK", "Prüfung", "check"),
     ("CHECK_STEP", "Prüfung: Archiv %s von %s", "Check: archive %s of %s"),

@@ -5,6 +5,7 @@
 #include <sddl.h>
 #include <taskschd.h>
 
+#include <optional>
 #include <utility>
 
 #include "schedule/logon_task.hpp"
@@ -103,6 +104,38 @@ std::wstring StoredLogonTaskXml(const std::wstring& taskName) {
   Bstr xml;
   Check(task->get_Xml(xml.put()), L"Reading the task \"" + taskName + L"\"");
   return xml.text();
+}
+
+std::optional<RegisteredLogonTask> ReadLogonTask(const std::wstring& taskName) {
+  const std::wstring what = L"Reading the task \"" + taskName + L"\"";
+  win::ComPtr<IRegisteredTask> task;
+  const HRESULT found = RootFolder()->GetTask(Bstr(taskName).get(), task.put());
+  if (IsNotFound(found)) return std::nullopt;
+  Check(found, what);
+  win::ComPtr<ITaskDefinition> definition;
+  Check(task->get_Definition(definition.put()), what);
+  RegisteredLogonTask read;
+  win::ComPtr<ITaskSettings> settings;
+  if (SUCCEEDED(definition->get_Settings(settings.put())) && settings) {
+    VARIANT_BOOL onDemand = VARIANT_FALSE;
+    if (SUCCEEDED(settings->get_AllowDemandStart(&onDemand))) read.allowsStartOnDemand = onDemand != VARIANT_FALSE;
+  }
+  win::ComPtr<IActionCollection> actions;
+  if (FAILED(definition->get_Actions(actions.put())) || !actions) return read;
+  LONG count = 0;
+  if (FAILED(actions->get_Count(&count))) return read;
+  for (LONG i = 1; i <= count; ++i) {  // the collection counts from 1
+    win::ComPtr<IAction> action;
+    TASK_ACTION_TYPE type{};
+    if (FAILED(actions->get_Item(i, action.put())) || !action || FAILED(action->get_Type(&type)) ||
+        type != TASK_ACTION_EXEC) {
+      continue;
+    }
+    const auto exec = action.query<IExecAction>();
+    Bstr path;
+    if (exec && SUCCEEDED(exec->get_Path(path.put()))) read.commands.push_back(path.text());
+  }
+  return read;
 }
 
 }  // namespace brv::schedule

@@ -1,7 +1,10 @@
 #pragma once
 // Registers and deletes the log-on task through the Task Scheduler's COM interface. COM must
 // be initialised on the calling thread; failures throw win::WinError with the system's reason.
+#include <optional>
 #include <string>
+
+#include "schedule/logon_task.hpp"
 
 namespace brv::schedule {
 
@@ -16,6 +19,9 @@ void RegisterLogonTask(const std::wstring& taskName, const std::wstring& userId,
 void DeleteLogonTask(const std::wstring& taskName);
 
 bool LogonTaskExists(const std::wstring& taskName);
+
+// The task `taskName`, or nothing when there is none.
+std::optional<RegisteredLogonTask> ReadLogonTask(const std::wstring& taskName);
 
 // The task's definition as the Task Scheduler keeps it.
 std::wstring StoredLogonTaskXml(const std::wstring& taskName);

@@ -84,6 +84,16 @@ void TrayIcon::ShowWarning(const std::wstring& tip, const std::wstring& title, c
   ::Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
+void TrayIcon::ShowNotification(const std::wstring& title, const std::wstring& text) {
+  if (!shown_) return;
+  NOTIFYICONDATAW data = IconData(owner_);
+  data.uFlags = NIF_INFO;
+  data.dwInfoFlags = NIIF_INFO;
+  wcsncpy_s(data.szInfoTitle, title.c_str(), _TRUNCATE);
+  wcsncpy_s(data.szInfo, text.c_str(), _TRUNCATE);
+  ::Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
 void TrayIcon::ClearWarning() {
   if (!Warning()) return;
   warningTip_.clear();

@@ -30,6 +30,8 @@ class TrayIcon {
   // a warning notification, which the system keeps in its notification list.
   void ShowWarning(const std::wstring& tip, const std::wstring& title, const std::wstring& text);
   void ClearWarning();
+  // An information notification from the icon; the icon and its tooltip stay as they are.
+  void ShowNotification(const std::wstring& title, const std::wstring& text);
   bool Warning() const { return !warningTip_.empty(); }
 
  private:

@@ -154,5 +154,23 @@ TEST_F(LogonTaskRegistration, StartsTheProgramWithAutoAtLogOnWithHighestRights) 
   EXPECT_EQ(stored.Value(L"Actions/Exec/Arguments"), L"/auto");
 }
 
+TEST_F(LogonTaskRegistration, IsReadBackWithItsProgramAndNoStartOnDemand) {
+  EXPECT_FALSE(ReadLogonTask(name_));
+  const std::wstring program = OwnPath();
+  RegisterLogonTask(name_, sid_, program);
+  const std::optional<RegisteredLogonTask> task = ReadLogonTask(name_);
+  ASSERT_TRUE(task);
+  EXPECT_FALSE(task->allowsStartOnDemand);
+  if (RunsUnderWine()) {
+    // Wine drops a registered task's actions (see above).
+    GTEST_LOG_(INFO) << "Wine keeps no action of a registered task: " << task->commands.size();
+  } else {
+    ASSERT_EQ(task->commands.size(), 1u);
+    EXPECT_TRUE(TaskCommandNamesProgram(task->commands[0], program)) << task->commands[0];
+  }
+  DeleteLogonTask(name_);
+  EXPECT_FALSE(ReadLogonTask(name_));
+}
+
 }  // namespace
 }  // namespace brv::schedule

@@ -1,0 +1,73 @@
+// The notification-area icon's menu, and the system's ways of closing the main window, which
+// only hide it while the automatic backup is on: the program must keep running to back up.
+#include <windows.h>
+
+#include "app/win/tb_form.hpp"
+#include "backup/operation_guard.hpp"
+#include "schedule/win/confirm_message_box.hpp"
+#include "schedule/win/tray_menu.hpp"
+#include "ui/message_boxes.hpp"
+
+namespace brv {
+
+namespace {
+
+enum TrayCommand : UINT { kTrayOpen = 1, kTrayBackup, kTrayExit };
+
+}  // namespace
+
+UINT Ttb_form::ForeignTaskMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"Brimvault.ForeignLogonTask");
+  return message;
+}
+
+bool Ttb_form::HandleTrayMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == ForeignTaskMessage()) {
+    TellForeignTask();
+    return true;
+  }
+  if (message == kTrayMessage) {
+    if (lparam == WM_LBUTTONUP) TASKBAR_ICONClick();
+    if (lparam == WM_RBUTTONUP || lparam == WM_CONTEXTMENU) TASKBAR_ICONMenu();
+    return true;
+  }
+  // Alt+F4 and the taskbar's Close arrive as this system command; WM_CLOSE itself, as other
+  // programs and the end of the session send it, still ends the program.
+  if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE && IsAppInRun()) {
+    close_labelClick();
+    return true;
+  }
+  return false;
+}
+
+void Ttb_form::TASKBAR_ICONMenu() {
+  // While a backup, a restore or a box of the program is open, only the window can be opened:
+  // a second run or an end of the program would cut into the one in progress.
+  const bool idle = !backup::OperationGuard::Busy() && !schedule::OwnDialogOpen();
+  const UINT picked = schedule::ShowTrayMenu(
+      main_.hwnd(), {{kTrayOpen, lang_system_.misc(L"\u00d6ffnen", L"TRAY_OPEN")},
+                     {kTrayBackup, lang_system_.misc(L"Jetzt sichern", L"TRAY_BACKUP"), idle},
+                     {kTrayExit, lang_system_.misc(L"Beenden", L"TRAY_EXIT"), idle}});
+  switch (picked) {
+    case kTrayOpen: TASKBAR_ICONClick(); break;
+    case kTrayBackup:
+      // Its boxes and dialogs belong to a window the user can see.
+      TASKBAR_ICONClick();
+      bck_saveClick();
+      break;
+    case kTrayExit: TrayExit(); break;
+    default: break;
+  }
+}
+
+void Ttb_form::TrayExit() {
+  if (IsAppInRun() &&
+      !AskYesNoDefaultNo(main_.hwnd(), lang_system_.misc(L"Wird Brimvault beendet, macht es keine t\u00e4glichen Backups "
+                                                          L"mehr, bis es wieder gestartet wird.\r\n\r\nTrotzdem beenden?",
+                                                          L"TRAY_EXIT_ASK"))) {
+    return;
+  }
+  ::SendMessageW(main_.hwnd(), WM_CLOSE, 0, 0);
+}
+
+}  // namespace brv

@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# GUI tests of the daily backup's catch-up: the question while the window is shown, the
+# announced run at log-on, the standard folder of unattended runs, the alert that a later run
+# clears, and a locale whose time separator is a dot. brimvault.exe under Wine with a stand-in
+# The Bat! installation, operated through brvdriver.exe, in German and English.
+# Usage: catchup_gui_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
+# Starts its own virtual display when DISPLAY is unset; leaves no process or shortcut of its
+# own behind, and puts the prefix's time format back.
+set -uo pipefail
+exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/lib/seed-thebat.sh"
+intl='HKCU\Control Panel\International'
+gui_extra_cleanup() {
+  [ -n "${startup_dir:-}" ] && rm -f "$startup_dir/Brimvault.lnk"
+  wine reg delete "$intl" /v sTime /f >/dev/null 2>&1
+  wine reg delete "$intl" /v sTimeFormat /f >/dev/null 2>&1
+}
+source "$here/gui_lib.sh"
+brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
+
+root="$WINEPREFIX/drive_c/brv-catchup-gui"
+root_win='C:\brv-catchup-gui'
+rm -rf "$work" "$root"
+mkdir -p "$work/screenshots" "$root"
+appdata_win="$(drv env APPDATA)"
+startup_dir="$(winepath -u "$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
+startup_dir="${startup_dir%/}"
+mkdir -p "$startup_dir"
+rm -f "$startup_dir/Brimvault.lnk"
+yesterday="$(date -d yesterday +%Y-%m-%d)"
+today="$(date +%Y-%m-%d)"
+
+configure() { write_settings "$@"; }  # configure NAME [lang=N] [KEY=VALUE...]
+start() { start_program "$@"; }
+key() { settings "$1" | grep "^$2=" ; }
+value() { key "$1" "$2" | cut -d= -f2-; }
+set_count() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep -c '='; }
+catalogued() {  # the first set name in section BCK, once there is one (up to 240 s)
+  local name
+  for _ in $(seq 1 480); do
+    name="$(settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '=' | head -1 | cut -d= -f1)"
+    [ -n "$name" ] && { echo "$name"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+history_file() { printf '%s' "$work/$1/brv_history.txt"; }
+lines() { [ -f "$(history_file "$1")" ] && grep -c . "$(history_file "$1")" || echo 0; }
+field() { sed -n "${2}p" "$(history_file "$1")" | cut -f"$3"; }  # field NAME LINE FIELD
+alert_keys() { settings "$1" | grep -c '^Alert_'; }
+screen() { import -window root "$work/screenshots/$1.png"; }
+own_icon() { comm -13 <(printf '%s\n' "$tray_before" | sort) <(drv tray-list | sort) | grep -m1 . || echo none; }
+tray_tip() { drv tray-tip "$(own_icon)"; }
+balloon_with() { drv balloons | grep -m1 -F "$1"; }  # balloon_with TEXT: a balloon on screen holding TEXT
+output_of() {  # output_of COMMAND...: polls until COMMAND prints something, within the limit
+  local out deadline=$((SECONDS + state_limit))
+  while :; do
+    out="$("$@")"
+    [ -n "$out" ] || [ "$SECONDS" -ge "$deadline" ] && break
+    sleep 0.3
+  done
+  printf '%s\n' "$out"
+}
+open_panel() {
+  click tb_form menu_img
+  check_soon "panel open" "450" eval "drv rect ext_form | cut -d' ' -f3"
+}
+close_panel() {
+  click tb_form menu_img
+  check_soon "panel closed" "0" drv visible ext_form
+}
+# Every timer of the program that fell due by a second ago has had its turn: the panel slides on
+# a timer set only now, and timers come in the order they fall due.
+timers_had_turn() {
+  sleep 1
+  open_panel
+  close_panel
+}
+
+echo "# a catch-up while the window is shown asks first (German): later, skip, and the next start"
+mkdir -p "$root/ask"
+configure ask "Auto_dir=$root_win\\ask\\" Auto_Time=00:00:00 "Last_Auto_Run=$yesterday 00:00:00"
+touch "$startup_dir/Brimvault.lnk"  # a file of that name counts as the autostart shortcut
+start ask
+box="$(drv box 60000)"
+case "$box" in
+  "Das tägliche Backup von $today 00:00 wurde versäumt. Jetzt nachholen?"*"The Bat! wird dafür geschlossen"*)
+    pass "ask: the question names the missed time" ;;
+  *) fail "ask: the question [$box]" ;;
+esac
+check "ask: its three answers" "Jetzt sichern|Später heute|Heute auslassen" "$(drv box-buttons)"
+screen catchup_question_de
+check "ask: nothing started while it asks" "0" "$(set_count ask)"
+drv box-cancel || fail "ask: later today closes the question"
+timers_had_turn
+check "ask: later today starts nothing now" "0 none" "$(set_count ask) $(drv dialogs)"
+check "ask: later today records nothing" "absent" "$(key ask Auto_Schedule_From >/dev/null && echo present || echo absent)"
+stop
+start ask
+check "ask: the next start asks again" "Das tägliche Backup von $today 00:00 wurde versäumt. Jetzt nachholen?" \
+  "$(drv box 60000 | head -1 | tr -d '\r')"
+drv box-no || fail "ask: skip today"
+check_soon "ask: skip today counts the schedule from now" "$today" eval "value ask Auto_Schedule_From | cut -d' ' -f1"
+check_soon "ask: skip today is in the history" "1" lines ask
+check "ask: the history line" "catch-up skipped Auf Wunsch für heute ausgelassen." \
+  "$(field ask 1 2) $(field ask 1 3) $(field ask 1 8)"
+check "ask: a chosen skip raises no alert" "0" "$(alert_keys ask)"
+timers_had_turn
+check "ask: skipped, nothing runs" "0 none" "$(set_count ask) $(drv dialogs)"
+stop
+start ask
+timers_had_turn
+check "ask: after the skip the next start asks nothing" "0 none" "$(set_count ask) $(drv dialogs)"
+stop
+rm -f "$startup_dir/Brimvault.lnk"
+
+echo "# run now (English): the set goes into the standard folder, though its box is not ticked"
+mkdir -p "$root/now" "$root/elsewhere"
+configure now lang=1 "Auto_dir=$root_win\\now\\" STD_DIR_Checked=0 Auto_Time=00:00:00 "Last_Auto_Run=$yesterday 00:00:00"
+touch "$startup_dir/Brimvault.lnk"
+start now
+box="$(drv box 60000)"
+case "$box" in
+  "The daily backup of $today 00:00 was missed. Make up for it now?"*) pass "now: the question in English" ;;
+  *) fail "now: the question [$box]" ;;
+esac
+check "now: its three answers in English" "Back up now|Later today|Skip today" "$(drv box-buttons)"
+screen catchup_question_en
+drv box-yes || fail "now: back up now"
+name="$(catalogued now)" && pass "now: set catalogued" || fail "now: set catalogued"
+check "now: set in the standard folder" "1" "$(ls "$root/now" | grep -c "^${name:-none}$")"
+check "now: no folder dialog on the way" "0" "$(grep -c folder <<< "$(drv dialogs)")"
+check_soon "now: run recorded today" "$today" eval "value now Last_Auto_Run | cut -d' ' -f1"
+check_soon "now: a catch-up line completed" "catch-up completed" eval 'echo "$(field now 1 2) $(field now 1 3)"'
+check_soon "now: commands back after the run" "1" drv enabled tb_form bck_save
+stop
+rm -f "$startup_dir/Brimvault.lnk"
+
+echo "# switching on after today's time, and stepping the time through a past value, start nothing"
+mkdir -p "$root/switch"
+configure switch "Auto_dir=$root_win\\switch\\" Auto_Time=00:00:00
+start switch
+check "switch: the first start writes no schedule record" "absent" \
+  "$(key switch Auto_Schedule_From >/dev/null && echo present || echo absent)"
+open_panel
+click ext_form auto_button
+check_soon "switch: switched on" "Autobackup deaktivieren" drv text ext_form auto_button
+check_soon "switch: the schedule counts from now" "$today" eval "value switch Auto_Schedule_From | cut -d' ' -f1"
+drv set-time ext_form auto_bck_time 00:00:01 || fail "switch: time stepped to a past value"
+check_soon "switch: the new time stored with colons" "Auto_Time=00:00:01" key switch Auto_Time
+close_panel
+timers_had_turn
+check "switch: no run and no question" "0 none" "$(set_count switch) $(drv dialogs)"
+open_panel
+click ext_form auto_button
+check_soon "switch: switched off" "Autobackup aktivieren" drv text ext_form auto_button
+close_panel
+stop
+
+echo "# at log-on with /auto: announced, then run after its delay (German)"
+mkdir -p "$root/logon"
+configure logon "Auto_dir=$root_win\\logon\\" Auto_Time=00:00:00 "Last_Auto_Run=$yesterday 00:00:00"
+touch "$startup_dir/Brimvault.lnk"
+tray_before="$(drv tray-list)"
+started_at="$(date +%s)"
+wine "$work/logon/brimvault.exe" /auto >/dev/null 2>&1 &
+started+=($!); program_pid=$!
+note="$(output_of balloon_with "Das versäumte Backup von $today 00:00 beginnt in")"
+case "$note" in
+  "Das versäumte Backup von $today 00:00 beginnt in "[0-9]*" Sekunden."*"The Bat! wird dafür geschlossen, falls es läuft.")
+    pass "logon: the notification states the delay" ;;
+  *) fail "logon: the notification [$note] [$(drv balloons | tr '\n' ' ')]" ;;
+esac
+screen catchup_notification_de
+check "logon: nothing runs while it is announced" "0 none" "$(set_count logon) $(drv dialogs)"
+name="$(catalogued logon)" && pass "logon: set catalogued after the delay" || fail "logon: set catalogued after the delay"
+check_soon "logon: run recorded today" "$today" eval "value logon Last_Auto_Run | cut -d' ' -f1"
+ran_at="$(date -d "$(value logon Last_Auto_Run)" +%s)"
+[ $((ran_at - started_at)) -ge 55 ] && pass "logon: the run began a minute after the start" \
+  || fail "logon: the run began $((ran_at - started_at)) s after the start"
+check "logon: the window stayed hidden, nobody was asked" "0" "$(drv visible tb_form)"
+check_soon "logon: one catch-up line completed" "1 catch-up completed" eval 'echo "$(lines logon) $(field logon 1 2) $(field logon 1 3)"'
+stop
+rm -f "$startup_dir/Brimvault.lnk"
+
+echo "# a skipped run's alert is cleared by the later run; the history keeps both (English)"
+configure clear lang=1 "Auto_dir=$root_win\\clear\\" Auto_Time=00:00:00 "Last_Auto_Run=$yesterday 00:00:00"
+touch "$startup_dir/Brimvault.lnk"
+tray_before="$(drv tray-list)"
+start clear /auto
+check_soon "clear: skipped for the missing folder" "catch-up skipped" eval 'echo "$(field clear 1 2) $(field clear 1 3)"'
+check "clear: alert kept" "3" "$(alert_keys clear)"
+tip_starts() { case "$(tray_tip)" in "$1"*) return 0 ;; *) return 1 ;; esac; }
+until_true tip_starts "Automatic backup skipped: " && pass "clear: warning tooltip" || fail "clear: warning tooltip [$(tray_tip)]"
+mkdir -p "$root/clear"  # the drive is back
+note="$(output_of balloon_with "The missed backup of $today 00:00 begins")"
+case "$note" in
+  "The missed backup of $today 00:00 begins "*) pass "clear: the run is announced" ;;
+  *) fail "clear: the announcement [$note]" ;;
+esac
+screen catchup_notification_en
+catalogued clear >/dev/null && pass "clear: set catalogued" || fail "clear: set catalogued"
+check_soon "clear: both lines kept" "2 catch-up completed" eval 'echo "$(lines clear) $(field clear 2 2) $(field clear 2 3)"'
+check_soon "clear: alert gone from the settings" "0" alert_keys clear
+check_soon "clear: tooltip back to normal" "Brimvault" tray_tip
+drv tray-click "$(own_icon)" || fail "clear: tray icon clicked"
+check_soon "clear: window shown" "1" drv visible tb_form
+until_true filled tb_form last_run_label || fail "clear: footer filled"
+check "clear: no alert box at the opening" "" "$(drv box 3000)"
+stop
+rm -f "$startup_dir/Brimvault.lnk"
+
+echo "# a time separator that is a dot: Auto_Time written with colons, read in both forms (German)"
+wine reg add "$intl" /v sTime /t REG_SZ /d . /f >/dev/null 2>&1
+wine reg add "$intl" /v sTimeFormat /t REG_SZ /d HH.mm.ss /f >/dev/null 2>&1
+check "dot: the prefix's separator" "." "$(wine reg query "$intl" /v sTime 2>/dev/null | tr -d '\r' | awk '/sTime/ {print $3}')"
+mkdir -p "$work/firstdot"; cp "$exe" "$work/firstdot/brimvault.exe"
+start firstdot
+check "dot: the first start writes hh:nn:ss" "1" "$(settings firstdot | grep -cE '^Auto_Time=[0-9]{2}:[0-9]{2}:[0-9]{2}$')"
+stop
+configure dotcolon "Auto_Time=23:05:00"; configure dotdot "Auto_Time=23.05.00"
+for name in dotcolon dotdot; do
+  start "$name"
+  open_panel
+  check "dot: $(value $name Auto_Time) shown in the picker" "23:05:00" "$(drv time ext_form auto_bck_time)"
+  close_panel
+  stop
+done
+# The daily check reads the dotted form too: a run due in a few seconds, its folder missing, is
+# skipped at its second; the box then says how old the last completed backup is.
+ahead="$(date -d '+8 seconds' +%H.%M.%S)"
+configure dotrun "Auto_dir=$root_win\\dotrun-gone\\" "Auto_Time=$ahead" "Auto_Schedule_From=$(date '+%Y-%m-%d %H:%M:%S')"
+printf '%s\tmanual\tcompleted\t%s\t1\t2\t3\t\n' "$(date -d '3 days ago' +%Y-%m-%dT10:00:00)" "$root_win\\old" \
+  > "$(history_file dotrun)"
+touch "$startup_dir/Brimvault.lnk"
+tray_before="$(drv tray-list)"
+start dotrun /auto
+check_soon "dot: the day's run skipped at its time" "2 daily skipped" eval 'echo "$(lines dotrun) $(field dotrun 2 2) $(field dotrun 2 3)"'
+check_soon "dot: hidden after the unattended start" "0" drv visible tb_form
+drv tray-click "$(own_icon)" || fail "dot: tray icon clicked"
+box="$(drv box 60000)"
+case "$box" in
+  "Das automatische Backup vom $today "*"ist nicht gelungen (ausgelassen):"*"nicht vorhanden."*"Das letzte gelungene Backup liegt 3 Tage zurück ($(date -d '3 days ago' +%Y-%m-%d) 10:00).")
+    pass "dot: the alert box names the days since the last completed backup" ;;
+  *) fail "dot: the alert box [$box]" ;;
+esac
+screen alert_days_de
+drv box-ok || fail "dot: box confirmed"
+stop
+rm -f "$startup_dir/Brimvault.lnk"
+
+rm -rf "$root"
+exit $((failures > 0))
