@@ -100,7 +100,9 @@ TEST(RestoreParts, OnlyTheTickedPartsChangeInEveryCombination) {
     const std::wstring& done = f.messages.shown.back();
     EXPECT_TRUE(Has(done, L"Backup wiederhergestellt.")) << WideToUtf8(done);
     EXPECT_EQ(Has(done, L"Auf Wunsch nicht wiederhergestellt: "), mask != 15) << WideToUtf8(done);
-    if (!(mask & 2)) EXPECT_TRUE(Has(done, L"Programmverzeichnis")) << WideToUtf8(done);
+    if (!(mask & 2)) {
+      EXPECT_TRUE(Has(done, L"Programmverzeichnis")) << WideToUtf8(done);
+    }
     EXPECT_EQ(f.windows.mailClosed, 1);
   }
 }
