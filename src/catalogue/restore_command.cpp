@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backup/operation_guard.hpp"
+#include "catalogue/mail_folders.hpp"
 #include "catalogue/restore_elsewhere.hpp"
 #include "catalogue/restore_messages.hpp"
 #include "catalogue/restore_plan.hpp"
@@ -98,13 +99,30 @@ class CountedArchives : public RestoreArchives {
   }
   ArchiveSummary Inspect(const std::wstring& archive) override { return archives_.Inspect(archive); }
   Extraction Extract(const std::wstring& archive, const std::wstring& folder) override {
-    for (const RestoreStep& step : steps_)
-      if (step.archive == archive)
-        windows_.ShowStep(Text(messages_, kStepOfSteps, {std::to_wstring(++done_), std::to_wstring(total_)}));
+    ShowStepOf(archive);
     return archives_.Extract(archive, folder);
+  }
+  ArchiveSummary InspectFolder(const std::wstring& archive, const std::wstring& inside) override {
+    return archives_.InspectFolder(archive, inside);
+  }
+  Extraction ExtractFolder(const std::wstring& archive, const std::wstring& inside, const std::wstring& folder) override {
+    ShowStepOf(archive);
+    return archives_.ExtractFolder(archive, inside, folder);
+  }
+  std::vector<std::pair<std::wstring, std::uint64_t>> Members(const std::wstring& archive) override {
+    return archives_.Members(archive);
   }
 
  private:
+  // Several steps may read one archive, one folder each; each counts once as it begins.
+  void ShowStepOf(const std::wstring& archive) {
+    for (const RestoreStep& step : steps_)
+      if (step.archive == archive && !step.Skipped()) {
+        windows_.ShowStep(Text(messages_, kStepOfSteps, {std::to_wstring(++done_), std::to_wstring(total_)}));
+        return;
+      }
+  }
+
   RestoreArchives& archives_;
   RestoreWindows& windows_;
   const std::vector<RestoreStep>& steps_;
@@ -148,10 +166,24 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   if (registry.Importable()) offered.push_back(RestorePart::Registry);
   const std::wstring question = listing + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
   std::optional<PartsChoice> chosen;
+  const auto mailStep = std::find_if(steps.begin(), steps.end(), [](const RestoreStep& step) {
+    return !step.Skipped() && PartOfStepKey(step.key) == RestorePart::Mail;
+  });
+  if (s.confirmation && mailStep != steps.end()) {
+    s.confirmation->OfferMailFolders([&archives = s.archives, archive = mailStep->archive] {
+      std::vector<ArchiveMember> members;
+      try {
+        for (auto& [name, size] : archives.Members(archive)) members.push_back({std::move(name), size, false});
+      } catch (const ArchiveError&) {
+        // An unreadable archive shows no folders; the check before the restore says why.
+      }
+      return BuildMailFolderTree(members);
+    });
+  }
   if (s.confirmation)
     chosen = s.confirmation->ChooseParts(question, offered);
   else if (s.messages.Ask(question))
-    chosen = PartsChoice{offered};
+    chosen = PartsChoice{offered, false, {}};
   if (!chosen || chosen->parts.empty()) return report;
   auto isChosen = [&chosen](RestorePart part) {
     return std::find(chosen->parts.begin(), chosen->parts.end(), part) != chosen->parts.end();
@@ -178,6 +210,8 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
       return report;
     }
   }
+  // Picked folders of the mail replace only themselves; the rest of the mail folder stays.
+  if (isChosen(RestorePart::Mail)) RestrictMailStep(steps, chosen->mailFolders);
   report.ran = true;
 
   std::wstring problem;

@@ -1,10 +1,12 @@
 #pragma once
 // The four parts a set can give back, and how the user sees them named.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
+#include "catalogue/mail_folders.hpp"
 #include "catalogue/restore_messages.hpp"
 
 namespace brv::catalogue {
@@ -26,6 +28,8 @@ struct PartsChoice {
   std::vector<RestorePart> parts;
   // Into an empty folder of the user's choice instead of the places the set came from.
   bool elsewhere = false;
+  // Only these folders of the mail archive ("\" between the names); empty for all of it.
+  std::vector<std::wstring> mailFolders;
 };
 
 // The restore's confirmation, where the user chooses the parts, and the shell's window that
@@ -37,6 +41,9 @@ class RestoreConfirmation {
   // when the user goes on, or nullopt when the restore is not to run.
   virtual std::optional<PartsChoice> ChooseParts(const std::wstring& text, const std::vector<RestorePart>& offered) = 0;
   virtual void OpenFolder(const std::wstring& folder) = 0;
+  // Called before ChooseParts when the set has a mail archive: `readTree` reads its folders,
+  // for a choice among them, when the user asks for it.
+  virtual void OfferMailFolders(std::function<std::vector<MailFolderNode>()> readTree) { (void)readTree; }
 };
 
 // The part a step of the description restores; the keys are those of section INFOS.

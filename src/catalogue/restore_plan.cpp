@@ -72,7 +72,8 @@ CheckOutcome CheckRestoreSteps(std::vector<RestoreStep>& steps, RestoreDisk& dis
     if (ParentFolder(step.target).empty()) return refuse(Text(messages, kTargetNotReplaceable, {step.Label()}));
     ArchiveSummary summary;
     try {
-      summary = archives.Inspect(step.archive);
+      summary = step.archiveFolder.empty() ? archives.Inspect(step.archive)
+                                           : archives.InspectFolder(step.archive, step.archiveFolder);
     } catch (const ArchiveError& e) {
       return refuse(Text(messages, kArchiveUnreadable, {step.Label(), e.reason()}));
     }

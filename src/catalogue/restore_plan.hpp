@@ -16,6 +16,7 @@ struct RestoreStep {
   std::wstring archiveName;  // the file name the step uses, or would use
   std::wstring archive;      // its path; empty when the set holds neither name
   bool replacesFolder = false;  // the folder is swapped whole; otherwise the archive goes over it
+  std::wstring archiveFolder;   // only this stored folder of the archive goes into `target`
   std::uint64_t requiredBytes = 0;  // filled by the check
   std::wstring refusal;             // why the target may not be restored to; empty when it may
 

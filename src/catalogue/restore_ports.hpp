@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
 #include "ini/file_store.hpp"
@@ -71,6 +73,13 @@ class RestoreArchives {
   // window shows; throws ArchiveError when a member fails, the disk is full or the archive is
   // unreadable.
   virtual Extraction Extract(const std::wstring& archive, const std::wstring& folder) = 0;
+  // The same for the members inside the stored folder `inside` alone, found by the archive's
+  // directory: each is written below `folder` at its path inside `inside`.
+  virtual ArchiveSummary InspectFolder(const std::wstring& archive, const std::wstring& inside) = 0;
+  virtual Extraction ExtractFolder(const std::wstring& archive, const std::wstring& inside,
+                                   const std::wstring& folder) = 0;
+  // The names and sizes in the archive's directory; throws ArchiveError when it cannot be read.
+  virtual std::vector<std::pair<std::wstring, std::uint64_t>> Members(const std::wstring& archive) = 0;
 };
 
 // What the restore does to the program's windows and to the system around it.

@@ -146,7 +146,10 @@ RestoreTransaction::StageOutcome RestoreTransaction::Stage(const std::vector<Res
       return StageOutcome::Failed;
     }
     try {
-      if (archives_.Extract(step.archive, staged.staging) == RestoreArchives::Extraction::Cancelled) {
+      const RestoreArchives::Extraction done = step.archiveFolder.empty()
+                                                   ? archives_.Extract(step.archive, staged.staging)
+                                                   : archives_.ExtractFolder(step.archive, step.archiveFolder, staged.staging);
+      if (done == RestoreArchives::Extraction::Cancelled) {
         DiscardStaging();
         RemoveJournal();
         return StageOutcome::Cancelled;

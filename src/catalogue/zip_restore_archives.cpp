@@ -91,7 +91,47 @@ class TestRecorder {
 
 }  // namespace
 
-ArchiveSummary ZipRestoreArchives::Inspect(const std::wstring& archive) {
+ArchiveSummary ZipRestoreArchives::Inspect(const std::wstring& archive) { return InspectMembers(archive, {}); }
+
+ArchiveSummary ZipRestoreArchives::InspectFolder(const std::wstring& archive, const std::wstring& inside) {
+  return InspectMembers(archive, inside);
+}
+
+RestoreArchives::Extraction ZipRestoreArchives::Extract(const std::wstring& archive, const std::wstring& folder) {
+  return ExtractMembers(archive, {}, folder);
+}
+
+RestoreArchives::Extraction ZipRestoreArchives::ExtractFolder(const std::wstring& archive, const std::wstring& inside,
+                                                              const std::wstring& folder) {
+  return ExtractMembers(archive, inside, folder);
+}
+
+std::vector<std::pair<std::wstring, std::uint64_t>> ZipRestoreArchives::Members(const std::wstring& archive) {
+  const bool openCorrupted = std::exchange(archiver_.OpenCorruptedArchives, false);
+  struct PutBack {
+    zip::TZipArchiver& archiver;
+    bool openCorrupted;
+    ~PutBack() { archiver.OpenCorruptedArchives = openCorrupted; }
+  } putBack{archiver_, openCorrupted};
+  std::vector<std::pair<std::wstring, std::uint64_t>> members;
+  try {
+    OpenedArchive opened(archiver_, archive);
+    members.reserve(archiver_.Entries().Count());
+    for (const zip::TDirItem& item : archiver_.Entries()) {
+      std::wstring name = item.Name;
+      // A folder's entry is told by its trailing separator.
+      if (item.IsFolder() && !name.empty() && name.back() != L'/' && name.back() != L'\\') name += L'/';
+      members.emplace_back(std::move(name), item.UncompressedSize());
+    }
+  } catch (const zip::EZipException& e) {
+    throw ArchiveError(e.Message());
+  } catch (const std::exception& e) {
+    throw ArchiveError(Utf8ToWide(e.what()));
+  }
+  return members;
+}
+
+ArchiveSummary ZipRestoreArchives::InspectMembers(const std::wstring& archive, const std::wstring& inside) {
   // Without its central directory the engine would rebuild the list from the local headers,
   // and an archive cut short would pass as a smaller whole one.
   const bool openCorrupted = std::exchange(archiver_.OpenCorruptedArchives, false);
@@ -105,13 +145,17 @@ ArchiveSummary ZipRestoreArchives::Inspect(const std::wstring& archive) {
     OpenedArchive opened(archiver_, archive);
     for (const zip::TDirItem& item : archiver_.Entries()) {
       if (!summary.unacceptableName && !zip::IsAcceptableEntryName(item.Name)) summary.unacceptableName = item.Name;
+      if (!inside.empty() && !zip::IsInsideEntryFolder(item.Name, inside)) continue;
       summary.requiredBytes += (item.UncompressedSize() + kCluster - 1) / kCluster * kCluster;
     }
     if (summary.unacceptableName) return summary;
     // Every member is read and checked now: a damaged one must stop the restore before the
     // first folder moves, not after some are replaced.
     TestRecorder recorder(archiver_);
-    archiver_.TestFiles(L"*.*", zip::kDefaultSearchAttr, L"");
+    if (inside.empty())
+      archiver_.TestFiles(L"*.*", zip::kDefaultSearchAttr, L"");
+    else
+      archiver_.TestFolder(inside);
     summary.damage = recorder.failure;
   } catch (const zip::EZipException& e) {
     throw ArchiveError(e.Message());
@@ -122,12 +166,16 @@ ArchiveSummary ZipRestoreArchives::Inspect(const std::wstring& archive) {
   return summary;
 }
 
-RestoreArchives::Extraction ZipRestoreArchives::Extract(const std::wstring& archive, const std::wstring& folder) {
+RestoreArchives::Extraction ZipRestoreArchives::ExtractMembers(const std::wstring& archive, const std::wstring& inside,
+                                                               const std::wstring& folder) {
   FailureRecorder recorder(archiver_);
   try {
     OpenedArchive opened(archiver_, archive);
     archiver_.BaseDir = SystemPath(folder);
-    archiver_.ExtractFiles(L"*.*", zip::kDefaultSearchAttr, L"");
+    if (inside.empty())
+      archiver_.ExtractFiles(L"*.*", zip::kDefaultSearchAttr, L"");
+    else
+      archiver_.ExtractFolder(inside);
   } catch (const zip::EZipException& e) {
     throw ArchiveError(recorder.failure.value_or(e.Message()));
   } catch (const std::exception& e) {

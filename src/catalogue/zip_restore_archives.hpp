@@ -20,8 +20,15 @@ class ZipRestoreArchives : public RestoreArchives {
 
   ArchiveSummary Inspect(const std::wstring& archive) override;
   Extraction Extract(const std::wstring& archive, const std::wstring& folder) override;
+  ArchiveSummary InspectFolder(const std::wstring& archive, const std::wstring& inside) override;
+  Extraction ExtractFolder(const std::wstring& archive, const std::wstring& inside, const std::wstring& folder) override;
+  std::vector<std::pair<std::wstring, std::uint64_t>> Members(const std::wstring& archive) override;
 
  private:
+  // `inside` empty: the whole archive.
+  ArchiveSummary InspectMembers(const std::wstring& archive, const std::wstring& inside);
+  Extraction ExtractMembers(const std::wstring& archive, const std::wstring& inside, const std::wstring& folder);
+
   zip::TZipArchiver& archiver_;
   std::function<bool()> cancelRequested_;
 };

@@ -1,5 +1,7 @@
 #include "zip/entry_names.hpp"
 
+#include "common/path_rules.hpp"
+
 namespace brv::zip {
 namespace {
 
@@ -32,6 +34,26 @@ bool IsAcceptableEntryName(const std::wstring& name) {
     start = end + 1;
   }
   return anyComponent;
+}
+
+bool IsInsideEntryFolder(const std::wstring& name, const std::wstring& folder) {
+  const std::wstring n = ComparablePath(name);
+  std::wstring f = ComparablePath(folder);
+  while (!f.empty() && f.back() == L'\\') f.pop_back();
+  return !f.empty() && n.size() > f.size() + 1 && n.compare(0, f.size(), f) == 0 && n[f.size()] == L'\\';
+}
+
+size_t EntryComponentCount(const std::wstring& name) {
+  size_t count = 0;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of(L"/\\", start);
+    if (end == std::wstring::npos) end = name.size();
+    const size_t length = end - start;
+    if (length && !(length == 1 && name[start] == L'.')) ++count;
+    start = end + 1;
+  }
+  return count;
 }
 
 }  // namespace brv::zip

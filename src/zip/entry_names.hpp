@@ -8,4 +8,11 @@ namespace brv::zip {
 // Windows would shorten to ".." or to nothing, and at least one component.
 bool IsAcceptableEntryName(const std::wstring& name);
 
+// True when the stored name lies below the stored folder, compared name by name as Windows
+// compares them: "Inbox\a" is inside "inbox", "Inbox2\a" is not.
+bool IsInsideEntryFolder(const std::wstring& name, const std::wstring& folder);
+
+// The names of a stored path without empty and "." ones.
+size_t EntryComponentCount(const std::wstring& name);
+
 }  // namespace brv::zip

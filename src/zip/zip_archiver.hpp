@@ -97,6 +97,11 @@ class TZipArchiver {
   void AddFiles(const std::wstring& FileMask, uint32_t SearchAttr, const std::wstring& ExclusionMask);
   void ExtractFiles(const std::wstring& FileMask, uint32_t SearchAttr, const std::wstring& ExclusionMask);
   void TestFiles(const std::wstring& FileMask, uint32_t SearchAttr, const std::wstring& ExclusionMask);
+  // Only the members inside the stored folder `folder` ("a\b" or "a/b"), found by their
+  // directory entries; each is written at its path below that folder, so BaseDir takes the
+  // folder's place. The folder's own entry and everything outside it are not read.
+  void ExtractFolder(const std::wstring& folder);
+  void TestFolder(const std::wstring& folder);
   // True when FileName has an end record, or, lacking one, every member that can be found
   // passes its test.
   bool IsValidArchiveFile();
@@ -169,6 +174,7 @@ class TZipArchiver {
   // Extracting and testing.
   void TagEntries(const std::wstring& mask, uint32_t searchAttr, const std::wstring& exclusion);
   void ProcessEntries(TZipProcessOperation operation);
+  void TagFolder(const std::wstring& folder);
   EntryResult ExtractEntry(const TDirItem& item, TZipProcessOperation operation);
   void MakeFolders(const std::wstring& folder);
   void RefuseLinksBelowBase(const std::wstring& relative, bool folderEntry);
@@ -196,6 +202,7 @@ class TZipArchiver {
   std::wstring collectBase_;  // the base folder of the running collection
   // Fixed for one run of extracting: the target folder, the last folder made, where data ends.
   std::wstring extractBase_;
+  size_t strippedComponents_ = 0;  // leading names of each member not written (ExtractFolder)
   std::wstring lastFolderMade_;
   std::unordered_set<std::wstring> foldersWithoutLinks_;  // below the base, checked this run
   uint64_t dataLimit_ = 0;

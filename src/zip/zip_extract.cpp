@@ -72,6 +72,31 @@ void TZipArchiver::TestFiles(const std::wstring& FileMask, uint32_t SearchAttr, 
   ProcessEntries(TZipProcessOperation::poTest);
 }
 
+void TZipArchiver::ExtractFolder(const std::wstring& folder) {
+  if (!active_) Raise(err::kNotOpen);
+  if (InUpdate()) Raise(err::kUpdatePending);
+  TagFolder(folder);
+  strippedComponents_ = EntryComponentCount(folder);
+  struct Reset {
+    size_t& count;
+    ~Reset() { count = 0; }
+  } reset{strippedComponents_};
+  ProcessEntries(TZipProcessOperation::poExtract);
+}
+
+void TZipArchiver::TestFolder(const std::wstring& folder) {
+  if (!active_) Raise(err::kNotOpen);
+  if (InUpdate()) Raise(err::kUpdatePending);
+  TagFolder(folder);
+  ProcessEntries(TZipProcessOperation::poTest);
+}
+
+void TZipArchiver::TagFolder(const std::wstring& folder) {
+  // A folder that is itself not an acceptable name selects nothing.
+  const bool usable = IsAcceptableEntryName(folder);
+  for (auto& item : dir_->Items()) item.Tagged = usable && IsInsideEntryFolder(item.Name, folder);
+}
+
 void TZipArchiver::TagEntries(const std::wstring& mask, uint32_t searchAttr, const std::wstring& exclusion) {
   auto& items = dir_->Items();
   bool wild = mask.find_first_of(L"*?") != std::wstring::npos;
@@ -178,6 +203,11 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
   if (!IsAcceptableEntryName(item.Name)) Raise(err::kInvalidArchive);
   std::wstring relative = NativeRelative(item.Name);
   if (relative.empty()) Raise(err::kInvalidArchive);
+  for (size_t n = 0; n < strippedComponents_; ++n) {
+    const size_t sep = relative.find(kPathSep);
+    if (sep == std::wstring::npos) Raise(err::kInvalidArchive);
+    relative.erase(0, sep + 1);
+  }
   const bool folderEntry = item.IsFolder();
   if (!folderEntry && (item.CentralDir.genPurposeFlag & kFlagEncrypted)) Raise(err::kEncrypted);
 

@@ -31,6 +31,16 @@ class WatchingArchives : public RestoreArchives {
     modes.push_back(Mode(fs::path(folder)));
     return inner_.Extract(archive, folder);
   }
+  ArchiveSummary InspectFolder(const std::wstring& archive, const std::wstring& inside) override {
+    return inner_.InspectFolder(archive, inside);
+  }
+  Extraction ExtractFolder(const std::wstring& archive, const std::wstring& inside, const std::wstring& folder) override {
+    modes.push_back(Mode(fs::path(folder)));
+    return inner_.ExtractFolder(archive, inside, folder);
+  }
+  std::vector<std::pair<std::wstring, std::uint64_t>> Members(const std::wstring& archive) override {
+    return inner_.Members(archive);
+  }
   std::vector<unsigned> modes;
 
  private:

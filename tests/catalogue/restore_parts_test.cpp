@@ -21,7 +21,7 @@ class FakeConfirmation : public RestoreConfirmation {
     texts.push_back(text);
     offers.push_back(offered);
     if (!answer) return std::nullopt;
-    return PartsChoice{*answer, elsewhere};
+    return PartsChoice{*answer, elsewhere, {}};
   }
   void OpenFolder(const std::wstring& folder) override { opened.push_back(folder); }
 };

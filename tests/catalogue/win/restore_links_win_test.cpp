@@ -62,6 +62,16 @@ class WatchingArchives : public RestoreArchives {
     privateWhileUnpacking.push_back(win::IsPrivateFolder(folder));
     return inner_.Extract(archive, folder);
   }
+  ArchiveSummary InspectFolder(const std::wstring& archive, const std::wstring& inside) override {
+    return inner_.InspectFolder(archive, inside);
+  }
+  Extraction ExtractFolder(const std::wstring& archive, const std::wstring& inside, const std::wstring& folder) override {
+    privateWhileUnpacking.push_back(win::IsPrivateFolder(folder));
+    return inner_.ExtractFolder(archive, inside, folder);
+  }
+  std::vector<std::pair<std::wstring, std::uint64_t>> Members(const std::wstring& archive) override {
+    return inner_.Members(archive);
+  }
   std::vector<bool> privateWhileUnpacking;
 
  private:
