@@ -21,6 +21,7 @@ enum class ControlKind {
   Panel,        // a container for other controls
   PopupMenu,    // a component: a menu shown on demand
   MenuItem,     // a component: an entry of a pop-up menu
+  TreeView,     // items in a tree, each with a tick box
 };
 
 enum class Anchor { None, Bottom, LeftEdge, RightEdge };

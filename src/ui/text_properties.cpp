@@ -56,6 +56,8 @@ bool IsKindNonText(ControlKind kind, std::wstring_view property) {
       return IsOneOf(property, {L"Columns", L"Items", L"RowSelect", L"GridLines", L"ViewStyle", L"TabStop"});
     case ControlKind::ProgressBar:
       return IsOneOf(property, {L"Position", L"Min", L"Max"});
+    case ControlKind::TreeView:
+      return IsOneOf(property, {L"Items", L"CheckBoxes", L"ShowLines", L"TabStop"});
     case ControlKind::Panel:
       return IsOneOf(property, {L"Color", L"BevelOuter", L"BevelInner"});
     default:

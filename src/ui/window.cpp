@@ -173,6 +173,10 @@ void Window::CreateControl(Control& control) {
     case ControlKind::ProgressBar:
       className = PROGRESS_CLASSW;
       break;
+    case ControlKind::TreeView:
+      className = WC_TREEVIEWW;
+      style |= TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
+      break;
     case ControlKind::Panel:
       style |= WS_CLIPCHILDREN;
       break;
@@ -198,6 +202,9 @@ void Window::CreateControl(Control& control) {
       ListView_InsertColumn(control.hwnd, index++, &column);
     }
   }
+  // Tick boxes only work when the style is added after the tree exists.
+  if (s.kind == ControlKind::TreeView)
+    ::SetWindowLongPtrW(control.hwnd, GWL_STYLE, ::GetWindowLongPtrW(control.hwnd, GWL_STYLE) | TVS_CHECKBOXES);
   if (s.kind == ControlKind::CheckBox && s.checked) ::SendMessageW(control.hwnd, BM_SETCHECK, BST_CHECKED, 0);
   if (s.kind == ControlKind::ProgressBar) ::SendMessageW(control.hwnd, PBM_SETRANGE32, 0, 100);
   if (s.kind == ControlKind::TimePicker) DateTime_SetFormat(control.hwnd, L"HH:mm:ss");

@@ -420,7 +420,8 @@ int Usage() {
       "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
       "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created\n"
       "       brvdriver minimize|iconic|alt-f4 WINDOW\n"
-      "       brvdriver tray-menu [ICON] | popup-pick INDEX | popup-dismiss | popup-rect | task-actions NAME\n",
+      "       brvdriver tray-menu [ICON] | popup-pick INDEX | popup-dismiss | popup-rect | task-actions NAME\n"
+      "       brvdriver tree WINDOW CONTROL | tree-tick|tree-untick WINDOW CONTROL PATH\n",
       stderr);
   return 2;
 }
@@ -444,6 +445,7 @@ bool IsShown(const wchar_t* name) {
 int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv);
 // The tray icon's menu and the log-on task's programs (brvdriver_tray.cpp).
 int TrayCommand(const std::wstring& command, int argc, wchar_t** argv);
+int TreeCommand(const std::wstring& command, int argc, wchar_t** argv);
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return Usage();
@@ -679,5 +681,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (const int result = ScheduleCommand(command, argc, argv); result >= 0) return result;
   if (const int result = TrayCommand(command, argc, argv); result >= 0) return result;
+  if (const int result = TreeCommand(command, argc, argv); result >= 0) return result;
   return Usage();
 }

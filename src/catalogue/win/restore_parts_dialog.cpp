@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "catalogue/win/restore_folders_dialog.hpp"
 #include "ui/layout_helpers.hpp"
 #include "ui/window.hpp"
 
@@ -21,6 +22,9 @@ inline constexpr MessageText kPartsHeading{L"PARTS_HEADING", L"Diese Teile wiede
 inline constexpr MessageText kPartsOk{L"PARTS_OK", L"Wiederherstellen"};
 inline constexpr MessageText kPartsCancel{L"PARTS_CANCEL", L"Abbrechen"};
 inline constexpr MessageText kPartsElsewhere{L"PARTS_ELSEWHERE", L"In anderen Ordner \u2026"};
+inline constexpr MessageText kPartsFolders{L"PARTS_FOLDERS", L"Ordner w\u00e4hlen \u2026"};
+inline constexpr MessageText kPartsMailOnly{L"PARTS_MAIL_ONLY", L"Nur diese Ordner: %s"};
+constexpr int kFoldersButtonWidth = 150;
 
 // Sizes at 96 DPI.
 constexpr int kMargin = 16;
@@ -100,6 +104,7 @@ struct Outcome {
   bool done = false;
   bool accepted = false;
   bool elsewhere = false;
+  std::function<void()> chooseFolders;  // the button beside the mail folder's tick
 };
 
 ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, ui::Window*& self) {
@@ -132,6 +137,15 @@ ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, u
     tick.onClick = [&self] { EnableGoingOn(self); };
     w.controls.push_back(tick);
   }
+  ControlSpec folders = Push(L"parts_mail_folders", ControlKind::Button, 0, 0, kFoldersButtonWidth, 24,
+                             Message(messages, kPartsFolders).c_str());
+  folders.onClick = [&outcome] {
+    if (outcome.chooseFolders) outcome.chooseFolders();
+  };
+  w.controls.push_back(folders);
+  ControlSpec only = Text(L"parts_mail_only", 0, 0, kMaxTextWidth, kLineHeight, L"");
+  only.font.pixelHeight = 12;
+  w.controls.push_back(only);
   ControlSpec ok = Push(L"parts_ok", ControlKind::Button, 0, 0, 130, 26, Message(messages, kPartsOk).c_str());
   ok.onClick = [&outcome, &self] {
     if (::IsWindowEnabled(self->Handle(L"parts_ok"))) outcome.done = outcome.accepted = true;
@@ -175,13 +189,41 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const std::wstring& t
   y += static_cast<int>(shown.size()) * kLineHeight + 12;
   window.MoveControl(L"parts_heading", kMargin, y, width, kLineHeight);
   y += kLineHeight + 4;
+  // The mail's folders can be chosen only when the set has a mail archive to read them from.
+  const bool foldersOffered =
+      readTree_ && std::find(offered.begin(), offered.end(), RestorePart::Mail) != offered.end();
+  window.SetVisible(L"parts_mail_folders", foldersOffered);
+  window.SetVisible(L"parts_mail_only", foldersOffered);
   for (const PartBox& box : kBoxes) {
     const bool isOffered = std::find(offered.begin(), offered.end(), box.part) != offered.end();
     window.SetVisible(box.name, isOffered);
     if (!isOffered) continue;
+    if (box.part == RestorePart::Mail && foldersOffered) {
+      window.MoveControl(box.name, kMargin + 12, y, width - 12 - kFoldersButtonWidth - 8, 20);
+      window.MoveControl(L"parts_mail_folders", kMargin + width - kFoldersButtonWidth, y - 2, kFoldersButtonWidth, 24);
+      y += 24;
+      window.MoveControl(L"parts_mail_only", kMargin + 30, y, width - 30, kLineHeight);
+      y += kLineHeight + 4;
+      continue;
+    }
     window.MoveControl(box.name, kMargin + 12, y, width - 12, 20);
     y += 22;
   }
+  std::vector<std::wstring> mailFolders;
+  std::optional<std::vector<MailFolderNode>> tree;
+  outcome.chooseFolders = [&] {
+    if (!tree) tree = readTree_();
+    std::optional<std::vector<std::wstring>> picked = ChooseMailFolders(window.hwnd(), messages_, *tree, mailFolders);
+    if (!picked) return;
+    mailFolders = std::move(*picked);
+    std::wstring joined;
+    for (const std::wstring& folder : mailFolders) joined += (joined.empty() ? L"" : L", ") + folder;
+    std::wstring line = Message(messages_, kPartsMailOnly);
+    if (const size_t at = line.find(L"%s"); at != std::wstring::npos) line.replace(at, 2, joined);
+    window.SetCaption(L"parts_mail_only", joined.empty() ? L"" : line);
+    // Restoring some of the mail still restores the mail.
+    if (!mailFolders.empty()) window.SetChecked(L"part_mail", true);
+  };
   y += 12;
   const int dialogWidth = width + 2 * kMargin;
   window.MoveControl(L"parts_cancel", dialogWidth - kMargin - 110, y, 110, 26);
@@ -225,8 +267,10 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const std::wstring& t
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  readTree_ = nullptr;
   PartsChoice chosen;
   chosen.elsewhere = outcome.elsewhere;
+  chosen.mailFolders = mailFolders;
   for (const PartBox& box : kBoxes)
     if (std::find(offered.begin(), offered.end(), box.part) != offered.end() && window.Checked(box.name))
       chosen.parts.push_back(box.part);

@@ -18,8 +18,13 @@ class RestorePartsDialog : public RestoreConfirmation {
   std::optional<PartsChoice> ChooseParts(const std::wstring& text, const std::vector<RestorePart>& offered) override;
   // In the shell's file manager.
   void OpenFolder(const std::wstring& folder) override;
+  // Offers the button for the mail folders in the next confirmation.
+  void OfferMailFolders(std::function<std::vector<MailFolderNode>()> readTree) override {
+    readTree_ = std::move(readTree);
+  }
 
  private:
+  std::function<std::vector<MailFolderNode>()> readTree_;
   HWND owner_;
   const CatalogueMessages& messages_;
 };

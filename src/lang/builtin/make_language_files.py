@@ -322,6 +322,16 @@ MESSAGES = [
     ("ELSEWHERE_REG_FAILED", "Die Registrydaten ließen sich nicht nach %s kopieren.",
      "The registry data could not be copied to %s."),
     ("ELSEWHERE_OPEN", "Den Ordner im Explorer öffnen?", "Open the folder in Explorer?"),
+    # Restore of some folders of the mail archive: the button, its line and the tree window.
+    ("PARTS_FOLDERS", "Ordner wählen …", "Choose folders …"),
+    ("PARTS_MAIL_ONLY", "Nur diese Ordner: %s", "Only these folders: %s"),
+    ("FOLDERS_TITLE", "Ordner des Mail-Verzeichnisses", "Folders of the mail folder"),
+    ("FOLDERS_HINT", "Nur die angehakten Ordner werden ersetzt, jeder als Ganzes; alles andere im Mail-Verzeichnis "
+     "bleibt, wie es ist. Ohne Haken wird das ganze Mail-Verzeichnis wiederhergestellt.",
+     "Only the ticked folders are replaced, each as a whole; everything else in the mail folder stays as it is. "
+     "With nothing ticked, the whole mail folder is restored."),
+    ("FOLDERS_OK", "Übernehmen", "Apply"),
+    ("FOLDERS_CANCEL", "Abbrechen", "Cancel"),
 ]
 
 

@@ -1,0 +1,202 @@
+#include "catalogue/win/restore_folders_dialog.hpp"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "catalogue/restore_messages.hpp"
+#include "common/path_rules.hpp"
+#include "ui/layout_helpers.hpp"
+#include "ui/window.hpp"
+
+namespace brv::catalogue {
+
+namespace {
+
+using ui::ControlKind;
+using ui::ControlSpec;
+using ui::layout::Push;
+using ui::layout::Text;
+
+inline constexpr MessageText kFoldersTitle{L"FOLDERS_TITLE", L"Ordner des Mail-Verzeichnisses"};
+inline constexpr MessageText kFoldersHint{
+    L"FOLDERS_HINT",
+    L"Nur die angehakten Ordner werden ersetzt, jeder als Ganzes; alles andere im Mail-Verzeichnis bleibt, wie es "
+    L"ist. Ohne Haken wird das ganze Mail-Verzeichnis wiederhergestellt."};
+inline constexpr MessageText kFoldersOk{L"FOLDERS_OK", L"\u00dcbernehmen"};
+inline constexpr MessageText kFoldersCancel{L"FOLDERS_CANCEL", L"Abbrechen"};
+
+// Sizes at 96 DPI.
+constexpr int kMargin = 16;
+constexpr int kWidth = 460;
+constexpr int kTreeTop = 92;
+constexpr int kTreeHeight = 320;
+
+std::wstring Message(const CatalogueMessages& messages, const MessageText& text) {
+  return messages.Text(text.id, text.builtIn);
+}
+
+// "Inbox  (1.234 KB)": whole KiB, rounded up, in groups of three.
+std::wstring ItemText(const MailFolderNode& node) {
+  std::wstring digits = std::to_wstring((node.bytes + 1023) / 1024);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, L".");
+  return node.name + L"  (" + digits + L" KB)";
+}
+
+void Insert(HWND tree, HTREEITEM parent, const std::vector<MailFolderNode>& nodes, std::vector<std::wstring>& paths,
+            const std::vector<std::wstring>& picked) {
+  for (const MailFolderNode& node : nodes) {
+    std::wstring text = ItemText(node);
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = text.data();
+    insert.item.lParam = static_cast<LPARAM>(paths.size());
+    paths.push_back(node.path);
+    HTREEITEM item = TreeView_InsertItem(tree, &insert);
+    const bool ticked = std::any_of(picked.begin(), picked.end(), [&](const std::wstring& pick) {
+      return ComparablePath(pick) == ComparablePath(node.path);
+    });
+    if (ticked) TreeView_SetCheckState(tree, item, TRUE);
+    Insert(tree, item, node.children, paths, picked);
+  }
+}
+
+// The ticked folders that lie in no ticked folder: those go whole with their outer one.
+void Collect(HWND tree, HTREEITEM item, const std::vector<std::wstring>& paths, std::vector<std::wstring>& picks) {
+  for (; item; item = TreeView_GetNextSibling(tree, item)) {
+    TVITEMW info{};
+    info.mask = TVIF_PARAM;
+    info.hItem = item;
+    TreeView_GetItem(tree, &info);
+    if (TreeView_GetCheckState(tree, item) == 1)
+      picks.push_back(paths.at(static_cast<size_t>(info.lParam)));
+    else
+      Collect(tree, TreeView_GetChild(tree, item), paths, picks);
+  }
+}
+
+struct Outcome {
+  bool done = false;
+  bool accepted = false;
+};
+
+ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome) {
+  ui::WindowSpec w;
+  w.name = kFoldersDialogName;
+  w.className = L"Trestore_folders_form";
+  w.caption = Message(messages, kFoldersTitle);
+  w.width = kWidth;
+  w.height = kTreeTop + kTreeHeight + 12 + 26 + kMargin;
+  w.background = ui::kWindowColour;
+  w.roundedRegion = true;
+  w.toolWindow = true;
+  ControlSpec title = Text(L"folders_title", kMargin, 12, kWidth - 2 * kMargin, 18, w.caption.c_str());
+  title.font.bold = true;
+  title.font.italic = true;
+  title.font.pixelHeight = 13;
+  w.controls.push_back(title);
+  ControlSpec hint = Text(L"folders_hint", kMargin, 34, kWidth - 2 * kMargin, 54, Message(messages, kFoldersHint).c_str());
+  hint.font.pixelHeight = 12;
+  w.controls.push_back(hint);
+  ControlSpec tree;
+  tree.name = L"folders_tree";
+  tree.kind = ControlKind::TreeView;
+  tree.left = kMargin;
+  tree.top = kTreeTop;
+  tree.width = kWidth - 2 * kMargin;
+  tree.height = kTreeHeight;
+  w.controls.push_back(tree);
+  const int buttons = kTreeTop + kTreeHeight + 12;
+  ControlSpec ok = Push(L"folders_ok", ControlKind::Button, kWidth - kMargin - 110 - 8 - 130, buttons, 130, 26,
+                        Message(messages, kFoldersOk).c_str());
+  ok.onClick = [&outcome] { outcome.done = outcome.accepted = true; };
+  w.controls.push_back(ok);
+  ControlSpec cancel = Push(L"folders_cancel", ControlKind::Button, kWidth - kMargin - 110, buttons, 110, 26,
+                            Message(messages, kFoldersCancel).c_str());
+  cancel.onClick = [&outcome] { outcome.done = true; };
+  w.controls.push_back(cancel);
+  return w;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const CatalogueMessages& messages,
+                                                           const std::vector<MailFolderNode>& tree,
+                                                           const std::vector<std::wstring>& picked) {
+  Outcome outcome;
+  ui::Window window(DialogSpec(messages, outcome));
+  window.onClose = [&outcome] { outcome.done = true; };
+  window.Create(owner);
+  // The hint is broken at blanks to the window's width.
+  {
+    const int width = kWidth - 2 * kMargin;
+    std::wstring hint, line;
+    const std::wstring text = Message(messages, kFoldersHint);
+    size_t at = 0;
+    while (at <= text.size()) {
+      size_t blank = text.find(L' ', at);
+      if (blank == std::wstring::npos) blank = text.size();
+      const std::wstring word = text.substr(at, blank - at);
+      const std::wstring candidate = line.empty() ? word : line + L" " + word;
+      if (!line.empty() && window.MeasureText(L"folders_hint", candidate) > width) {
+        hint += (hint.empty() ? L"" : L"\r\n") + line;
+        line = word;
+      } else {
+        line = candidate;
+      }
+      at = blank + 1;
+    }
+    hint += (hint.empty() ? L"" : L"\r\n") + line;
+    window.SetCaption(L"folders_hint", hint);
+  }
+  HWND treeView = window.Handle(L"folders_tree");
+  std::vector<std::wstring> paths;
+  Insert(treeView, TVI_ROOT, tree, paths, picked);
+  // The accounts open, so that their folders show at once.
+  for (HTREEITEM item = TreeView_GetRoot(treeView); item; item = TreeView_GetNextSibling(treeView, item))
+    TreeView_Expand(treeView, item, TVE_EXPAND);
+  TreeView_SelectItem(treeView, TreeView_GetRoot(treeView));
+
+  RECT ownerBounds{};
+  ::GetWindowRect(owner, &ownerBounds);
+  const int w = window.Scale(kWidth), h = window.Scale(kTreeTop + kTreeHeight + 12 + 26 + kMargin);
+  window.SetBounds(ownerBounds.left + (ownerBounds.right - ownerBounds.left - w) / 2,
+                   ownerBounds.top + (ownerBounds.bottom - ownerBounds.top - h) / 2, w, h);
+  window.ApplyRoundedRegion();
+
+  ::EnableWindow(owner, FALSE);
+  ::ShowWindow(window.hwnd(), SW_SHOW);
+  ::SetForegroundWindow(window.hwnd());
+  ::SetFocus(treeView);
+  MSG msg;
+  bool quit = false;
+  while (!outcome.done) {
+    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      quit = got == 0;
+      break;
+    }
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN) &&
+        (msg.hwnd == window.hwnd() || ::IsChild(window.hwnd(), msg.hwnd))) {
+      if (msg.wParam == VK_ESCAPE)
+        outcome.done = true;
+      else
+        ::SendMessageW(msg.hwnd == window.Handle(L"folders_cancel") ? msg.hwnd : window.Handle(L"folders_ok"),
+                       BM_CLICK, 0, 0);
+      continue;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  std::vector<std::wstring> picks;
+  Collect(treeView, TreeView_GetRoot(treeView), paths, picks);
+  ::EnableWindow(owner, TRUE);
+  ::ShowWindow(window.hwnd(), SW_HIDE);
+  if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));
+  if (!outcome.accepted) return std::nullopt;
+  return NormalizedFolderPicks(picks);
+}
+
+}  // namespace brv::catalogue

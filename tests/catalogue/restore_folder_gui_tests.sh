@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# GUI tests of the restore of some folders of the mail: brimvault.exe under Wine with a
+# stand-in The Bat! installation, operated through brvdriver.exe, in German and English. A set
+# is made; both accounts change; one account is restored from the set through the tree of the
+# mail archive's folders, and the other keeps its change.
+# Usage: restore_folder_gui_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
+# Starts its own virtual display when DISPLAY is unset; leaves no process of its own behind.
+# Screenshots of the tree window are saved in WORK_FOLDER/screenshots.
+set -uo pipefail
+exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/lib/seed-thebat.sh"
+gui_extra_cleanup() { brv_seed_thebat "$standin_exe" >/dev/null 2>&1; }
+source "$here/../gui/gui_lib.sh"
+brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
+
+appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
+mail_dir="$(winepath -u "$appdata_win" 2>/dev/null)"; mail_dir="${mail_dir%/}/The Bat!"
+root="$WINEPREFIX/drive_c/brv-folder-gui"
+root_win='C:\brv-folder-gui'
+rm -rf "$work" "$root"
+mkdir -p "$work/screenshots" "$root/var"
+printf 'user file\r\n' > "$root/var/notes.txt"
+
+configure() {  # configure NAME LANG: a program folder whose backups go to the standard folder
+  mkdir -p "$root/$1"
+  write_settings "$1" lang="$2" "Auto_dir=$root_win\\$1" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \
+    variable_check=1 "Variable_dir=$root_win\\var\\"
+}
+catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
+panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
+# The tree as the archive's directory gives it: depth|name  (KB)|0 per folder, in name order.
+expected_tree() {  # expected_tree ARCHIVE
+  python3 - "$1" <<'PY'
+import sys, zipfile
+sizes, folders = {}, set()
+for info in zipfile.ZipFile(sys.argv[1]).infolist():
+    parts = [p for p in info.filename.replace("\\", "/").split("/") if p]
+    is_dir = info.filename.endswith("/")
+    for i in range(len(parts) if is_dir else len(parts) - 1):
+        folders.add(tuple(parts[:i + 1]))
+        if not is_dir: sizes[tuple(parts[:i + 1])] = sizes.get(tuple(parts[:i + 1]), 0) + info.file_size
+def kb(n):
+    return f"{(n + 1023) // 1024:,}".replace(",", ".")
+def walk(prefix):
+    for f in sorted((f for f in folders if f[:-1] == prefix and len(f) == len(prefix) + 1), key=lambda f: f[-1].lower()):
+        print(f"{len(prefix)}|{f[-1]}  ({kb(sizes.get(f, 0))} KB)|0")
+        walk(f)
+walk(())
+PY
+}
+ticks() {  # the confirmation's tick boxes: mail, program, user, registry
+  local p
+  for p in part_mail part_prog part_user part_reg; do drv checked restore_parts_form "$p"; done | tr '\n' ' ' | sed 's/ $//'
+}
+box_has() {  # box_has NAME TEXT...: the next box holds every TEXT; it is confirmed and gone
+  local name="$1" text missing=""
+  shift
+  text="$(drv box 120000)"
+  for part in "$@"; do case "$text" in *"$part"*) ;; *) missing="$missing [$part]" ;; esac; done
+  [ -z "$missing" ] && pass "$name" || fail "$name: lacks$missing in [$text]"
+  drv box-ok || fail "$name: the box closes when confirmed"
+}
+same_folder() {  # same_folder NAME ARCHIVE MEMBER_FOLDER FOLDER: the folder holds what the archive holds below that folder
+  local out="$work/extract-$RANDOM"
+  mkdir -p "$out" && unzip -q "$2" "$3/*" -d "$out" >/dev/null 2>&1
+  diff -r "$out/$3" "$4" >/dev/null 2>&1 && pass "$1" || fail "$1: $(diff -rq "$out/$3" "$4" 2>&1 | head -3 | tr '\n' ' ')"
+  rm -rf "$out"
+}
+top_files() { (cd "$mail_dir" && find . -maxdepth 1 -type f -print0 | sort -z | xargs -0 md5sum); }
+
+run_language() {  # run_language de|en
+  local l="$1" n="folder_$1" code
+  if [ "$l" = de ]; then
+    code=0
+    msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
+    choose='Ordner wählen …'; title='Ordner des Mail-Verzeichnisses'; only='Nur diese Ordner: Home'
+    restored='Backup wiederhergestellt.'
+  else
+    code=1
+    msg1='If TheBat! is currently running, it will be close now!'
+    choose='Choose folders …'; title='Folders of the mail folder'; only='Only these folders: Home'
+    restored='Backup restored.'
+  fi
+  echo "# $l: a backup of both accounts"
+  configure "$n" "$code"
+  start_program "$n"
+  click tb_form bck_save
+  box_is "$l: MSG_1 of the backup" "$msg1"
+  local name=""
+  for _ in $(seq 1 240); do name="$(catalogue "$n" | head -1 | cut -d= -f1)"; [ -n "$name" ] && break; sleep 0.5; done
+  [ -n "$name" ] && pass "$l: set catalogued" || fail "$l: set catalogued"
+  local set="$root/$n/$name" set_win="$root_win\\$n\\$name"
+
+  echo "# $l: both accounts change after the backup"
+  printf 'damaged inbox\r\n' > "$mail_dir/Home/Inbox/messages.tbb"
+  printf 'written after the backup\r\n' > "$mail_dir/Home/Inbox/later.tbb"
+  printf 'work mail after the backup\r\n' >> "$mail_dir/Work/Inbox/messages.tbb"
+  local work_inbox top
+  work_inbox="$(md5sum < "$mail_dir/Work/Inbox/messages.tbb")"
+  top="$(top_files)"
+
+  echo "# $l: restore only the account Home"
+  click tb_form bck_restore
+  check_soon "$l: list panel open" "1" panel_open
+  drv select tb_form bck_list 0
+  click tb_form restore_bck_button
+  drv folder-dialog "$set_win" >/dev/null || fail "$l: folder dialog for the restore"
+  confirmation >/dev/null || fail "$l: the confirmation comes"
+  check "$l: the folder button's caption" "$choose" "$(drv text restore_parts_form parts_mail_folders)"
+  click restore_parts_form parts_mail_folders
+  drv wait restore_folders_form 60000 >/dev/null || fail "$l: the tree window comes"
+  check "$l: the tree window's title" "$title" "$(drv text restore_folders_form folders_title)"
+  check_soon "$l: the tree shows the accounts and their folders with sizes" "$(expected_tree "$set/TB_Mails.zip")" \
+    drv tree restore_folders_form folders_tree
+  shot "folder_tree_$l" restore_folders_form
+  drv tree-tick restore_folders_form folders_tree Home || fail "$l: the account Home ticked"
+  click restore_folders_form folders_ok
+  drv gone restore_folders_form 60000 >/dev/null || fail "$l: the tree window goes"
+  check_soon "$l: the confirmation names the chosen folder" "$only" drv text restore_parts_form parts_mail_only
+  shot "folder_confirmation_$l" restore_parts_form
+  click restore_parts_form part_prog part_user part_reg
+  check_soon "$l: only the mail ticked" "1 0 0 0" ticks
+  confirmation_yes || fail "$l: the confirmation closes"
+  box_is "$l: The Bat! is closed first" "$msg1"
+  box_has "$l: the restore ends" "$restored"
+  same_folder "$l: the account Home is what the set holds" "$set/TB_Mails.zip" Home "$mail_dir/Home"
+  check "$l: the account Work keeps its change" "$work_inbox" "$(md5sum < "$mail_dir/Work/Inbox/messages.tbb")"
+  check "$l: the mail folder's own files stay" "$top" "$(top_files)"
+  check "$l: no staging or previous folder left" "" "$(ls -a "$mail_dir" | grep -i 'brv-' )"
+  stop
+  brv_seed_thebat "$standin_exe" >/dev/null 2>&1
+}
+
+run_language de
+run_language en
+echo "# $failures failure(s)"
+[ "$failures" -eq 0 ]
