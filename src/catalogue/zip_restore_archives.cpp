@@ -143,9 +143,10 @@ ArchiveSummary ZipRestoreArchives::InspectMembers(const std::wstring& archive, c
   ArchiveSummary summary;
   try {
     OpenedArchive opened(archiver_, archive);
+    const zip::EntryFolder folder(inside);
     for (const zip::TDirItem& item : archiver_.Entries()) {
       if (!summary.unacceptableName && !zip::IsAcceptableEntryName(item.Name)) summary.unacceptableName = item.Name;
-      if (!inside.empty() && !zip::IsInsideEntryFolder(item.Name, inside)) continue;
+      if (!inside.empty() && !folder.Contains(item.Name)) continue;
       summary.requiredBytes += (item.UncompressedSize() + kCluster - 1) / kCluster * kCluster;
     }
     if (summary.unacceptableName) return summary;

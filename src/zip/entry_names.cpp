@@ -1,6 +1,6 @@
 #include "zip/entry_names.hpp"
 
-#include "common/path_rules.hpp"
+#include <cwctype>
 
 namespace brv::zip {
 namespace {
@@ -37,10 +37,53 @@ bool IsAcceptableEntryName(const std::wstring& name) {
 }
 
 bool IsInsideEntryFolder(const std::wstring& name, const std::wstring& folder) {
-  const std::wstring n = ComparablePath(name);
-  std::wstring f = ComparablePath(folder);
-  while (!f.empty() && f.back() == L'\\') f.pop_back();
-  return !f.empty() && n.size() > f.size() + 1 && n.compare(0, f.size(), f) == 0 && n[f.size()] == L'\\';
+  return EntryFolder(folder).Contains(name);
+}
+
+namespace {
+
+// The next name of a stored path from `at`, without empty and "." names; false at the end.
+bool NextComponent(const std::wstring& path, size_t& at, size_t& start, size_t& length) {
+  while (at <= path.size()) {
+    size_t end = path.find_first_of(L"/\\", at);
+    if (end == std::wstring::npos) end = path.size();
+    start = at;
+    length = end - at;
+    at = end + 1;
+    if (length && !(length == 1 && path[start] == L'.')) return true;
+  }
+  return false;
+}
+
+// Without the trailing dots and blanks that the system drops when it opens a name.
+size_t TrimmedLength(const std::wstring& path, size_t start, size_t length) {
+  while (length && (path[start + length - 1] == L'.' || path[start + length - 1] == L' ')) --length;
+  return length;
+}
+
+}  // namespace
+
+EntryFolder::EntryFolder(const std::wstring& folder) {
+  size_t at = 0, start = 0, length = 0;
+  while (NextComponent(folder, at, start, length)) {
+    std::wstring part = folder.substr(start, TrimmedLength(folder, start, length));
+    for (wchar_t& c : part) c = static_cast<wchar_t>(std::towupper(c));
+    parts_.push_back(std::move(part));
+  }
+}
+
+bool EntryFolder::Contains(const std::wstring& name) const {
+  if (parts_.empty()) return false;
+  size_t at = 0, start = 0, length = 0;
+  for (const std::wstring& part : parts_) {
+    if (!NextComponent(name, at, start, length)) return false;
+    length = TrimmedLength(name, start, length);
+    if (length != part.size()) return false;
+    for (size_t i = 0; i < length; ++i)
+      if (static_cast<wchar_t>(std::towupper(name[start + i])) != part[i]) return false;
+  }
+  // Something must lie below it: the folder's own entry is not inside it.
+  return NextComponent(name, at, start, length);
 }
 
 size_t EntryComponentCount(const std::wstring& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Which stored names the engine writes out when extracting.
 #include <string>
+#include <vector>
 
 namespace brv::zip {
 
@@ -11,6 +12,17 @@ bool IsAcceptableEntryName(const std::wstring& name);
 // True when the stored name lies below the stored folder, compared name by name as Windows
 // compares them: "Inbox\a" is inside "inbox", "Inbox2\a" is not.
 bool IsInsideEntryFolder(const std::wstring& name, const std::wstring& folder);
+
+// A stored folder, to be compared with every name of an archive without a string made per
+// name. Empty and "." names are skipped, as when a member is written out.
+class EntryFolder {
+ public:
+  explicit EntryFolder(const std::wstring& folder);
+  bool Contains(const std::wstring& name) const;
+
+ private:
+  std::vector<std::wstring> parts_;  // upper case, without trailing dots and blanks
+};
 
 // The names of a stored path without empty and "." ones.
 size_t EntryComponentCount(const std::wstring& name);

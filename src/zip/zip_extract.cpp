@@ -94,7 +94,8 @@ void TZipArchiver::TestFolder(const std::wstring& folder) {
 void TZipArchiver::TagFolder(const std::wstring& folder) {
   // A folder that is itself not an acceptable name selects nothing.
   const bool usable = IsAcceptableEntryName(folder);
-  for (auto& item : dir_->Items()) item.Tagged = usable && IsInsideEntryFolder(item.Name, folder);
+  const EntryFolder inside(folder);
+  for (auto& item : dir_->Items()) item.Tagged = usable && inside.Contains(item.Name);
 }
 
 void TZipArchiver::TagEntries(const std::wstring& mask, uint32_t searchAttr, const std::wstring& exclusion) {
