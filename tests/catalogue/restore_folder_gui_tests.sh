@@ -41,7 +41,7 @@ for info in zipfile.ZipFile(sys.argv[1]).infolist():
         folders.add(tuple(parts[:i + 1]))
         if not is_dir: sizes[tuple(parts[:i + 1])] = sizes.get(tuple(parts[:i + 1]), 0) + info.file_size
 def kb(n):
-    return f"{(n + 1023) // 1024:,}".replace(",", ".")
+    return str((n + 1023) // 1024)
 def walk(prefix):
     for f in sorted((f for f in folders if f[:-1] == prefix and len(f) == len(prefix) + 1), key=lambda f: f[-1].lower()):
         print(f"{len(prefix)}|{f[-1]}  ({kb(sizes.get(f, 0))} KB)|0")

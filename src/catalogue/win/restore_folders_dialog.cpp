@@ -36,11 +36,10 @@ std::wstring Message(const CatalogueMessages& messages, const MessageText& text)
   return messages.Text(text.id, text.builtIn);
 }
 
-// "Inbox  (1.234 KB)": whole KiB, rounded up, in groups of three.
+// "Inbox  (1234 KB)": whole KiB, rounded up, without a separator that reads differently in
+// German and English.
 std::wstring ItemText(const MailFolderNode& node) {
-  std::wstring digits = std::to_wstring((node.bytes + 1023) / 1024);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, L".");
-  return node.name + L"  (" + digits + L" KB)";
+  return node.name + L"  (" + std::to_wstring((node.bytes + 1023) / 1024) + L" KB)";
 }
 
 void Insert(HWND tree, HTREEITEM parent, const std::vector<MailFolderNode>& nodes, std::vector<std::wstring>& paths,
