@@ -87,7 +87,7 @@ class Killable : public RestoreScene {
     ZipRestoreArchives archives(archiver_, [] { return false; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
     try {
-      RestoreSet(&row, RestoreServices{messages, chooser, killing, archives, windows, {}, &journal});
+      RestoreSet(&row, RestoreServices{messages, chooser, killing, archives, windows, {}, &journal, confirmation});
     } catch (const Killed&) {
       return true;
     }
@@ -105,6 +105,27 @@ class Killable : public RestoreScene {
   fs::path set;
   std::map<std::string, Tree> before;
   FakeMessages startMessages;
+  RestoreConfirmation* confirmation = nullptr;  // none: every part, the whole mail folder
+};
+
+// Only the mail's folder "Inbox" is restored; it has changed since the set, and so has the
+// rest of the mail folder.
+class InboxOnly : public RestoreConfirmation {
+ public:
+  std::optional<PartsChoice> ChooseParts(const std::wstring&, const std::vector<RestorePart>&) override {
+    return PartsChoice{{RestorePart::Mail}, false, {L"Inbox"}};
+  }
+  void OpenFolder(const std::wstring&) override {}
+};
+
+class KillableInbox : public Killable {
+ public:
+  KillableInbox() {
+    brv::test::Put(Path("mail/Inbox/later-in-inbox.tbb"), "later in the inbox");
+    before = Snapshot();
+    confirmation = &inbox;
+  }
+  InboxOnly inbox;
 };
 
 std::map<std::string, RestoreScene::Tree> RestoredState() {
@@ -164,6 +185,39 @@ TEST(RestoreRecovery, AKillAtEveryStepEndsWithTheChosenStateAndNothingLeftOver) 
         EXPECT_EQ(now.size(), scene.before.size());
         EXPECT_NE(scene.startMessages.shown[0].find(L"Papierkorb"), std::wstring::npos);
       }
+    }
+  }
+}
+
+TEST(RestoreRecovery, AKillAtEveryStepOfAFolderRestoreEndsWithTheChosenState) {
+  std::map<std::string, RestoreScene::Tree> restored;
+  std::vector<std::string> steps;
+  {
+    KillableInbox scene;
+    KillingDisk disk;
+    EXPECT_FALSE(scene.RunUntilKilled(disk));
+    restored = scene.Snapshot();
+    steps = disk.names;
+    // The folder came back whole, and the mail folder's file from after the set stayed.
+    EXPECT_FALSE(fs::exists(scene.Path("mail/Inbox/later-in-inbox.tbb")));
+    EXPECT_TRUE(fs::exists(scene.Path("mail/later.tbb")));
+    EXPECT_EQ(restored.at("prog"), scene.before.at("prog"));
+  }
+  ASSERT_GT(steps.size(), 5u);
+  for (int killAt = 1; killAt <= static_cast<int>(steps.size()); ++killAt) {
+    for (const bool keep : {false, true}) {
+      SCOPED_TRACE("killed at change " + std::to_string(killAt) + " (" + steps[killAt - 1] + "), keep " +
+                   std::to_string(keep));
+      KillableInbox scene;
+      KillingDisk disk;
+      disk.killAt = killAt;
+      ASSERT_TRUE(scene.RunUntilKilled(disk));
+      scene.Restart(keep);
+      EXPECT_FALSE(fs::exists(scene.Path("brv_restore.dat")));
+      const auto now = scene.Snapshot();
+      // Either answer leaves the mail folder as it was or with the inbox restored, and no staging
+      // or previous folder beside the inbox.
+      EXPECT_TRUE(now == scene.before || now == restored);
     }
   }
 }
