@@ -11,7 +11,7 @@ namespace brv::history {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kKindNames = {"manual", "daily", "catch-up", "restore"};
+constexpr std::array<std::string_view, 5> kKindNames = {"manual", "daily", "catch-up", "restore", "check"};
 constexpr std::array<std::string_view, 4> kOutcomeNames = {"completed", "failed", "cancelled", "skipped"};
 constexpr size_t kFieldCount = 9;
 // Lines without reused bytes end after the reason.

@@ -11,7 +11,7 @@
 
 namespace brv::history {
 
-enum class RunKind { Manual, Daily, CatchUp, Restore };
+enum class RunKind { Manual, Daily, CatchUp, Restore, Check };
 enum class RunOutcome { Completed, Failed, Cancelled, Skipped };
 
 struct RunEntry {
@@ -28,7 +28,7 @@ struct RunEntry {
   friend bool operator==(const RunEntry&, const RunEntry&) = default;
 };
 
-// The names in the file: "manual", "daily", "catch-up", "restore"; "completed", "failed",
+// The names in the file: "manual", "daily", "catch-up", "restore", "check"; "completed", "failed",
 // "cancelled", "skipped".
 std::string_view KindName(RunKind kind);
 std::string_view OutcomeName(RunOutcome outcome);
