@@ -77,6 +77,7 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
                            L"CATCHUP_SOON", L"CATCHUP_BEGINS", L"HIST_NO_STD_DIR_SET", L"HIST_WAITED",
                            L"HIST_NO_ANSWER", L"HIST_USER_SKIPPED", L"HIST_LAST_TODAY", L"HIST_LAST_ONE",
                            L"HIST_LAST_DAYS", L"HIST_LAST_NONE"});
+    ids.insert(ids.end(), {L"HIST_RETENTION", L"HIST_REMOVED"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

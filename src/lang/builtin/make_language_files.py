@@ -283,6 +283,10 @@ MESSAGES = [
     ("HIST_LAST_DAYS", "Das letzte gelungene Backup liegt %1 Tage zurück (%2).",
      "The last completed backup was %1 days ago (%2)."),
     ("HIST_LAST_NONE", "Es gibt noch kein gelungenes Backup.", "There is no completed backup yet."),
+    # The retention rule and the free space before a backup: the history's names for a removed
+    # set, the settings row and its dialog, and the question when a set may not fit.
+    ("HIST_RETENTION", "Aufbewahrungsregel", "retention rule"),
+    ("HIST_REMOVED", "entfernt", "removed"),
 ]
 
 
