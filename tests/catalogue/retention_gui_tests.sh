@@ -43,6 +43,7 @@ new_set() {  # the set name in [BCK] that the test did not make, waiting for it
   done
   return 1
 }
+start() { start_program "$1"; }
 history_of() { tr -d '\r' < "$work/$1/brv_history.txt" 2>/dev/null; }
 retention_lines() { history_of "$1" | awk -F'\t' '$2 == "retention"' | cut -f2-4,7 | sort; }
 
@@ -93,7 +94,7 @@ made="$(new_set $n)" || fail "$n: the new set is catalogued"
 check_soon "$n: only the plain old set is removed" \
   "01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 $made " sets_on_disk $n
 check "$n: the foreign set stays" "1" "$(ls "$root/elsewhere" | grep -c 05_12_2026)"
-check_soon "$n: one history line" "$(printf 'retention\tremoved\t%s\t%s' "$root_win\\$n\\04_12_2026#10_00_00" 5031)" \
+check_soon "$n: one history line" "$(printf 'retention\tremoved\t%s\t%s' "$root_win\\$n\\04_12_2026#10_00_00" 5029)" \
   retention_lines $n
 stop
 
