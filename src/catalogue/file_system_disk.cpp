@@ -126,4 +126,8 @@ bool FileSystemDisk::RemoveEmptyFolder(const std::wstring& folder) {
 
 FileReadResult FileSystemDisk::ReadFile(const std::wstring& path) { return files_.Read(SystemPath(path)); }
 
+bool FileSystemDisk::WriteFileInFreshFolder(const std::wstring& path, const std::string& bytes) {
+  return !files_.Replace(SystemPath(path), bytes);
+}
+
 }  // namespace brv::catalogue

@@ -30,6 +30,7 @@ class FileSystemDisk : public RestoreDisk {
   bool MoveToRecycleBin(const std::wstring& path) override;
   bool RemoveEmptyFolder(const std::wstring& folder) override;
   FileReadResult ReadFile(const std::wstring& path) override;
+  bool WriteFileInFreshFolder(const std::wstring& path, const std::string& bytes) override;
 
  protected:
   // The name that tells volumes apart, for an existing path.

@@ -1,6 +1,9 @@
 #include "catalogue/restore_command.hpp"
 
+#include <algorithm>
+
 #include "backup/operation_guard.hpp"
+#include "catalogue/restore_elsewhere.hpp"
 #include "catalogue/restore_messages.hpp"
 #include "catalogue/restore_plan.hpp"
 #include "catalogue/restore_transaction.hpp"
@@ -139,7 +142,42 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
     s.messages.Show(listing + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
     return report;
   }
-  if (!s.messages.Ask(listing + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion))) return report;
+  std::vector<RestorePart> offered;
+  for (const RestoreStep& step : steps)
+    if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
+  if (registry.Importable()) offered.push_back(RestorePart::Registry);
+  const std::wstring question = listing + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
+  std::optional<PartsChoice> chosen;
+  if (s.confirmation)
+    chosen = s.confirmation->ChooseParts(question, offered);
+  else if (s.messages.Ask(question))
+    chosen = PartsChoice{offered};
+  if (!chosen || chosen->parts.empty()) return report;
+  auto isChosen = [&chosen](RestorePart part) {
+    return std::find(chosen->parts.begin(), chosen->parts.end(), part) != chosen->parts.end();
+  };
+  // What the user left out is neither checked nor touched.
+  std::wstring leftOut;
+  for (RestorePart part : offered)
+    if (!isChosen(part)) leftOut += (leftOut.empty() ? L"" : L", ") + PartName(s.messages, part);
+  std::erase_if(steps, [&](const RestoreStep& step) { return !step.Skipped() && !isChosen(PartOfStepKey(step.key)); });
+  const bool importChosen = registry.Importable() && isChosen(RestorePart::Registry);
+
+  // Elsewhere: the parts go into new subfolders of an empty folder, checked as any target is.
+  std::wstring into;
+  if (chosen->elsewhere) {
+    const std::optional<std::wstring> folder = ChooseEmptyFolder(s.chooser, s.disk, s.messages);
+    if (!folder) return report;
+    into = *folder;
+    PointStepsInto(steps, into);
+    if (!CheckRestoreTargets(steps, setFolder, s.protectedFolders, s.messages)) {
+      const std::wstring refused = Listing(steps, registry, setFolder, s.messages);
+      report.ran = true;
+      report.reason = refused + L"\r\n" + Text(s.messages, kConfirmBlocked);
+      s.messages.Show(refused + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
+      return report;
+    }
+  }
   report.ran = true;
 
   std::wstring problem;
@@ -159,8 +197,11 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
       return report;
   }
 
-  s.messages.Show(Text(s.messages, kMailClientClosing));
-  s.windows.CloseMailClient();
+  // Only a restore into The Bat!'s own folders needs it closed.
+  if (into.empty()) {
+    s.messages.Show(Text(s.messages, kMailClientClosing));
+    s.windows.CloseMailClient();
+  }
 
   CountedArchives counted(s.archives, s.windows, steps, s.messages);
   // The progress window goes back to its own title however the restore ends.
@@ -194,16 +235,26 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   const std::vector<std::wstring> leftovers = transaction.DisposePrevious();
 
   std::wstring registryProblem = registry.problem;
-  if (registry.Importable() && s.messages.Ask(Text(s.messages, kImportRegistryQuestion)))
+  if (!into.empty()) {
+    if (importChosen) registryProblem = CopyRegistryExport(s.disk, into, registry.bytes, s.messages);
+  } else if (importChosen && s.messages.Ask(Text(s.messages, kImportRegistryQuestion))) {
     registryProblem = ImportFailure(s.windows.ImportRegistryText(registry.bytes), s.messages);
+  }
 
   // The folders are back either way; a registry that is not is said first, not a plain success.
-  std::wstring done = registryProblem.empty() ? Text(s.messages, kRestored)
-                                              : Text(s.messages, kRestoredWithoutRegistry) + L"\r\n" + registryProblem;
+  std::wstring done = !into.empty()             ? Text(s.messages, kRestoredInto, {into})
+                     : registryProblem.empty() ? Text(s.messages, kRestored)
+                                               : Text(s.messages, kRestoredWithoutRegistry);
+  if (!registryProblem.empty()) done += L"\r\n" + registryProblem;
   for (const RestoreStep& step : steps)
     if (step.Skipped()) done += L"\r\n" + Text(s.messages, kStepSkipped, {step.Label()});
+  if (!leftOut.empty()) done += L"\r\n" + Text(s.messages, kPartsLeftOut, {leftOut});
   for (const std::wstring& line : leftovers) done += L"\r\n" + line;
-  s.messages.Show(done);
+  if (into.empty()) {
+    s.messages.Show(done);
+  } else if (s.messages.Ask(done + L"\r\n\r\n" + Text(s.messages, kOpenInExplorer)) && s.confirmation) {
+    s.confirmation->OpenFolder(into);
+  }
   s.windows.HideBackupList();
   report.outcome = registryProblem.empty() ? history::RunOutcome::Completed : history::RunOutcome::Failed;
   if (!registryProblem.empty()) {

@@ -3,6 +3,7 @@
 // the registry import. The folders the user has now stay whole until every archive has been
 // unpacked completely, and come back if the swap fails.
 #include "catalogue/restore_journal.hpp"
+#include "catalogue/restore_parts.hpp"
 #include "catalogue/restore_ports.hpp"
 #include "catalogue/restore_targets.hpp"
 #include "history/run_entry.hpp"
@@ -20,6 +21,8 @@ struct RestoreServices {
   ProtectedFolders protectedFolders = {};
   // Where the restore records its steps before the folders change; none: not recorded.
   JournalStore* journal = nullptr;
+  // Where the user ticks the parts; none: the Yes/No box of the messages, and every part.
+  RestoreConfirmation* confirmation = nullptr;
 };
 
 // How a restore ended, for the run history.

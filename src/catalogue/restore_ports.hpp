@@ -39,6 +39,8 @@ class RestoreDisk : public CatalogueDisk {
   virtual bool RemoveEmptyFolder(const std::wstring& folder) = 0;
   // A whole file, read once: what is checked is what is used.
   virtual FileReadResult ReadFile(const std::wstring& path) = 0;
+  // Writes a new file into a folder that CreateFreshFolder made; false when it failed.
+  virtual bool WriteFileInFreshFolder(const std::wstring& path, const std::string& bytes) = 0;
 };
 
 // An archive that cannot be read or extracted; `reason` is meant for the user.

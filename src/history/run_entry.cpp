@@ -11,7 +11,8 @@ namespace brv::history {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kKindNames = {"manual", "daily", "catch-up", "restore", "retention"};
+constexpr std::array<std::string_view, 6> kKindNames = {"manual", "daily",    "catch-up",
+                                                       "restore", "check", "retention"};
 constexpr std::array<std::string_view, 5> kOutcomeNames = {"completed", "failed", "cancelled", "skipped",
                                                           "removed"};
 constexpr size_t kFieldCount = 9;

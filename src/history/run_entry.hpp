@@ -12,7 +12,7 @@
 namespace brv::history {
 
 // A retention line tells of one set that the retention rule removed after a backup.
-enum class RunKind { Manual, Daily, CatchUp, Restore, Retention };
+enum class RunKind { Manual, Daily, CatchUp, Restore, Check, Retention };
 enum class RunOutcome { Completed, Failed, Cancelled, Skipped, Removed };
 
 struct RunEntry {
@@ -29,8 +29,8 @@ struct RunEntry {
   friend bool operator==(const RunEntry&, const RunEntry&) = default;
 };
 
-// The names in the file: "manual", "daily", "catch-up", "restore", "retention"; "completed",
-// "failed", "cancelled", "skipped", "removed".
+// The names in the file: "manual", "daily", "catch-up", "restore", "check", "retention";
+// "completed", "failed", "cancelled", "skipped", "removed".
 std::string_view KindName(RunKind kind);
 std::string_view OutcomeName(RunOutcome outcome);
 

@@ -35,9 +35,9 @@ catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
 rows() { drv rows tb_form bck_list; }
 confirm_restore() {  # confirm_restore NAME: the restore's confirmation names the mail folder's step; Yes
   local text
-  text="$(drv box 120000)"
+  text="$(confirmation)"
   case "$text" in *"$confirm_head"*TB_Mails.zip*TheBat!.reg*) pass "$1" ;; *) fail "$1: $text" ;; esac
-  drv box-yes || fail "$1: the box closes on Yes"
+  confirmation_yes || fail "$1: the confirmation closes on going on"
 }
 registry_value() { wine reg query 'HKCU\Software\RIT' /v BrvRestoreTest 2>/dev/null | tr -d '\r' | awk '/BrvRestoreTest/ {print $NF}'; }
 panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }

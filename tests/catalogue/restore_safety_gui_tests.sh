@@ -79,18 +79,18 @@ set="$root/$n/$name"; set_win="$root_win\\$n\\$name"
 echo "# the confirmation lists every step; No changes nothing"
 before="$(state)"
 restore_from "$set_win"
-text="$(drv box 120000)"
+text="$(confirmation)"
 has "confirmation lists the steps" "$text" "Die Wiederherstellung aus $set_win wird Folgendes tun:" \
   "$appdata_win\\The Bat! wird ersetzt durch den Inhalt von TB_Mails.zip." \
   "wird ersetzt durch den Inhalt von TB_Prog.zip." \
   "Der Inhalt von Variable_Data.zip wird in $root_win\\var übernommen" \
   "Danach wird gefragt, ob die Registrydaten aus $set_win\\TheBat!.reg eingetragen werden sollen." "Fortfahren?"
-drv box-no || fail "the confirmation closes on No"
+confirmation_no || fail "the confirmation closes on Cancel"
 # A second restore starts only once the first has ended: its confirmation is the proof.
 drv click tb_form restore_bck_button
 drv folder-dialog "$set_win" >/dev/null
-has "a second restore asks again" "$(drv box 120000)" "Fortfahren?"
-drv box-no
+has "a second restore asks again" "$(confirmation)" "Fortfahren?"
+confirmation_no
 same_state "No leaves every folder and key as it was" "$before"
 
 echo "# a set that names the Windows folder is refused before anything runs"
@@ -112,8 +112,8 @@ size=$(stat -c %s "$root/damaged/TB_Mails.zip")
 truncate -s $((size / 2)) "$root/damaged/TB_Mails.zip"
 before="$(state)"
 restore_from "$root_win\\damaged"
-has "the confirmation of the damaged set" "$(drv box 120000)" "Fortfahren?"
-drv box-yes
+has "the confirmation of the damaged set" "$(confirmation)" "Fortfahren?"
+confirmation_yes
 text="$(drv box 120000)"
 has "the damaged archive is named" "$text" "TB_Mails.zip ($appdata_win\\The Bat!)" "Es wurde nichts verändert."
 drv box-ok
@@ -133,9 +133,9 @@ PY
 # The set holds what the folders hold now, so only the registry could change.
 before="$(state)"
 restore_from "$root_win\\foreign_key"
-has "the confirmation names the foreign key" "$(drv box 120000)" \
+has "the confirmation names the foreign key" "$(confirmation)" \
   "Die Datei enthält den Schlüssel HKEY_LOCAL_MACHINE\\Software\\BrvRestoreForeign außerhalb"
-drv box-yes
+confirmation_yes
 box_is "MSG_1 of the restore" 'Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
 text="$(drv box 300000)"
 has "the final message says the registry was not imported" "$text" \

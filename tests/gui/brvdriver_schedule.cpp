@@ -363,7 +363,12 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     for (HWND tip = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip;
          tip = ::FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
       if (!(::GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) || !::IsWindowVisible(tip)) continue;
-      const std::wstring text = FirstTool(tip).text;
+      std::wstring text = FirstTool(tip).text;
+      // One balloon a line: the lines of a balloon's own text are joined by blanks.
+      for (size_t at = text.find_first_of(L"\r\n"); at != std::wstring::npos; at = text.find_first_of(L"\r\n", at)) {
+        const size_t end = text.find_first_not_of(L"\r\n", at);
+        text.replace(at, (end == std::wstring::npos ? text.size() : end) - at, L" ");
+      }
       if (!text.empty()) brvdriver::Print(text);
     }
     return 0;

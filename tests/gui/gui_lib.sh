@@ -160,3 +160,16 @@ shot() {  # shot NAME WINDOW: the screen part that holds the window, into $work/
   mkdir -p "$work/screenshots"
   import -window root -crop "$((w + 20))x$((h + 20))+$((x - 10))+$((y - 10))" "$work/screenshots/$1.png"
 }
+# The restore's confirmation: its window with the text of every step, the parts' tick boxes
+# and the buttons to go on or stop. Its text is printed as one line, as the lines it was
+# broken into for the window's width are joined again.
+confirmation() {  # confirmation [MS]: waits for the confirmation and prints its text
+  drv wait restore_parts_form "${1:-120000}" >/dev/null || return 1
+  drv text restore_parts_form parts_text | tr '\n' ' ' | sed 's/ $//'
+}
+confirmation_answer() {  # confirmation_answer parts_ok|parts_cancel: the button is pressed, the window goes
+  click restore_parts_form "$1"
+  drv gone restore_parts_form 60000 >/dev/null
+}
+confirmation_yes() { confirmation_answer parts_ok; }
+confirmation_no() { confirmation_answer parts_cancel; }

@@ -49,6 +49,8 @@ TEST(RunLine, FieldsInOrderTabSeparatedUtf8) {
       // A message of several lines stays one field; empty lines and a final break leave no trace.
       {Entry(RunKind::Restore, RunOutcome::Cancelled, L"C:\\a\tb", L"first\r\n\r\nsecond\nthird\r\n"),
        "2026-03-07T02:05:09\trestore\tcancelled\tC:\\a b\t42\t5000000000\t1234\tfirst / second / third\n"},
+      {Entry(RunKind::Check, RunOutcome::Failed, L"E:\\S\\", L"TB_Prog.zip: damaged"),
+       "2026-03-07T02:05:09\tcheck\tfailed\tE:\\S\\\t42\t5000000000\t1234\tTB_Prog.zip: damaged\n"},
   };
   for (const LineCase& c : cases) {
     EXPECT_EQ(c.line, FormatRunLine(c.entry));

@@ -77,6 +77,12 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
                            L"CATCHUP_SOON", L"CATCHUP_BEGINS", L"HIST_NO_STD_DIR_SET", L"HIST_WAITED",
                            L"HIST_NO_ANSWER", L"HIST_USER_SKIPPED", L"HIST_LAST_TODAY", L"HIST_LAST_ONE",
                            L"HIST_LAST_DAYS", L"HIST_LAST_NONE"});
+    ids.insert(ids.end(), {L"HIST_CHECK", L"CHECK_STEP", L"CHECK_NO_SET", L"CHECK_GOOD", L"CHECK_DAMAGED",
+                           L"CHECK_MEMBERS", L"CHECK_MORE", L"CHECK_UNREADABLE", L"CHECK_MISSING", L"CHECK_STILL",
+                           L"CHECK_NOTHING", L"LIST_DAMAGED", L"PART_MAIL", L"PART_PROG", L"PART_USER", L"PART_REG",
+                           L"PARTS_LEFT_OUT", L"PARTS_TITLE", L"PARTS_HEADING", L"PARTS_OK", L"PARTS_CANCEL",
+                           L"PARTS_ELSEWHERE", L"ELSEWHERE_CHOOSE", L"ELSEWHERE_NOT_EMPTY", L"ELSEWHERE_DONE",
+                           L"ELSEWHERE_REG_FAILED", L"ELSEWHERE_OPEN"});
     ids.insert(ids.end(), {L"HIST_RETENTION", L"HIST_REMOVED"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -90,11 +96,11 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
   testing::RecordingWindows windows;
   for (const wchar_t* label : {L"close_label", L"mini_label", L"variable_dir_label", L"ProgramDir_titel",
                                L"WorkingDirectory_titel", L"variable_titel", L"JvLabel1", L"restore_bck_label",
-                               L"del_backup_label", L"search_backup_label"}) {
+                               L"check_backup_label", L"del_backup_label", L"search_backup_label"}) {
     windows.Add(L"tb_form", label, Kind::Label);
   }
   for (const wchar_t* button : {L"CloseButton", L"bck_save", L"bck_restore", L"restore_bck_button",
-                                L"del_backup_button", L"search_backup", L"RegBckButton"}) {
+                                L"check_backup_button", L"del_backup_button", L"search_backup", L"RegBckButton"}) {
     windows.Add(L"tb_form", button, Kind::Button);
   }
   windows.Add(L"tb_form", L"menu_img", Kind::Image);
@@ -108,7 +114,7 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
   testing::TempLanguageFile english(ReadBytes("english.lng"));
   Tlang_system lang;
   lang.LoadLanguage(english.path(), windows);
-  EXPECT_EQ(windows.order.size(), 26u) << "every line but update_label and k9_dir_label";
+  EXPECT_EQ(windows.order.size(), 28u) << "every line but update_label and k9_dir_label";
   EXPECT_EQ(windows.texts[L"TB_FORM.BCK_SAVE.CAPTION"], L"Start Backup");
   EXPECT_EQ(windows.texts[L"FRMPROGRESS.JVSPEEDBUTTON4.CAPTION"], L"Cancel");
   EXPECT_EQ(windows.texts[L"EXT_FORM.TITEL_LABEL.CAPTION"], L"Settings");

@@ -34,6 +34,7 @@ class Ttb_formEvents {
   virtual void variable_checkClick() = 0;
   virtual void restore_bck_buttonClick() = 0;
   virtual void del_backup_buttonClick() = 0;
+  virtual void check_backup_buttonClick() = 0;
   virtual void search_backupClick() = 0;
 };
 

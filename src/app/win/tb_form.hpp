@@ -96,6 +96,7 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void variable_checkClick() override;
   void restore_bck_buttonClick() override;
   void del_backup_buttonClick() override;
+  void check_backup_buttonClick() override;
   void search_backupClick() override;
 
  private:

@@ -74,6 +74,7 @@ std::wstring Ttb_form::KindText(history::RunKind kind) {
     case history::RunKind::Daily: return lang_system_.misc(L"t\u00e4gliches Backup", L"HIST_DAILY");
     case history::RunKind::CatchUp: return lang_system_.misc(L"nachgeholtes Backup", L"HIST_CATCH_UP");
     case history::RunKind::Restore: return lang_system_.misc(L"Wiederherstellung", L"HIST_RESTORE");
+    case history::RunKind::Check: return lang_system_.misc(L"Pr\u00fcfung", L"HIST_CHECK");
     case history::RunKind::Retention: return lang_system_.misc(L"Aufbewahrungsregel", L"HIST_RETENTION");
   }
   return {};

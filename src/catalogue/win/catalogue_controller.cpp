@@ -8,10 +8,13 @@
 #include "catalogue/restore_recovery.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_maintenance.hpp"
+#include "catalogue/settings_check_marks.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue/win/backup_list_view.hpp"
 #include "catalogue/win/protected_folders.hpp"
+#include "catalogue/win/restore_parts_dialog.hpp"
 #include "catalogue/win/windows_restore_disk.hpp"
+#include "catalogue/zip_check_archives.hpp"
 #include "catalogue/zip_restore_archives.hpp"
 #include "ini/settings_file.hpp"
 #include "mailclient/win/close_mail_client.hpp"
@@ -126,6 +129,8 @@ void CatalogueController::read_data() {
   Adapters& a = *adapters_;
   SettingsCatalogueStore store(a.parts.settings());
   std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages);
+  SettingsCheckMarks marks(a.parts.settings());
+  MarkDamagedRows(rows, marks, a.messages);
   a.list.Fill(std::move(rows), a.messages.Text(kUnavailableWordId, kUnavailableWordText));
 }
 
@@ -136,8 +141,10 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   if (!selected) return {};
   const ListRow row = *selected;
   if (!backup::OperationGuard::Busy() && RefuseUnavailableSet(a.disk, a.messages, row)) return {};
+  RestorePartsDialog confirmation(a.parts.mainWindow.hwnd(), a.messages);
   return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows,
-                                          SystemProtectedFolders(a.parts.settings().path()), &a.journal});
+                                          SystemProtectedFolders(a.parts.settings().path()), &a.journal,
+                                          &confirmation});
 }
 
 void CatalogueController::del_backup_buttonClick() {
@@ -149,6 +156,18 @@ void CatalogueController::del_backup_buttonClick() {
   const ListRow row = *selected;
   SettingsCatalogueStore store(a.parts.settings());
   if (DeleteSet(row, store, a.disk, a.messages)) read_data();
+}
+
+CheckReport CatalogueController::check_backup_buttonClick() {
+  Adapters& a = *adapters_;
+  const ListRow* selected = a.list.Selected();
+  if (!selected) return {};
+  if (!backup::OperationGuard::Busy() && RefuseUnavailableSet(a.disk, a.messages, *selected)) return {};
+  ZipCheckArchives archives(a.parts.archiver, [&a] { return a.parts.bCancel; });
+  SettingsCheckMarks marks(a.parts.settings());
+  const CheckReport report = CheckSet(selected, CheckServices{a.messages, a.disk, archives, a.windows, marks});
+  if (report.ran) read_data();
+  return report;
 }
 
 void CatalogueController::RecoverInterruptedRestore() {

@@ -1,11 +1,12 @@
 #pragma once
 // The backup list panel's commands put together for the real windows: filling the list,
-// restore, delete and search over the system's adapters.
+// restore, check, delete and search over the system's adapters.
 #include <functional>
 #include <memory>
 
 #include "backup/backup_ports.hpp"
 #include "catalogue/restore_command.hpp"
+#include "catalogue/set_check.hpp"
 #include "lang/lang_system.hpp"
 #include "ui/window.hpp"
 
@@ -43,6 +44,8 @@ class CatalogueController {
   // How the restore ended, for the run history.
   RestoreReport restore_bck_buttonClick();
   void del_backup_buttonClick();
+  // Reads every archive of the selected set back; how it ended, for the run history.
+  CheckReport check_backup_buttonClick();
   void search_backupClick();
   // At start-up: a restore that was cut short is found, and the user chooses how it ends.
   void RecoverInterruptedRestore();

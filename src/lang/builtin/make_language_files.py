@@ -24,6 +24,8 @@ WINDOW_TEXTS = [
     ("tb_form", "JvLabel1.Caption", "Verfügbare Backups:", "Available Backups:"),
     ("tb_form", "restore_bck_button.Caption", "Ausführen", "Execute"),
     ("tb_form", "restore_bck_label.Caption", "Markiertes Backup wiederherstellen", "Restore selected Backup"),
+    ("tb_form", "check_backup_button.Caption", "Prüfen", "Check"),
+    ("tb_form", "check_backup_label.Caption", "Markiertes Backup prüfen", "Check selected Backup"),
     ("tb_form", "del_backup_button.Caption", "Ausführen", "Execute"),
     ("tb_form", "del_backup_label.Caption", "Markiertes Backup löschen", "Delete Backup"),
     ("tb_form", "search_backup.Caption", "Suchen", "Search"),
@@ -283,8 +285,44 @@ MESSAGES = [
     ("HIST_LAST_DAYS", "Das letzte gelungene Backup liegt %1 Tage zurück (%2).",
      "The last completed backup was %1 days ago (%2)."),
     ("HIST_LAST_NONE", "Es gibt noch kein gelungenes Backup.", "There is no completed backup yet."),
-    # The retention rule and the free space before a backup: the history's names for a removed
-    # set, the settings row and its dialog, and the question when a set may not fit.
+    # Checking a stored set, and the parts of a restore.
+    ("HIST_CHECK", "Prüfung", "check"),
+    ("CHECK_STEP", "Prüfung: Archiv %s von %s", "Check: archive %s of %s"),
+    ("CHECK_NO_SET", "Das Backup in %s lässt sich nicht prüfen: %s fehlt.",
+     "The backup in %s cannot be checked: %s is missing."),
+    ("CHECK_GOOD", "Das Backup %s ist in Ordnung: Jede Datei der Archive wurde gelesen und geprüft, die Registrydaten "
+     "sind lesbar.", "The backup %s is fine: every file of its archives has been read and checked, and its registry "
+     "data can be read."),
+    ("CHECK_DAMAGED", "Das Backup %s ist beschädigt:", "The backup %s is damaged:"),
+    ("CHECK_MEMBERS", "%s: beschädigte Dateien: %s", "%s: damaged files: %s"),
+    ("CHECK_MORE", "und %s weitere", "and %s more"),
+    ("CHECK_UNREADABLE", "%s: Das Archiv lässt sich nicht öffnen (%s).", "%s: the archive cannot be opened (%s)."),
+    ("CHECK_MISSING", "%s: Das Archiv fehlt.", "%s: the archive is missing."),
+    ("CHECK_STILL", "Ohne die beschädigten Teile lassen sich weiterhin wiederherstellen: %s. Dazu in der Bestätigung "
+     "der Wiederherstellung nur diese ankreuzen.", "Without the damaged parts, these can still be restored: %s. "
+     "Tick only these in the restore's confirmation."),
+    ("CHECK_NOTHING", "Kein Teil dieses Backups lässt sich wiederherstellen.", "No part of this backup can be restored."),
+    ("LIST_DAMAGED", "(beschädigt)", "(damaged)"),
+    ("PART_MAIL", "Mail-Verzeichnis", "mail folder"),
+    ("PART_PROG", "Programmverzeichnis", "program folder"),
+    ("PART_USER", "Benutzerverzeichnis", "user-defined folder"),
+    ("PART_REG", "Registrydaten", "registry data"),
+    ("PARTS_LEFT_OUT", "Auf Wunsch nicht wiederhergestellt: %s", "Left out as chosen: %s"),
+    ("PARTS_TITLE", "Wiederherstellung", "Restore"),
+    ("PARTS_HEADING", "Diese Teile wiederherstellen:", "Restore these parts:"),
+    ("PARTS_OK", "Wiederherstellen", "Restore"),
+    ("PARTS_CANCEL", "Abbrechen", "Cancel"),
+    ("PARTS_ELSEWHERE", "In anderen Ordner …", "Into another folder …"),
+    ("ELSEWHERE_CHOOSE", "Einen leeren Ordner wählen, in den das Backup wiederhergestellt wird",
+     "Choose an empty folder to restore the backup into"),
+    ("ELSEWHERE_NOT_EMPTY", "Der Ordner %s ist nicht leer. Bitte einen leeren Ordner wählen.",
+     "The folder %s is not empty. Please choose an empty folder."),
+    ("ELSEWHERE_DONE", "Das Backup wurde in %s wiederhergestellt. Die Installation von The Bat! und die Registry sind "
+     "unverändert.", "The backup has been restored into %s. The Bat!'s installation and the registry are unchanged."),
+    ("ELSEWHERE_REG_FAILED", "Die Registrydaten ließen sich nicht nach %s kopieren.",
+     "The registry data could not be copied to %s."),
+    ("ELSEWHERE_OPEN", "Den Ordner im Explorer öffnen?", "Open the folder in Explorer?"),
+    # The retention rule: the run history's names for a set it removed.
     ("HIST_RETENTION", "Aufbewahrungsregel", "retention rule"),
     ("HIST_REMOVED", "entfernt", "removed"),
 ]
