@@ -59,7 +59,8 @@ start $n
 click tb_form bck_save
 box_is "$n: MSG_1" "$msg1"
 made="$(new_set $n)" || fail "$n: the new set is catalogued"
-check_soon "$n: the two older sets are gone from disk" "20_12_2026#10_00_00 $made " sets_on_disk $n
+check_soon "$n: the two older sets are gone from disk" "$(printf '%s\n' 20_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
+  sets_on_disk $n
 check_soon "$n: and from the catalogue" "$(printf '%s\n' 20_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
   catalogue_names $n
 size=$(( $(stat -c %s "$root/$n/20_12_2026#10_00_00/TheBat!.reg") + $(stat -c %s "$root/$n/20_12_2026#10_00_00/bck_info.dat") ))
@@ -92,7 +93,8 @@ click tb_form bck_save
 box_is "$n: MSG_1" "$msg1"
 made="$(new_set $n)" || fail "$n: the new set is catalogued"
 check_soon "$n: only the plain old set is removed" \
-  "01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 $made " sets_on_disk $n
+  "$(printf '%s\n' 01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
+  sets_on_disk $n
 check "$n: the foreign set stays" "1" "$(ls "$root/elsewhere" | grep -c 05_12_2026)"
 check_soon "$n: one history line" "$(printf 'retention\tremoved\t%s\t%s' "$root_win\\$n\\04_12_2026#10_00_00" 5029)" \
   retention_lines $n
