@@ -108,6 +108,23 @@ pictures() {  # pictures de|en
   tray_before="$(drv tray-list)"
   start_program "$n" || return
   shot "main_$l" tb_form
+  # The tray menu first, as the program has just started and its window is in front.
+  check_soon "$l: own tray icon" "1" has_own_icon
+  xdotool mousemove 1279 1023
+  # Wine's tray may show the icon twice (added again when the tray came up): each is tried.
+  local rect="" icon
+  for icon in $(comm -13 <(printf '%s\n' "$tray_before" | sort) <(drv tray-list | sort)); do
+    drv tray-menu "$icon" || continue
+    rect="$(drv popup-rect)" && [ -n "$rect" ] && break
+    rect=""
+  done
+  if [ -n "$rect" ]; then
+    read -r x y w h <<< "$rect"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage -strip "$out/tray_menu_$l.png"
+    drv popup-dismiss || fail "$l: tray menu dismissed"
+  else
+    fail "$l: the tray menu's place"
+  fi
   click tb_form menu_img
   [ "$(soon "$panel_docked" panel_place)" = "$panel_docked" ] || fail "$l: settings panel open"
   sleep 0.5
@@ -123,7 +140,7 @@ pictures() {  # pictures de|en
   if drv wait frmProgress 20000 >/dev/null; then sleep 1.5; drv visible frmProgress | grep -q 1 && shot "progress_$l" frmProgress; fi
   name="$(first_set "$n")" || { fail "$l: set catalogued"; stop; return; }
   set_win="$root_win\\Backups-$l\\$name"
-  if drv box 20000 >/dev/null; then shot_box "backup_done_$l"; drv box-ok; fi
+  drv box 5000 >/dev/null && drv box-ok  # a completion notice, should one come, is not pictured
   check_soon "$l: commands back after the backup" "1" drv enabled tb_form bck_save
   shot "footer_$l" tb_form
 
@@ -159,19 +176,6 @@ pictures() {  # pictures de|en
   sleep 0.5
   shot "list_damaged_$l" tb_form
 
-  echo "#   the tray icon's menu"
-  check_soon "$l: own tray icon" "1" has_own_icon
-  xdotool mousemove 1279 1023
-  drv tray-menu "$(own_icon)" || fail "$l: tray menu opened"
-  local rect
-  rect="$(drv popup-rect)"
-  if [ -n "$rect" ]; then
-    read -r x y w h <<< "$rect"
-    import -window root -crop "${w}x${h}+${x}+${y}" +repage -strip "$out/tray_menu_$l.png"
-  else
-    fail "$l: the tray menu's place"
-  fi
-  drv popup-dismiss || fail "$l: tray menu dismissed"
   stop
 
   echo "#   a missed daily backup"
