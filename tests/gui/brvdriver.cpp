@@ -306,9 +306,20 @@ void AnswerFolderDialog(HWND dialog, const std::wstring& path) {
                           reinterpret_cast<LPARAM>(remote.address), SMTO_ABORTIFHUNG, 10000, &ignored);
   }
   if (HWND edit = FindDescendant(dialog, L"Edit")) {
-    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    // On a loaded machine the browser may still be filling its tree and write the selection it
+    // settles on into the box after us: the path is typed again until it stays there.
+    for (int attempt = 0, steady = 0; attempt < 100 && steady < 2; ++attempt) {
+      if (TextOf(edit) == path) {
+        ++steady;
+      } else {
+        steady = 0;
+        ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+      }
+      ::Sleep(200);
+    }
+  } else {
+    ::Sleep(300);
   }
-  ::Sleep(300);
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
