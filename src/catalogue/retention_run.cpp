@@ -1,12 +1,12 @@
 #include "catalogue/retention_run.hpp"
 
-#include <cwctype>
 #include <optional>
 
 #include "backup/set_layout.hpp"
 #include "catalogue/backup_name.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
+#include "common/path_rules.hpp"
 #include "ini/settings_file.hpp"
 
 namespace brv::catalogue {
@@ -50,21 +50,9 @@ std::optional<WallClockTime> TimeOfName(const std::wstring& name) {
   return WallClockTime{*year, *month, *day, *hour, *minute, *second};
 }
 
-bool SamePath(std::wstring a, std::wstring b) {
-  a = WithoutTrailingBackslash(a);
-  b = WithoutTrailingBackslash(b);
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const wchar_t x = a[i] == L'/' ? L'\\' : a[i], y = b[i] == L'/' ? L'\\' : b[i];
-    if (std::towlower(x) != std::towlower(y)) return false;
-  }
-  return true;
-}
-
 bool LiesDirectlyIn(const std::wstring& folder, const std::wstring& base) {
-  const std::wstring path = WithoutTrailingBackslash(folder);
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash != std::wstring::npos && !base.empty() && SamePath(path.substr(0, slash), base);
+  const std::wstring parent = ParentFolder(WithoutTrailingBackslash(folder));
+  return !parent.empty() && !base.empty() && ComparablePath(parent) == ComparablePath(base);
 }
 
 // Complete and with every archive its description names.
