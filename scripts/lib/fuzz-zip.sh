@@ -12,9 +12,9 @@ out="${BRV_FUZZ_OUT:-$root/build/fuzz}"
 mkdir -p "$out"
 clangxx="$(command -v clang++-14 || command -v clang++)"
 
-# The engine's portable sources, without the Windows adapter. The CRC loop has no branches
-# worth steering towards, and with coverage hooks on every table lookup it took more time than
-# all the rest of an input: it gets the memory checks only.
+# The engine's portable sources, without the Windows adapter. The CRC has no branches worth
+# steering towards, and coverage hooks on its loop cost more time than all the rest of an
+# input: it gets the memory checks only.
 sources=()
 for f in "$root"/src/zip/*.cpp; do
   [[ "$f" == *_win32.cpp || "$f" == */crc32.cpp ]] && continue

@@ -11,8 +11,10 @@ namespace brv::history {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kKindNames = {"manual", "daily", "catch-up", "restore", "check"};
-constexpr std::array<std::string_view, 4> kOutcomeNames = {"completed", "failed", "cancelled", "skipped"};
+constexpr std::array<std::string_view, 6> kKindNames = {"manual", "daily",    "catch-up",
+                                                       "restore", "check", "retention"};
+constexpr std::array<std::string_view, 5> kOutcomeNames = {"completed", "failed", "cancelled", "skipped",
+                                                          "removed"};
 constexpr size_t kFieldCount = 9;
 // Lines without reused bytes end after the reason.
 constexpr size_t kOlderFieldCount = 8;

@@ -11,8 +11,9 @@
 
 namespace brv::history {
 
-enum class RunKind { Manual, Daily, CatchUp, Restore, Check };
-enum class RunOutcome { Completed, Failed, Cancelled, Skipped };
+// A retention line tells of one set that the retention rule removed after a backup.
+enum class RunKind { Manual, Daily, CatchUp, Restore, Check, Retention };
+enum class RunOutcome { Completed, Failed, Cancelled, Skipped, Removed };
 
 struct RunEntry {
   WallClockTime start;
@@ -21,15 +22,15 @@ struct RunEntry {
   std::wstring setFolder;  // the backup set written or restored; empty when there was none
   uint64_t durationSeconds = 0;
   uint64_t bytesRead = 0;
-  uint64_t bytesWritten = 0;  // archive bytes written
+  uint64_t bytesWritten = 0;  // archive bytes written; for a removed set the bytes it freed
   std::wstring reason;        // in the user's language; empty for a plain success
   uint64_t bytesReused = 0;   // of bytesRead, compressed data taken over from the previous set
 
   friend bool operator==(const RunEntry&, const RunEntry&) = default;
 };
 
-// The names in the file: "manual", "daily", "catch-up", "restore", "check"; "completed", "failed",
-// "cancelled", "skipped".
+// The names in the file: "manual", "daily", "catch-up", "restore", "check", "retention";
+// "completed", "failed", "cancelled", "skipped", "removed".
 std::string_view KindName(RunKind kind);
 std::string_view OutcomeName(RunOutcome outcome);
 

@@ -108,6 +108,12 @@ void CompressBlock(DeflateBlock& b, DeflaterCache& deflaters) {
       continue;
     }
     p.crc = Crc32(b.input.data() + at, p.inputSize);
+    p.reused = p.candidate && p.crc == p.candidateCrc;
+    if (p.reused) {
+      p.outputSize = 0;
+      at += p.inputSize;
+      continue;
+    }
     if (!DeflateInto(deflaters, b.input.data() + at, p.inputSize, kNoDictionary, true, b.level, b.output, b.outputSize)) return;
     p.outputSize = b.outputSize - p.outputBegin;
     at += p.inputSize;

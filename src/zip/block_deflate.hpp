@@ -30,6 +30,10 @@ struct DeflatePiece {
   size_t outputBegin = 0;
   size_t outputSize = 0;
   uint32_t crc = 0;
+  // A file whose previous version may be copied: with that CRC it is not deflated at all.
+  bool candidate = false;
+  uint32_t candidateCrc = 0;
+  bool reused = false;  // its CRC matched: the piece has no output
 };
 
 struct DeflateBlock {

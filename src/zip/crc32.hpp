@@ -1,5 +1,5 @@
 #pragma once
-// CRC-32 of member data (reflected polynomial 0xEDB88320), computed by the engine itself.
+// CRC-32 of member data (reflected polynomial 0xEDB88320), through zlib.
 #include <cstddef>
 #include <cstdint>
 

@@ -34,6 +34,10 @@ struct PreparedMember {
   uint32_t crc = 0;
   const uint8_t* data = nullptr;
   size_t dataSize = 0;
+  // Read whole with the CRC of the previous archive's member: its `dataSize` bytes are
+  // copied from `copyFrom` there instead of `data`.
+  bool reused = false;
+  uint64_t copyFrom = 0;
 };
 
 struct MemberWriteOptions {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "zip/block_deflate.hpp"
+#include "zip/read_ahead.hpp"
 #include "zip/zip_dir_manager.hpp"
 #include "zip/zip_exception.hpp"
 #include "zip/zip_records.hpp"
@@ -92,6 +93,9 @@ std::unique_ptr<PreviousArchive> PreviousArchive::Open(IFileSystem& fs, const st
     return nullptr;
   }
   previous->dataLimit_ = std::min(previous->dir_->CentralDirOffset(), previous->file_->Size());
+  // The members are taken in the order they lie there: one large read serves many headers
+  // and small members instead of a seek and a read for each.
+  previous->reader_ = std::make_unique<ReadAhead>(*previous->file_, previous->dataLimit_);
   return previous;
 }
 
@@ -114,6 +118,11 @@ bool PreviousArchive::HasCandidate(const TDirItem& item) const {
     return false;
   const std::optional<ParsedField> field = ParseField(*old);
   return field && field->level == item.CompressionMode;
+}
+
+std::optional<uint32_t> PreviousArchive::CandidateCrc(const TDirItem& item) const {
+  if (!HasCandidate(item)) return std::nullopt;
+  return Lookup(item)->CentralDir.crc32;
 }
 
 std::optional<ReusableMember> PreviousArchive::Find(const TDirItem& item) {
@@ -141,7 +150,7 @@ std::optional<ReusableMember> PreviousArchive::Find(const TDirItem& item) {
   // The data must lie where the local header says, wholly before the directory.
   uint8_t head[kLocalHeaderSize];
   const uint64_t headerPos = old.LocalHeaderOffset();
-  if (headerPos >= dataLimit_ || !file_->Seek(headerPos) || file_->Read(head, sizeof head) != sizeof head)
+  if (headerPos >= dataLimit_ || !reader_->Seek(headerPos) || reader_->Read(head, sizeof head) != sizeof head)
     return std::nullopt;
   ByteReader r(head, sizeof head);
   const TZipLocalHeader local = ReadLocalHeader(r);
@@ -157,11 +166,11 @@ std::optional<ReusableMember> PreviousArchive::Find(const TDirItem& item) {
 }
 
 bool PreviousArchive::Copy(uint64_t offset, uint64_t length, const std::function<bool(const uint8_t*, size_t)>& write) {
-  if (failed_ || offset > dataLimit_ || length > dataLimit_ - offset || !file_->Seek(offset)) throw PreviousArchiveFailed{};
+  if (failed_ || offset > dataLimit_ || length > dataLimit_ - offset || !reader_->Seek(offset)) throw PreviousArchiveFailed{};
   if (buffer_.empty()) buffer_.resize(kCopyChunk);
   while (length > 0) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(length, buffer_.size()));
-    if (file_->Read(buffer_.data(), n) != n) throw PreviousArchiveFailed{};
+    if (reader_->Read(buffer_.data(), n) != n) throw PreviousArchiveFailed{};
     if (!write(buffer_.data(), n)) return false;
     length -= n;
   }

@@ -59,6 +59,8 @@ class PreviousArchive {
   // Whether a member of that name, size, time and level was written with reuse records:
   // decided from the directory alone.
   bool HasCandidate(const TDirItem& item) const;
+  // The CRC a one-block candidate's content must have to be taken whole.
+  std::optional<uint32_t> CandidateCrc(const TDirItem& item) const;
   // The member that `item` may take data from; nothing when there is none, when it was made
   // otherwise, or when anything it states does not hold.
   std::optional<ReusableMember> Find(const TDirItem& item);
@@ -73,6 +75,7 @@ class PreviousArchive {
   const TDirItem* Lookup(const TDirItem& item) const;
 
   std::unique_ptr<IFile> file_;
+  std::unique_ptr<IFile> reader_;  // file_ through a buffer, for the headers and the data
   std::unique_ptr<TZipDirManager> dir_;
   uint64_t dataLimit_ = 0;
   bool failed_ = false;

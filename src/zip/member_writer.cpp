@@ -156,7 +156,14 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   if (prepared) {
     // Its progress event comes at its turn, as with one thread.
     if (!callbacks.beforeBlock(0, size)) return MemberResult::Cancelled;
-    if (!callbacks.writeData(archive, prepared->data, prepared->dataSize)) return MemberResult::Cancelled;
+    if (prepared->reused) {
+      auto write = [&](const uint8_t* data, size_t n) { return callbacks.writeData(archive, data, n); };
+      if (!options.previous) throw PreviousArchiveFailed{};
+      if (!options.previous->Copy(prepared->copyFrom, prepared->dataSize, write)) return MemberResult::Cancelled;
+      if (options.reusedBytes) *options.reusedBytes += size;
+    } else if (!callbacks.writeData(archive, prepared->data, prepared->dataSize)) {
+      return MemberResult::Cancelled;
+    }
     processed = size;
     crc = prepared->crc;
     written = prepared->dataSize;

@@ -30,7 +30,7 @@ MembersCheckedAhead::~MembersCheckedAhead() {
 }
 
 void MembersCheckedAhead::TopUp() {
-  const size_t window = 2 * static_cast<size_t>(pool_.Threads());
+  const size_t window = 8 * static_cast<size_t>(pool_.Threads());
   while (jobs_.size() < window && next_ < items_.Count()) {
     auto job = std::make_unique<Job>();
     uint64_t bytes = 0;

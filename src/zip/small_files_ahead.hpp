@@ -32,8 +32,9 @@ class SmallFilesAhead {
   bool Hungry() const;
   // No more may be read now: the bytes and files ahead are bounded whatever the tree.
   bool Full() const;
-  // Queues the file `path`, listed with `size` bytes, to be read and deflated at `level`.
-  void Add(const std::wstring& path, int level, uint64_t size);
+  // Queues the file `path`, listed with `size` bytes, to be read and deflated at `level`;
+  // with `reuseCrc`, one with that CRC is only read, its old data being copied instead.
+  void Add(const std::wstring& path, int level, uint64_t size, std::optional<uint32_t> reuseCrc = std::nullopt);
   // Hands the files queued since the last call to the workers.
   void Send();
   // The file `path` when it is the next one queued and could be read whole with its listed

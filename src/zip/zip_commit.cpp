@@ -88,6 +88,34 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out, const Prepared
   // A file read ahead without fault is written from that reading; one that could not be read
   // ahead is opened now, so that its failure comes at its turn as with one thread.
   options.keepReuseRecords = KeepReuseRecords;
+  if (prepared && prepared->reused) {
+    // Read ahead with its old CRC: its old data is copied when the member there still holds
+    // up; otherwise the file is read again at its turn and compressed.
+    std::optional<ReusableMember> old = previous_ ? previous_->Find(item) : std::nullopt;
+    if (old && old->sameStamp && old->blockCount == 1 && old->blocks.size() == 1 && old->blocks[0].crc == prepared->crc &&
+        old->size == prepared->size) {
+      PreparedMember copied = *prepared;
+      copied.copyFrom = old->dataOffset;
+      copied.dataSize = old->blocks[0].compressedSize;
+      options.prepared = &copied;
+      options.previous = previous_;
+      options.reusedBytes = &reusedBytes_;
+      const uint64_t start = out.Position();
+      const uint64_t reusedBefore = reusedBytes_;
+      try {
+        return WriteMember(out, item, nullptr, options, callbacks);
+      } catch (const PreviousArchiveFailed&) {
+        // As below: from here on nothing is copied.
+      }
+      previous_->GiveUp();
+      reusedBytes_ = reusedBefore;
+      if (!out.Seek(start) || !out.Truncate()) Raise(err::kWriteError);
+      options.prepared = nullptr;
+      options.previous = nullptr;
+      options.reusedBytes = nullptr;
+    }
+    prepared = nullptr;
+  }
   if (prepared) {
     options.prepared = prepared;
     return WriteMember(out, item, nullptr, options, callbacks);
@@ -127,11 +155,11 @@ void TZipArchiver::ReadSmallFilesAhead(SmallFilesAhead& ahead, size_t& next) {
     // Files of more than one block are read at their turn and split among the workers then.
     const uint64_t block = DeflateBlockSize(item.CompressionMode);
     if (item.Zip64ExtInfo.uncompSize == 0 || item.Zip64ExtInfo.uncompSize > block) continue;
-    // A file that may keep its old data is read at its turn and compressed only if it changed.
-    if (previous_ && previous_->HasCandidate(item)) continue;
     const std::wstring path = SourcePathOf(item);
     if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) continue;
-    ahead.Add(path, item.CompressionMode, item.Zip64ExtInfo.uncompSize);
+    // One that may keep its old data is read and checked ahead, and deflated only if it changed.
+    const std::optional<uint32_t> reuseCrc = previous_ ? previous_->CandidateCrc(item) : std::nullopt;
+    ahead.Add(path, item.CompressionMode, item.Zip64ExtInfo.uncompSize, reuseCrc);
   }
   ahead.Send();
 }

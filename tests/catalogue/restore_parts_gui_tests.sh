@@ -79,7 +79,7 @@ run_language() {  # run_language de|en
     msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
     good='ist in Ordnung'; damaged='ist beschädigt:'; members='beschädigte Dateien: '
     still='Ohne die beschädigten Teile lassen sich weiterhin wiederherstellen: Mail-Verzeichnis, Benutzerverzeichnis, Registrydaten.'
-    mark='(beschädigt)'; button='Prüfen'
+    mark='(beschädigt)'; button='Prüfen'; hide='Liste ausblenden'
     confirm_head='Die Wiederherstellung aus'; left_out='Auf Wunsch nicht wiederhergestellt: Programmverzeichnis, Registrydaten'
     restored='Backup wiederhergestellt.'
     into_done='Das Backup wurde in %s wiederhergestellt.'; open_question='Den Ordner im Explorer öffnen?'
@@ -88,7 +88,7 @@ run_language() {  # run_language de|en
     msg1='If TheBat! is currently running, it will be close now!'
     good='is fine'; damaged='is damaged:'; members='damaged files: '
     still='Without the damaged parts, these can still be restored: mail folder, user-defined folder, registry data.'
-    mark='(damaged)'; button='Check'
+    mark='(damaged)'; button='Check'; hide='Hide Backup List'
     confirm_head='The restore from'; left_out='Left out as chosen: program folder, registry data'
     restored='Backup restored.'
     into_done='The backup has been restored into %s.'; open_question='Open the folder in Explorer?'
@@ -116,6 +116,7 @@ run_language() {  # run_language de|en
   check_soon "$l: main window back after the check" "1" drv visible tb_form
   check_soon "$l: the check is in the run history" "manual:completed check:completed " history_kinds "$n"
   check "$l: still no mark" "$(caption_of "$name")" "$(captions)"
+  check "$l: the open list keeps the toggle that hides it" "$hide" "$(drv text tb_form bck_restore)"
 
   echo "# $l: check with one damaged member"
   local member

@@ -23,11 +23,7 @@ root="$WINEPREFIX/drive_c/brv-catchup-gui"
 root_win='C:\brv-catchup-gui'
 rm -rf "$work" "$root"
 mkdir -p "$work/screenshots" "$root"
-appdata_win="$(drv env APPDATA)"
-startup_dir="$(winepath -u "$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
-startup_dir="${startup_dir%/}"
-mkdir -p "$startup_dir"
-rm -f "$startup_dir/Brimvault.lnk"
+gui_startup_folder
 yesterday="$(date -d yesterday +%Y-%m-%d)"
 today="$(date +%Y-%m-%d)"
 

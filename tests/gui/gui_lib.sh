@@ -124,6 +124,13 @@ switch_on() {
     "$(drv box 60000 | grep -c 'Benutzer ohne Administratorrechte\|users without administrator rights')"
   drv box-yes || fail "the place's question answered Yes"
 }
+gui_startup_folder() {  # sets startup_dir to the prefix user's Startup folder, made and without Brimvault.lnk
+  appdata_win="$(drv env APPDATA)"
+  startup_dir="$(winepath -u "$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
+  startup_dir="${startup_dir%/}"
+  mkdir -p "$startup_dir"
+  rm -f "$startup_dir/Brimvault.lnk"
+}
 filled() { [ -n "$(drv text "$1" "$2")" ]; }  # filled WINDOW CONTROL: the control has a text
 box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed and gone
   check "$1" "$2" "$(drv box 120000)"

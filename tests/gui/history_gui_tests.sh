@@ -20,11 +20,7 @@ root_win='C:\brv-history-gui'
 rm -rf "$work" "$root"
 mkdir -p "$work/screenshots" "$root/var"
 printf 'user file\r\n' > "$root/var/notes.txt"
-appdata_win="$(drv env APPDATA)"
-startup_dir="$(winepath -u "$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
-startup_dir="${startup_dir%/}"
-mkdir -p "$startup_dir"
-rm -f "$startup_dir/Brimvault.lnk"
+gui_startup_folder
 msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
 iso='[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}'
 

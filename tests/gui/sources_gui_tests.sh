@@ -31,11 +31,7 @@ temp_unix="${temp_unix%/}"
 # The key export goes through a folder of the program's own in TEMP; one left by an earlier run
 # of this script would hide whether this run removes its own.
 rm -rf "$temp_unix"/brv-export-*
-appdata_win="$(drv env APPDATA)"
-startup_dir="$(winepath -u "$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
-startup_dir="${startup_dir%/}"
-mkdir -p "$startup_dir"
-rm -f "$startup_dir/Brimvault.lnk"
+gui_startup_folder
 
 cancel_dialog() {  # cancel_dialog WHAT: cancels the open dialog and waits until the program is past it
   drv dialog-cancel || fail "$1"

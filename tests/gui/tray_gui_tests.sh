@@ -22,11 +22,7 @@ root="$WINEPREFIX/drive_c/brv-tray-gui"
 root_win='C:\brv-tray-gui'
 rm -rf "$work" "$root"
 mkdir -p "$work/screenshots" "$root"
-appdata_win="$(drv env APPDATA)"
-startup_dir="$(winepath -u "$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
-startup_dir="${startup_dir%/}"
-mkdir -p "$startup_dir"
-rm -f "$startup_dir/Brimvault.lnk"
+gui_startup_folder
 task="Brimvault Autostart $(drv user-sid)"
 drv task-delete "$task"
 msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'

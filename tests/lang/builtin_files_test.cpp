@@ -83,6 +83,7 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
                            L"PARTS_LEFT_OUT", L"PARTS_TITLE", L"PARTS_HEADING", L"PARTS_OK", L"PARTS_CANCEL",
                            L"PARTS_ELSEWHERE", L"ELSEWHERE_CHOOSE", L"ELSEWHERE_NOT_EMPTY", L"ELSEWHERE_DONE",
                            L"ELSEWHERE_REG_FAILED", L"ELSEWHERE_OPEN"});
+    ids.insert(ids.end(), {L"HIST_RETENTION", L"HIST_REMOVED"});
     ids.insert(ids.end(), {L"PARTS_FOLDERS", L"PARTS_MAIL_ONLY", L"FOLDERS_TITLE", L"FOLDERS_HINT", L"FOLDERS_OK",
                            L"FOLDERS_CANCEL"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());

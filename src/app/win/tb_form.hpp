@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_line.hpp"
 #include "app/shared_state.hpp"
@@ -31,6 +32,7 @@ class TrayIcon;
 }
 namespace catalogue {
 class CatalogueController;
+struct RemovedSet;
 }
 
 // Timers and the notification-area message of the main window.
@@ -160,6 +162,10 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void RecoverInterruptedRestore();
   std::wstring OutcomeText(history::RunOutcome outcome);
   std::wstring KindText(history::RunKind kind);
+  // The retention rule after a backup command (tb_form_retention.cpp): what it removed, and
+  // the history lines of that, which follow the backup's own line.
+  std::vector<catalogue::RemovedSet> ApplyRetentionRule(bool catalogued);
+  void RecordRetention(const std::vector<catalogue::RemovedSet>& removed);
 
   // LanguageSwitchHost
   std::wstring TempFolderValue() override;

@@ -2,6 +2,7 @@
 #include "app/win/tb_form.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
+#include "catalogue/retention_run.hpp"
 
 namespace brv {
 
@@ -19,8 +20,11 @@ void Ttb_form::bck_saveClick() {
   // A click refused while another operation runs is no run of its own.
   const bool refused = backup::OperationGuard::Busy();
   const RunStart start = BeginRun();
-  backup_->bck_saveClick();
-  if (!refused) RecordBackupRun(history::RunKind::Manual, start);
+  const bool catalogued = backup_->bck_saveClick();
+  if (refused) return;
+  const std::vector<catalogue::RemovedSet> removed = ApplyRetentionRule(catalogued);
+  RecordBackupRun(history::RunKind::Manual, start);
+  RecordRetention(removed);
 }
 
 void Ttb_form::AwaitCompletionNotice() {

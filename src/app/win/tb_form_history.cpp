@@ -63,6 +63,7 @@ std::wstring Ttb_form::OutcomeText(history::RunOutcome outcome) {
     case history::RunOutcome::Failed: return lang_system_.misc(L"fehlgeschlagen", L"HIST_FAILED");
     case history::RunOutcome::Cancelled: return lang_system_.misc(L"abgebrochen", L"HIST_CANCELLED");
     case history::RunOutcome::Skipped: return lang_system_.misc(L"ausgelassen", L"HIST_SKIPPED");
+    case history::RunOutcome::Removed: return lang_system_.misc(L"entfernt", L"HIST_REMOVED");
   }
   return {};
 }
@@ -74,6 +75,7 @@ std::wstring Ttb_form::KindText(history::RunKind kind) {
     case history::RunKind::CatchUp: return lang_system_.misc(L"nachgeholtes Backup", L"HIST_CATCH_UP");
     case history::RunKind::Restore: return lang_system_.misc(L"Wiederherstellung", L"HIST_RESTORE");
     case history::RunKind::Check: return lang_system_.misc(L"Pr\u00fcfung", L"HIST_CHECK");
+    case history::RunKind::Retention: return lang_system_.misc(L"Aufbewahrungsregel", L"HIST_RETENTION");
   }
   return {};
 }
@@ -160,7 +162,9 @@ std::wstring Ttb_form::LastCompletedText() {
 
 void Ttb_form::ShowLastRun() {
   if (!journal_ || !::IsWindow(main_.hwnd())) return;
-  const std::optional<history::RunEntry> last = journal_->history.Last();
+  // The sets the retention rule removed are not runs of their own: the footer names the run.
+  const std::optional<history::RunEntry> last = journal_->history.LastMatching(
+      [](const history::RunEntry& entry) { return entry.kind != history::RunKind::Retention; });
   if (!last) {
     main_.SetCaption(L"last_run_label", L"");
     return;

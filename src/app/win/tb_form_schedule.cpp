@@ -8,6 +8,7 @@
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
+#include "catalogue/retention_run.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
 #include "common/fill_in.hpp"
 #include "schedule/daily_check.hpp"
@@ -182,14 +183,18 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
     f.main_.EnableTimer(kMessageTimer, true);
     f.state_.bAutoBackup = true;
     bool catalogued = false;
+    std::vector<catalogue::RemovedSet> removed;
     try {
       catalogued = f.backup_->bck_saveClick();
+      // While the message timer still answers whatever the shell's deletion shows.
+      removed = f.ApplyRetentionRule(catalogued);
     } catch (...) {
       EndUnattendedRun();
       throw;
     }
     EndUnattendedRun();
     f.RecordBackupRun(catchUp ? history::RunKind::CatchUp : history::RunKind::Daily, start);
+    f.RecordRetention(removed);
     return catalogued;
   }
   void ReportSkipped(const WallClockTime&, bool catchUp, schedule::SkipReason reason) override {

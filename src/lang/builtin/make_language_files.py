@@ -322,6 +322,9 @@ MESSAGES = [
     ("ELSEWHERE_REG_FAILED", "Die Registrydaten ließen sich nicht nach %s kopieren.",
      "The registry data could not be copied to %s."),
     ("ELSEWHERE_OPEN", "Den Ordner im Explorer öffnen?", "Open the folder in Explorer?"),
+    # The retention rule: the run history's names for a set it removed.
+    ("HIST_RETENTION", "Aufbewahrungsregel", "retention rule"),
+    ("HIST_REMOVED", "entfernt", "removed"),
     # Restore of some folders of the mail archive: the button, its line and the tree window.
     ("PARTS_FOLDERS", "Ordner wählen …", "Choose folders …"),
     ("PARTS_MAIL_ONLY", "Nur diese Ordner: %s", "Only these folders: %s"),

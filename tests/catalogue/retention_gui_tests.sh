@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# GUI tests of the retention rule after a backup: brimvault.exe under Wine with a stand-in The
+# Bat! installation, operated through brvdriver.exe.
+# Usage: retention_gui_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
+# Starts its own virtual display when DISPLAY is unset; leaves no process of its own behind.
+set -uo pipefail
+exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/lib/seed-thebat.sh"
+source "$here/../gui/gui_lib.sh"
+brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
+
+root="$WINEPREFIX/drive_c/brv-retention-gui"
+root_win='C:\brv-retention-gui'
+rm -rf "$work" "$root"
+mkdir -p "$work" "$root"
+msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
+
+# make_set FOLDER [complete|damaged]: a set as a backup of no source leaves it, with some bytes
+make_set() {
+  mkdir -p "$1"
+  if [ "${2:-complete}" = complete ]; then
+    printf '[INFOS]\r\nTB_Reg=TheBat!.reg\r\n' > "$1/bck_info.dat"
+  else
+    printf '[INFOS]\r\n' > "$1/bck_info.dat"
+  fi
+  head -c 5000 /dev/zero > "$1/TheBat!.reg"
+}
+# configure NAME KEY=VALUE...: backups of no source into the standard folder, without a dialog
+configure() {
+  local name="$1"; shift
+  write_settings "$name" "Auto_dir=$root_win\\$name\\" STD_DIR_Checked=1 WorkingDirectory_Check=0 \
+    ProgramDir_check=0 variable_check=0 "$@"
+}
+catalogue_names() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '=' | cut -d= -f1 | sort | tr '\n' ' '; }
+sets_on_disk() { ls "$root/$1" | sort | tr '\n' ' '; }
+new_set() {  # the set name in [BCK] that the test did not make, waiting for it
+  for _ in $(seq 1 240); do
+    local name
+    name="$(settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '=' | cut -d= -f1 | grep -v '_2026#10_00_00$' | head -1)"
+    [ -n "$name" ] && { echo "$name"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+start() { start_program "$1"; }
+history_of() { tr -d '\r' < "$work/$1/brv_history.txt" 2>/dev/null; }
+retention_lines() { history_of "$1" | awk -F'\t' '$2 == "retention"' | cut -f2-4,7 | sort; }
+
+echo "# keep the newest 2: a backup leaves exactly the two newest sets"
+n=newest
+old=(01_12_2026#10_00_00 15_12_2026#10_00_00 20_12_2026#10_00_00)
+bck=()
+for s in "${old[@]}"; do make_set "$root/$n/$s"; bck+=("$s=$root_win\\$n\\$s\\"); done
+configure $n Keep_Mode=1 Keep_Last=2
+printf '[BCK]\r\n' >> "$work/$n/brv_settings.dat"
+for line in "${bck[@]}"; do printf '%s\r\n' "$line" >> "$work/$n/brv_settings.dat"; done
+start $n
+click tb_form bck_save
+box_is "$n: MSG_1" "$msg1"
+made="$(new_set $n)" || fail "$n: the new set is catalogued"
+check_soon "$n: the two older sets are gone from disk" "$(printf '%s\n' 20_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
+  sets_on_disk $n
+check_soon "$n: and from the catalogue" "$(printf '%s\n' 20_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
+  catalogue_names $n
+size=$(( $(stat -c %s "$root/$n/20_12_2026#10_00_00/TheBat!.reg") + $(stat -c %s "$root/$n/20_12_2026#10_00_00/bck_info.dat") ))
+check_soon "$n: one history line per removed set, with the bytes freed" \
+  "$(printf 'retention\tremoved\t%s\t%s\n' "$root_win\\$n\\01_12_2026#10_00_00" $size \
+      "$root_win\\$n\\15_12_2026#10_00_00" $size | sort)" retention_lines $n
+check "$n: the backup's own line comes first" "manual completed" \
+  "$(history_of $n | head -1 | cut -f2,3 | tr '\t' ' ')"
+check "$n: the footer names the backup, not the removal" "1" "$(drv text tb_form last_run_label | grep -c 'Backup')"
+stop
+
+echo "# keep the newest 1: never a marked, damaged, foreign or mixed set"
+n=guarded
+mkdir -p "$root/elsewhere"
+make_set "$root/$n/01_12_2026#10_00_00"                  # marked to keep
+make_set "$root/$n/02_12_2026#10_00_00" damaged           # a description without its last key
+make_set "$root/$n/03_12_2026#10_00_00"
+printf 'mine\r\n' > "$root/$n/03_12_2026#10_00_00/notes.txt"  # something of the user's
+make_set "$root/$n/04_12_2026#10_00_00"                  # a plain old set: it goes
+make_set "$root/elsewhere/05_12_2026#10_00_00"           # taken up by the search from elsewhere
+configure $n Keep_Mode=1 Keep_Last=1
+{
+  printf '[BCK]\r\n'
+  for s in 01 02 03 04; do printf '%s=%s\r\n' "${s}_12_2026#10_00_00" "$root_win\\$n\\${s}_12_2026#10_00_00\\"; done
+  printf '%s=%s\r\n' "05_12_2026#10_00_00" "$root_win\\elsewhere\\05_12_2026#10_00_00\\"
+  printf '[BCK_KEEP]\r\n01_12_2026#10_00_00=1\r\n'
+} >> "$work/$n/brv_settings.dat"
+start $n
+click tb_form bck_save
+box_is "$n: MSG_1" "$msg1"
+made="$(new_set $n)" || fail "$n: the new set is catalogued"
+check_soon "$n: only the plain old set is removed" \
+  "$(printf '%s\n' 01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
+  sets_on_disk $n
+check "$n: the foreign set stays" "1" "$(ls "$root/elsewhere" | grep -c 05_12_2026)"
+check_soon "$n: one history line" "$(printf 'retention\tremoved\t%s\t%s' "$root_win\\$n\\04_12_2026#10_00_00" 5029)" \
+  retention_lines $n
+stop
+
+echo "# a backup that does not complete removes nothing"
+n=refused
+make_set "$root/$n/sets/01_12_2026#10_00_00"
+make_set "$root/$n/sets/02_12_2026#10_00_00"
+# The set folder would lie inside the folder being packed: the run is refused.
+write_settings $n "Auto_dir=$root_win\\$n\\sets\\" STD_DIR_Checked=1 WorkingDirectory_Check=0 ProgramDir_check=0 \
+  variable_check=1 "Variable_dir=$root_win\\$n\\" Keep_Mode=1 Keep_Last=1
+{
+  printf '[BCK]\r\n'
+  for s in 01 02; do printf '%s=%s\r\n' "${s}_12_2026#10_00_00" "$root_win\\$n\\sets\\${s}_12_2026#10_00_00\\"; done
+} >> "$work/$n/brv_settings.dat"
+start $n
+click tb_form bck_save
+check "$n: the run is refused" "1" "$(drv box 120000 | grep -c 'liegt im gesicherten Ordner')"
+drv box-ok || fail "$n: the box closes"
+check_soon "$n: the run is in the history" "manual" sh -c "tr -d '\r' < '$work/$n/brv_history.txt' 2>/dev/null | cut -f2 | head -1"
+check "$n: both sets stay" "01_12_2026#10_00_00 02_12_2026#10_00_00 " "$(ls "$root/$n/sets" | sort | tr '\n' ' ')"
+check "$n: no retention line" "" "$(retention_lines $n)"
+stop
+
+rm -rf "$root"
+exit $((failures > 0))
