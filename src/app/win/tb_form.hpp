@@ -71,6 +71,8 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void LoadSettings();
   void Size_label();
   void HideBackupList();
+  // The list panel shows exactly while the window is taller than its collapsed height.
+  bool BackupListOpen();
   void read_data();
   // Slides the settings panel shut if it is open or opening; for commands that need it closed.
   void CloseSettingsPanel();

@@ -9,10 +9,14 @@ namespace brv {
 void Ttb_form::de_langClick() { SetLanguage(0); }
 void Ttb_form::en_langClick() { SetLanguage(1); }
 
+bool Ttb_form::BackupListOpen() {
+  const RECT bounds = main_.Bounds();
+  return main_.Scale(CollapsedHeight()) < bounds.bottom - bounds.top;
+}
+
 void Ttb_form::bck_restoreClick() {
   RECT bounds = main_.Bounds();
-  const int height = bounds.bottom - bounds.top;
-  if (main_.Scale(CollapsedHeight()) < height) {
+  if (BackupListOpen()) {
     HideBackupList();
   } else {
     const int expanded = CollapsedHeight() + kBackupListHeight;

@@ -140,8 +140,7 @@ void Ttb_form::ReapplySettings() {
   LoadSettings();
   // The language gives the toggle its caption for a closed list; a list left open (after a
   // check or a cancelled restore) keeps the caption that closes it.
-  if (main_.IsVisible(L"bg_frame_1"))
-    main_.SetCaption(L"bck_restore", lang_system_.misc(L"Liste ausblenden", L"MSG_25"));
+  if (BackupListOpen()) main_.SetCaption(L"bck_restore", lang_system_.misc(L"Liste ausblenden", L"MSG_25"));
   Size_label();
   ShowLastRun();
   RestoreRunAlert();
