@@ -49,18 +49,6 @@ def walk(prefix):
 walk(())
 PY
 }
-ticks() {  # the confirmation's tick boxes: mail, program, user, registry
-  local p
-  for p in part_mail part_prog part_user part_reg; do drv checked restore_parts_form "$p"; done | tr '\n' ' ' | sed 's/ $//'
-}
-box_has() {  # box_has NAME TEXT...: the next box holds every TEXT; it is confirmed and gone
-  local name="$1" text missing=""
-  shift
-  text="$(drv box 120000)"
-  for part in "$@"; do case "$text" in *"$part"*) ;; *) missing="$missing [$part]" ;; esac; done
-  [ -z "$missing" ] && pass "$name" || fail "$name: lacks$missing in [$text]"
-  drv box-ok || fail "$name: the box closes when confirmed"
-}
 same_folder() {  # same_folder NAME ARCHIVE MEMBER_FOLDER FOLDER: the folder holds what the archive holds below that folder
   local out="$work/extract-$RANDOM"
   mkdir -p "$out" && unzip -q "$2" "$3/*" -d "$out" >/dev/null 2>&1
@@ -120,7 +108,7 @@ run_language() {  # run_language de|en
   check_soon "$l: the confirmation names the chosen folder" "$only" drv text restore_parts_form parts_mail_only
   shot "folder_confirmation_$l" restore_parts_form
   click restore_parts_form part_prog part_user part_reg
-  check_soon "$l: only the mail ticked" "1 0 0 0" ticks
+  check_soon "$l: only the mail ticked" "1 0 0 0" restore_ticks
   confirmation_yes || fail "$l: the confirmation closes"
   box_is "$l: The Bat! is closed first" "$msg1"
   box_has "$l: the restore ends" "$restored"

@@ -59,18 +59,6 @@ same_tree() {  # same_tree NAME ARCHIVE FOLDER: the folder holds exactly what th
 installation() {  # every file of The Bat!'s folders with its checksum
   (cd "$WINEPREFIX/drive_c" && find "$mail_dir" "$prog_dir" -type f -print0 | sort -z | xargs -0 md5sum)
 }
-ticks() {  # the confirmation's tick boxes: mail, program, user, registry
-  local p
-  for p in part_mail part_prog part_user part_reg; do drv checked restore_parts_form "$p"; done | tr '\n' ' ' | sed 's/ $//'
-}
-box_has() {  # box_has NAME TEXT...: the next box holds every TEXT; it is confirmed and gone
-  local name="$1" text missing=""
-  shift
-  text="$(drv box 120000)"
-  for part in "$@"; do case "$text" in *"$part"*) ;; *) missing="$missing [$part]" ;; esac; done
-  [ -z "$missing" ] && pass "$name" || fail "$name: lacks$missing in [$text]"
-  drv box-ok || fail "$name: the box closes when confirmed"
-}
 
 run_language() {  # run_language de|en
   local l="$1" n="parts_$1" code
@@ -141,10 +129,10 @@ run_language() {  # run_language de|en
   text="$(confirmation)"
   case "$text" in *"$confirm_head"*TB_Mails.zip*TB_Prog.zip*TheBat!.reg*) pass "$l: the confirmation lists the steps" ;;
     *) fail "$l: the confirmation lists the steps: [$text]" ;; esac
-  check "$l: every part offered, all ticked" "1 1 1 1" "$(ticks)"
+  check "$l: every part offered, all ticked" "1 1 1 1" "$(restore_ticks)"
   shot "parts_confirmation_$l" restore_parts_form
   click restore_parts_form part_prog part_reg
-  check_soon "$l: program folder and registry unticked" "1 0 1 0" ticks
+  check_soon "$l: program folder and registry unticked" "1 0 1 0" restore_ticks
   confirmation_yes || fail "$l: the confirmation closes"
   box_is "$l: MSG_1 of the restore" "$msg1"
   box_has "$l: no registry question, and the parts left out are named" "$restored" "$left_out"
@@ -167,7 +155,7 @@ run_language() {  # run_language de|en
   drv folder-dialog "$set_win" >/dev/null || fail "$l: folder dialog for the restore elsewhere"
   confirmation >/dev/null || fail "$l: the confirmation of the restore elsewhere"
   click restore_parts_form part_prog
-  check_soon "$l: the damaged program folder unticked" "1 0 1 1" ticks
+  check_soon "$l: the damaged program folder unticked" "1 0 1 1" restore_ticks
   confirmation_answer parts_elsewhere || fail "$l: the confirmation closes for another folder"
   drv folder-dialog "$into_win" >/dev/null || fail "$l: folder dialog for the empty folder"
   text="$(drv box 300000)"

@@ -132,6 +132,18 @@ gui_startup_folder() {  # sets startup_dir to the prefix user's Startup folder, 
   rm -f "$startup_dir/Brimvault.lnk"
 }
 filled() { [ -n "$(drv text "$1" "$2")" ]; }  # filled WINDOW CONTROL: the control has a text
+box_has() {  # box_has NAME TEXT...: the next box holds every TEXT; it is confirmed and gone
+  local name="$1" text missing=""
+  shift
+  text="$(drv box 120000)"
+  for part in "$@"; do case "$text" in *"$part"*) ;; *) missing="$missing [$part]" ;; esac; done
+  [ -z "$missing" ] && pass "$name" || fail "$name: lacks$missing in [$text]"
+  drv box-ok || fail "$name: the box closes when confirmed"
+}
+restore_ticks() {  # the restore confirmation's tick boxes: mail, program, user, registry
+  local p
+  for p in part_mail part_prog part_user part_reg; do drv checked restore_parts_form "$p"; done | tr '\n' ' ' | sed 's/ $//'
+}
 box_is() {  # box_is NAME TEXT: the next message box shows TEXT; it is confirmed and gone
   check "$1" "$2" "$(drv box 120000)"
   drv box-ok || fail "$1: the box closes when confirmed"
