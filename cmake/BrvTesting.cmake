@@ -47,3 +47,17 @@ function(brv_wine_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:" COST 1000)
   endif()
 endfunction()
+
+# brv_gui_suite(NAME SCRIPT WORK_FOLDER TIMEOUT [STANDIN]): a GUI suite, a shell script that
+# operates brimvault.exe under Wine through brvdriver.exe, in a prefix and on a display of its own;
+# with STANDIN it also gets the stand-in The Bat! to seed. Its files go to WORK_FOLDER in the build.
+function(brv_gui_suite name script work timeout)
+  cmake_parse_arguments(ARG "STANDIN" "" "" ${ARGN})
+  set(programs $<TARGET_FILE:brimvault> $<TARGET_FILE:brvdriver>)
+  if(ARG_STANDIN)
+    list(APPEND programs $<TARGET_FILE:thebat>)
+  endif()
+  add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${programs} ${CMAKE_BINARY_DIR}/${work})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
+  brv_wine_test(${name} OWN_DISPLAY)
+endfunction()
