@@ -86,6 +86,10 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"HIST_RETENTION", L"HIST_REMOVED"});
     ids.insert(ids.end(), {L"PARTS_FOLDERS", L"PARTS_MAIL_ONLY", L"FOLDERS_TITLE", L"FOLDERS_HINT", L"FOLDERS_OK",
                            L"FOLDERS_CANCEL"});
+    ids.insert(ids.end(), {L"CLI_USAGE", L"CLI_WRONG_USE", L"CLI_BUSY", L"CLI_NO_SET", L"CLI_LIST_EMPTY",
+                           L"CLI_HISTORY_EMPTY", L"CLI_HISTORY_UNREADABLE", L"CLI_COMPLETE", L"CLI_DAMAGED",
+                           L"CLI_HALF", L"CLI_UNAVAILABLE", L"CLI_MISSING", L"CLI_NEEDS_ADMIN", L"CLI_NO_FOLDER",
+                           L"CLI_DRY_RUN", L"CLI_NO_PARTS", L"CLI_NO_MAIL_FOLDER", L"CLI_CANNOT_START"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

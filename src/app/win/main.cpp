@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/console_command.hpp"
+#include "app/win/console_commands.hpp"
 #include "app/win/single_instance.hpp"
 #include "app/win/tb_form.hpp"
 #include "schedule/win/running_copy.hpp"
@@ -29,7 +31,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   // The program runs elevated: every DLL loaded from now on, and the DLLs those need, come from
   // the system folder only, never from the program's folder or the current one.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  const brv::CommandLine commandLine = brv::ParseCommandLine(ProgramArguments());
+  const std::vector<std::wstring> args = ProgramArguments();
+  // A command from a console or a script runs without a window and ends with its exit code.
+  if (brv::IsConsoleCommand(args)) return brv::RunConsoleCommand(args);
+  const brv::CommandLine commandLine = brv::ParseCommandLine(args);
   brv::SingleInstanceGuard guard(L"Brimvault");
   if (!guard.IsFirst()) {
     // A start by hand brings a copy waiting in the notification area forward; the autostart's

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/run_records.hpp"
 #include "app/win/run_journal.hpp"
 #include "app/win/tb_form.hpp"
 #include "backup/operation_guard.hpp"
@@ -83,17 +84,7 @@ std::wstring Ttb_form::KindText(history::RunKind kind) {
 void Ttb_form::RecordBackupRun(history::RunKind kind, const RunStart& start) {
   const backup::BackupReport& report = backup_->LastReport();
   if (!report.ran) return;
-  history::RunEntry entry;
-  entry.start = start.time;
-  entry.kind = kind;
-  entry.outcome = report.outcome;
-  entry.setFolder = report.setFolder;
-  entry.durationSeconds = (::GetTickCount64() - start.ticks) / 1000;
-  entry.bytesRead = report.bytesRead;
-  entry.bytesWritten = report.bytesWritten;
-  entry.bytesReused = report.bytesReused;
-  entry.reason = report.reason;
-  RecordRun(entry);
+  RecordRun(BackupRunEntry(report, kind, start.time, (::GetTickCount64() - start.ticks) / 1000));
 }
 
 std::wstring Ttb_form::NoStandardFolderReason() {

@@ -7,15 +7,11 @@
 #include "backup/backup_run.hpp"
 #include "backup/progress_handlers.hpp"
 #include "backup/win/os_version.hpp"
-#include "backup/win/recycle_folder.hpp"
 #include "backup/win/system_notification.hpp"
+#include "backup/win/system_ports.hpp"
 #include "backup/win/taskbar_progress.hpp"
 #include "backup/zip_backup_archiver.hpp"
-#include "mailclient/win/close_mail_client.hpp"
-#include "mailclient/win/installed_client.hpp"
-#include "registry/win/reg_tool.hpp"
 #include "ui/message_boxes.hpp"
-#include "win/shell_delete.hpp"
 #include "win/system.hpp"
 
 namespace brv::backup {
@@ -38,40 +34,6 @@ class Messages : public BackupMessages {
  private:
   lang::Tlang_system& lang_;
   ui::Window& main_;
-};
-
-class InstalledMailClient : public MailClient {
- public:
-  bool IsInstalled() override { return mailclient::IsMailClientInstalled(); }
-  void Close() override { mailclient::CloseMailClient(); }
-};
-
-class SystemClock : public Clock {
- public:
-  WallClockTime Now() override { return CurrentLocalTime(); }
-  void Pause(int milliseconds) override {
-    const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
-    while (::GetTickCount64() < end) {
-      win::ProcessPendingMessages();
-      ::Sleep(20);
-    }
-  }
-};
-
-class SystemFiles : public BackupFileSystem {
- public:
-  bool FolderExists(const std::wstring& path) override { return win::FolderExists(path); }
-  bool FileExists(const std::wstring& path) override { return win::FileExists(path); }
-  void EnsureFolder(const std::wstring& path) override { mailclient::EnsureFolder(path); }
-  // Neither result is reported to the user.
-  void MoveFolderToRecycleBin(const std::wstring& path) override { backup::MoveFolderToRecycleBin(path); }
-  void DeleteFolder(const std::wstring& path) override { win::ShellDeleteFolder(path, win::Deletion::ForGood); }
-};
-
-class SystemRegistryExporter : public RegistryExporter {
- public:
-  // The set folder may be open to other processes; reg.exe runs elevated.
-  void Export(const std::wstring& target) override { registry::ExportRegistryBranchPrivately(target); }
 };
 
 class Windows : public BackupWindows, public ProgressView {

@@ -335,6 +335,50 @@ MESSAGES = [
      "With nothing ticked, the whole mail folder is restored."),
     ("FOLDERS_OK", "Übernehmen", "Apply"),
     ("FOLDERS_CANCEL", "Abbrechen", "Cancel"),
+    # The command line: the usage, its errors, the list's states and the console companion.
+    ("CLI_USAGE", "Aufruf: brimvault BEFEHL~~"
+     "  backup [/to ORDNER]  ein Backup in den Ordner (sonst in den Standard-Backup-Ordner)~~"
+     "  list                 die Backups mit Datum, Größe und Zustand~~"
+     "  check BACKUP         ein Backup vollständig prüfen (Ordner oder Name im Katalog)~~"
+     "  restore BACKUP [/only mail,program,user,registry] [/folder ORDNER-IM-MAIL-VERZEICHNIS]~~"
+     "          [/into ORDNER] [/yes]~~"
+     "                       wiederherstellen; ohne /yes nur zeigen, was geschähe~~"
+     "  history [N]          die letzten N Zeilen des Verlaufs (10)~~"
+     "  help                 dieser Text~~"
+     "Ende: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 abgelehnt, 4 abgebrochen",
+     "Usage: brimvault COMMAND~~"
+     "  backup [/to FOLDER]  make a backup in the folder (else in the standard backup folder)~~"
+     "  list                 the backups with date, size and state~~"
+     "  check BACKUP         test a backup in full (its folder or its name in the catalogue)~~"
+     "  restore BACKUP [/only mail,program,user,registry] [/folder FOLDER-IN-MAIL]~~"
+     "          [/into FOLDER] [/yes]~~"
+     "                       restore; without /yes only show what would be done~~"
+     "  history [N]          the last N lines of the run history (10)~~"
+     "  help                 this text~~"
+     "Exit: 0 done, 1 failed, 2 wrong use, 3 refused, 4 cancelled"),
+    ("CLI_WRONG_USE", "Falscher Aufruf: %1", "Wrong use: %1"),
+    ("CLI_BUSY", "Brimvault läuft schon (Fenster oder ein anderer Befehl). Bitte erst beenden und dann wiederholen.",
+     "Brimvault is already running (its window or another command). Please end it first, then try again."),
+    ("CLI_NO_SET", "Kein Backup \"%1\" gefunden.", "No backup \"%1\" found."),
+    ("CLI_LIST_EMPTY", "Der Katalog enthält keine Backups.", "The catalogue holds no backups."),
+    ("CLI_HISTORY_EMPTY", "Noch kein Lauf aufgezeichnet.", "No run recorded yet."),
+    ("CLI_HISTORY_UNREADABLE", "Der Verlauf %1 lässt sich nicht lesen: %2", "The run history %1 cannot be read: %2"),
+    ("CLI_COMPLETE", "vollständig", "complete"),
+    ("CLI_DAMAGED", "beschädigt", "damaged"),
+    ("CLI_HALF", "halb geschrieben", "half"),
+    ("CLI_UNAVAILABLE", "nicht erreichbar", "unavailable"),
+    ("CLI_MISSING", "verschwunden", "missing"),
+    ("CLI_NEEDS_ADMIN", "Dieser Befehl braucht Administratorrechte: bitte in einer Konsole \"Als Administrator\" "
+     "ausführen.", "This command needs administrator rights: please run it in a console started \"as "
+     "administrator\"."),
+    ("CLI_NO_FOLDER", "Den Ordner %1 gibt es nicht.", "There is no folder %1."),
+    ("CLI_DRY_RUN", "Nichts geändert. Mit /yes wird so wiederhergestellt.",
+     "Nothing changed. With /yes the backup is restored like this."),
+    ("CLI_NO_PARTS", "Keiner der mit /only gewählten Teile ist in diesem Backup.",
+     "None of the parts chosen with /only is in this backup."),
+    ("CLI_NO_MAIL_FOLDER", "Das Mail-Verzeichnis des Backups hat keinen Ordner %1.",
+     "The backup's mail folder has no folder %1."),
+    ("CLI_CANNOT_START", "brimvault.exe lässt sich nicht starten: %1", "brimvault.exe cannot be started: %1"),
 ]
 
 

@@ -1,0 +1,94 @@
+#include "app/console_catalogue.hpp"
+
+#include <cwctype>
+
+#include "catalogue/backup_name.hpp"
+
+namespace brv {
+
+namespace {
+
+using catalogue::ListRow;
+using catalogue::SetState;
+
+// The folder in the program's own form: backslashes, none at the end.
+std::wstring ProgramForm(std::wstring folder) {
+  for (wchar_t& c : folder)
+    if (c == L'/') c = L'\\';
+  return catalogue::WithoutTrailingBackslash(folder);
+}
+
+// Windows compares folder names without regard to case.
+std::wstring FolderKey(const std::wstring& folder) {
+  std::wstring key = ProgramForm(folder);
+  for (wchar_t& c : key) c = static_cast<wchar_t>(std::towlower(c));
+  return key;
+}
+
+}  // namespace
+
+std::vector<ListedSet> ListCatalogue(catalogue::CatalogueStore& store, catalogue::CatalogueDisk& disk,
+                                     catalogue::CheckMarks& marks) {
+  const auto damaged = marks.DamagedSets();
+  std::vector<ListedSet> sets;
+  for (const auto& [setName, folder] : store.Entries()) {
+    ListedSet set{{BackupCaption(SplitBackupName(setName, false)), 0, folder, setName}, ListedState::Complete};
+    switch (catalogue::InspectSet(disk, folder)) {
+      case SetState::Vanished: set.state = ListedState::Missing; break;
+      case SetState::Unavailable:
+        set.state = ListedState::Unavailable;
+        set.row.unavailable = true;
+        break;
+      case SetState::Damaged: set.state = ListedState::Damaged; break;
+      case SetState::Incomplete: set.state = ListedState::Half; break;
+      case SetState::Complete:
+        set.row.sizeKiB = GetFolderSize(disk, folder, true) / 1024;
+        if (damaged.count(setName)) set.state = ListedState::Damaged;
+        break;
+    }
+    sets.push_back(std::move(set));
+  }
+  return sets;
+}
+
+std::pair<const wchar_t*, const wchar_t*> StateWord(ListedState state) {
+  switch (state) {
+    case ListedState::Complete: return {L"CLI_COMPLETE", L"vollst\u00e4ndig"};
+    case ListedState::Damaged: return {L"CLI_DAMAGED", L"besch\u00e4digt"};
+    case ListedState::Half: return {L"CLI_HALF", L"halb geschrieben"};
+    case ListedState::Unavailable: return {L"CLI_UNAVAILABLE", L"nicht erreichbar"};
+    case ListedState::Missing: return {L"CLI_MISSING", L"verschwunden"};
+  }
+  return {L"CLI_COMPLETE", L""};
+}
+
+std::optional<ListRow> FindSet(catalogue::CatalogueStore& store, catalogue::CatalogueDisk& disk,
+                               const std::wstring& given) {
+  const auto entries = store.Entries();
+  for (const auto& [setName, folder] : entries)
+    if (setName == given) return ListRow{BackupCaption(SplitBackupName(setName, false)), 0, folder, setName};
+  const std::wstring key = FolderKey(given);
+  if (key.empty()) return std::nullopt;
+  for (const auto& [setName, folder] : entries)
+    if (FolderKey(folder) == key) return ListRow{BackupCaption(SplitBackupName(setName, false)), 0, folder, setName};
+  const std::wstring folder = ProgramForm(given);
+  if (!disk.FileExists(folder + L"\\" + catalogue::kInfoFileName)) return std::nullopt;
+  const std::wstring name = folder.substr(folder.find_last_of(L'\\') + 1);
+  return ListRow{BackupCaption(SplitBackupName(name, false)), 0, folder + L"\\", name};
+}
+
+std::vector<std::string_view> LastLines(std::string_view content, size_t count) {
+  std::vector<std::string_view> lines;
+  size_t end = content.size();
+  while (end > 0 && lines.size() < count) {
+    size_t start = content.rfind('\n', end - 1);
+    start = start == std::string_view::npos ? 0 : start + 1;
+    std::string_view line = content.substr(start, end - start);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (!line.empty()) lines.insert(lines.begin(), line);
+    end = start == 0 ? 0 : start - 1;
+  }
+  return lines;
+}
+
+}  // namespace brv

@@ -1,0 +1,150 @@
+#include "app/console_command.hpp"
+
+#include <cwctype>
+
+namespace brv {
+
+namespace {
+
+std::wstring Lower(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+  return text;
+}
+
+bool IsOption(const std::wstring& arg) { return !arg.empty() && arg.front() == L'/'; }
+
+ConsoleParse Wrong(std::wstring error) { return {std::nullopt, std::move(error)}; }
+
+// "/only mail,program": each of the four parts at most once, at least one.
+bool ParseParts(const std::wstring& list, RestoreChoice& parts, std::wstring& error) {
+  parts = RestoreChoice{false, false, false, false};
+  size_t start = 0;
+  while (true) {
+    const size_t comma = list.find(L',', start);
+    const std::wstring name = Lower(list.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
+    bool* part = name == L"mail" ? &parts.mail
+                 : name == L"program" ? &parts.program
+                 : name == L"user" ? &parts.user
+                 : name == L"registry" ? &parts.registry
+                 : nullptr;
+    if (!part) {
+      error = L"unknown part \"" + name + L"\" after /only";
+      return false;
+    }
+    if (*part) {
+      error = L"part \"" + name + L"\" named twice after /only";
+      return false;
+    }
+    *part = true;
+    if (comma == std::wstring::npos) return true;
+    start = comma + 1;
+  }
+}
+
+// A count of 1 to 100000 in plain digits.
+std::optional<int> ParseCount(const std::wstring& text) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int value = 0;
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    value = value * 10 + (c - L'0');
+  }
+  if (value < 1 || value > 100000) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+bool IsConsoleCommand(const std::vector<std::wstring>& args) {
+  if (args.empty() || args.front().empty()) return false;
+  return !IsOption(args.front()) || args.front() == L"/?";
+}
+
+ConsoleParse ParseConsoleCommand(const std::vector<std::wstring>& args) {
+  if (args.empty()) return Wrong(L"no command given");
+  const std::wstring verb = Lower(args.front());
+  const std::vector<std::wstring> rest(args.begin() + 1, args.end());
+  ConsoleCommand command;
+
+  if (verb == L"help" || verb == L"/?") {
+    if (!rest.empty()) return Wrong(L"help takes no arguments");
+    command.verb = ConsoleVerb::Help;
+    return {command, {}};
+  }
+  if (verb == L"list") {
+    if (!rest.empty()) return Wrong(L"list takes no arguments");
+    command.verb = ConsoleVerb::List;
+    return {command, {}};
+  }
+  if (verb == L"history") {
+    command.verb = ConsoleVerb::History;
+    if (rest.size() > 1) return Wrong(L"history takes at most one number");
+    if (rest.size() == 1) {
+      const std::optional<int> count = ParseCount(rest.front());
+      if (!count) return Wrong(L"history wants a number from 1 to 100000, not \"" + rest.front() + L"\"");
+      command.historyCount = *count;
+    }
+    return {command, {}};
+  }
+  if (verb == L"check") {
+    command.verb = ConsoleVerb::Check;
+    if (rest.size() != 1 || IsOption(rest.front()) || rest.front().empty()) return Wrong(L"check wants one set");
+    command.set = rest.front();
+    return {command, {}};
+  }
+  if (verb == L"backup") {
+    command.verb = ConsoleVerb::Backup;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      const std::wstring option = Lower(rest[i]);
+      if (option != L"/to") return Wrong(L"backup does not know \"" + rest[i] + L"\"");
+      if (!command.targetFolder.empty()) return Wrong(L"/to given twice");
+      if (i + 1 >= rest.size() || rest[i + 1].empty()) return Wrong(L"/to wants a folder");
+      command.targetFolder = rest[++i];
+    }
+    return {command, {}};
+  }
+  if (verb == L"restore") {
+    command.verb = ConsoleVerb::Restore;
+    bool onlyGiven = false;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      const std::wstring option = Lower(rest[i]);
+      if (!IsOption(rest[i])) {
+        if (!command.set.empty()) return Wrong(L"restore wants one set, not also \"" + rest[i] + L"\"");
+        if (rest[i].empty()) return Wrong(L"restore wants a set");
+        command.set = rest[i];
+        continue;
+      }
+      if (option == L"/yes") {
+        if (command.confirmed) return Wrong(L"/yes given twice");
+        command.confirmed = true;
+        continue;
+      }
+      std::wstring* value = nullptr;
+      if (option == L"/only") {
+        if (onlyGiven) return Wrong(L"/only given twice");
+        onlyGiven = true;
+      } else if (option == L"/folder") {
+        value = &command.mailFolder;
+      } else if (option == L"/into") {
+        value = &command.intoFolder;
+      } else {
+        return Wrong(L"restore does not know \"" + rest[i] + L"\"");
+      }
+      if (value && !value->empty()) return Wrong(rest[i] + L" given twice");
+      if (i + 1 >= rest.size() || rest[i + 1].empty()) return Wrong(rest[i] + L" wants a value");
+      const std::wstring& argument = rest[++i];
+      if (value) {
+        *value = argument;
+      } else {
+        std::wstring error;
+        if (!ParseParts(argument, command.parts, error)) return Wrong(error);
+      }
+    }
+    if (command.set.empty()) return Wrong(L"restore wants a set");
+    if (!command.mailFolder.empty() && !command.parts.mail) return Wrong(L"/folder needs the mail part");
+    return {command, {}};
+  }
+  return Wrong(L"unknown command \"" + args.front() + L"\"");
+}
+
+}  // namespace brv

@@ -1,0 +1,48 @@
+#pragma once
+// The commands an administrator gives on the command line, such as "brimvault list" or
+// "brimvault restore 14_12_2025#10_48_05 /only mail /yes". Portable: the console and the
+// operations behind them are the Windows side's.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brv {
+
+// The command's exit codes, for scripts.
+enum class ExitCode : int { Done = 0, Failed = 1, WrongUse = 2, Refused = 3, Cancelled = 4 };
+
+enum class ConsoleVerb { Help, List, History, Check, Backup, Restore };
+
+// The parts a restore may be limited to with "/only".
+struct RestoreChoice {
+  bool mail = true;
+  bool program = true;
+  bool user = true;
+  bool registry = true;
+};
+
+struct ConsoleCommand {
+  ConsoleVerb verb = ConsoleVerb::Help;
+  int historyCount = 10;     // history: how many of the last lines
+  std::wstring set;          // check, restore: a set folder or its catalogue name
+  std::wstring targetFolder; // backup "/to": empty for the standard folder
+  RestoreChoice parts;       // restore "/only"
+  std::wstring mailFolder;   // restore "/folder": one folder inside the mail folder, empty for all
+  std::wstring intoFolder;   // restore "/into": empty to restore where the set came from
+  bool confirmed = false;    // restore "/yes": without it nothing is changed
+};
+
+struct ConsoleParse {
+  std::optional<ConsoleCommand> command;  // empty: wrong use, `error` says why
+  std::wstring error;                     // English; the usage follows it
+};
+
+// Whether the arguments ask for a command rather than the window: the first one is a word
+// (the window's switches all begin with "/"), or "/?".
+bool IsConsoleCommand(const std::vector<std::wstring>& args);
+
+// `args` are the arguments after the program's path. Command words and options are matched
+// without regard to case, as Windows users expect.
+ConsoleParse ParseConsoleCommand(const std::vector<std::wstring>& args);
+
+}  // namespace brv

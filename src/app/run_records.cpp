@@ -1,0 +1,52 @@
+#include "app/run_records.hpp"
+
+#include "catalogue/settings_catalogue_store.hpp"
+#include "ini/settings_file.hpp"
+
+namespace brv {
+
+history::RunEntry BackupRunEntry(const backup::BackupReport& report, history::RunKind kind, const WallClockTime& start,
+                                 uint64_t seconds) {
+  history::RunEntry entry;
+  entry.start = start;
+  entry.kind = kind;
+  entry.outcome = report.outcome;
+  entry.setFolder = report.setFolder;
+  entry.durationSeconds = seconds;
+  entry.bytesRead = report.bytesRead;
+  entry.bytesWritten = report.bytesWritten;
+  entry.bytesReused = report.bytesReused;
+  entry.reason = report.reason;
+  return entry;
+}
+
+std::vector<catalogue::RemovedSet> ApplyRetentionAfterBackup(const backup::BackupReport& report, bool catalogued,
+                                                             SettingsFile* settings, catalogue::CatalogueDisk& disk,
+                                                             const std::wstring& standardFolder,
+                                                             const WallClockTime& now) {
+  if (!catalogued || !report.ran || report.outcome != history::RunOutcome::Completed || !settings) return {};
+  try {
+    const catalogue::RetentionPolicy policy = catalogue::ReadRetentionPolicy(*settings);
+    if (policy.mode == catalogue::KeepMode::All) return {};
+    catalogue::SettingsCatalogueStore store(*settings);
+    const size_t slash = report.setFolder.find_last_of(L"\\/");
+    const std::wstring justMade = slash == std::wstring::npos ? report.setFolder : report.setFolder.substr(slash + 1);
+    return catalogue::ApplyRetention(store, disk, policy, catalogue::ReadKeepMarks(*settings), standardFolder,
+                                     justMade, now);
+  } catch (...) {
+    // The next backup tries again.
+    return {};
+  }
+}
+
+history::RunEntry RetentionEntry(const catalogue::RemovedSet& set, const WallClockTime& now) {
+  history::RunEntry entry;
+  entry.start = now;
+  entry.kind = history::RunKind::Retention;
+  entry.outcome = history::RunOutcome::Removed;
+  entry.setFolder = set.folder;
+  entry.bytesWritten = set.bytesFreed;
+  return entry;
+}
+
+}  // namespace brv

@@ -1,0 +1,31 @@
+#pragma once
+// What follows a backup command, the same for the window and the command line: the retention
+// rule, and the run history's lines of the backup and of the sets the rule removed.
+#include <string>
+#include <vector>
+
+#include "backup/backup_run.hpp"
+#include "catalogue/catalogue_ports.hpp"
+#include "catalogue/retention_run.hpp"
+#include "history/run_entry.hpp"
+
+namespace brv {
+
+class SettingsFile;
+
+// The backup's line; `seconds` is how long the command took.
+history::RunEntry BackupRunEntry(const backup::BackupReport& report, history::RunKind kind, const WallClockTime& start,
+                                 uint64_t seconds);
+
+// The retention rule after a backup command. Only a set that was written, tested and
+// catalogued lets older ones go: after a failure, a cancel or a full disk the sets on disk
+// are all the user has. Never throws: an unreadable catalogue leaves every set in place.
+std::vector<catalogue::RemovedSet> ApplyRetentionAfterBackup(const backup::BackupReport& report, bool catalogued,
+                                                             SettingsFile* settings, catalogue::CatalogueDisk& disk,
+                                                             const std::wstring& standardFolder,
+                                                             const WallClockTime& now);
+
+// The line of one set the rule removed.
+history::RunEntry RetentionEntry(const catalogue::RemovedSet& set, const WallClockTime& now);
+
+}  // namespace brv

@@ -1,0 +1,128 @@
+// The console commands: the same catalogue, check and history logic as the main window's,
+// with the console in place of message boxes and the progress window.
+#include "app/win/console_commands.hpp"
+
+#include <optional>
+
+#include "app/console_catalogue.hpp"
+#include "app/console_command.hpp"
+#include "app/win/console_context.hpp"
+#include "catalogue/settings_catalogue_store.hpp"
+#include "catalogue/settings_check_marks.hpp"
+#include "catalogue/zip_check_archives.hpp"
+#include "common/codepage.hpp"
+#include "common/fill_in.hpp"
+#include "history/run_history.hpp"
+#include "history/win/windows_history_file.hpp"
+#include "zip/zip_archiver.hpp"
+
+namespace brv {
+
+namespace {
+
+constexpr wchar_t kUsageId[] = L"CLI_USAGE";
+constexpr wchar_t kUsageText[] =
+    L"Aufruf: brimvault BEFEHL\r\n"
+    L"  backup [/to ORDNER]  ein Backup in den Ordner (sonst in den Standard-Backup-Ordner)\r\n"
+    L"  list                 die Backups mit Datum, Gr\u00f6\u00dfe und Zustand\r\n"
+    L"  check BACKUP         ein Backup vollst\u00e4ndig pr\u00fcfen (Ordner oder Name im Katalog)\r\n"
+    L"  restore BACKUP [/only mail,program,user,registry] [/folder ORDNER-IM-MAIL-VERZEICHNIS]\r\n"
+    L"          [/into ORDNER] [/yes]\r\n"
+    L"                       wiederherstellen; ohne /yes nur zeigen, was gesch\u00e4he\r\n"
+    L"  history [N]          die letzten N Zeilen des Verlaufs (10)\r\n"
+    L"  help                 dieser Text\r\n"
+    L"Ende: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 abgelehnt, 4 abgebrochen";
+constexpr wchar_t kWrongUseId[] = L"CLI_WRONG_USE";
+constexpr wchar_t kWrongUseText[] = L"Falscher Aufruf: %1";
+constexpr wchar_t kEmptyListId[] = L"CLI_LIST_EMPTY";
+constexpr wchar_t kEmptyListText[] = L"Der Katalog enth\u00e4lt keine Backups.";
+constexpr wchar_t kNoHistoryId[] = L"CLI_HISTORY_EMPTY";
+constexpr wchar_t kNoHistoryText[] = L"Noch kein Lauf aufgezeichnet.";
+constexpr wchar_t kHistoryUnreadableId[] = L"CLI_HISTORY_UNREADABLE";
+constexpr wchar_t kHistoryUnreadableText[] = L"Der Verlauf %1 l\u00e4sst sich nicht lesen: %2";
+
+int List(ConsoleContext& c) {
+  catalogue::SettingsCatalogueStore store(c.settings);
+  catalogue::SettingsCheckMarks marks(c.settings);
+  const std::vector<ListedSet> sets = ListCatalogue(store, c.disk, marks);
+  if (sets.empty()) c.console.Line(c.messages.Text(kEmptyListId, kEmptyListText));
+  for (const ListedSet& set : sets) {
+    const auto [id, builtIn] = StateWord(set.state);
+    const std::wstring size = set.state == ListedState::Complete || set.state == ListedState::Damaged
+                                  ? std::to_wstring(set.row.sizeKiB) + L" KiB"
+                                  : L"-";
+    c.console.Line(set.row.caption + L"  " + size + L"  " + c.messages.Text(id, builtIn) + L"  " +
+                   catalogue::WithoutTrailingBackslash(set.row.folder));
+  }
+  return Code(ExitCode::Done);
+}
+
+int History(ConsoleContext& c, size_t count) {
+  history::WindowsHistoryFiles files;
+  const std::wstring path = c.appDir + history::kHistoryFileName;
+  const FileReadResult read = files.Read(path);
+  if (read.status == FileReadResult::Status::failed) {
+    c.console.ErrorLine(FillIn(c.messages.Text(kHistoryUnreadableId, kHistoryUnreadableText),
+                                                 {path, read.reason}));
+    return Code(ExitCode::Failed);
+  }
+  const std::vector<std::string_view> lines = LastLines(read.bytes, count);
+  if (lines.empty()) c.console.Line(c.messages.Text(kNoHistoryId, kNoHistoryText));
+  for (std::string_view line : lines) c.console.Line(Utf8ToWide(line));
+  return Code(ExitCode::Done);
+}
+
+int Check(ConsoleContext& c, const std::wstring& given) {
+  // The check marks sets and reads archives that the window's commands may be changing.
+  if (!c.TakeProgram()) return Code(ExitCode::Refused);
+  catalogue::SettingsCatalogueStore store(c.settings);
+  int refused = 0;
+  const std::optional<catalogue::ListRow> row = c.FindUsableSet(store, given, refused);
+  if (!row) return refused;
+  const WallClockTime start = ConsoleNow();
+  const ULONGLONG startTicks = ::GetTickCount64();
+  zip::TZipArchiver archiver;
+  zip::ApplyProgramSettings(archiver);
+  ConsoleProgress progress(c.console);
+  const bool unattended = false;
+  backup::ProgressHandlers handlers(progress, progress, unattended);
+  handlers.Attach(archiver);
+  catalogue::ZipCheckArchives archives(archiver, [] { return Console::CancelRequested(); });
+  catalogue::SettingsCheckMarks marks(c.settings);
+  ConsoleRestoreWindows windows(c.console);
+  const catalogue::CheckReport report = catalogue::CheckSet(&*row, {c.messages, c.disk, archives, windows, marks});
+  if (!report.ran) return Code(ExitCode::Refused);
+  history::RunEntry entry;
+  entry.start = start;
+  entry.kind = history::RunKind::Check;
+  entry.outcome = report.outcome;
+  entry.setFolder = report.setFolder;
+  entry.durationSeconds = (::GetTickCount64() - startTicks) / 1000;
+  entry.reason = report.reason;
+  c.Record(entry);
+  return ExitOf(report.outcome);
+}
+
+}  // namespace
+
+int RunConsoleCommand(const std::vector<std::wstring>& args) {
+  ConsoleContext c;
+  const ConsoleParse parsed = ParseConsoleCommand(args);
+  if (!parsed.command) {
+    c.console.ErrorLine(FillIn(c.messages.Text(kWrongUseId, kWrongUseText), {parsed.error}));
+    c.console.ErrorLine(c.messages.Text(kUsageId, kUsageText));
+    return Code(ExitCode::WrongUse);
+  }
+  const ConsoleCommand& command = *parsed.command;
+  switch (command.verb) {
+    case ConsoleVerb::Help: c.console.Line(c.messages.Text(kUsageId, kUsageText)); return Code(ExitCode::Done);
+    case ConsoleVerb::List: return List(c);
+    case ConsoleVerb::History: return History(c, static_cast<size_t>(command.historyCount));
+    case ConsoleVerb::Check: return Check(c, command.set);
+    case ConsoleVerb::Backup: return ConsoleBackup(c, command);
+    case ConsoleVerb::Restore: return ConsoleRestore(c, command);
+  }
+  return Code(ExitCode::WrongUse);
+}
+
+}  // namespace brv

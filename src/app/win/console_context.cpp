@@ -1,0 +1,94 @@
+#include "app/win/console_context.hpp"
+
+#include <optional>
+
+#include "app/console_catalogue.hpp"
+#include "app/win/single_instance.hpp"
+#include "catalogue/set_contents.hpp"
+#include "common/fill_in.hpp"
+#include "common/codepage.hpp"
+#include "history/run_history.hpp"
+#include "history/win/windows_history_file.hpp"
+#include "lang/message_text.hpp"
+#include "mailclient/win/close_mail_client.hpp"
+#include "registry/win/reg_tool.hpp"
+
+namespace brv {
+
+namespace {
+
+constexpr wchar_t kBusyId[] = L"CLI_BUSY";
+constexpr wchar_t kBusyText[] =
+    L"Brimvault l\u00e4uft schon (Fenster oder ein anderer Befehl). Bitte erst beenden und dann wiederholen.";
+
+constexpr wchar_t kNoSetId[] = L"CLI_NO_SET";
+constexpr wchar_t kNoSetText[] = L"Kein Backup \"%1\" gefunden.";
+
+}  // namespace
+
+ConsoleMessages::ConsoleMessages(Console& console, int languageCode) : console_(console) {
+  if (languageCode != 0 && languageCode != 1) return;  // as in the window: no file, built-in German
+  HMODULE module = ::GetModuleHandleW(nullptr);
+  HRSRC found = ::FindResourceW(module, languageCode == 1 ? L"English" : L"Deutsch", MAKEINTRESOURCEW(10));
+  const char* bytes = found ? static_cast<const char*>(::LockResource(::LoadResource(module, found))) : nullptr;
+  if (bytes) file_ = lang::ParseLanguageText(Windows1252ToWide(std::string_view(bytes, ::SizeofResource(module, found))));
+}
+
+std::wstring ConsoleMessages::Text(const std::wstring& id, const std::wstring& builtIn) const {
+  std::wstring value;
+  const bool found = file_.FindValue(L"misc", id, value);
+  return lang::ResolveMessage(found ? std::optional<std::wstring>(value) : std::nullopt, builtIn);
+}
+
+void ConsoleRestoreWindows::CloseMailClient() { mailclient::CloseMailClient(); }
+
+registry::ImportResult ConsoleRestoreWindows::ImportRegistryText(const std::string& bytes) {
+  return registry::ImportRegistryText(bytes);
+}
+
+struct ConsoleContext::Lock {
+  SingleInstanceGuard guard{L"Brimvault"};
+};
+
+bool ConsoleContext::TakeProgram() {
+  // The window's one-copy lock: while a command that changes sets runs, the window does not
+  // start, and while the window runs, such a command is refused.
+  lock_ = std::make_shared<Lock>();
+  if (lock_->guard.IsFirst()) return true;
+  lock_.reset();
+  console.ErrorLine(messages.Text(kBusyId, kBusyText));
+  return false;
+}
+
+std::optional<catalogue::ListRow> ConsoleContext::FindUsableSet(catalogue::CatalogueStore& store,
+                                                                const std::wstring& given, int& exitCode) {
+  exitCode = Code(ExitCode::Refused);
+  const std::optional<catalogue::ListRow> row = FindSet(store, disk, given);
+  if (row && catalogue::RefuseUnavailableSet(disk, messages, *row)) return std::nullopt;
+  if (!row || !disk.FileExists(catalogue::WithTrailingBackslash(row->folder) + catalogue::kInfoFileName)) {
+    console.ErrorLine(FillIn(messages.Text(kNoSetId, kNoSetText), {given}));
+    return std::nullopt;
+  }
+  return row;
+}
+
+void ConsoleContext::Record(const history::RunEntry& entry) {
+  history::WindowsHistoryFiles files;
+  history::RunHistory(files, appDir + history::kHistoryFileName).Append(entry);
+}
+
+WallClockTime ConsoleNow() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+int ExitOf(history::RunOutcome outcome) {
+  switch (outcome) {
+    case history::RunOutcome::Completed: return Code(ExitCode::Done);
+    case history::RunOutcome::Cancelled: return Code(ExitCode::Cancelled);
+    default: return Code(ExitCode::Failed);
+  }
+}
+
+}  // namespace brv

@@ -1,0 +1,115 @@
+#pragma once
+// What every console command works with: the program's folder, its settings file and language,
+// and the console in place of the message boxes, the progress window and the main window.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/console_command.hpp"
+#include "app/settings_migration.hpp"
+#include "app/win/console.hpp"
+#include "app/win/version_info.hpp"
+#include "backup/backup_ports.hpp"
+#include "backup/progress_handlers.hpp"
+#include "catalogue/restore_ports.hpp"
+#include "catalogue/win/windows_restore_disk.hpp"
+#include "history/run_entry.hpp"
+#include "ini/settings_file.hpp"
+#include "lang/language_file.hpp"
+#include "win/file_io.hpp"
+
+namespace brv {
+
+// The settings' language, read from the program's own language resource: the same texts the
+// window shows, without unpacking the files into TEMP.
+class ConsoleMessages : public catalogue::CatalogueMessages, public backup::BackupMessages {
+ public:
+  ConsoleMessages(Console& console, int languageCode);
+  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override;
+  void Show(const std::wstring& text) override { console_.Line(text); }
+  void ShowOkConfirmation(const std::wstring& text) override { console_.Line(text); }
+  // Nothing waits for an answer on the console: the question is printed and answered with
+  // `answer`, No unless the command was confirmed with "/yes".
+  bool Ask(const std::wstring& text) override {
+    console_.Line(text);
+    return answer;
+  }
+
+  bool answer = false;
+
+ private:
+  Console& console_;
+  lang::LanguageFile file_;
+};
+
+// The progress window's part: a percentage on the console; Ctrl+C is its cancel link.
+class ConsoleProgress : public backup::ProgressView, public backup::TaskbarProgress {
+ public:
+  explicit ConsoleProgress(Console& console) : console_(console) {}
+  void ShowProgressWindow() override { console_.StartProgress(); }
+  void HideProgressWindow() override { console_.EndProgress(); }
+  void ShowMainWindow() override {}
+  void HideMainWindow() override {}
+  void SetOverallPosition(int position) override { console_.Progress(position); }
+  void SetFilePosition(int) override {}
+  void SetFileLabel(const std::wstring&, const std::wstring&) override {}
+  int FileLabelTextWidth(std::wstring_view text) const override { return static_cast<int>(text.size()); }
+  bool CancelRequested() const override { return Console::CancelRequested(); }
+  void ProcessPendingMessages() override {}
+  void ShowMessage(const std::wstring& text) override { console_.ErrorLine(text); }
+  void SetProgress(int, int) override {}
+
+ private:
+  Console& console_;
+};
+
+// The restore's and the check's windows: the steps as lines; The Bat! and the registry as the
+// window's restore reaches them.
+class ConsoleRestoreWindows : public catalogue::RestoreWindows {
+ public:
+  explicit ConsoleRestoreWindows(Console& console) : console_(console) {}
+  void ToggleBackupList() override {}
+  void HideBackupList() override {}
+  void CloseMailClient() override;
+  registry::ImportResult ImportRegistryText(const std::string& bytes) override;
+  void ShowStep(const std::wstring& text) override {
+    if (!text.empty()) console_.Line(text);
+  }
+  void ReturnToMainWindow() override { console_.EndProgress(); }
+
+ private:
+  Console& console_;
+};
+
+struct ConsoleContext {
+  Console console;
+  std::wstring appDir = RunningProgramFolder();
+  win::WindowsFileStore files;
+  SettingsFile settings{appDir + kSettingsFileName, files};
+  ConsoleMessages messages{console, settings.ReadInteger(L"INFOS", L"lang", 0)};
+  catalogue::WindowsRestoreDisk disk{files};
+
+  // Adds the line to the run history beside the settings file; a failure costs only the line.
+  void Record(const history::RunEntry& entry);
+  // The one copy of the program that may change sets: false (and said so) when another copy,
+  // the window or another command, holds it.
+  bool TakeProgram();
+  // The set that `given` names, when it is there and can be reached; otherwise says why and
+  // sets `exitCode`.
+  std::optional<catalogue::ListRow> FindUsableSet(catalogue::CatalogueStore& store, const std::wstring& given,
+                                                  int& exitCode);
+
+ private:
+  struct Lock;
+  std::shared_ptr<Lock> lock_;
+};
+
+WallClockTime ConsoleNow();
+inline int Code(ExitCode code) { return static_cast<int>(code); }
+// Done, failed or cancelled, as a run ended.
+int ExitOf(history::RunOutcome outcome);
+
+int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command);
+int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command);
+
+}  // namespace brv

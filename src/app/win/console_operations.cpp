@@ -1,0 +1,316 @@
+// The console's backup and restore: the window's BackupCommand and RestoreSet with the console
+// in place of the folder dialog, the confirmation and the progress window.
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "app/run_records.hpp"
+#include "app/win/console_context.hpp"
+#include "backup/backup_run.hpp"
+#include "backup/win/os_version.hpp"
+#include "backup/win/system_ports.hpp"
+#include "backup/zip_backup_archiver.hpp"
+#include "catalogue/restore_command.hpp"
+#include "catalogue/settings_catalogue_store.hpp"
+#include "catalogue/win/protected_folders.hpp"
+#include "catalogue/zip_restore_archives.hpp"
+#include "common/fill_in.hpp"
+#include "mailclient/win/installed_client.hpp"
+#include "win/system.hpp"
+#include "zip/zip_archiver.hpp"
+
+namespace brv {
+
+namespace {
+
+constexpr wchar_t kInfos[] = L"INFOS";
+constexpr wchar_t kNoFolderId[] = L"CLI_NO_FOLDER";
+constexpr wchar_t kNoFolderText[] = L"Den Ordner %1 gibt es nicht.";
+constexpr wchar_t kDryRunId[] = L"CLI_DRY_RUN";
+constexpr wchar_t kDryRunText[] = L"Nichts ge\u00e4ndert. Mit /yes wird so wiederhergestellt.";
+constexpr wchar_t kNoPartsId[] = L"CLI_NO_PARTS";
+constexpr wchar_t kNoPartsText[] = L"Keiner der mit /only gew\u00e4hlten Teile ist in diesem Backup.";
+constexpr wchar_t kNoMailFolderId[] = L"CLI_NO_MAIL_FOLDER";
+constexpr wchar_t kNoMailFolderText[] = L"Das Mail-Verzeichnis des Backups hat keinen Ordner %1.";
+
+// A folder as the user gave it, made absolute against the current folder.
+std::wstring FullPath(const std::wstring& folder) {
+  const DWORD size = ::GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return folder;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(folder.c_str(), size, full.data(), nullptr);
+  full.resize(length);
+  return full;
+}
+
+// The folder dialog's part: the folder the command line named, confirmed at once.
+class GivenFolder : public backup::FolderDialog {
+ public:
+  explicit GivenFolder(std::wstring folder) : folder_(std::move(folder)) {}
+  void SetStatusLine(const std::wstring&) override {}
+  void SetFolder(const std::wstring& folder) override { folder_ = folder; }
+  std::wstring Folder() const override { return folder_; }
+  bool Execute() override { return !folder_.empty(); }
+
+ private:
+  std::wstring folder_;
+};
+
+class ConsoleBackupWindows : public backup::BackupWindows {
+ public:
+  explicit ConsoleBackupWindows(const SettingsFile& settings, Console& console)
+      : mail_(settings.ReadBool(kInfos, L"WorkingDirectory_Check", true)),
+        program_(settings.ReadBool(kInfos, L"ProgramDir_check", true)),
+        variable_(settings.ReadBool(kInfos, L"variable_check", false)),
+        console_(console) {}
+  bool MailTicked() const override { return mail_; }
+  bool ProgramTicked() const override { return program_; }
+  bool VariableTicked() const override { return variable_; }
+  void CloseSettingsWindow() override {}
+  void HideBackupList() override {}
+  void CloseMainWindow() override {}
+  void HideProgressWindow() override { console_.EndProgress(); }
+  void ShowMainWindow() override {}
+  void ProcessPendingMessages() override {}
+  bool CancelRequested() const override { return Console::CancelRequested(); }
+  // A Ctrl+C pressed before the run began still ends it.
+  void ClearCancelRequest() override {}
+
+ private:
+  bool mail_, program_, variable_;
+  Console& console_;
+};
+
+class ConsoleNotifier : public backup::Notifier {
+ public:
+  explicit ConsoleNotifier(Console& console) : console_(console) {}
+  void ShowSystemNotification(const std::wstring&, const std::wstring&, const std::wstring& text) override {
+    console_.Line(text);
+  }
+
+ private:
+  Console& console_;
+};
+
+// The values the window's settings give the backup command.
+void LoadBackupState(backup::BackupState& state, SettingsFile& settings, const ConsoleMessages& messages) {
+  state.SettingsIni = &settings;
+  state.AutoDir = settings.ReadString(kInfos, L"Auto_dir", messages.Text(L"MSG_21", L"Bitte Verzeichnis w\u00e4hlen"));
+  const mailclient::DiscoveredFolders found = mailclient::DiscoverInstalledMailClient();
+  state.ClientProgDir = found.programDir ? *found.programDir : L"error";
+  state.ClientMailDir = found.mailDir ? *found.mailDir : L"error";
+  if (settings.ValueExists(kInfos, L"Variable_dir")) {
+    const std::wstring folder = settings.ReadString(kInfos, L"Variable_dir", L"");
+    if (win::FolderExists(folder)) state.VariableDir = folder;
+  }
+  state.bNoStatusMsg = settings.ReadBool(kInfos, L"no_msg_check", false);
+  // Nothing is closed after a command-line backup: there is no window to close.
+  state.bCloseAfterBackup = false;
+}
+
+}  // namespace
+
+int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
+  if (!c.TakeProgram()) return Code(ExitCode::Refused);
+  backup::BackupState state;
+  LoadBackupState(state, c.settings, c.messages);
+  std::wstring target;
+  if (!command.targetFolder.empty()) {
+    target = FullPath(command.targetFolder);
+    if (!win::FolderExists(target)) {
+      c.console.ErrorLine(FillIn(c.messages.Text(kNoFolderId, kNoFolderText), {target}));
+      return Code(ExitCode::Refused);
+    }
+    state.bUseStdDir = false;
+  } else {
+    // The standard folder, as the window's run takes it when it is set to.
+    if (!c.settings.ValueExists(kInfos, L"Auto_dir")) {
+      c.console.ErrorLine(c.messages.Text(
+          L"HIST_NO_STD_DIR_SET", L"Das Backup wurde nicht gestartet: Es ist kein Standard-Backup-Ordner festgelegt."));
+      return Code(ExitCode::Refused);
+    }
+    if (!win::FolderExists(state.AutoDir)) {
+      c.console.ErrorLine(FillIn(c.messages.Text(L"HIST_NO_STD_DIR", L"Das Backup wurde nicht gestartet: Der "
+                                                                     L"Standard-Backup-Ordner %1 ist nicht vorhanden."),
+                                 {catalogue::WithoutTrailingBackslash(state.AutoDir)}));
+      return Code(ExitCode::Refused);
+    }
+    state.bUseStdDir = true;
+  }
+
+  zip::TZipArchiver archiver;
+  zip::ApplyProgramSettings(archiver);
+  ConsoleProgress progress(c.console);
+  backup::ProgressHandlers handlers(progress, progress, state.bAutoBackup);
+  handlers.Attach(archiver);
+  backup::ZipBackupArchiver packer(archiver);
+  GivenFolder dialog(target);
+  backup::InstalledMailClient mailClient;
+  backup::SystemClock clock;
+  backup::SystemFiles files;
+  backup::SystemRegistryExporter registry;
+  ConsoleBackupWindows windows(c.settings, c.console);
+  ConsoleNotifier notifier(c.console);
+  backup::WindowsVersion version;
+  backup::BackupCommand run(backup::BackupServices{state, c.messages, dialog, mailClient, clock, files, packer,
+                                                   registry, progress, windows, notifier, version});
+  const WallClockTime start = ConsoleNow();
+  const ULONGLONG startTicks = ::GetTickCount64();
+  const bool catalogued = run.bck_saveClick();
+  const backup::BackupReport& report = run.LastReport();
+  if (!report.ran) return Code(ExitCode::Refused);
+  const std::vector<catalogue::RemovedSet> removed =
+      ApplyRetentionAfterBackup(report, catalogued, &c.settings, c.disk, state.AutoDir, ConsoleNow());
+  c.Record(BackupRunEntry(report, history::RunKind::Manual, start, (::GetTickCount64() - startTicks) / 1000));
+  for (const catalogue::RemovedSet& set : removed) c.Record(RetentionEntry(set, ConsoleNow()));
+  // Refused before anything was written: no installation, a set folder inside a source.
+  if (report.outcome == history::RunOutcome::Failed && report.setFolder.empty()) return Code(ExitCode::Refused);
+  return ExitOf(report.outcome);
+}
+
+namespace {
+
+// The folder dialog's answers, in the order the restore asks: the set, then the empty folder
+// of a restore elsewhere. A second ask for the same thing means the answer was refused.
+class GivenFolders : public catalogue::FolderChooser {
+ public:
+  explicit GivenFolders(std::vector<std::wstring> answers) : answers_(std::move(answers)) {}
+  void SetStatusLine(const std::wstring&) override {}
+  void SetFolder(const std::wstring&) override {}
+  std::optional<Choice> Choose() override {
+    if (next_ >= answers_.size()) return std::nullopt;
+    const std::wstring folder = answers_[next_++];
+    const std::wstring path = catalogue::WithoutTrailingBackslash(folder);
+    return Choice{folder, path.substr(path.find_last_of(L'\\') + 1)};
+  }
+
+ private:
+  std::vector<std::wstring> answers_;
+  size_t next_ = 0;
+};
+
+bool SameFolderName(const std::wstring& a, const std::wstring& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+           return std::towlower(x) == std::towlower(y);
+         });
+}
+
+const catalogue::MailFolderNode* FindMailFolder(const std::vector<catalogue::MailFolderNode>& nodes,
+                                               const std::wstring& path) {
+  for (const catalogue::MailFolderNode& node : nodes) {
+    if (SameFolderName(node.path, path)) return &node;
+    if (const catalogue::MailFolderNode* found = FindMailFolder(node.children, path)) return found;
+  }
+  return nullptr;
+}
+
+// The confirmation's part: the command line's parts; without "/yes" only what would be done.
+class GivenChoice : public catalogue::RestoreConfirmation {
+ public:
+  GivenChoice(const ConsoleCommand& command, ConsoleMessages& messages, Console& console)
+      : command_(command), messages_(messages), console_(console) {}
+
+  std::optional<catalogue::PartsChoice> ChooseParts(const std::wstring& text,
+                                                    const std::vector<catalogue::RestorePart>& offered) override {
+    console_.Line(text);
+    using catalogue::RestorePart;
+    catalogue::PartsChoice choice;
+    const RestoreChoice& wanted = command_.parts;
+    for (RestorePart part : offered) {
+      const bool take = part == RestorePart::Mail      ? wanted.mail
+                        : part == RestorePart::Program ? wanted.program
+                        : part == RestorePart::User    ? wanted.user
+                                                       : wanted.registry;
+      if (take) choice.parts.push_back(part);
+    }
+    if (choice.parts.empty()) {
+      console_.ErrorLine(messages_.Text(kNoPartsId, kNoPartsText));
+      refused = true;
+      return std::nullopt;
+    }
+    if (!command_.mailFolder.empty()) {
+      std::wstring path = command_.mailFolder;
+      std::replace(path.begin(), path.end(), L'/', L'\\');
+      path = catalogue::WithoutTrailingBackslash(path);
+      const bool mailOffered = std::find(choice.parts.begin(), choice.parts.end(), RestorePart::Mail) != choice.parts.end();
+      const catalogue::MailFolderNode* node = mailOffered && readTree_ ? FindMailFolder(readTree_(), path) : nullptr;
+      if (!node) {
+        console_.ErrorLine(FillIn(messages_.Text(kNoMailFolderId, kNoMailFolderText), {command_.mailFolder}));
+        refused = true;
+        return std::nullopt;
+      }
+      choice.mailFolders = {node->path};
+    }
+    choice.elsewhere = !command_.intoFolder.empty();
+    if (!command_.confirmed) {
+      console_.Line(messages_.Text(kDryRunId, kDryRunText));
+      dryRun = true;
+      return std::nullopt;
+    }
+    return choice;
+  }
+  void OpenFolder(const std::wstring&) override {}
+  void OfferMailFolders(std::function<std::vector<catalogue::MailFolderNode>()> readTree) override {
+    readTree_ = std::move(readTree);
+  }
+
+  bool dryRun = false;
+  bool refused = false;
+
+ private:
+  const ConsoleCommand& command_;
+  ConsoleMessages& messages_;
+  Console& console_;
+  std::function<std::vector<catalogue::MailFolderNode>()> readTree_;
+};
+
+}  // namespace
+
+int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
+  if (!c.TakeProgram()) return Code(ExitCode::Refused);
+  catalogue::SettingsCatalogueStore store(c.settings);
+  int refused = 0;
+  const std::optional<catalogue::ListRow> row = c.FindUsableSet(store, command.set, refused);
+  if (!row) return refused;
+  std::vector<std::wstring> answers{row->folder};
+  if (!command.intoFolder.empty()) {
+    const std::wstring into = catalogue::WithoutTrailingBackslash(FullPath(command.intoFolder));
+    // A folder that is not there yet is made, empty, as the restore elsewhere wants it. Only
+    // with "/yes": without it nothing is changed.
+    if (command.confirmed && !win::FolderExists(into)) ::CreateDirectoryW(into.c_str(), nullptr);
+    answers.push_back(into);
+  }
+  // With "/yes" the questions the restore asks on the way (the registry import) are answered
+  // Yes: the parts to restore were chosen on the command line.
+  c.messages.answer = command.confirmed;
+  GivenFolders chooser(answers);
+  GivenChoice confirmation(command, c.messages, c.console);
+  zip::TZipArchiver archiver;
+  zip::ApplyProgramSettings(archiver);
+  ConsoleProgress progress(c.console);
+  const bool unattended = false;
+  backup::ProgressHandlers handlers(progress, progress, unattended);
+  handlers.Attach(archiver);
+  catalogue::ZipRestoreArchives archives(archiver, [] { return Console::CancelRequested(); });
+  ConsoleRestoreWindows windows(c.console);
+  catalogue::FileJournalStore journal(c.files, c.appDir + catalogue::kJournalFileName);
+  const WallClockTime start = ConsoleNow();
+  const ULONGLONG startTicks = ::GetTickCount64();
+  const catalogue::RestoreReport report = catalogue::RestoreSet(
+      &*row, catalogue::RestoreServices{c.messages, chooser, c.disk, archives, windows,
+                                        catalogue::SystemProtectedFolders(c.settings.path()), &journal, &confirmation});
+  if (confirmation.dryRun) return Code(ExitCode::Done);
+  if (!report.ran) return Code(ExitCode::Refused);
+  history::RunEntry entry;
+  entry.start = start;
+  entry.kind = history::RunKind::Restore;
+  entry.outcome = report.outcome;
+  entry.setFolder = report.setFolder;
+  entry.durationSeconds = (::GetTickCount64() - startTicks) / 1000;
+  entry.reason = report.reason;
+  c.Record(entry);
+  return ExitOf(report.outcome);
+}
+
+}  // namespace brv

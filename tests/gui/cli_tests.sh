@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# The command line through the console companion brimvault.com under Wine: list, check and
+# history on sets in the catalogue, their exit codes, wrong use, a missing set, the settings'
+# language, output redirected to files, backup and restore with the results compared on disk,
+# and a command refused while the window runs.
+# Usage: cli_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
+# brimvault.com is taken from beside BRIMVAULT_EXE, where the build puts it.
+set -uo pipefail
+exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
+companion="$(dirname "$exe")/brimvault.com"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/lib/seed-thebat.sh"
+source "$here/gui_lib.sh"
+brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
+[ -f "$companion" ] || { echo "no brimvault.com beside $exe"; exit 1; }
+
+# A blank in the folder: every path argument has to come through the companion's quoting.
+root="$WINEPREFIX/drive_c/brv cli"
+root_win='C:\brv cli'
+rm -rf "$work" "$root"
+mkdir -p "$work" "$root/sets"
+prog="$work/prog"
+mkdir -p "$prog"
+cp "$exe" "$companion" "$prog/"
+
+appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
+mail_dir="$(winepath -u "$appdata_win\\The Bat!")"
+mail_dir="${mail_dir%/}"
+
+# A set as a backup run leaves it: the mail folder's archive, the registry export, the
+# description with the key that a run writes last.
+make_set() {  # make_set NAME
+  local dir="$root/sets/$1"
+  mkdir -p "$dir"
+  python3 - "$mail_dir" "$dir/TB_Mails.zip" <<'PY'
+import os, sys, zipfile
+src, target = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as z:
+    for base, dirs, files in os.walk(src):
+        for f in files:
+            path = os.path.join(base, f)
+            z.write(path, os.path.relpath(path, src).replace(os.sep, "\\"))
+PY
+  wine reg export 'HKCU\Software\RIT' "$root_win\\sets\\$1\\TheBat!.reg" /y >/dev/null 2>&1
+  printf '[INFOS]\r\nTB_Mail_Dir=%s\\\r\nTB_Reg=TheBat!.reg\r\n' "$appdata_win\\The Bat!" > "$dir/bck_info.dat"
+}
+good=01_01_2027#10_00_00
+bad=02_01_2027#11_30_00
+half=03_01_2027#12_00_00
+make_set "$good"
+make_set "$bad"
+# Damage in the middle of the archive: a member's data no longer matches its checksum.
+python3 - "$root/sets/$bad/TB_Mails.zip" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+for i in range(len(data) // 3, len(data) // 3 + 64):
+    data[i] ^= 0x5A
+open(path, "wb").write(bytes(data))
+PY
+mkdir -p "$root/sets/$half"
+printf '[INFOS]\r\nTB_Mail_Dir=x\r\n' > "$root/sets/$half/bck_info.dat"
+
+settings_with() {  # settings_with LANG
+  { printf '[INFOS]\r\nlang=%s\r\n[BCK]\r\n' "$1"
+    for s in "$good" "$bad" "$half"; do printf '%s=%s\\sets\\%s\\\r\n' "$s" "$root_win" "$s"; done
+  } > "$prog/brv_settings.dat"
+}
+settings_with 1
+
+# Runs the companion with its output and error output in files; prints the exit code.
+run() {  # run NAME ARGS...
+  local name="$1"; shift
+  wine "$prog/brimvault.com" "$@" > "$work/$name.out" 2> "$work/$name.err.raw"
+  local status=$?
+  # Wine's own complaints go to the same error output; only the program's lines count.
+  grep -v '^[0-9a-f]\{4\}:\(err\|fixme\|warn\):' "$work/$name.err.raw" > "$work/$name.err"
+  echo "$status"
+}
+out() { tr -d '\r' < "$work/$1.out"; }
+err() { tr -d '\r' < "$work/$1.err"; }
+has() {  # has NAME FILE-TEXT PATTERN: the text holds a line matching PATTERN
+  if grep -q -- "$3" <<< "$2"; then pass "$1"; else fail "$1: no line like [$3] in [$2]"; fi
+}
+
+# list: every catalogued set with date, size and state; the size is that of the set's folder.
+check "list ends done" 0 "$(run list list)"
+has "list: the good set complete, with its size and folder" "$(out list)" \
+  "^01\.01\.2027 10:00:00  $(kib_of "$root/sets/$good") KiB  complete  C:\\\\brv cli\\\\sets\\\\$good\$"
+has "list: the half-written set" "$(out list)" "^03\.01\.2027 12:00:00  -  half  "
+check "list: one line per set" 3 "$(out list | grep -c .)"
+
+# check by catalogue name: whole; its history line like the window's.
+check "check of a whole set ends done" 0 "$(run check_good check "$good")"
+has "check tells the set is whole" "$(out check_good)" "$good"
+check "the check's history line" "check	completed" "$(tail -n 1 "$prog/brv_history.txt" | cut -f2,3)"
+# Progress lines when redirected: plain lines, no carriage return rewriting.
+has "redirected progress: plain percentage lines" "$(out check_good)" "^100 %$"
+check "redirected output holds no bare carriage return" 0 \
+  "$(python3 -c 'import re,sys; print(len(re.findall(rb"\r(?!\n)", open(sys.argv[1], "rb").read())))' "$work/check_good.out")"
+
+# check by folder, with blanks and a trailing backslash: the same set.
+check "check by folder ends done" 0 "$(run check_folder check "$root_win\\sets\\$good\\")"
+# A damaged archive: exit 1, named, and the list shows it damaged from now on.
+check "check of a damaged set ends failed" 1 "$(run check_bad check "$bad")"
+has "check names the damage" "$(out check_bad)" "damaged"
+check "list shows the checked set damaged" 1 "$(run list2 list >/dev/null; out list2 | grep -c "^02\.01\.2027 11:30:00  .*  damaged  ")"
+check "the damaged check's history line" "check	failed" "$(tail -n 1 "$prog/brv_history.txt" | cut -f2,3)"
+
+# A set that does not exist: refused, nothing recorded.
+lines_before="$(grep -c . "$prog/brv_history.txt")"
+check "check of a missing set ends refused" 3 "$(run check_missing check 'C:\no such set')"
+has "the missing set is named" "$(err check_missing)" 'No backup "C:\\no such set" found'
+check "a missing set leaves no history line" "$lines_before" "$(grep -c . "$prog/brv_history.txt")"
+
+# history: the last lines of the run history.
+check "history ends done" 0 "$(run history1 history 1)"
+check "history 1 is the last line" "$(tail -n 1 "$prog/brv_history.txt" | tr -d '\r')" "$(out history1)"
+run history_all history > /dev/null
+check "history without a number gives every line up to ten" "$(grep -c . "$prog/brv_history.txt")" "$(out history_all | grep -c .)"
+
+# Wrong use: usage on the error output, exit 2; help: the usage, exit 0.
+check "an unknown command ends with wrong use" 2 "$(run wrong lisst)"
+has "an unknown command names itself" "$(err wrong)" 'unknown command "lisst"'
+has "an unknown command prints the usage" "$(err wrong)" '^Usage: brimvault COMMAND'
+check "a wrong option ends with wrong use" 2 "$(run wrong_option history 0)"
+check "check without a set ends with wrong use" 2 "$(run wrong_check check)"
+check "help ends done" 0 "$(run help help)"
+has "help prints the usage" "$(out help)" '^Usage: brimvault COMMAND'
+
+# The settings' language: German words, as UTF-8 in the redirected file.
+settings_with 0
+run list_de list > /dev/null
+has "German list" "$(out list_de)" "^01\.01\.2027 10:00:00  [0-9]* KiB  vollständig  "
+settings_with 1
+
+# backup: refused without a standard folder or with a folder that is not there.
+check "backup without a standard folder ends refused" 3 "$(run backup_nostd backup)"
+has "the refusal names the standard folder" "$(err backup_nostd)" "standard backup folder"
+check "backup /to a missing folder ends refused" 3 "$(run backup_missing backup /to "$root_win\\nowhere")"
+check "a refused backup writes no set" "" "$(ls "$root" | grep -v '^sets$')"
+
+# backup /to a folder given with a trailing backslash: a complete, catalogued set, the
+# history line of a manual run, plain progress lines.
+mkdir -p "$root/out"
+check "backup /to ends done" 0 "$(run backup_to backup /to "$root_win\\out\\")"
+made="$(ls "$root/out" | head -1)"
+check "backup /to: one set in the folder" 1 "$(ls "$root/out" | grep -c '^[0-9_]*#[0-9_]*$')"
+check "backup /to: the set's files" "TB_Mails.zip TB_Prog.zip TheBat!.reg bck_info.dat" \
+  "$(ls "$root/out/$made" | sort | tr '\n' ' ' | sed 's/ $//')"
+check "backup /to: the set is catalogued" "$made=$root_win\\out\\$made\\" \
+  "$(tr -d '\r' < "$prog/brv_settings.dat" | grep -F "$made=")"
+check "backup /to: its history line" "manual	completed" "$(tail -n 1 "$prog/brv_history.txt" | cut -f2,3)"
+has "backup /to: progress lines" "$(out backup_to)" "^100 %$"
+# The archives hold what the folders held.
+mkdir -p "$work/unpacked"
+(cd "$work/unpacked" && unzip -q "$root/out/$made/TB_Mails.zip")
+if diff -r "$mail_dir" "$work/unpacked" >/dev/null; then pass "backup /to: the mail archive holds the mail folder"
+else fail "backup /to: the mail archive differs from the mail folder"; fi
+check "list shows the new set complete" 1 \
+  "$(run list3 list >/dev/null; out list3 | grep -c "  complete  C:\\\\brv cli\\\\out\\\\$made\$")"
+check "check of the new set ends done" 0 "$(run check_new check "$made")"
+
+# backup into the standard folder of the settings.
+mkdir -p "$root/std"
+python3 - "$prog/brv_settings.dat" "$root_win" <<'PY'
+import sys
+path, root = sys.argv[1], sys.argv[2]
+text = open(path, "rb").read().decode("latin-1").replace("\r\n", "\n").split("\n")
+text = [l for l in text if not l.startswith("Auto_dir=")]
+text.insert(text.index("[INFOS]") + 1, "Auto_dir=" + root + "\\std")
+open(path, "wb").write("\r\n".join(text).encode("latin-1"))
+PY
+check "backup into the standard folder ends done" 0 "$(run backup_std backup)"
+check "backup into the standard folder: one set there" 1 "$(ls "$root/std" | grep -c '#')"
+
+# restore without /yes: says what it would do, changes nothing.
+cp -a "$mail_dir" "$work/mail-as-backed-up"
+printf 'changed after the backup\r\n' > "$mail_dir/AccOrder.CFG"
+printf 'new after the backup\r\n' > "$mail_dir/later.txt"
+check "restore without /yes ends done" 0 "$(run restore_dry restore "$made" /into "$root_win\\into")"
+has "restore without /yes says nothing changed" "$(out restore_dry)" "Nothing changed"
+check "restore without /yes leaves the mail folder" "new after the backup" "$(tr -d '\r' < "$mail_dir/later.txt")"
+check "restore without /yes makes no target folder" "no" "$([ -e "$root/into" ] && echo yes || echo no)"
+lines_before="$(grep -c . "$prog/brv_history.txt")"
+check "restore without /yes leaves no history line" "$lines_before" "$(grep -c . "$prog/brv_history.txt")"
+
+# restore /into a new folder: the parts in their subfolders, The Bat!'s folders untouched.
+check "restore /into ends done" 0 "$(run restore_into restore "$made" /into "$root_win\\into" /yes)"
+if diff -r "$work/mail-as-backed-up" "$root/into/Mail" >/dev/null; then pass "restore /into: the mail folder as backed up"
+else fail "restore /into: Mail differs from the mail folder as backed up"; fi
+if diff -r "$WINEPREFIX/drive_c/Program Files/The Bat!" "$root/into/Program" >/dev/null; then pass "restore /into: the program folder"
+else fail "restore /into: Program differs from the program folder"; fi
+check "restore /into leaves the mail folder itself" "new after the backup" "$(tr -d '\r' < "$mail_dir/later.txt")"
+check "restore /into: its history line" "restore	completed" "$(tail -n 1 "$prog/brv_history.txt" | cut -f2,3)"
+
+# restore of the mail part in place: the folder as it was backed up, later files gone.
+check "restore /only mail ends done" 0 "$(run restore_mail restore "$made" /only mail /yes)"
+if diff -r "$work/mail-as-backed-up" "$mail_dir" >/dev/null; then pass "restore /only mail: the mail folder as backed up"
+else fail "restore /only mail: the mail folder differs from the backup"; fi
+
+# restore's errors.
+check "restore of a missing set ends refused" 3 "$(run restore_missing restore 09_09_2099#09_09_09 /yes)"
+check "restore /only with an unknown part ends with wrong use" 2 "$(run restore_wrong restore "$made" /only letters)"
+check "restore /folder of a folder the set lacks ends refused" 3 \
+  "$(run restore_nofolder restore "$made" /only mail /folder 'No\Such' /into "$root_win\\into2" /yes)"
+
+# While the window runs, a check does not run beside it.
+program_file=brimvault.exe
+mkdir -p "$work/window"
+cp "$prog/brimvault.exe" "$prog/brv_settings.dat" "$work/window/"
+start_program window
+check "check while the window runs ends refused" 3 "$(run busy check "$good")"
+has "the refusal says why" "$(err busy)" "already running"
+stop
+
+exit $(( failures > 0 ))

@@ -1,0 +1,146 @@
+// The console companion: starts brimvault.exe beside it with the same arguments on the same
+// console, waits for it and returns its exit code, which a program of the window subsystem
+// cannot give a console by itself.
+#include <windows.h>
+#include <shellapi.h>
+#include <winerror.h>
+
+#include <string>
+#include <vector>
+
+#include "app/argument_quoting.hpp"
+#include "app/console_command.hpp"
+#include "common/codepage.hpp"
+#include "lang/language_file.hpp"
+#include "lang/message_text.hpp"
+
+#ifndef ERROR_ELEVATION_REQUIRED
+#define ERROR_ELEVATION_REQUIRED 740L
+#endif
+
+namespace {
+
+constexpr wchar_t kNeedsAdminId[] = L"CLI_NEEDS_ADMIN";
+constexpr wchar_t kNeedsAdminGerman[] =
+    L"Dieser Befehl braucht Administratorrechte: bitte in einer Konsole \"Als Administrator\" ausf\u00fchren.";
+constexpr wchar_t kNeedsAdminEnglish[] =
+    L"This command needs administrator rights: please run it in a console started \"as administrator\".";
+constexpr wchar_t kCannotStartId[] = L"CLI_CANNOT_START";
+constexpr wchar_t kCannotStartGerman[] = L"brimvault.exe l\u00e4sst sich nicht starten: %1";
+constexpr wchar_t kCannotStartEnglish[] = L"brimvault.exe cannot be started: %1";
+
+std::wstring OwnFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+// The message in the settings' language, read from brimvault.exe's own language resource;
+// when that cannot be had, the message in both languages.
+std::wstring Message(const std::wstring& folder, const wchar_t* id, const wchar_t* german, const wchar_t* english) {
+  const std::wstring settings = folder + L"brv_settings.dat";
+  const UINT code = ::GetPrivateProfileIntW(L"INFOS", L"lang", 0, settings.c_str());
+  HMODULE program = ::LoadLibraryExW((folder + L"brimvault.exe").c_str(), nullptr,
+                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (program && code <= 1) {
+    // One language per value of `lang`; others load none, and the built-in German stands.
+    HRSRC found = ::FindResourceW(program, code == 1 ? L"English" : L"Deutsch", MAKEINTRESOURCEW(10));
+    const char* bytes = found ? static_cast<const char*>(::LockResource(::LoadResource(program, found))) : nullptr;
+    if (bytes) {
+      const std::wstring text = brv::Windows1252ToWide(std::string_view(bytes, ::SizeofResource(program, found)));
+      std::wstring value;
+      const std::wstring fallback = code == 1 ? english : german;
+      const bool found = brv::lang::ParseLanguageText(text).FindValue(L"misc", id, value);
+      ::FreeLibrary(program);
+      return brv::lang::ResolveMessage(found ? std::optional<std::wstring>(value) : std::nullopt, fallback);
+    }
+  }
+  if (program) ::FreeLibrary(program);
+  return std::wstring(german) + L"\r\n" + english;
+}
+
+void Print(const std::wstring& text) {
+  HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  const std::wstring line = text + L"\r\n";
+  DWORD mode = 0, written = 0;
+  if (::GetConsoleMode(error, &mode)) {
+    ::WriteConsoleW(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    return;
+  }
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+  std::string bytes(size, '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), bytes.data(), size, nullptr, nullptr);
+  ::WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+// Ctrl+C and Ctrl+Break reach both processes on the console: brimvault.exe cancels its
+// operation and ends, and this one keeps waiting for its exit code. A handler rather than
+// ignoring the keys outright, since the child would inherit the ignoring.
+BOOL WINAPI KeepWaiting(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
+
+// A handle of ours the child can inherit; the original when it cannot be duplicated.
+HANDLE Inheritable(DWORD which) {
+  HANDLE handle = ::GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return handle;
+  HANDLE copy = nullptr;
+  if (::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
+    return copy;
+  ::SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  return handle;
+}
+
+}  // namespace
+
+int wmain() {
+  std::vector<std::wstring> arguments;
+  int count = 0;
+  if (LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+    for (int i = 1; i < count; ++i) arguments.emplace_back(argv[i]);
+    ::LocalFree(argv);
+  }
+  const std::wstring folder = OwnFolder();
+  // Never through the search path: only the program beside this one.
+  const std::wstring program = folder + L"brimvault.exe";
+  std::wstring commandLine = brv::BuildCommandLine(program, arguments);
+
+  ::SetConsoleCtrlHandler(KeepWaiting, TRUE);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = Inheritable(STD_INPUT_HANDLE);
+  startup.hStdOutput = Inheritable(STD_OUTPUT_HANDLE);
+  startup.hStdError = Inheritable(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ELEVATION_REQUIRED) {
+      Print(Message(folder, kNeedsAdminId, kNeedsAdminGerman, kNeedsAdminEnglish));
+      return static_cast<int>(brv::ExitCode::Refused);
+    }
+    wchar_t* text = nullptr;
+    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                     error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring reason = text ? text : std::to_wstring(error);
+    if (text) ::LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r')) reason.pop_back();
+    std::wstring message = Message(folder, kCannotStartId, kCannotStartGerman, kCannotStartEnglish);
+    if (const size_t slot = message.find(L"%1"); slot != std::wstring::npos) message.replace(slot, 2, reason);
+    Print(message);
+    return static_cast<int>(brv::ExitCode::Failed);
+  }
+  ::CloseHandle(process.hThread);
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD exitCode = static_cast<DWORD>(brv::ExitCode::Failed);
+  ::GetExitCodeProcess(process.hProcess, &exitCode);
+  ::CloseHandle(process.hProcess);
+  return static_cast<int>(exitCode);
+}
