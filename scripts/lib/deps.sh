@@ -4,6 +4,7 @@ brv_packages=(
   cmake make g++ zlib1g-dev googletest ccache    # native core, tests and tools
   g++-mingw-w64-x86-64 bzip2 xz-utils            # the Windows cross build (zlib from its sources)
   wine wine64 xvfb x11-apps xdotool imagemagick  # running and looking at the program
+  tmux                                           # a terminal for the command line's Ctrl+C test
   zip unzip p7zip-full python3                   # reference tools the archive tests compare with
   pigz time restic                               # bench/run's references and its measuring
   clang libclang-rt-14-dev                       # the archive reader's fuzzer

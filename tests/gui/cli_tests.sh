@@ -2,7 +2,7 @@
 # The command line through the console companion brimvault.com under Wine: list, check and
 # history on sets in the catalogue, their exit codes, wrong use, a missing set, the settings'
 # language, output redirected to files, backup and restore with the results compared on disk,
-# and a command refused while the window runs.
+# Ctrl+C during a backup on a terminal (tmux), and a command refused while the window runs.
 # Usage: cli_tests.sh BRIMVAULT_EXE BRVDRIVER_EXE THEBAT_STANDIN_EXE WORK_FOLDER
 # brimvault.com is taken from beside BRIMVAULT_EXE, where the build puts it.
 set -uo pipefail
@@ -10,6 +10,9 @@ exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
 companion="$(dirname "$exe")/brimvault.com"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/lib/seed-thebat.sh"
+# The terminal of the Ctrl+C case: a tmux server of this run's own, on its own socket.
+tmux_socket="brv-cli-$$"
+gui_extra_cleanup() { tmux -L "$tmux_socket" kill-server 2>/dev/null; rm -f "${mail_dir:-/nonexistent}/big.bin"; }
 source "$here/gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 [ -f "$companion" ] || { echo "no brimvault.com beside $exe"; exit 1; }
@@ -204,6 +207,28 @@ check "restore of a missing set ends refused" 3 "$(run restore_missing restore 0
 check "restore /only with an unknown part ends with wrong use" 2 "$(run restore_wrong restore "$made" /only letters)"
 check "restore /folder of a folder the set lacks ends refused" 3 \
   "$(run restore_nofolder restore "$made" /only mail /folder 'No\Such' /into "$root_win\\into2" /yes)"
+
+# Ctrl+C during a backup on a terminal: the keys reach the companion and brimvault.exe on the
+# console they share; the run ends cancelled, as the progress window's cancel link ends it.
+# tmux gives Wine a terminal, so that Wine delivers the keys as a console's Ctrl+C.
+head -c 200000000 /dev/urandom > "$mail_dir/big.bin"
+mkdir -p "$root/cancel"
+lines_before="$(grep -c . "$prog/brv_history.txt")"
+tmux -L "$tmux_socket" new-session -d -s cancel -x 160 -y 40 \
+  "cd '$prog' && WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all wine ./brimvault.com backup /to 'C:\\brv cli\\cancel'; echo \$? > '$work/cancel.exit'; sleep 120"
+pane() { tmux -L "$tmux_socket" capture-pane -p -t cancel; }
+pane_shows_progress() { pane | grep -q '[0-9] %'; }
+until_true pane_shows_progress || fail "the backup on the terminal shows its progress"
+tmux -L "$tmux_socket" send-keys -t cancel C-c
+until_true test -s "$work/cancel.exit" || fail "the backup on the terminal ends after Ctrl+C"
+check "Ctrl+C ends the backup cancelled" 4 "$(cat "$work/cancel.exit" 2>/dev/null)"
+has "Ctrl+C: the run says it was cancelled" "$(pane)" "Procedure aborted"
+check "Ctrl+C: the terminal's progress is one line rewritten in place" 1 "$(pane | grep -c '[0-9] %')"
+check "Ctrl+C: no set is left" "" "$(ls "$root/cancel")"
+check "Ctrl+C: nothing catalogued" 0 "$(tr -d '\r' < "$prog/brv_settings.dat" | grep -c 'cancel')"
+check "Ctrl+C: the history line of a cancelled run" "manual	cancelled" "$(tail -n 1 "$prog/brv_history.txt" | cut -f2,3)"
+tmux -L "$tmux_socket" kill-server 2>/dev/null
+rm -f "$mail_dir/big.bin"
 
 # While the window runs, a check does not run beside it.
 program_file=brimvault.exe
