@@ -7,16 +7,10 @@ namespace brv {
 
 history::RunEntry BackupRunEntry(const backup::BackupReport& report, history::RunKind kind, const WallClockTime& start,
                                  uint64_t seconds) {
-  history::RunEntry entry;
-  entry.start = start;
-  entry.kind = kind;
-  entry.outcome = report.outcome;
-  entry.setFolder = report.setFolder;
-  entry.durationSeconds = seconds;
+  history::RunEntry entry = ReportEntry(kind, start, seconds, report);
   entry.bytesRead = report.bytesRead;
   entry.bytesWritten = report.bytesWritten;
   entry.bytesReused = report.bytesReused;
-  entry.reason = report.reason;
   return entry;
 }
 

@@ -25,6 +25,21 @@ std::vector<catalogue::RemovedSet> ApplyRetentionAfterBackup(const backup::Backu
                                                              const std::wstring& standardFolder,
                                                              const WallClockTime& now);
 
+// A run's line from its report (a backup's, a restore's or a check's); `seconds` is how long
+// it took.
+template <typename Report>
+history::RunEntry ReportEntry(history::RunKind kind, const WallClockTime& start, uint64_t seconds,
+                                    const Report& report) {
+  history::RunEntry entry;
+  entry.start = start;
+  entry.kind = kind;
+  entry.outcome = report.outcome;
+  entry.setFolder = report.setFolder;
+  entry.durationSeconds = seconds;
+  entry.reason = report.reason;
+  return entry;
+}
+
 // The line of one set the rule removed.
 history::RunEntry RetentionEntry(const catalogue::RemovedSet& set, const WallClockTime& now);
 

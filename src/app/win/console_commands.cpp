@@ -6,6 +6,7 @@
 
 #include "app/console_catalogue.hpp"
 #include "app/console_command.hpp"
+#include "app/run_records.hpp"
 #include "app/win/console_context.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue/settings_check_marks.hpp"
@@ -81,25 +82,13 @@ int Check(ConsoleContext& c, const std::wstring& given) {
   if (!row) return refused;
   const WallClockTime start = ConsoleNow();
   const ULONGLONG startTicks = ::GetTickCount64();
-  zip::TZipArchiver archiver;
-  zip::ApplyProgramSettings(archiver);
-  ConsoleProgress progress(c.console);
-  const bool unattended = false;
-  backup::ProgressHandlers handlers(progress, progress, unattended);
-  handlers.Attach(archiver);
-  catalogue::ZipCheckArchives archives(archiver, [] { return Console::CancelRequested(); });
+  ConsoleArchiver engine(c.console);
+  catalogue::ZipCheckArchives archives(engine.archiver, [] { return Console::CancelRequested(); });
   catalogue::SettingsCheckMarks marks(c.settings);
   ConsoleRestoreWindows windows(c.console);
   const catalogue::CheckReport report = catalogue::CheckSet(&*row, {c.messages, c.disk, archives, windows, marks});
   if (!report.ran) return Code(ExitCode::Refused);
-  history::RunEntry entry;
-  entry.start = start;
-  entry.kind = history::RunKind::Check;
-  entry.outcome = report.outcome;
-  entry.setFolder = report.setFolder;
-  entry.durationSeconds = (::GetTickCount64() - startTicks) / 1000;
-  entry.reason = report.reason;
-  c.Record(entry);
+  c.Record(ReportEntry(history::RunKind::Check, start, SecondsSince(startTicks), report));
   return ExitOf(report.outcome);
 }
 

@@ -77,6 +77,13 @@ void ConsoleContext::Record(const history::RunEntry& entry) {
   history::RunHistory(files, appDir + history::kHistoryFileName).Append(entry);
 }
 
+ConsoleArchiver::ConsoleArchiver(Console& console) : progress(console) {
+  zip::ApplyProgramSettings(archiver);
+  handlers.Attach(archiver);
+}
+
+uint64_t SecondsSince(uint64_t startTicks) { return (::GetTickCount64() - startTicks) / 1000; }
+
 WallClockTime ConsoleNow() {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);

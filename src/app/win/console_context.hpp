@@ -17,6 +17,7 @@
 #include "ini/settings_file.hpp"
 #include "lang/language_file.hpp"
 #include "win/file_io.hpp"
+#include "zip/zip_archiver.hpp"
 
 namespace brv {
 
@@ -63,6 +64,16 @@ class ConsoleProgress : public backup::ProgressView, public backup::TaskbarProgr
   Console& console_;
 };
 
+// The archive component with the program's settings and the progress window's handlers,
+// which here print to the console.
+struct ConsoleArchiver {
+  explicit ConsoleArchiver(Console& console);
+  zip::TZipArchiver archiver;
+  ConsoleProgress progress;
+  bool unattended = false;  // progress is shown: somebody is watching the console
+  backup::ProgressHandlers handlers{progress, progress, unattended};
+};
+
 // The restore's and the check's windows: the steps as lines; The Bat! and the registry as the
 // window's restore reaches them.
 class ConsoleRestoreWindows : public catalogue::RestoreWindows {
@@ -105,6 +116,8 @@ struct ConsoleContext {
 };
 
 WallClockTime ConsoleNow();
+// Seconds since `startTicks` (GetTickCount64).
+uint64_t SecondsSince(uint64_t startTicks);
 inline int Code(ExitCode code) { return static_cast<int>(code); }
 // Done, failed or cancelled, as a run ended.
 int ExitOf(history::RunOutcome outcome);

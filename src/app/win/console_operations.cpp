@@ -139,12 +139,8 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
     state.bUseStdDir = true;
   }
 
-  zip::TZipArchiver archiver;
-  zip::ApplyProgramSettings(archiver);
-  ConsoleProgress progress(c.console);
-  backup::ProgressHandlers handlers(progress, progress, state.bAutoBackup);
-  handlers.Attach(archiver);
-  backup::ZipBackupArchiver packer(archiver);
+  ConsoleArchiver engine(c.console);
+  backup::ZipBackupArchiver packer(engine.archiver);
   GivenFolder dialog(target);
   backup::InstalledMailClient mailClient;
   backup::SystemClock clock;
@@ -154,7 +150,7 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
   ConsoleNotifier notifier(c.console);
   backup::WindowsVersion version;
   backup::BackupCommand run(backup::BackupServices{state, c.messages, dialog, mailClient, clock, files, packer,
-                                                   registry, progress, windows, notifier, version});
+                                                   registry, engine.progress, windows, notifier, version});
   const WallClockTime start = ConsoleNow();
   const ULONGLONG startTicks = ::GetTickCount64();
   const bool catalogued = run.bck_saveClick();
@@ -162,7 +158,7 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
   if (!report.ran) return Code(ExitCode::Refused);
   const std::vector<catalogue::RemovedSet> removed =
       ApplyRetentionAfterBackup(report, catalogued, &c.settings, c.disk, state.AutoDir, ConsoleNow());
-  c.Record(BackupRunEntry(report, history::RunKind::Manual, start, (::GetTickCount64() - startTicks) / 1000));
+  c.Record(BackupRunEntry(report, history::RunKind::Manual, start, SecondsSince(startTicks)));
   for (const catalogue::RemovedSet& set : removed) c.Record(RetentionEntry(set, ConsoleNow()));
   // Refused before anything was written: no installation, a set folder inside a source.
   if (report.outcome == history::RunOutcome::Failed && report.setFolder.empty()) return Code(ExitCode::Refused);
@@ -286,13 +282,8 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   c.messages.answer = command.confirmed;
   GivenFolders chooser(answers);
   GivenChoice confirmation(command, c.messages, c.console);
-  zip::TZipArchiver archiver;
-  zip::ApplyProgramSettings(archiver);
-  ConsoleProgress progress(c.console);
-  const bool unattended = false;
-  backup::ProgressHandlers handlers(progress, progress, unattended);
-  handlers.Attach(archiver);
-  catalogue::ZipRestoreArchives archives(archiver, [] { return Console::CancelRequested(); });
+  ConsoleArchiver engine(c.console);
+  catalogue::ZipRestoreArchives archives(engine.archiver, [] { return Console::CancelRequested(); });
   ConsoleRestoreWindows windows(c.console);
   catalogue::FileJournalStore journal(c.files, c.appDir + catalogue::kJournalFileName);
   const WallClockTime start = ConsoleNow();
@@ -302,14 +293,7 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
                                         catalogue::SystemProtectedFolders(c.settings.path()), &journal, &confirmation});
   if (confirmation.dryRun) return Code(ExitCode::Done);
   if (!report.ran) return Code(ExitCode::Refused);
-  history::RunEntry entry;
-  entry.start = start;
-  entry.kind = history::RunKind::Restore;
-  entry.outcome = report.outcome;
-  entry.setFolder = report.setFolder;
-  entry.durationSeconds = (::GetTickCount64() - startTicks) / 1000;
-  entry.reason = report.reason;
-  c.Record(entry);
+  c.Record(ReportEntry(history::RunKind::Restore, start, SecondsSince(startTicks), report));
   return ExitOf(report.outcome);
 }
 

@@ -1,27 +1,10 @@
 // The backup list panel's commands: filling the list, restore, check, delete and search.
+#include "app/run_records.hpp"
 #include "app/win/tb_form.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
 
 namespace brv {
-
-namespace {
-
-// A restore's or a check's line of the run history.
-template <typename Report>
-history::RunEntry CatalogueRun(history::RunKind kind, const WallClockTime& time, ULONGLONG startTicks,
-                               const Report& report) {
-  history::RunEntry entry;
-  entry.start = time;
-  entry.kind = kind;
-  entry.outcome = report.outcome;
-  entry.setFolder = report.setFolder;
-  entry.durationSeconds = (::GetTickCount64() - startTicks) / 1000;
-  entry.reason = report.reason;
-  return entry;
-}
-
-}  // namespace
 
 void Ttb_form::CreateCatalogueController() {
   catalogue_ = std::make_unique<catalogue::CatalogueController>(catalogue::CatalogueWindowParts{
@@ -34,12 +17,12 @@ void Ttb_form::read_data() { catalogue_->read_data(); }
 void Ttb_form::restore_bck_buttonClick() {
   const RunStart start = BeginRun();
   const catalogue::RestoreReport report = catalogue_->restore_bck_buttonClick();
-  if (report.ran) RecordRun(CatalogueRun(history::RunKind::Restore, start.time, start.ticks, report));
+  if (report.ran) RecordRun(ReportEntry(history::RunKind::Restore, start.time, (::GetTickCount64() - start.ticks) / 1000, report));
 }
 void Ttb_form::check_backup_buttonClick() {
   const RunStart start = BeginRun();
   const catalogue::CheckReport report = catalogue_->check_backup_buttonClick();
-  if (report.ran) RecordRun(CatalogueRun(history::RunKind::Check, start.time, start.ticks, report));
+  if (report.ran) RecordRun(ReportEntry(history::RunKind::Check, start.time, (::GetTickCount64() - start.ticks) / 1000, report));
 }
 void Ttb_form::RecoverInterruptedRestore() { catalogue_->RecoverInterruptedRestore(); }
 void Ttb_form::del_backup_buttonClick() { catalogue_->del_backup_buttonClick(); }
