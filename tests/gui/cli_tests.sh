@@ -230,13 +230,16 @@ check "Ctrl+C: the history line of a cancelled run" "manual	cancelled" "$(tail -
 tmux -L "$tmux_socket" kill-server 2>/dev/null
 rm -f "$mail_dir/big.bin"
 
-# While the window runs, a check does not run beside it.
-program_file=brimvault.exe
+# The companion without a command opens the window and returns at once; while the window
+# runs, a check does not run beside it.
 mkdir -p "$work/window"
-cp "$prog/brimvault.exe" "$prog/brv_settings.dat" "$work/window/"
-start_program window
-check "check while the window runs ends refused" 3 "$(run busy check "$good")"
-has "the refusal says why" "$(err busy)" "already running"
-stop
+cp "$prog/brimvault.exe" "$prog/brimvault.com" "$prog/brv_settings.dat" "$work/window/"
+check "the companion alone returns at once, done" 0 "$(wine "$work/window/brimvault.com" >/dev/null 2>&1; echo $?)"
+if wait_ready "the window opened through the companion"; then
+  check "check while the window runs ends refused" 3 "$(run busy check "$good")"
+  has "the refusal says why" "$(err busy)" "already running"
+  drv close tb_form
+  drv gone tb_form 60000 >/dev/null || fail "the window closes"
+fi
 
 exit $(( failures > 0 ))

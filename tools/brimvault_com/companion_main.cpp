@@ -138,6 +138,12 @@ int wmain() {
     return static_cast<int>(brv::ExitCode::Failed);
   }
   ::CloseHandle(process.hThread);
+  // "brimvault" alone, or with the window's switches, opens the window: the console is not
+  // kept waiting until it closes.
+  if (!brv::IsConsoleCommand(arguments)) {
+    ::CloseHandle(process.hProcess);
+    return static_cast<int>(brv::ExitCode::Done);
+  }
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = static_cast<DWORD>(brv::ExitCode::Failed);
   ::GetExitCodeProcess(process.hProcess, &exitCode);
