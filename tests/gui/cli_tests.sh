@@ -202,6 +202,17 @@ check "restore /only mail ends done" 0 "$(run restore_mail restore "$made" /only
 if diff -r "$work/mail-as-backed-up" "$mail_dir" >/dev/null; then pass "restore /only mail: the mail folder as backed up"
 else fail "restore /only mail: the mail folder differs from the backup"; fi
 
+# restore of one folder of the mail archive into a new folder: that folder and nothing else.
+check "restore /folder ends done" 0 \
+  "$(run restore_folder restore "$made" /only mail /folder 'home/inbox' /into "$root_win\\into3" /yes)"
+if diff -r "$work/mail-as-backed-up/Home/Inbox" "$root/into3/Mail/Home/Inbox" >/dev/null; then
+  pass "restore /folder: the folder as backed up"
+else
+  fail "restore /folder: Home/Inbox differs from the folder as backed up"
+fi
+check "restore /folder: nothing else of the mail folder" "Home/Inbox" \
+  "$(cd "$root/into3/Mail" && find . -type f | sed 's|^\./||; s|/[^/]*$||' | sort -u | tr '\n' ' ' | sed 's/ $//')"
+
 # restore's errors.
 check "restore of a missing set ends refused" 3 "$(run restore_missing restore 09_09_2099#09_09_09 /yes)"
 check "restore /only with an unknown part ends with wrong use" 2 "$(run restore_wrong restore "$made" /only letters)"
@@ -229,6 +240,14 @@ check "Ctrl+C: nothing catalogued" 0 "$(tr -d '\r' < "$prog/brv_settings.dat" | 
 check "Ctrl+C: the history line of a cancelled run" "manual	cancelled" "$(tail -n 1 "$prog/brv_history.txt" | cut -f2,3)"
 tmux -L "$tmux_socket" kill-server 2>/dev/null
 rm -f "$mail_dir/big.bin"
+
+# The companion alone, without brimvault.exe beside it: it says so and fails; it never looks
+# for the program elsewhere.
+mkdir -p "$work/alone"
+cp "$prog/brimvault.com" "$work/alone/"
+wine "$work/alone/brimvault.com" list > "$work/alone.out" 2> "$work/alone.err"
+check "the companion without the program ends failed" 1 "$?"
+has "the companion names the program it cannot start" "$(tr -d '\r' < "$work/alone.err")" "brimvault.exe"
 
 # The companion without a command opens the window and returns at once; while the window
 # runs, a check does not run beside it.
