@@ -13,10 +13,11 @@ std::wstring Lower(std::wstring text) {
 
 bool IsOption(const std::wstring& arg) { return !arg.empty() && arg.front() == L'/'; }
 
-ConsoleParse Wrong(std::wstring error) { return {std::nullopt, std::move(error)}; }
+ConsoleParse Wrong(ParseError error, std::wstring detail = {}) { return {std::nullopt, error, std::move(detail)}; }
+ConsoleParse Good(const ConsoleCommand& command) { return {command, ParseError::None, {}}; }
 
 // "/only mail,program": each of the four parts at most once, at least one.
-bool ParseParts(const std::wstring& list, RestoreChoice& parts, std::wstring& error) {
+bool ParseParts(const std::wstring& list, RestoreChoice& parts, ConsoleParse& error) {
   parts = RestoreChoice{false, false, false, false};
   size_t start = 0;
   while (true) {
@@ -28,11 +29,11 @@ bool ParseParts(const std::wstring& list, RestoreChoice& parts, std::wstring& er
                  : name == L"registry" ? &parts.registry
                  : nullptr;
     if (!part) {
-      error = L"unknown part \"" + name + L"\" after /only";
+      error = Wrong(ParseError::UnknownPart, name);
       return false;
     }
     if (*part) {
-      error = L"part \"" + name + L"\" named twice after /only";
+      error = Wrong(ParseError::PartTwice, name);
       return false;
     }
     *part = true;
@@ -61,47 +62,47 @@ bool IsConsoleCommand(const std::vector<std::wstring>& args) {
 }
 
 ConsoleParse ParseConsoleCommand(const std::vector<std::wstring>& args) {
-  if (args.empty()) return Wrong(L"no command given");
+  if (args.empty()) return Wrong(ParseError::NoCommand);
   const std::wstring verb = Lower(args.front());
   const std::vector<std::wstring> rest(args.begin() + 1, args.end());
   ConsoleCommand command;
 
   if (verb == L"help" || verb == L"/?") {
-    if (!rest.empty()) return Wrong(L"help takes no arguments");
+    if (!rest.empty()) return Wrong(ParseError::NoArguments, L"help");
     command.verb = ConsoleVerb::Help;
-    return {command, {}};
+    return Good(command);
   }
   if (verb == L"list") {
-    if (!rest.empty()) return Wrong(L"list takes no arguments");
+    if (!rest.empty()) return Wrong(ParseError::NoArguments, L"list");
     command.verb = ConsoleVerb::List;
-    return {command, {}};
+    return Good(command);
   }
   if (verb == L"history") {
     command.verb = ConsoleVerb::History;
-    if (rest.size() > 1) return Wrong(L"history takes at most one number");
+    if (rest.size() > 1) return Wrong(ParseError::BadCount, rest[1]);
     if (rest.size() == 1) {
       const std::optional<int> count = ParseCount(rest.front());
-      if (!count) return Wrong(L"history wants a number from 1 to 100000, not \"" + rest.front() + L"\"");
+      if (!count) return Wrong(ParseError::BadCount, rest.front());
       command.historyCount = *count;
     }
-    return {command, {}};
+    return Good(command);
   }
   if (verb == L"check") {
     command.verb = ConsoleVerb::Check;
-    if (rest.size() != 1 || IsOption(rest.front()) || rest.front().empty()) return Wrong(L"check wants one set");
+    if (rest.size() != 1 || IsOption(rest.front()) || rest.front().empty()) return Wrong(ParseError::WantsOneSet, L"check");
     command.set = rest.front();
-    return {command, {}};
+    return Good(command);
   }
   if (verb == L"backup") {
     command.verb = ConsoleVerb::Backup;
     for (size_t i = 0; i < rest.size(); ++i) {
       const std::wstring option = Lower(rest[i]);
-      if (option != L"/to") return Wrong(L"backup does not know \"" + rest[i] + L"\"");
-      if (!command.targetFolder.empty()) return Wrong(L"/to given twice");
-      if (i + 1 >= rest.size() || rest[i + 1].empty()) return Wrong(L"/to wants a folder");
+      if (option != L"/to") return Wrong(ParseError::UnknownOption, rest[i]);
+      if (!command.targetFolder.empty()) return Wrong(ParseError::GivenTwice, rest[i]);
+      if (i + 1 >= rest.size() || rest[i + 1].empty()) return Wrong(ParseError::WantsValue, rest[i]);
       command.targetFolder = rest[++i];
     }
-    return {command, {}};
+    return Good(command);
   }
   if (verb == L"restore") {
     command.verb = ConsoleVerb::Restore;
@@ -109,42 +110,42 @@ ConsoleParse ParseConsoleCommand(const std::vector<std::wstring>& args) {
     for (size_t i = 0; i < rest.size(); ++i) {
       const std::wstring option = Lower(rest[i]);
       if (!IsOption(rest[i])) {
-        if (!command.set.empty()) return Wrong(L"restore wants one set, not also \"" + rest[i] + L"\"");
-        if (rest[i].empty()) return Wrong(L"restore wants a set");
+        if (!command.set.empty()) return Wrong(ParseError::WantsOneSet, L"restore");
+        if (rest[i].empty()) return Wrong(ParseError::WantsOneSet, L"restore");
         command.set = rest[i];
         continue;
       }
       if (option == L"/yes") {
-        if (command.confirmed) return Wrong(L"/yes given twice");
+        if (command.confirmed) return Wrong(ParseError::GivenTwice, rest[i]);
         command.confirmed = true;
         continue;
       }
       std::wstring* value = nullptr;
       if (option == L"/only") {
-        if (onlyGiven) return Wrong(L"/only given twice");
+        if (onlyGiven) return Wrong(ParseError::GivenTwice, rest[i]);
         onlyGiven = true;
       } else if (option == L"/folder") {
         value = &command.mailFolder;
       } else if (option == L"/into") {
         value = &command.intoFolder;
       } else {
-        return Wrong(L"restore does not know \"" + rest[i] + L"\"");
+        return Wrong(ParseError::UnknownOption, rest[i]);
       }
-      if (value && !value->empty()) return Wrong(rest[i] + L" given twice");
-      if (i + 1 >= rest.size() || rest[i + 1].empty()) return Wrong(rest[i] + L" wants a value");
+      if (value && !value->empty()) return Wrong(ParseError::GivenTwice, rest[i]);
+      if (i + 1 >= rest.size() || rest[i + 1].empty()) return Wrong(ParseError::WantsValue, rest[i]);
       const std::wstring& argument = rest[++i];
       if (value) {
         *value = argument;
       } else {
-        std::wstring error;
-        if (!ParseParts(argument, command.parts, error)) return Wrong(error);
+        ConsoleParse error;
+        if (!ParseParts(argument, command.parts, error)) return error;
       }
     }
-    if (command.set.empty()) return Wrong(L"restore wants a set");
-    if (!command.mailFolder.empty() && !command.parts.mail) return Wrong(L"/folder needs the mail part");
-    return {command, {}};
+    if (command.set.empty()) return Wrong(ParseError::WantsOneSet, L"restore");
+    if (!command.mailFolder.empty() && !command.parts.mail) return Wrong(ParseError::FolderNeedsMail, L"/folder");
+    return Good(command);
   }
-  return Wrong(L"unknown command \"" + args.front() + L"\"");
+  return Wrong(ParseError::UnknownCommand, args.front());
 }
 
 }  // namespace brv

@@ -32,9 +32,26 @@ struct ConsoleCommand {
   bool confirmed = false;    // restore "/yes": without it nothing is changed
 };
 
+// Why the arguments are wrong; `detail` names the word at fault.
+enum class ParseError {
+  None,
+  NoCommand,
+  UnknownCommand,   // the first word
+  NoArguments,      // the command, which takes none
+  BadCount,         // history's argument
+  WantsOneSet,      // the command
+  UnknownOption,    // the option
+  GivenTwice,       // the option
+  WantsValue,       // the option
+  UnknownPart,      // the part after /only
+  PartTwice,        // the part after /only
+  FolderNeedsMail,  // "/folder" while "/only" leaves the mail out
+};
+
 struct ConsoleParse {
   std::optional<ConsoleCommand> command;  // empty: wrong use, `error` says why
-  std::wstring error;                     // English; the usage follows it
+  ParseError error = ParseError::None;
+  std::wstring detail;
 };
 
 // Whether the arguments ask for a command rather than the window: the first one is a word

@@ -65,49 +65,57 @@ TEST(ConsoleCommand, GoodFormsGiveTheirCommand) {
   };
   for (const Good& c : cases) {
     const brv::ConsoleParse parsed = brv::ParseConsoleCommand(c.args);
-    ASSERT_TRUE(parsed.command.has_value()) << Shown(c.args) << " " << std::string(parsed.error.begin(), parsed.error.end());
+    ASSERT_TRUE(parsed.command.has_value()) << Shown(c.args);
+    EXPECT_EQ(brv::ParseError::None, parsed.error) << Shown(c.args);
     EXPECT_EQ(c.verb, parsed.command->verb) << Shown(c.args);
     c.expect(*parsed.command);
   }
 }
 
-TEST(ConsoleCommand, EveryWrongFormIsWrongUse) {
-  const std::vector<std::wstring> cases[] = {
-      {},
-      {L"lisst"},
-      {L"help", L"list"},
-      {L"list", L"x"},
-      {L"history", L"0"},
-      {L"history", L"-1"},
-      {L"history", L"ten"},
-      {L"history", L"1000000"},
-      {L"history", L"1", L"2"},
-      {L"check"},
-      {L"check", L"a", L"b"},
-      {L"check", L"/yes"},
-      {L"backup", L"/to"},
-      {L"backup", L"/to", L""},
-      {L"backup", L"/to", L"a", L"/to", L"b"},
-      {L"backup", L"E:\\sets"},
-      {L"backup", L"/yes"},
-      {L"restore"},
-      {L"restore", L"/yes"},
-      {L"restore", L"a", L"b"},
-      {L"restore", L"S", L"/only"},
-      {L"restore", L"S", L"/only", L"mail,,user"},
-      {L"restore", L"S", L"/only", L"mail,mail"},
-      {L"restore", L"S", L"/only", L"letters"},
-      {L"restore", L"S", L"/only", L"mail", L"/only", L"user"},
-      {L"restore", L"S", L"/into"},
-      {L"restore", L"S", L"/into", L"a", L"/into", L"b"},
-      {L"restore", L"S", L"/yes", L"/yes"},
-      {L"restore", L"S", L"/force"},
-      {L"restore", L"S", L"/folder", L"Inbox", L"/only", L"user"},
+TEST(ConsoleCommand, EveryWrongFormIsWrongUseWithItsReason) {
+  using E = brv::ParseError;
+  struct Wrong {
+    std::vector<std::wstring> args;
+    E error;
+    std::wstring detail;
   };
-  for (const auto& args : cases) {
-    const brv::ConsoleParse parsed = brv::ParseConsoleCommand(args);
-    EXPECT_FALSE(parsed.command.has_value()) << Shown(args);
-    EXPECT_FALSE(parsed.error.empty()) << Shown(args);
+  const Wrong cases[] = {
+      {{}, E::NoCommand, L""},
+      {{L"lisst"}, E::UnknownCommand, L"lisst"},
+      {{L"help", L"list"}, E::NoArguments, L"help"},
+      {{L"list", L"x"}, E::NoArguments, L"list"},
+      {{L"history", L"0"}, E::BadCount, L"0"},
+      {{L"history", L"-1"}, E::BadCount, L"-1"},
+      {{L"history", L"ten"}, E::BadCount, L"ten"},
+      {{L"history", L"1000000"}, E::BadCount, L"1000000"},
+      {{L"history", L"1", L"2"}, E::BadCount, L"2"},
+      {{L"check"}, E::WantsOneSet, L"check"},
+      {{L"check", L"a", L"b"}, E::WantsOneSet, L"check"},
+      {{L"check", L"/yes"}, E::WantsOneSet, L"check"},
+      {{L"backup", L"/to"}, E::WantsValue, L"/to"},
+      {{L"backup", L"/to", L""}, E::WantsValue, L"/to"},
+      {{L"backup", L"/to", L"a", L"/TO", L"b"}, E::GivenTwice, L"/TO"},
+      {{L"backup", L"E:\\sets"}, E::UnknownOption, L"E:\\sets"},
+      {{L"backup", L"/yes"}, E::UnknownOption, L"/yes"},
+      {{L"restore"}, E::WantsOneSet, L"restore"},
+      {{L"restore", L"/yes"}, E::WantsOneSet, L"restore"},
+      {{L"restore", L"a", L"b"}, E::WantsOneSet, L"restore"},
+      {{L"restore", L"S", L"/only"}, E::WantsValue, L"/only"},
+      {{L"restore", L"S", L"/only", L"mail,,user"}, E::UnknownPart, L""},
+      {{L"restore", L"S", L"/only", L"mail,Mail"}, E::PartTwice, L"mail"},
+      {{L"restore", L"S", L"/only", L"letters"}, E::UnknownPart, L"letters"},
+      {{L"restore", L"S", L"/only", L"mail", L"/only", L"user"}, E::GivenTwice, L"/only"},
+      {{L"restore", L"S", L"/into"}, E::WantsValue, L"/into"},
+      {{L"restore", L"S", L"/into", L"a", L"/into", L"b"}, E::GivenTwice, L"/into"},
+      {{L"restore", L"S", L"/yes", L"/yes"}, E::GivenTwice, L"/yes"},
+      {{L"restore", L"S", L"/force"}, E::UnknownOption, L"/force"},
+      {{L"restore", L"S", L"/folder", L"Inbox", L"/only", L"user"}, E::FolderNeedsMail, L"/folder"},
+  };
+  for (const Wrong& c : cases) {
+    const brv::ConsoleParse parsed = brv::ParseConsoleCommand(c.args);
+    EXPECT_FALSE(parsed.command.has_value()) << Shown(c.args);
+    EXPECT_EQ(c.error, parsed.error) << Shown(c.args);
+    EXPECT_EQ(c.detail, parsed.detail) << Shown(c.args);
   }
 }
 

@@ -135,6 +135,9 @@ has "help prints the usage" "$(out help)" '^Usage: brimvault COMMAND'
 settings_with 0
 run list_de list > /dev/null
 has "German list" "$(out list_de)" "^01\.01\.2027 10:00:00  [0-9]* KiB  vollständig  "
+check "German wrong use ends with wrong use" 2 "$(run wrong_de restore "$good" /only briefe)"
+has "German wrong use says why" "$(err wrong_de)" '^Falscher Aufruf: unbekannter Teil "briefe" nach /only'
+has "German wrong use prints the usage" "$(err wrong_de)" '^Aufruf: brimvault BEFEHL'
 settings_with 1
 
 # backup: refused without a standard folder or with a folder that is not there.

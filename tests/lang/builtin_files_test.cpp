@@ -86,7 +86,10 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"HIST_RETENTION", L"HIST_REMOVED"});
     ids.insert(ids.end(), {L"PARTS_FOLDERS", L"PARTS_MAIL_ONLY", L"FOLDERS_TITLE", L"FOLDERS_HINT", L"FOLDERS_OK",
                            L"FOLDERS_CANCEL"});
-    ids.insert(ids.end(), {L"CLI_USAGE", L"CLI_WRONG_USE", L"CLI_BUSY", L"CLI_NO_SET", L"CLI_LIST_EMPTY",
+    ids.insert(ids.end(), {L"CLI_USAGE", L"CLI_WRONG_USE", L"CLI_E_NO_COMMAND", L"CLI_E_UNKNOWN_COMMAND",
+                           L"CLI_E_NO_ARGUMENTS", L"CLI_E_COUNT", L"CLI_E_ONE_SET", L"CLI_E_UNKNOWN_OPTION",
+                           L"CLI_E_TWICE", L"CLI_E_VALUE", L"CLI_E_UNKNOWN_PART", L"CLI_E_PART_TWICE",
+                           L"CLI_E_FOLDER_MAIL", L"CLI_BUSY", L"CLI_NO_SET", L"CLI_LIST_EMPTY",
                            L"CLI_HISTORY_EMPTY", L"CLI_HISTORY_UNREADABLE", L"CLI_COMPLETE", L"CLI_DAMAGED",
                            L"CLI_HALF", L"CLI_UNAVAILABLE", L"CLI_MISSING", L"CLI_NEEDS_ADMIN", L"CLI_NO_FOLDER",
                            L"CLI_DRY_RUN", L"CLI_NO_PARTS", L"CLI_NO_MAIL_FOLDER", L"CLI_CANNOT_START"});

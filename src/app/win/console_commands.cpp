@@ -42,6 +42,32 @@ constexpr wchar_t kNoHistoryText[] = L"Noch kein Lauf aufgezeichnet.";
 constexpr wchar_t kHistoryUnreadableId[] = L"CLI_HISTORY_UNREADABLE";
 constexpr wchar_t kHistoryUnreadableText[] = L"Der Verlauf %1 l\u00e4sst sich nicht lesen: %2";
 
+// Why the arguments are wrong, in the settings' language.
+std::wstring WrongUseReason(const ConsoleMessages& messages, const ConsoleParse& parsed) {
+  struct Text {
+    ParseError error;
+    const wchar_t* id;
+    const wchar_t* builtIn;
+  };
+  static const Text kTexts[] = {
+      {ParseError::NoCommand, L"CLI_E_NO_COMMAND", L"kein Befehl angegeben"},
+      {ParseError::UnknownCommand, L"CLI_E_UNKNOWN_COMMAND", L"unbekannter Befehl \"%1\""},
+      {ParseError::NoArguments, L"CLI_E_NO_ARGUMENTS", L"%1 nimmt keine weiteren Angaben"},
+      {ParseError::BadCount, L"CLI_E_COUNT", L"history erwartet eine Zahl von 1 bis 100000, nicht \"%1\""},
+      {ParseError::WantsOneSet, L"CLI_E_ONE_SET", L"%1 erwartet genau ein Backup"},
+      {ParseError::UnknownOption, L"CLI_E_UNKNOWN_OPTION", L"unbekannte Option \"%1\""},
+      {ParseError::GivenTwice, L"CLI_E_TWICE", L"%1 doppelt angegeben"},
+      {ParseError::WantsValue, L"CLI_E_VALUE", L"%1 erwartet einen Wert"},
+      {ParseError::UnknownPart, L"CLI_E_UNKNOWN_PART",
+       L"unbekannter Teil \"%1\" nach /only (mail, program, user, registry)"},
+      {ParseError::PartTwice, L"CLI_E_PART_TWICE", L"Teil \"%1\" doppelt nach /only"},
+      {ParseError::FolderNeedsMail, L"CLI_E_FOLDER_MAIL", L"/folder braucht den Teil mail"},
+  };
+  for (const Text& text : kTexts)
+    if (text.error == parsed.error) return FillIn(messages.Text(text.id, text.builtIn), {parsed.detail});
+  return parsed.detail;
+}
+
 int List(ConsoleContext& c) {
   catalogue::SettingsCatalogueStore store(c.settings);
   catalogue::SettingsCheckMarks marks(c.settings);
@@ -98,7 +124,7 @@ int RunConsoleCommand(const std::vector<std::wstring>& args) {
   ConsoleContext c;
   const ConsoleParse parsed = ParseConsoleCommand(args);
   if (!parsed.command) {
-    c.console.ErrorLine(FillIn(c.messages.Text(kWrongUseId, kWrongUseText), {parsed.error}));
+    c.console.ErrorLine(FillIn(c.messages.Text(kWrongUseId, kWrongUseText), {WrongUseReason(c.messages, parsed)}));
     c.console.ErrorLine(c.messages.Text(kUsageId, kUsageText));
     return Code(ExitCode::WrongUse);
   }
