@@ -52,6 +52,7 @@ struct ControlSpec {
   bool checked = false;  // check boxes and radio buttons: the tick the window is created with
   int maxLength = 0;     // number boxes: how many digits they take; 0 for no limit
   bool alignRight = false;
+  bool wrap = false;  // labels: a text too long for one line breaks at blanks onto the next
   bool stretch = false;
   Anchor anchor = Anchor::None;
   std::wstring bitmap;  // RCDATA resource name for images

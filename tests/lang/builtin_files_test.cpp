@@ -133,7 +133,6 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
   lang.LoadLanguage(english.path(), windows);
   EXPECT_EQ(windows.order.size(), 39u) << "every line but update_label and k9_dir_label";
   EXPECT_EQ(windows.texts[L"KEEP_FORM.KEEP_THIN.CAPTION"], L"Thin out");
-  EXPECT_NE(windows.texts[L"KEEP_FORM.KEEP_NOTE.CAPTION"].find(L"deleted\r\nfor good"), std::wstring::npos);
   EXPECT_EQ(lang.misc(L"Aufbewahrung: alle Sets behalten", L"KEEP_ALL"), L"Keep: all sets");
   EXPECT_EQ(windows.texts[L"TB_FORM.BCK_SAVE.CAPTION"], L"Start Backup");
   EXPECT_EQ(windows.texts[L"FRMPROGRESS.JVSPEEDBUTTON4.CAPTION"], L"Cancel");

@@ -46,9 +46,9 @@ WINDOW_TEXTS = [
     # The retention rule's dialog behind the settings window's link.
     ("keep_form", "keep_title.Caption", "Aufbewahrung der Backups", "Keeping backups"),
     ("keep_form", "keep_note.Caption",
-     "Nach jedem gelungenen Backup werden ältere Sets im Standard-Verzeichnis~~endgültig gelöscht, wie hier "
+     "Nach jedem gelungenen Backup werden ältere Sets im Standard-Verzeichnis endgültig gelöscht, wie hier "
      "gewählt. Das neueste Set bleibt immer.",
-     "After every completed backup, older sets in the standard folder are deleted~~for good as chosen here. "
+     "After every completed backup, older sets in the standard folder are deleted for good as chosen here. "
      "The newest set always stays."),
     ("keep_form", "keep_all.Caption", "Alle Sets behalten", "Keep all sets"),
     ("keep_form", "keep_newest.Caption", "Die neuesten N Sets behalten", "Keep the newest N sets"),

@@ -16,7 +16,7 @@ using ui::layout::Text;
 
 // Sizes at 96 DPI.
 constexpr int kWidth = 440;
-constexpr int kHeight = 272;
+constexpr int kHeight = 304;
 constexpr int kFieldLeft = 364;
 constexpr int kFieldWidth = 56;
 
@@ -71,11 +71,13 @@ Tkeep_form::Tkeep_form() : window_([this] {
   title.font.pixelHeight = 13;
   title.color = RGB(34, 58, 84);
   w.controls.push_back(title);
-  w.controls.push_back(Text(L"keep_note", 16, 38, kWidth - 32, 30,
-                            L"Nach jedem gelungenen Backup werden \u00e4ltere Sets im Standard-Verzeichnis\r\n"
-                            L"endg\u00fcltig gel\u00f6scht, wie hier gew\u00e4hlt. Das neueste Set bleibt immer."));
+  ControlSpec note = Text(L"keep_note", 16, 38, kWidth - 32, 44,
+                          L"Nach jedem gelungenen Backup werden \u00e4ltere Sets im Standard-Verzeichnis "
+                          L"endg\u00fcltig gel\u00f6scht, wie hier gew\u00e4hlt. Das neueste Set bleibt immer.");
+  note.wrap = true;
+  w.controls.push_back(note);
   const wchar_t* captions[] = {L"Alle Sets behalten", L"Die neuesten N Sets behalten", L"Ausd\u00fcnnen"};
-  const int tops[] = {78, 104, 130};
+  const int tops[] = {90, 116, 142};
   for (int i = 0; i < 3; ++i) {
     ControlSpec radio = Push(kChoices[i].radio, ControlKind::RadioButton, 16, tops[i], 300, 20, captions[i]);
     radio.handCursor = true;
@@ -86,7 +88,7 @@ Tkeep_form::Tkeep_form() : window_([this] {
   const wchar_t* labels[] = {L"N:", L"Jedes Set der letzten D Tage, D:",
                              L"Danach das neueste jeder Woche f\u00fcr W Wochen, W:",
                              L"Danach das neueste jedes Monats f\u00fcr M Monate, M:"};
-  const int fieldTops[] = {104, 156, 182, 208};
+  const int fieldTops[] = {116, 168, 194, 220};
   for (int i = 0; i < 4; ++i) {
     // The count's label stands right beside its field; the spans' labels are indented under
     // their choice.
