@@ -39,15 +39,6 @@ fields() {  # the four numbers as shown, and whether each takes input
   for f in last days weeks months; do out="$out$(drv text keep_form "keep_$f")/$(drv enabled keep_form "keep_$f") "; done
   echo "${out% }"
 }
-shot() {  # shot NAME WINDOW...: the screen part that holds the given windows
-  local l=99999 t=99999 r=0 b=0 x y w h
-  for win in "${@:2}"; do
-    read -r x y w h <<< "$(drv rect "$win")"
-    [ "$x" -lt "$l" ] && l=$x; [ "$y" -lt "$t" ] && t=$y
-    [ $((x + w)) -gt "$r" ] && r=$((x + w)); [ $((y + h)) -gt "$b" ] && b=$((y + h))
-  done
-  import -window root -crop "$((r - l + 20))x$((b - t + 20))+$((l - 10))+$((t - 10))" "$work/screenshots/$1.png"
-}
 
 echo "# German: the link tells the rule, OK stores the choice"
 write_settings de lang=0
