@@ -71,6 +71,10 @@ run_language() {  # run_language de|en
     confirm_head='Die Wiederherstellung aus'; left_out='Auf Wunsch nicht wiederhergestellt: Programmverzeichnis, Registrydaten'
     restored='Backup wiederhergestellt.'
     into_done='Das Backup wurde in %s wiederhergestellt.'; open_question='Den Ordner im Explorer öffnen?'
+    kept='%s bleibt unverändert.'; replaced='%s wird ersetzt'
+    registry_kept='Die Registrydaten werden nicht eingetragen; die Registry bleibt unverändert.'
+    into_new='Der Inhalt von %s kommt in den neuen Ordner %s.'; registry_file='werden als Datei %s abgelegt'
+    continue_question='Fortfahren?'
   else
     code=1
     msg1='If TheBat! is currently running, it will be close now!'
@@ -80,7 +84,12 @@ run_language() {  # run_language de|en
     confirm_head='The restore from'; left_out='Left out as chosen: program folder, registry data'
     restored='Backup restored.'
     into_done='The backup has been restored into %s.'; open_question='Open the folder in Explorer?'
+    kept='%s stays as it is.'; replaced='%s will be replaced'
+    registry_kept='The registry data will not be imported; the registry stays as it is.'
+    into_new='The content of %s goes into the new folder %s.'; registry_file='will be saved as the file %s'
+    continue_question='Continue?'
   fi
+  local prog_win='C:\Program Files\The Bat!'
   echo "# $l: a backup to check"
   configure "$n" "$code"
   wine reg add 'HKCU\Software\RIT' /v BrvRestoreTest /d before /f >/dev/null 2>&1
@@ -133,6 +142,14 @@ run_language() {  # run_language de|en
   shot "parts_confirmation_$l" restore_parts_form
   click restore_parts_form part_prog part_reg
   check_soon "$l: program folder and registry unticked" "1 0 1 0" restore_ticks
+  # The text follows the ticks: what is unticked is said to stay.
+  text="$(soon "" eval 'confirmation | grep -F -- "$(printf "$replaced" "$prog_win")"')"
+  [ -z "$text" ] && pass "$l: the unticked program folder is not named as replaced" \
+    || fail "$l: the unticked program folder is not named as replaced: [$text]"
+  text="$(confirmation)"
+  case "$text" in *"$(printf "$kept" "$prog_win")"*"$registry_kept"*) pass "$l: the confirmation says what stays" ;;
+    *) fail "$l: the confirmation says what stays: [$text]" ;; esac
+  shot "parts_confirmation_unticked_$l" restore_parts_form
   confirmation_yes || fail "$l: the confirmation closes"
   box_is "$l: MSG_1 of the restore" "$msg1"
   box_has "$l: no registry question, and the parts left out are named" "$restored" "$left_out"
@@ -158,6 +175,17 @@ run_language() {  # run_language de|en
   check_soon "$l: the damaged program folder unticked" "1 0 1 1" restore_ticks
   confirmation_answer parts_elsewhere || fail "$l: the confirmation closes for another folder"
   drv folder-dialog "$into_win" >/dev/null || fail "$l: folder dialog for the empty folder"
+  text="$(drv box 300000)"
+  case "$text" in
+    "$confirm_head"*"$(printf "$into_new" TB_Mails.zip "$into_win\\Mail")"*"$(printf "$into_new" Variable_Data.zip \
+      "$into_win\\User")"*"$(printf "$registry_file" "$into_win\\TheBat!.reg")"*"$continue_question")
+      pass "$l: once the folder is chosen, what goes where is confirmed" ;;
+    *) fail "$l: once the folder is chosen, what goes where is confirmed: [$text]" ;; esac
+  case "$text" in *TB_Prog.zip*) fail "$l: the unticked program folder is not named: [$text]" ;;
+    *) pass "$l: the unticked program folder is not named" ;; esac
+  local where="$text"
+  drv box-yes || fail "$l: the confirmation of what goes where closes on Yes"
+  box_gone "$where" || fail "$l: the confirmation of what goes where is gone"
   text="$(drv box 300000)"
   case "$text" in "${into_done/\%s/$into_win}"*"$open_question") pass "$l: the final message names the folder and offers Explorer" ;;
     *) fail "$l: the final message names the folder and offers Explorer: [$text]" ;; esac

@@ -86,6 +86,9 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"HIST_RETENTION", L"HIST_REMOVED"});
     ids.insert(ids.end(), {L"PARTS_FOLDERS", L"PARTS_MAIL_ONLY", L"FOLDERS_TITLE", L"FOLDERS_HINT", L"FOLDERS_OK",
                            L"FOLDERS_CANCEL"});
+    ids.insert(ids.end(), {L"RESTORE_CONFIRM_KEPT", L"RESTORE_CONFIRM_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_KEPT",
+                           L"RESTORE_CONFIRM_INTO", L"RESTORE_CONFIRM_INTO_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_COPY",
+                           L"RESTORE_CONFIRM_INTO_UNTOUCHED"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

@@ -335,6 +335,21 @@ MESSAGES = [
      "With nothing ticked, the whole mail folder is restored."),
     ("FOLDERS_OK", "Übernehmen", "Apply"),
     ("FOLDERS_CANCEL", "Abbrechen", "Cancel"),
+    # The restore's confirmation as the ticks and the picked folders make it.
+    ("RESTORE_CONFIRM_KEPT", "%s bleibt unverändert.", "%s stays as it is."),
+    ("RESTORE_CONFIRM_FOLDERS", "In %s werden nur diese Ordner ersetzt, jeder als Ganzes durch seinen Inhalt in %s: "
+     "%s. Alles andere darin bleibt unverändert.", "In %s only these folders will be replaced, each as a whole by its "
+     "content in %s: %s. Everything else in it stays as it is."),
+    ("RESTORE_CONFIRM_REGISTRY_KEPT", "Die Registrydaten werden nicht eingetragen; die Registry bleibt unverändert.",
+     "The registry data will not be imported; the registry stays as it is."),
+    ("RESTORE_CONFIRM_INTO", "Der Inhalt von %s kommt in den neuen Ordner %s.",
+     "The content of %s goes into the new folder %s."),
+    ("RESTORE_CONFIRM_INTO_FOLDERS", "Nur diese Ordner aus %s kommen in den neuen Ordner %s: %s.",
+     "Only these folders of %s go into the new folder %s: %s."),
+    ("RESTORE_CONFIRM_REGISTRY_COPY", "Die Registrydaten aus %s werden als Datei %s abgelegt, nicht eingetragen.",
+     "The registry data from %s will be saved as the file %s, not imported."),
+    ("RESTORE_CONFIRM_INTO_UNTOUCHED", "Die Installation von The Bat! und die Registry bleiben unverändert; The Bat! "
+     "wird nicht geschlossen.", "The Bat!'s installation and the registry stay as they are; The Bat! is not closed."),
 ]
 
 
