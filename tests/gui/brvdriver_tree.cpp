@@ -1,5 +1,5 @@
 // brvdriver's commands for a tree view of the program: its items with their tick boxes, and
-// ticking one by its path of names, as a click on its box would.
+// ticking one by its path of names with a click on its box.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -53,25 +53,62 @@ ItemState ReadItem(HWND tree, HTREEITEM item) {
   return state;
 }
 
-bool Tick(HWND tree, HTREEITEM item, bool ticked) {
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(tree, &pid);
-  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-  if (!process) return false;
-  void* remote = ::VirtualAllocEx(process, nullptr, sizeof(TVITEMW), MEM_COMMIT, PAGE_READWRITE);
-  bool done = false;
-  if (remote) {
-    TVITEMW info{};
-    info.mask = TVIF_STATE;
-    info.hItem = item;
-    info.stateMask = TVIS_STATEIMAGEMASK;
-    info.state = INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1);
-    ::WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
-    done = ::SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(remote)) != 0;
-    ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+// Memory in the tree's process for one message's structure.
+class Remote {
+ public:
+  Remote(HWND window, size_t bytes) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_) memory_ = ::VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
   }
-  ::CloseHandle(process);
-  return done;
+  ~Remote() {
+    if (memory_) ::VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+    if (process_) ::CloseHandle(process_);
+  }
+  Remote(const Remote&) = delete;
+  Remote& operator=(const Remote&) = delete;
+  bool Ready() const { return memory_ != nullptr; }
+  LPARAM Address() const { return reinterpret_cast<LPARAM>(memory_); }
+  template <class T>
+  void Put(const T& value) { ::WriteProcessMemory(process_, memory_, &value, sizeof value, nullptr); }
+  template <class T>
+  T Get() const {
+    T value{};
+    ::ReadProcessMemory(process_, memory_, &value, sizeof value, nullptr);
+    return value;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* memory_ = nullptr;
+};
+
+// Clicks the item's tick box as the mouse would: found left of its text by the tree's own hit test.
+bool Tick(HWND tree, HTREEITEM item, bool ticked) {
+  if (ReadItem(tree, item).ticked == ticked) return true;
+  Remote remote(tree, sizeof(TVHITTESTINFO) + sizeof(RECT));
+  if (!remote.Ready()) return false;
+  ::SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+  RECT text{};
+  *reinterpret_cast<HTREEITEM*>(&text) = item;
+  remote.Put(text);
+  if (!::SendMessageW(tree, TVM_GETITEMRECT, TRUE, remote.Address())) return false;
+  text = remote.Get<RECT>();
+  const int y = (text.top + text.bottom) / 2;
+  for (int x = text.left - 1; x >= 0; --x) {
+    TVHITTESTINFO hit{};
+    hit.pt = {x, y};
+    remote.Put(hit);
+    ::SendMessageW(tree, TVM_HITTEST, 0, remote.Address());
+    hit = remote.Get<TVHITTESTINFO>();
+    if (hit.hItem == item && (hit.flags & TVHT_ONITEMSTATEICON)) {
+      ::PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+      ::PostMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+      return true;
+    }
+  }
+  return false;
 }
 
 HTREEITEM Next(HWND tree, HTREEITEM item, UINT how) {
@@ -122,7 +159,9 @@ int TreeCommand(const std::wstring& command, int argc, wchar_t** argv) {
     Print(tree, Next(tree, nullptr, TVGN_ROOT), 0);
     return 0;
   }
-  if ((command == L"tree-tick" || command == L"tree-untick") && argc > 4) {  // tree-tick WINDOW CONTROL PATH
+  // tree-tick WINDOW CONTROL PATH: a click on the box unless it is ticked already (untick alike);
+  // the program's answer to it is to be waited for.
+  if ((command == L"tree-tick" || command == L"tree-untick") && argc > 4) {
     HWND tree = NamedTree(argv[2], argv[3]);
     HTREEITEM item = tree ? Find(tree, argv[4]) : nullptr;
     return item && Tick(tree, item, command == L"tree-tick") ? 0 : 1;
