@@ -12,6 +12,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/lib/seed-thebat.sh"
 gui_extra_cleanup() { brv_seed_thebat "$standin_exe" >/dev/null 2>&1; }
 source "$here/../gui/gui_lib.sh"
+source "$here/restore_gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 
 appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
@@ -22,13 +23,6 @@ rm -rf "$work" "$root"
 mkdir -p "$work/screenshots" "$root/var"
 printf 'user file\r\n' > "$root/var/notes.txt"
 
-configure() {  # configure NAME LANG: a program folder whose backups go to the standard folder
-  mkdir -p "$root/$1"
-  write_settings "$1" lang="$2" "Auto_dir=$root_win\\$1" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \
-    variable_check=1 "Variable_dir=$root_win\\var\\"
-}
-catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
-panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
 # The tree as the archive's directory gives it: depth|name  (KB)|ticked per folder, in name
 # order; the folders given ("Home/Sent") are ticked, and every folder below them.
 expected_tree() {  # expected_tree ARCHIVE [TICKED...]

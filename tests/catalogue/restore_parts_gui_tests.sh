@@ -15,6 +15,7 @@ gui_extra_cleanup() {
   brv_seed_thebat "$standin_exe" >/dev/null 2>&1
 }
 source "$here/../gui/gui_lib.sh"
+source "$here/restore_gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 
 appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
@@ -27,14 +28,7 @@ mkdir -p "$work/screenshots" "$root/var"
 printf 'user file\r\n' > "$root/var/notes.txt"
 head -c 200000 /dev/urandom > "$root/var/noise.bin"
 
-configure() {  # configure NAME LANG: a program folder whose backups go to the standard folder
-  mkdir -p "$root/$1"
-  write_settings "$1" lang="$2" "Auto_dir=$root_win\\$1" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \
-    variable_check=1 "Variable_dir=$root_win\\var\\"
-}
-catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
 captions() { drv rows tb_form bck_list | cut -d'|' -f1; }
-panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
 history_kinds() { [ -f "$work/$1/brv_history.txt" ] && cut -f2,3 "$work/$1/brv_history.txt" | tr '\t\n' ': '; }
 damage_member() {  # damage_member ARCHIVE MEMBER: one byte of the member's stored data changed
   python3 - "$1" "$2" <<'PY'
@@ -48,16 +42,6 @@ with open(path, "r+b") as f:
     at = info.header_offset + 30 + name_len + extra_len + info.compress_size // 2
     f.seek(at); b = f.read(1); f.seek(at); f.write(bytes([b[0] ^ 0x5A]))
 PY
-}
-registry_value() { wine reg query 'HKCU\Software\RIT' /v BrvRestoreTest 2>/dev/null | tr -d '\r' | awk '/BrvRestoreTest/ {print $NF}'; }
-same_tree() {  # same_tree NAME ARCHIVE FOLDER: the folder holds exactly what the archive holds
-  local out="$work/extract-$RANDOM"
-  mkdir -p "$out" && unzip -q "$2" -d "$out" >/dev/null 2>&1
-  diff -r "$out" "$3" >/dev/null 2>&1 && pass "$1" || fail "$1: $(diff -rq "$out" "$3" 2>&1 | head -3 | tr '\n' ' ')"
-  rm -rf "$out"
-}
-installation() {  # every file of The Bat!'s folders with its checksum
-  (cd "$WINEPREFIX/drive_c" && find "$mail_dir" "$prog_dir" -type f -print0 | sort -z | xargs -0 md5sum)
 }
 
 run_language() {  # run_language de|en
