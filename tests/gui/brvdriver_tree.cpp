@@ -3,9 +3,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "driver_remote.hpp"
 #include "driver_windows.hpp"
 
 int TreeCommand(const std::wstring& command, int argc, wchar_t** argv);
@@ -25,83 +27,45 @@ struct ItemState {
 
 ItemState ReadItem(HWND tree, HTREEITEM item) {
   ItemState state;
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(tree, &pid);
-  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-  if (!process) return state;
   constexpr size_t kChars = 512;
-  auto* remote = static_cast<char*>(
-      ::VirtualAllocEx(process, nullptr, sizeof(TVITEMW) + kChars * 2, MEM_COMMIT, PAGE_READWRITE));
-  if (remote) {
-    TVITEMW info{};
-    info.mask = TVIF_TEXT | TVIF_STATE;
-    info.hItem = item;
-    info.stateMask = TVIS_STATEIMAGEMASK;
-    info.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(TVITEMW));
-    info.cchTextMax = kChars;
-    ::WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
-    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote));
-    ::ReadProcessMemory(process, remote, &info, sizeof info, nullptr);
-    std::vector<wchar_t> text(kChars, L'\0');
-    ::ReadProcessMemory(process, remote + sizeof(TVITEMW), text.data(), kChars * 2, nullptr);
-    text.back() = L'\0';
-    state.text = text.data();
-    state.ticked = ((info.state & TVIS_STATEIMAGEMASK) >> 12) == 2;
-    ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  }
-  ::CloseHandle(process);
+  brvdriver::RemoteBlock remote(tree, sizeof(TVITEMW) + kChars * 2);
+  if (!remote.ok()) return state;
+  TVITEMW info{};
+  info.mask = TVIF_TEXT | TVIF_STATE;
+  info.hItem = item;
+  info.stateMask = TVIS_STATEIMAGEMASK;
+  info.pszText = reinterpret_cast<wchar_t*>(remote.at(sizeof(TVITEMW)));
+  info.cchTextMax = kChars;
+  remote.Write(0, &info, sizeof info);
+  ::SendMessageW(tree, TVM_GETITEMW, 0, remote.param());
+  remote.Read(0, &info, sizeof info);
+  std::vector<wchar_t> text(kChars, L'\0');
+  remote.Read(sizeof(TVITEMW), text.data(), kChars * 2);
+  text.back() = L'\0';
+  state.text = text.data();
+  state.ticked = ((info.state & TVIS_STATEIMAGEMASK) >> 12) == 2;
   return state;
 }
-
-// Memory in the tree's process for one message's structure.
-class Remote {
- public:
-  Remote(HWND window, size_t bytes) {
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(window, &pid);
-    process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process_) memory_ = ::VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
-  }
-  ~Remote() {
-    if (memory_) ::VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-    if (process_) ::CloseHandle(process_);
-  }
-  Remote(const Remote&) = delete;
-  Remote& operator=(const Remote&) = delete;
-  bool Ready() const { return memory_ != nullptr; }
-  LPARAM Address() const { return reinterpret_cast<LPARAM>(memory_); }
-  template <class T>
-  void Put(const T& value) { ::WriteProcessMemory(process_, memory_, &value, sizeof value, nullptr); }
-  template <class T>
-  T Get() const {
-    T value{};
-    ::ReadProcessMemory(process_, memory_, &value, sizeof value, nullptr);
-    return value;
-  }
-
- private:
-  HANDLE process_ = nullptr;
-  void* memory_ = nullptr;
-};
 
 // Clicks the item's tick box as the mouse would: found left of its text by the tree's own hit test.
 bool Tick(HWND tree, HTREEITEM item, bool ticked) {
   if (ReadItem(tree, item).ticked == ticked) return true;
-  Remote remote(tree, sizeof(TVHITTESTINFO) + sizeof(RECT));
-  if (!remote.Ready()) return false;
+  brvdriver::RemoteBlock remote(tree, sizeof(TVHITTESTINFO) + sizeof(RECT));
+  if (!remote.ok()) return false;
   ::SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+  // The item goes in where the rectangle comes back.
   RECT text{};
-  *reinterpret_cast<HTREEITEM*>(&text) = item;
-  remote.Put(text);
-  if (!::SendMessageW(tree, TVM_GETITEMRECT, TRUE, remote.Address())) return false;
-  text = remote.Get<RECT>();
+  std::memcpy(&text, &item, sizeof item);
+  remote.Write(0, &text, sizeof text);
+  if (!::SendMessageW(tree, TVM_GETITEMRECT, TRUE, remote.param())) return false;
+  remote.Read(0, &text, sizeof text);
   const int y = (text.top + text.bottom) / 2;
   for (int x = text.left - 1; x >= 0; --x) {
     TVHITTESTINFO hit{};
     hit.pt = {x, y};
-    remote.Put(hit);
-    ::SendMessageW(tree, TVM_HITTEST, 0, remote.Address());
-    hit = remote.Get<TVHITTESTINFO>();
+    remote.Write(0, &hit, sizeof hit);
+    ::SendMessageW(tree, TVM_HITTEST, 0, remote.param());
+    remote.Read(0, &hit, sizeof hit);
     if (hit.hItem == item && (hit.flags & TVHT_ONITEMSTATEICON)) {
       ::PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
       ::PostMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
