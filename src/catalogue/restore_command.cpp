@@ -145,7 +145,6 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   for (const RestoreStep& step : steps)
     if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
   if (registry.Importable()) offered.push_back(RestorePart::Registry);
-  const std::wstring question = listing + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
   const RestoreConfirmation::Describe describe = [&](const PartsChoice& choice) {
     return ConfirmationListing(outline, choice, {}, s.messages) + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
   };
@@ -166,7 +165,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   }
   if (s.confirmation)
     chosen = s.confirmation->ChooseParts(describe, offered);
-  else if (s.messages.Ask(question))
+  else if (s.messages.Ask(describe(everything)))
     chosen = PartsChoice{offered, false, {}};
   if (!chosen || chosen->parts.empty()) return report;
   auto isChosen = [&chosen](RestorePart part) {
