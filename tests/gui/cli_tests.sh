@@ -177,8 +177,12 @@ text = [l for l in text if not l.startswith("Auto_dir=")]
 text.insert(text.index("[INFOS]") + 1, "Auto_dir=" + root + "\\std")
 open(path, "wb").write("\r\n".join(text).encode("latin-1"))
 PY
+# Set names are the time to the second: the next backup comes in the next second.
+next_second() { [ "$(date +%d_%m_%Y#%H_%M_%S)" != "$made" ]; }
+until_true next_second
 check "backup into the standard folder ends done" 0 "$(run backup_std backup)"
 check "backup into the standard folder: one set there" 1 "$(ls "$root/std" | grep -c '#')"
+check "both new sets catalogued" 2 "$(tr -d '\r' < "$prog/brv_settings.dat" | grep -c '^[0-9_]*#[0-9_]*=C:\\brv cli\\\(out\|std\)\\')"
 
 # restore without /yes: says what it would do, changes nothing.
 cp -a "$mail_dir" "$work/mail-as-backed-up"
@@ -186,6 +190,10 @@ printf 'changed after the backup\r\n' > "$mail_dir/AccOrder.CFG"
 printf 'new after the backup\r\n' > "$mail_dir/later.txt"
 check "restore without /yes ends done" 0 "$(run restore_dry restore "$made" /into "$root_win\\into")"
 has "restore without /yes says nothing changed" "$(out restore_dry)" "Nothing changed"
+has "restore without /yes says where the parts would go" "$(out restore_dry)" "goes into the new folder C:\\\\brv cli\\\\into\\\\Mail"
+check "restore without /yes into the places of the set ends done" 0 "$(run restore_dry_here restore "$made" /only mail)"
+has "restore without /yes names what it would replace" "$(out restore_dry_here)" "will be replaced by the content of TB_Mails.zip"
+has "restore without /yes in place says nothing changed" "$(out restore_dry_here)" "Nothing changed"
 check "restore without /yes leaves the mail folder" "new after the backup" "$(tr -d '\r' < "$mail_dir/later.txt")"
 check "restore without /yes makes no target folder" "no" "$([ -e "$root/into" ] && echo yes || echo no)"
 lines_before="$(grep -c . "$prog/brv_history.txt")"

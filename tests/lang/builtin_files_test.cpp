@@ -87,6 +87,9 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"PARTS_FOLDERS", L"PARTS_MAIL_ONLY", L"FOLDERS_TITLE", L"FOLDERS_HINT", L"FOLDERS_OK",
                            L"FOLDERS_CANCEL"});
     ids.insert(ids.end(), {L"KEEP_ALL", L"KEEP_NEWEST", L"KEEP_NEWEST_ONE", L"KEEP_THIN", L"KEEP_BAD_NUMBER"});
+    ids.insert(ids.end(), {L"RESTORE_CONFIRM_KEPT", L"RESTORE_CONFIRM_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_KEPT",
+                           L"RESTORE_CONFIRM_INTO", L"RESTORE_CONFIRM_INTO_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_COPY",
+                           L"RESTORE_CONFIRM_INTO_UNTOUCHED"});
     ids.insert(ids.end(), {L"CLI_USAGE", L"CLI_WRONG_USE", L"CLI_E_NO_COMMAND", L"CLI_E_UNKNOWN_COMMAND",
                            L"CLI_E_NO_ARGUMENTS", L"CLI_E_COUNT", L"CLI_E_ONE_SET", L"CLI_E_UNKNOWN_OPTION",
                            L"CLI_E_TWICE", L"CLI_E_VALUE", L"CLI_E_UNKNOWN_PART", L"CLI_E_PART_TWICE",

@@ -207,9 +207,8 @@ class GivenChoice : public catalogue::RestoreConfirmation {
   GivenChoice(const ConsoleCommand& command, ConsoleMessages& messages, Console& console)
       : command_(command), messages_(messages), console_(console) {}
 
-  std::optional<catalogue::PartsChoice> ChooseParts(const std::wstring& text,
+  std::optional<catalogue::PartsChoice> ChooseParts(const Describe& describe,
                                                     const std::vector<catalogue::RestorePart>& offered) override {
-    console_.Line(text);
     using catalogue::RestorePart;
     catalogue::PartsChoice choice;
     const RestoreChoice& wanted = command_.parts;
@@ -239,9 +238,14 @@ class GivenChoice : public catalogue::RestoreConfirmation {
       choice.mailFolders = {node->path};
     }
     choice.elsewhere = !command_.intoFolder.empty();
-    if (!command_.confirmed) {
+    dryRun = !command_.confirmed;
+    // Into another folder, the restore itself says what goes where once it has the folder,
+    // and asks again: answered No without "/yes".
+    if (choice.elsewhere) return choice;
+    // What the window's confirmation says for this choice: what is replaced, what stays.
+    console_.Line(describe(choice));
+    if (dryRun) {
       console_.Line(messages_.Text(kDryRunId, kDryRunText));
-      dryRun = true;
       return std::nullopt;
     }
     return choice;
@@ -270,11 +274,12 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   const std::optional<catalogue::ListRow> row = c.FindUsableSet(store, command.set, refused);
   if (!row) return refused;
   std::vector<std::wstring> answers{row->folder};
+  std::wstring madeInto;
   if (!command.intoFolder.empty()) {
     const std::wstring into = catalogue::WithoutTrailingBackslash(FullPath(command.intoFolder));
-    // A folder that is not there yet is made, empty, as the restore elsewhere wants it. Only
-    // with "/yes": without it nothing is changed.
-    if (command.confirmed && !win::FolderExists(into)) ::CreateDirectoryW(into.c_str(), nullptr);
+    // A folder that is not there yet is made, empty, as the restore elsewhere wants it; without
+    // "/yes" it goes again at the end.
+    if (!win::FolderExists(into) && ::CreateDirectoryW(into.c_str(), nullptr)) madeInto = into;
     answers.push_back(into);
   }
   // With "/yes" the questions the restore asks on the way (the registry import) are answered
@@ -291,7 +296,12 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   const catalogue::RestoreReport report = catalogue::RestoreSet(
       &*row, catalogue::RestoreServices{c.messages, chooser, c.disk, archives, windows,
                                         catalogue::SystemProtectedFolders(c.settings.path()), &journal, &confirmation});
-  if (confirmation.dryRun) return Code(ExitCode::Done);
+  if (confirmation.dryRun) {
+    if (!command.intoFolder.empty()) c.console.Line(c.messages.Text(kDryRunId, kDryRunText));
+    // Only an empty folder goes: the one made above, nothing put into it.
+    if (!madeInto.empty()) ::RemoveDirectoryW(madeInto.c_str());
+    return Code(ExitCode::Done);
+  }
   if (!report.ran) return Code(ExitCode::Refused);
   c.Record(ReportEntry(history::RunKind::Restore, start, SecondsSince(startTicks), report));
   return ExitOf(report.outcome);
