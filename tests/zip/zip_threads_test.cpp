@@ -453,6 +453,28 @@ TEST(ZipThreads, AFileThatGrowsWhileReadIsNamed) {
   EXPECT_TRUE(AddWith(4, src, dir / "g.zip").grown.empty());
 }
 
+// A large file read block by block on the workers, while it is being rewritten: each block is
+// stored with the bytes that block's own read gave, and compressed so that it reads back so.
+TEST(ZipThreads, AFileRewrittenWhileItsBlocksAreReadStillReadsBackAsRead) {
+  ScratchDir dir;
+  fs::path src = MakeThreadTree(dir);
+  Outcome plain = AddWith(1, src, dir / "plain.zip");
+  ASSERT_TRUE(plain.error.empty()) << plain.error;
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    Outcome out = AddWith(threads, src, dir / "c.zip", [](TZipArchiver&, FaultFs& f, Recorder&) {
+      f.faultySource = L"many_blocks.msg";
+      f.changingSource = true;
+    });
+    EXPECT_TRUE(out.error.empty()) << out.error;
+    EXPECT_TRUE(TestArchive(dir / "c.zip").empty());
+    fs::remove_all(dir / "out");
+    ASSERT_TRUE(ExtractTree(dir / "c.zip", dir / "out").empty());
+    EXPECT_EQ(TreeOf(dir / "out"), TreeOf(src));
+    EXPECT_TRUE(out.bytes == plain.bytes) << "archives differ";
+  }
+}
+
 struct Tested {
   std::vector<std::string> events;
   std::string error;
