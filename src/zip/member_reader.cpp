@@ -27,7 +27,7 @@ constexpr size_t kStoredChunk = 65535;
 // Entries from this size on have their inflated data summed on a thread of their own, in
 // chunks of this size.
 constexpr uint64_t kCrcBesideFrom = 0x200000;
-constexpr size_t kCrcBesideChunk = 0x80000;
+constexpr size_t kCrcBesideChunk = 0x40000;
 
 // The state's decompressor, ready for a new entry.
 Inflater* FreshInflater(MemberReadState& state) {

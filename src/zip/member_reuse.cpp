@@ -165,11 +165,6 @@ std::optional<ReusableMember> PreviousArchive::Find(const TDirItem& item) {
   return m;
 }
 
-size_t PreviousArchive::ReadAt(uint64_t offset, uint8_t* to, size_t length) const {
-  if (failed_ || offset > dataLimit_ || length > dataLimit_ - offset) return 0;
-  return file_->ReadAt(offset, to, length);
-}
-
 bool PreviousArchive::Copy(uint64_t offset, uint64_t length, const std::function<bool(const uint8_t*, size_t)>& write) {
   if (failed_ || offset > dataLimit_ || length > dataLimit_ - offset || !reader_->Seek(offset)) throw PreviousArchiveFailed{};
   if (buffer_.empty()) buffer_.resize(kCopyChunk);

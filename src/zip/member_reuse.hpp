@@ -67,9 +67,6 @@ class PreviousArchive {
   // Passes `length` bytes from `offset` to `write`; false when `write` says cancel. Throws
   // PreviousArchiveFailed when they cannot be read.
   bool Copy(uint64_t offset, uint64_t length, const std::function<bool(const uint8_t*, size_t)>& write);
-  // Reads `length` bytes of old data from `offset` into `to`: the count read, short when
-  // they are not all there. Safe on the workers beside the owner's reading.
-  size_t ReadAt(uint64_t offset, uint8_t* to, size_t length) const;
   // Stops all further reuse, after the archive failed once.
   void GiveUp() { failed_ = true; }
 

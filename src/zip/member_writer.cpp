@@ -226,7 +226,6 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
       return at;
     };
     bool copying = true;  // no block of this member has failed its check yet
-    const PreviousArchive* previous = options.previous;
     auto readAhead = [&]() {
       while (readTo < size && queue.Size() < window) {
         DeflateBlock* b = queue.Start();
@@ -240,20 +239,13 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
         b->crcOnly = from.has_value();
         // The worker reads the block and the 32 KiB before it, its dictionary; should the file
         // change between the two reads, the block is compressed again at its turn.
-        b->fill = [source, at, want, from, previous](DeflateBlock& d) {
+        b->fill = [source, at, want](DeflateBlock& d) {
           const size_t dict = static_cast<size_t>(std::min<uint64_t>(at, kDeflateDictionary));
           d.dictionary.resize(dict);
           if (d.input.size() < want) d.input.resize(want);
           const size_t gotDict = dict ? source->ReadAt(at - dict, d.dictionary.data(), dict) : 0;
           d.inputSize = source->ReadAt(at, d.input.data(), want);
-          if (d.inputSize != want || gotDict != dict) {
-            d.crcOnly = true;
-            return;
-          }
-          if (from) {
-            if (d.output.size() < from->size) d.output.resize(from->size);
-            d.outputSize = previous->ReadAt(from->offset, d.output.data(), from->size);
-          }
+          if (d.inputSize != want || gotDict != dict) d.crcOnly = true;
         };
         readTo += want;
         pool.Submit(b, size <= block);  // a one-block member is not worth a hand-over
@@ -288,16 +280,20 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
         reuse.reset();
         from.reset();
         CompressHere(b);
-      } else if (from) {
-        if (b.outputSize != from->size) throw PreviousArchiveFailed{};
-      } else if (b.crcOnly || b.dictionary != tail) {
+      } else if (!from && (b.crcOnly || b.dictionary != tail)) {
         CompressHere(b);
       }
       crc = processed == 0 ? b.crc : CombineCrc32(crc, b.crc, b.inputSize);
       processed += b.inputSize;
-      const uint32_t blockBytes = static_cast<uint32_t>(from ? from->size : b.outputSize);
-      if (blockBytes && !callbacks.writeData(archive, b.output.data(), blockBytes)) return MemberResult::Cancelled;
-      if (from && options.reusedBytes) *options.reusedBytes += b.inputSize;
+      uint32_t blockBytes = static_cast<uint32_t>(b.outputSize);
+      if (from) {
+        blockBytes = from->size;
+        auto write = [&](const uint8_t* data, size_t n) { return callbacks.writeData(archive, data, n); };
+        if (!options.previous->Copy(from->offset, from->size, write)) return MemberResult::Cancelled;
+        if (options.reusedBytes) *options.reusedBytes += b.inputSize;
+      } else if (blockBytes && !callbacks.writeData(archive, b.output.data(), blockBytes)) {
+        return MemberResult::Cancelled;
+      }
       if (records.size() < kMaxReuseBlocks) records.push_back({b.crc, blockBytes});
       written += blockBytes;
       const size_t keep = std::min(b.inputSize, kDeflateDictionary);
