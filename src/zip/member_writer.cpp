@@ -31,11 +31,6 @@ class BlockQueue {
     blocks_.push_back(pool_.Take());
     return blocks_.back();
   }
-  // Gives back the block just started, before it was submitted.
-  void DropLast() {
-    pool_.GiveBack(blocks_.back());
-    blocks_.pop_back();
-  }
   DeflateBlock& Front() {
     pool_.Wait(blocks_.front());
     return *blocks_.front();
@@ -187,8 +182,8 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     // block's events, its read failure and its writes come in the same order as if one thread
     // did everything.
     const size_t window = pool.Window(block);
-    uint64_t readTo = 0;       // bytes handed out for reading
-    std::vector<uint8_t> tail; // the end of the last block written: the next one's dictionary
+    uint64_t readTo = 0;        // bytes handed out for reading
+    std::vector<uint8_t> tail;  // the end of the last block written: the next one's dictionary
     // Blocks are taken from the previous archive while each one, and all before it, has the
     // same bytes as there: its dictionary is then the same too, and so is its deflate output.
     std::optional<ReusableMember> reuse;
