@@ -21,6 +21,8 @@ inline constexpr wchar_t kKeepSection[] = L"BCK_KEEP";
 
 // From section INFOS; absent or unreadable keys give "keep all" and the defaults.
 RetentionPolicy ReadRetentionPolicy(const SettingsFile& settings);
+// Writes the mode and the numbers that mode uses; the other numbers stay as they are stored.
+void WriteRetentionPolicy(SettingsFile& settings, const RetentionPolicy& policy);
 std::set<std::wstring> ReadKeepMarks(const SettingsFile& settings);
 
 struct CataloguedSet {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "driver_tasks.hpp"
 #include "driver_windows.hpp"
 
 int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv);
@@ -132,27 +133,15 @@ std::wstring ShortcutContents(const wchar_t* path) {
 // Whether the Task Scheduler has a task of that name in its root folder; deletes it first
 // when `remove` is set.
 bool TaskExists(const wchar_t* name, bool remove = false) {
-  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  ITaskService* service = nullptr;
-  if (FAILED(::CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
-                                reinterpret_cast<void**>(&service)))) {
-    return false;
-  }
-  VARIANT none;
-  ::VariantInit(&none);
-  bool exists = false;
-  ITaskFolder* root = nullptr;
-  BSTR rootName = ::SysAllocString(L"\\"), taskName = ::SysAllocString(name);
-  if (SUCCEEDED(service->Connect(none, none, none, none)) && SUCCEEDED(service->GetFolder(rootName, &root))) {
-    if (remove) root->DeleteTask(taskName, 0);
-    IRegisteredTask* task = nullptr;
-    exists = SUCCEEDED(root->GetTask(taskName, &task));
-    if (task) task->Release();
-    root->Release();
-  }
-  ::SysFreeString(rootName);
+  ITaskFolder* root = brvdriver::OpenRootTaskFolder();
+  if (!root) return false;
+  BSTR taskName = ::SysAllocString(name);
+  if (remove) root->DeleteTask(taskName, 0);
+  IRegisteredTask* task = nullptr;
+  const bool exists = SUCCEEDED(root->GetTask(taskName, &task));
+  if (task) task->Release();
+  root->Release();
   ::SysFreeString(taskName);
-  service->Release();
   return exists;
 }
 
@@ -323,6 +312,26 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     brvdriver::Print(::IsWindowEnabled(control) ? L"1" : L"0");
     return 0;
   }
+  if (command == L"type" && argc > 4) {  // type WINDOW CONTROL TEXT: the box emptied, then TEXT key by key
+    HWND box = Named(a, b);
+    if (!box) return 1;
+    // Sent, not posted: each key has been handled, the box's digit filter included, once the
+    // command returns.
+    DWORD_PTR ignored = 0;
+    auto send = [&](UINT message, WPARAM wparam, LPARAM lparam) {
+      return ::SendMessageTimeoutW(box, message, wparam, lparam, SMTO_NORMAL, 30000, &ignored) != 0;
+    };
+    if (!send(EM_SETSEL, 0, -1) || !send(WM_CHAR, VK_BACK, 1)) return 1;
+    for (const wchar_t* key = c; *key; ++key)
+      if (!send(WM_CHAR, *key, 1)) return 1;
+    return 0;
+  }
+  if (command == L"set-text" && argc > 4) {  // set-text WINDOW CONTROL TEXT: as a paste puts it there
+    HWND box = Named(a, b);
+    if (!box) return 1;
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c), SMTO_NORMAL, 30000, &ignored) ? 0 : 1;
+  }
   if (command == L"user-sid") {
     brvdriver::Print(UserSid());
     return 0;
@@ -356,7 +365,14 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     }
     RECT r{};
     ::GetWindowRect(icon, &r);
-    ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    // A notification balloon may lie over the icon for a while; a user waits until it is gone,
+    // since a click on it would go to the balloon.
+    for (int waited = 0; ::WindowFromPoint(centre) != icon; waited += 200) {
+      if (waited >= 60000) return 1;
+      ::Sleep(200);
+    }
+    ClickAt(centre.x, centre.y);
     return 0;
   }
   if (command == L"balloons") {  // balloons: the text of each notification balloon on screen, one a line
