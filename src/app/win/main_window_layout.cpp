@@ -80,17 +80,19 @@ void AddBackupListPanel(WindowSpec& w, Ttb_formEvents& e) {
     int top;
     int lines;  // of the label in both languages
   };
-  // Four commands in the list's height: each label just above its button, so that the two read
+  // Five commands in the list's height: each label just above its button, so that the two read
   // as one and the gap falls between the commands.
   const Row rows[] = {
       {L"restore_bck_label", L"Markiertes Backup wiederherstellen", L"restore_bck_button", L"Ausf\u00fchren",
-       &Ttb_formEvents::restore_bck_buttonClick, 6, 1},
+       &Ttb_formEvents::restore_bck_buttonClick, 0, 1},
       {L"check_backup_label", L"Markiertes Backup pr\u00fcfen", L"check_backup_button",
-       L"Pr\u00fcfen", &Ttb_formEvents::check_backup_buttonClick, 56, 1},
+       L"Pr\u00fcfen", &Ttb_formEvents::check_backup_buttonClick, 42, 1},
+      {L"keep_backup_label", L"Markiertes Backup behalten (an/aus)", L"keep_backup_button", L"Behalten",
+       &Ttb_formEvents::keep_backup_buttonClick, 84, 1},
       {L"del_backup_label", L"Markiertes Backup l\u00f6schen", L"del_backup_button", L"Ausf\u00fchren",
-       &Ttb_formEvents::del_backup_buttonClick, 106, 1},
+       &Ttb_formEvents::del_backup_buttonClick, 126, 1},
       {L"search_backup_label", L"Fehlende Backups in die Liste einf\u00fcgen", L"search_backup", L"Suchen",
-       &Ttb_formEvents::search_backupClick, 164, 2},
+       &Ttb_formEvents::search_backupClick, 168, 2},
   };
   for (const Row& r : rows) {
     const int labelHeight = r.lines * 14;
@@ -99,7 +101,7 @@ void AddBackupListPanel(WindowSpec& w, Ttb_formEvents& e) {
     label.alignRight = true;
     label.onMouseDown = drag;
     w.controls.push_back(label);
-    ControlSpec button = Push(r.button, ControlKind::Button, 418, r.top + 28, 90, 24, r.buttonText);
+    ControlSpec button = Push(r.button, ControlKind::Button, 418, r.top + 28, 90, 22, r.buttonText);
     button.parent = L"bg_frame_1";
     button.onClick = Bind(e, r.click);
     w.controls.push_back(button);
