@@ -15,13 +15,6 @@ namespace {
 
 using Names = std::set<std::wstring>;
 
-void AddCompleteSet(FakeDisk& disk, const std::wstring& folder, std::vector<FolderEntry> extra = {}) {
-  extra.push_back({L"TB_Mails.zip", false, 1000});
-  extra.push_back({L"TheBat!.reg", false, 24});
-  disk.AddSet(folder, {{L"TB_Mail_Dir", L"C:\\Mail\\"}, {L"TB_Reg", L"TheBat!.reg"}}, extra);
-  disk.files.insert(folder + L"\\TB_Mails.zip");
-  disk.files.insert(folder + L"\\TheBat!.reg");
-}
 
 // Sets in the standard folder D:\Backup, one each of the dates given, plus a damaged, a half, a
 // foreign and a mixed set among them, all older than the plain ones.
