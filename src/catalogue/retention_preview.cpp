@@ -10,19 +10,19 @@ std::set<std::wstring> SetsTheNextBackupRemoves(CatalogueStore& store, Catalogue
   std::set<std::wstring> doomed;
   if (policy.mode == KeepMode::All) return doomed;
   const std::vector<CataloguedSet> sets = GatherSets(store, disk, marks, standardFolder, L"");
-  std::vector<RetentionSet> rule;
-  rule.reserve(sets.size() + 1);
-  for (const CataloguedSet& set : sets) rule.push_back(set.rule);
-  // The set that backup will write: the newest, complete, in the standard folder.
+  // The set that backup will write: complete, in the standard folder, and the newest. It comes
+  // first, so that it also ranks first beside a set made in the same second.
   RetentionSet next;
   next.made = now;
   next.complete = true;
   next.own = !standardFolder.empty();
   next.justMade = true;
-  rule.push_back(next);
+  std::vector<RetentionSet> rule{next};
+  rule.reserve(sets.size() + 1);
+  for (const CataloguedSet& set : sets) rule.push_back(set.rule);
   const std::vector<bool> remove = SetsToRemove(policy, rule, now);
   for (size_t i = 0; i < sets.size(); ++i)
-    if (remove[i]) doomed.insert(sets[i].name);
+    if (remove[i + 1]) doomed.insert(sets[i].name);
   return doomed;
 }
 

@@ -13,7 +13,8 @@ namespace brv::catalogue {
 inline constexpr wchar_t kKeptMarkId[] = L"LIST_KEPT";
 inline constexpr wchar_t kKeptMarkText[] = L"(behalten)";
 inline constexpr wchar_t kDoomedMarkId[] = L"LIST_TO_BE_REMOVED";
-inline constexpr wchar_t kDoomedMarkText[] = L"(wird entfernt)";
+// Short: the date column is narrow.
+inline constexpr wchar_t kDoomedMarkText[] = L"(entf\u00e4llt)";
 
 // The names of the sets the rule removes after the next backup, were it to complete at `now`
 // in the standard folder: the same decision the run takes, with that backup's set among them

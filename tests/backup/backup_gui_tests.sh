@@ -303,7 +303,11 @@ if mount -t tmpfs -o size=${room_kb}k tmpfs "$small_drive" 2>/dev/null; then
   configure daily_room 101 "$root_win\\filler\\" 'T:\sets'
   printf 'Auto_Time=00:00:00\r\nLast_Auto_Run=%s 00:00:00\r\n' "$(date -d yesterday +%Y-%m-%d)" \
     >> "$work/daily_room/brv_settings.dat"
-  start daily_room /auto
+  # Started as at log-on, without waiting at its window: a window the user sees would make the
+  # catch-up ask rather than run, a minute after the start.
+  wine "$work/daily_room/brimvault.exe" /auto >/dev/null 2>&1 &
+  started+=($!); program_pid=$!
+  for _ in $(seq 1 360); do [ -s "$work/daily_room/brv_history.txt" ] && break; sleep 0.5; done
   check_soon "daily no room: skipped with the figures" \
     "catch-up skipped Das Backup wurde nicht gestartet: Es braucht voraussichtlich $needed, in T:\sets sind nur $free frei." \
     sh -c "tr -d '\r' < '$work/daily_room/brv_history.txt' 2>/dev/null | head -1 | cut -f2,3,8 | tr '\t' ' '"

@@ -142,13 +142,13 @@ click tb_form bck_restore
 check_soon "$n: list panel open" "1" panel_open
 d="$root/$n"
 check_soon "$n: the two oldest marked, the next backup and the newest stay" \
-  "$(row "$d" 01_12_2026#10_00_00 '(wird entfernt)'; row "$d" 02_12_2026#10_00_00 '(wird entfernt)'
+  "$(row "$d" 01_12_2026#10_00_00 '(entfällt)'; row "$d" 02_12_2026#10_00_00 '(entfällt)'
      row "$d" 03_12_2026#10_00_00; row "$root/elsewhere" 04_12_2026#10_00_00)" rows
 drv select tb_form bck_list 2
 click tb_form keep_backup_button
 check_soon "$n: keep marks the selected set" "03_12_2026#10_00_00=1 " keep_marks $n
 check_soon "$n: its row says so" \
-  "$(row "$d" 01_12_2026#10_00_00 '(wird entfernt)'; row "$d" 02_12_2026#10_00_00 '(wird entfernt)'
+  "$(row "$d" 01_12_2026#10_00_00 '(entfällt)'; row "$d" 02_12_2026#10_00_00 '(entfällt)'
      row "$d" 03_12_2026#10_00_00 '(behalten)'; row "$root/elsewhere" 04_12_2026#10_00_00)" rows
 shot retention_list_de tb_form
 click tb_form en_lang
@@ -161,7 +161,7 @@ fi
 click tb_form bck_restore
 check_soon "$n: list open in English" "1" panel_open
 check_soon "$n: the marks in English" \
-  "$(row "$d" 01_12_2026#10_00_00 '(to be removed)'; row "$d" 02_12_2026#10_00_00 '(to be removed)'
+  "$(row "$d" 01_12_2026#10_00_00 '(will go)'; row "$d" 02_12_2026#10_00_00 '(will go)'
      row "$d" 03_12_2026#10_00_00 '(kept)'; row "$root/elsewhere" 04_12_2026#10_00_00)" rows
 shot retention_list_en tb_form
 check "$n: the preview removed nothing" "01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 " "$(sets_on_disk $n)"
@@ -180,17 +180,17 @@ click tb_form bck_restore
 check_soon "$n: list panel open" "1" panel_open
 d="$root/$n"
 check_soon "$n: keep the newest 1 marks every set" \
-  "$(for s in 01 02 03; do row "$d" ${s}_12_2026#10_00_00 '(wird entfernt)'; done)" rows
+  "$(for s in 01 02 03; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done)" rows
 drv select tb_form bck_list 0
 click tb_form keep_backup_button
 check_soon "$n: marked" "01_12_2026#10_00_00=1 " keep_marks $n
 check_soon "$n: the marked row is kept" "$(row "$d" 01_12_2026#10_00_00 '(behalten)'
-  for s in 02 03; do row "$d" ${s}_12_2026#10_00_00 '(wird entfernt)'; done)" rows
+  for s in 02 03; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done)" rows
 drv select tb_form bck_list 0
 click tb_form keep_backup_button
 check_soon "$n: a second press takes the mark away" "" keep_marks $n
 check_soon "$n: the row is marked for removal again" \
-  "$(for s in 01 02 03; do row "$d" ${s}_12_2026#10_00_00 '(wird entfernt)'; done)" rows
+  "$(for s in 01 02 03; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done)" rows
 drv select tb_form bck_list 0
 click tb_form keep_backup_button
 check_soon "$n: marked once more" "01_12_2026#10_00_00=1 " keep_marks $n
@@ -202,7 +202,7 @@ check_soon "$n: the marked set survives, the others go" \
 click tb_form bck_restore
 check_soon "$n: list open after the backup" "1" panel_open
 check_soon "$n: the marked set stays, the new one goes at the next backup" \
-  "$(row "$d" 01_12_2026#10_00_00 '(behalten)'; row "$d" "$made" '(wird entfernt)')" rows
+  "$(row "$d" 01_12_2026#10_00_00 '(behalten)'; row "$d" "$made" '(entfällt)')" rows
 drv select tb_form bck_list 0
 click tb_form del_backup_button
 case "$(drv box 120000)" in

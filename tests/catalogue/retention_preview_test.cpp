@@ -76,6 +76,13 @@ TEST(RetentionPreview, MarksWhatTheNextBackupWouldRemove) {
   }
 }
 
+TEST(RetentionPreview, ASetOfTheSameSecondIsOlderThanTheNextBackup) {
+  Catalogue catalogue({L"01_12_2026#10_00_00", L"06_12_2026#10_00_00"});
+  EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, {KeepMode::Newest, 1, 7, 4, 12}, {},
+                                     L"D:\\Backup\\", {2026, 12, 6, 10, 0, 0}),
+            (Names{L"01_12_2026#10_00_00", L"06_12_2026#10_00_00"}));
+}
+
 TEST(RetentionPreview, WithoutAStandardFolderNoSetIsTheRulesToRemove) {
   Catalogue catalogue({L"01_12_2026#10_00_00", L"02_12_2026#10_00_00"});
   EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, {KeepMode::Newest, 1, 7, 4, 12}, {}, L"",
