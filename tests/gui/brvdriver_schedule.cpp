@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "driver_tasks.hpp"
 #include "driver_windows.hpp"
 
 int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv);
@@ -132,27 +133,15 @@ std::wstring ShortcutContents(const wchar_t* path) {
 // Whether the Task Scheduler has a task of that name in its root folder; deletes it first
 // when `remove` is set.
 bool TaskExists(const wchar_t* name, bool remove = false) {
-  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  ITaskService* service = nullptr;
-  if (FAILED(::CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
-                                reinterpret_cast<void**>(&service)))) {
-    return false;
-  }
-  VARIANT none;
-  ::VariantInit(&none);
-  bool exists = false;
-  ITaskFolder* root = nullptr;
-  BSTR rootName = ::SysAllocString(L"\\"), taskName = ::SysAllocString(name);
-  if (SUCCEEDED(service->Connect(none, none, none, none)) && SUCCEEDED(service->GetFolder(rootName, &root))) {
-    if (remove) root->DeleteTask(taskName, 0);
-    IRegisteredTask* task = nullptr;
-    exists = SUCCEEDED(root->GetTask(taskName, &task));
-    if (task) task->Release();
-    root->Release();
-  }
-  ::SysFreeString(rootName);
+  ITaskFolder* root = brvdriver::OpenRootTaskFolder();
+  if (!root) return false;
+  BSTR taskName = ::SysAllocString(name);
+  if (remove) root->DeleteTask(taskName, 0);
+  IRegisteredTask* task = nullptr;
+  const bool exists = SUCCEEDED(root->GetTask(taskName, &task));
+  if (task) task->Release();
+  root->Release();
   ::SysFreeString(taskName);
-  service->Release();
   return exists;
 }
 
@@ -356,7 +345,14 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     }
     RECT r{};
     ::GetWindowRect(icon, &r);
-    ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    // A notification balloon may lie over the icon for a while; a user waits until it is gone,
+    // since a click on it would go to the balloon.
+    for (int waited = 0; ::WindowFromPoint(centre) != icon; waited += 200) {
+      if (waited >= 60000) return 1;
+      ::Sleep(200);
+    }
+    ClickAt(centre.x, centre.y);
     return 0;
   }
   if (command == L"balloons") {  // balloons: the text of each notification balloon on screen, one a line

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driver_tasks.hpp"
 #include "driver_windows.hpp"
 
 int TrayCommand(const std::wstring& command, int argc, wchar_t** argv);
@@ -75,21 +76,13 @@ std::vector<HWND> TrayIconWindows() {
 // The programs of the start actions of a task, one a line, then "on-demand=0|1"; nothing
 // when there is no such task.
 bool PrintTaskActions(const wchar_t* name) {
-  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  ITaskService* service = nullptr;
-  if (FAILED(::CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
-                                reinterpret_cast<void**>(&service)))) {
-    return false;
-  }
-  VARIANT none;
-  ::VariantInit(&none);
+  ITaskFolder* root = brvdriver::OpenRootTaskFolder();
+  if (!root) return false;
   bool found = false;
-  ITaskFolder* root = nullptr;
-  BSTR rootName = ::SysAllocString(L"\\"), taskName = ::SysAllocString(name);
+  BSTR taskName = ::SysAllocString(name);
   IRegisteredTask* task = nullptr;
   ITaskDefinition* definition = nullptr;
-  if (SUCCEEDED(service->Connect(none, none, none, none)) && SUCCEEDED(service->GetFolder(rootName, &root)) &&
-      SUCCEEDED(root->GetTask(taskName, &task)) && SUCCEEDED(task->get_Definition(&definition))) {
+  if (SUCCEEDED(root->GetTask(taskName, &task)) && SUCCEEDED(task->get_Definition(&definition))) {
     found = true;
     IActionCollection* actions = nullptr;
     LONG count = 0;
@@ -117,10 +110,8 @@ bool PrintTaskActions(const wchar_t* name) {
   }
   if (definition) definition->Release();
   if (task) task->Release();
-  if (root) root->Release();
-  ::SysFreeString(rootName);
+  root->Release();
   ::SysFreeString(taskName);
-  service->Release();
   return found;
 }
 

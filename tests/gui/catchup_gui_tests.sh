@@ -189,6 +189,9 @@ check_soon "clear: skipped for the missing folder" "catch-up skipped" eval 'echo
 check "clear: alert kept" "3" "$(alert_keys clear)"
 tip_starts() { case "$(tray_tip)" in "$1"*) return 0 ;; *) return 1 ;; esac; }
 until_true tip_starts "Automatic backup skipped: " && pass "clear: warning tooltip" || fail "clear: warning tooltip [$(tray_tip)]"
+# The completion notice will bring an icon of its own with the same tooltip: the program's icon
+# is the one here now.
+program_icon="$(own_icon)"
 mkdir -p "$root/clear"  # the drive is back
 note="$(output_of balloon_with "The missed backup of $today 00:00 begins")"
 case "$note" in
@@ -199,8 +202,8 @@ screen catchup_notification_en
 catalogued clear >/dev/null && pass "clear: set catalogued" || fail "clear: set catalogued"
 check_soon "clear: both lines kept" "2 catch-up completed" eval 'echo "$(lines clear) $(field clear 2 2) $(field clear 2 3)"'
 check_soon "clear: alert gone from the settings" "0" alert_keys clear
-check_soon "clear: tooltip back to normal" "Brimvault" tray_tip
-drv tray-click "$(own_icon)" || fail "clear: tray icon clicked"
+check_soon "clear: tooltip back to normal" "Brimvault" drv tray-tip "$program_icon"
+drv tray-click "$program_icon" || fail "clear: tray icon clicked"
 check_soon "clear: window shown" "1" drv visible tb_form
 until_true filled tb_form last_run_label || fail "clear: footer filled"
 check "clear: no alert box at the opening" "" "$(drv box 3000)"
