@@ -129,6 +129,13 @@ pictures() {  # pictures de|en
   [ "$(soon "$panel_docked" panel_place)" = "$panel_docked" ] || fail "$l: settings panel open"
   sleep 0.5
   shot "settings_$l" tb_form ext_form
+  # The retention rule's dialog behind the panel's link.
+  click ext_form keep_label
+  drv wait keep_form 60000 >/dev/null || fail "$l: retention dialog"
+  sleep 0.5
+  shot "keep_$l" keep_form
+  click keep_form keep_cancel
+  drv gone keep_form 60000 >/dev/null || fail "$l: retention dialog closed"
   click tb_form menu_img
   drv gone ext_form 60000 || fail "$l: settings panel closed"
 

@@ -78,6 +78,16 @@ RetentionPolicy ReadRetentionPolicy(const SettingsFile& settings) {
   return policy;
 }
 
+void WriteRetentionPolicy(SettingsFile& settings, const RetentionPolicy& policy) {
+  settings.WriteInteger(kInfoSection, kKeepMode, static_cast<int>(policy.mode));
+  if (policy.mode == KeepMode::Newest) settings.WriteInteger(kInfoSection, kKeepLast, policy.keepLast);
+  if (policy.mode == KeepMode::ThinOut) {
+    settings.WriteInteger(kInfoSection, kKeepDays, policy.keepDays);
+    settings.WriteInteger(kInfoSection, kKeepWeeks, policy.keepWeeks);
+    settings.WriteInteger(kInfoSection, kKeepMonths, policy.keepMonths);
+  }
+}
+
 std::vector<CataloguedSet> GatherSets(CatalogueStore& store, CatalogueDisk& disk,
                                       const std::set<std::wstring>& marks, const std::wstring& standardFolder,
                                       const std::wstring& justMade) {

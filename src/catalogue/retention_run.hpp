@@ -18,6 +18,8 @@ namespace brv::catalogue {
 
 // From section INFOS; absent or unreadable keys give "keep all" and the defaults.
 RetentionPolicy ReadRetentionPolicy(const SettingsFile& settings);
+// Writes the mode and the numbers that mode uses; the other numbers stay as they are stored.
+void WriteRetentionPolicy(SettingsFile& settings, const RetentionPolicy& policy);
 
 struct CataloguedSet {
   std::wstring name;

@@ -22,6 +22,8 @@ enum class ControlKind {
   PopupMenu,    // a component: a menu shown on demand
   MenuItem,     // a component: an entry of a pop-up menu
   TreeView,     // items in a tree, each with a tick box
+  RadioButton,  // one of several choices: the radio buttons of one parent exclude each other
+  NumberEdit,   // a box that takes digits only
 };
 
 enum class Anchor { None, Bottom, LeftEdge, RightEdge };
@@ -47,8 +49,10 @@ struct ControlSpec {
   bool boldOnHover = false;
   bool handCursor = false;
   bool visible = true;
-  bool checked = false;  // check boxes: the tick the window is created with
+  bool checked = false;  // check boxes and radio buttons: the tick the window is created with
+  int maxLength = 0;     // number boxes: how many digits they take; 0 for no limit
   bool alignRight = false;
+  bool wrap = false;  // labels: a text too long for one line breaks at blanks onto the next
   bool stretch = false;
   Anchor anchor = Anchor::None;
   std::wstring bitmap;  // RCDATA resource name for images
@@ -57,7 +61,7 @@ struct ControlSpec {
 
   std::function<void()> onClick;
   std::function<void()> onMouseDown;  // any mouse button pressed over the control
-  std::function<void()> onChange;     // time pickers
+  std::function<void()> onChange;     // time pickers and number boxes
 };
 
 struct WindowSpec {

@@ -14,6 +14,7 @@ bool HasCaption(ControlKind kind) {
     case ControlKind::Button:
     case ControlKind::DropButton:
     case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
     case ControlKind::Panel:
     case ControlKind::MenuItem:
       return true;
@@ -47,6 +48,10 @@ bool IsKindNonText(ControlKind kind, std::wstring_view property) {
       return IsOneOf(property, {L"Picture", L"Stretch", L"Center", L"Proportional", L"Transparent"});
     case ControlKind::CheckBox:
       return IsOneOf(property, {L"Checked", L"State", L"TabStop", L"Color"});
+    case ControlKind::RadioButton:
+      return IsOneOf(property, {L"Checked", L"TabStop", L"Color"});
+    case ControlKind::NumberEdit:
+      return IsOneOf(property, {L"Text", L"MaxLength", L"NumbersOnly", L"ReadOnly", L"TabStop"});
     case ControlKind::Button:
     case ControlKind::DropButton:
       return IsOneOf(property, {L"Default", L"Cancel", L"TabStop", L"ModalResult"});

@@ -162,6 +162,17 @@ void Window::CreateControl(Control& control) {
       className = L"BUTTON";
       style |= BS_AUTOCHECKBOX;
       break;
+    case ControlKind::RadioButton:
+      // Not an automatic radio button: the layer sets the one choice itself, so a choice made
+      // from code and one made by a click end alike.
+      className = L"BUTTON";
+      style |= BS_RADIOBUTTON | WS_TABSTOP;
+      break;
+    case ControlKind::NumberEdit:
+      className = L"EDIT";
+      style |= ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP;
+      exStyle |= WS_EX_CLIENTEDGE;
+      break;
     case ControlKind::TimePicker:
       className = DATETIMEPICK_CLASSW;
       style |= DTS_TIMEFORMAT | DTS_UPDOWN;
@@ -205,7 +216,9 @@ void Window::CreateControl(Control& control) {
   // Tick boxes only work when the style is added after the tree exists.
   if (s.kind == ControlKind::TreeView)
     ::SetWindowLongPtrW(control.hwnd, GWL_STYLE, ::GetWindowLongPtrW(control.hwnd, GWL_STYLE) | TVS_CHECKBOXES);
-  if (s.kind == ControlKind::CheckBox && s.checked) ::SendMessageW(control.hwnd, BM_SETCHECK, BST_CHECKED, 0);
+  if ((s.kind == ControlKind::CheckBox || s.kind == ControlKind::RadioButton) && s.checked)
+    ::SendMessageW(control.hwnd, BM_SETCHECK, BST_CHECKED, 0);
+  if (s.kind == ControlKind::NumberEdit && s.maxLength > 0) ::SendMessageW(control.hwnd, EM_LIMITTEXT, s.maxLength, 0);
   if (s.kind == ControlKind::ProgressBar) ::SendMessageW(control.hwnd, PBM_SETRANGE32, 0, 100);
   if (s.kind == ControlKind::TimePicker) DateTime_SetFormat(control.hwnd, L"HH:mm:ss");
   if (!s.bitmap.empty()) control.bitmap = LoadRcdataBitmap(s.bitmap.c_str());

@@ -47,8 +47,14 @@ class Window {
   void SetBitmap(std::wstring_view control, const std::wstring& resourceName);
   void SetVisible(std::wstring_view control, bool visible);
   bool IsVisible(std::wstring_view control) const;
+  // Check boxes and radio buttons; a radio button set on turns the others of its parent off.
   void SetChecked(std::wstring_view control, bool checked);  // runs the click handler on a change
   bool Checked(std::wstring_view control) const;
+  // A number box's text as typed.
+  std::wstring EditText(std::wstring_view control) const;
+  void SetEnabled(std::wstring_view control, bool enabled);
+  // The keyboard focus, with a number box's text selected so that typing replaces it.
+  void Focus(std::wstring_view control);
   // Moves a control; the position is given at 96 DPI.
   void MoveControl(std::wstring_view control, int left, int top, int width, int height);
   void SetColumnHeader(std::wstring_view listView, int column, const std::wstring& text);
@@ -84,6 +90,9 @@ class Window {
   Control* Find(std::wstring_view name) const;
   Control& Get(std::wstring_view name) const;
   Control* FindById(UINT id) const;
+  // Turns the radio button on and the others of its parent off; runs its click handler when
+  // that changed the choice.
+  void SelectRadio(Control& control);
   void CreateControl(Control& control);
   void PlaceControl(Control& control);
   void ApplyFonts();

@@ -94,6 +94,10 @@ bool Window::IsVisible(std::wstring_view name) const {
 void Window::SetChecked(std::wstring_view name, bool checked) {
   Control& control = Get(name);
   if (Checked(name) == checked) return;
+  if (control.spec.kind == ControlKind::RadioButton && checked) {
+    SelectRadio(control);
+    return;
+  }
   ::SendMessageW(control.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   // A tick set from code counts as a click, so the handler stores it.
   if (control.spec.onClick) control.spec.onClick();
@@ -101,6 +105,40 @@ void Window::SetChecked(std::wstring_view name, bool checked) {
 
 bool Window::Checked(std::wstring_view name) const {
   return ::SendMessageW(Get(name).hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Window::SelectRadio(Control& control) {
+  const bool changed = ::SendMessageW(control.hwnd, BM_GETCHECK, 0, 0) != BST_CHECKED;
+  for (auto& other : controls_) {
+    if (other.get() == &control || other->spec.kind != ControlKind::RadioButton) continue;
+    if (!lang::SameName(other->spec.parent, control.spec.parent)) continue;
+    ::SendMessageW(other->hwnd, BM_SETCHECK, BST_UNCHECKED, 0);
+  }
+  ::SendMessageW(control.hwnd, BM_SETCHECK, BST_CHECKED, 0);
+  if (changed && control.spec.onClick) control.spec.onClick();
+}
+
+std::wstring Window::EditText(std::wstring_view name) const {
+  HWND hwnd = Get(name).hwnd;
+  std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void Window::SetEnabled(std::wstring_view name, bool enabled) {
+  Control& control = Get(name);
+  // While locked, the control comes back as asked when the lock ends.
+  if (locked_) {
+    control.offForLock = enabled;
+    return;
+  }
+  ::EnableWindow(control.hwnd, enabled);
+}
+
+void Window::Focus(std::wstring_view name) {
+  Control& control = Get(name);
+  ::SetFocus(control.hwnd);
+  if (control.spec.kind == ControlKind::NumberEdit) ::SendMessageW(control.hwnd, EM_SETSEL, 0, -1);
 }
 
 void Window::MoveControl(std::wstring_view name, int left, int top, int width, int height) {

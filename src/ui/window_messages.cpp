@@ -189,7 +189,15 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (!control) break;
       // A menu opened before the lock could still deliver its entry.
       if (locked_ && control->spec.kind == ControlKind::MenuItem) return 0;
+      if (control->spec.kind == ControlKind::NumberEdit) {
+        if (HIWORD(wparam) == EN_CHANGE && control->spec.onChange) control->spec.onChange();
+        return 0;
+      }
       if (control->spec.kind == ControlKind::MenuItem || HIWORD(wparam) == BN_CLICKED) {
+        if (control->spec.kind == ControlKind::RadioButton) {
+          SelectRadio(*control);
+          return 0;
+        }
         if (control->spec.onClick) control->spec.onClick();
         if (control->spec.kind == ControlKind::DropButton && !control->spec.popupMenu.empty()) {
           ShowPopupMenu(control->spec.popupMenu, control->spec.name);

@@ -99,7 +99,7 @@ void Window::PaintLabel(Control& control, HDC dc, const RECT& area) {
   } else {
     RECT rect = area;
     // Right-aligned captions stand beside buttons and may take two lines.
-    UINT format = DT_NOPREFIX | (s.alignRight ? DT_RIGHT | DT_WORDBREAK : DT_LEFT);
+    UINT format = DT_NOPREFIX | (s.alignRight ? DT_RIGHT | DT_WORDBREAK : DT_LEFT) | (s.wrap ? DT_WORDBREAK : 0);
     ::DrawTextW(dc, s.caption.c_str(), static_cast<int>(s.caption.size()), &rect, format);
   }
   ::SelectObject(dc, old);

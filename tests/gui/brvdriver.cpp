@@ -429,6 +429,7 @@ int Usage() {
       "       brvdriver dialogs | box-yes | box-no | rows WINDOW LIST | select WINDOW LIST ROW\n"
       "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | task-delete NAME\n"
       "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
+      "       brvdriver type|set-text WINDOW CONTROL TEXT\n"
       "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created\n"
       "       brvdriver minimize|iconic|alt-f4 WINDOW\n"
       "       brvdriver tray-menu [ICON] | popup-pick INDEX | popup-dismiss | popup-rect | task-actions NAME\n"

@@ -312,6 +312,26 @@ int ScheduleCommand(const std::wstring& command, int argc, wchar_t** argv) {
     brvdriver::Print(::IsWindowEnabled(control) ? L"1" : L"0");
     return 0;
   }
+  if (command == L"type" && argc > 4) {  // type WINDOW CONTROL TEXT: the box emptied, then TEXT key by key
+    HWND box = Named(a, b);
+    if (!box) return 1;
+    // Sent, not posted: each key has been handled, the box's digit filter included, once the
+    // command returns.
+    DWORD_PTR ignored = 0;
+    auto send = [&](UINT message, WPARAM wparam, LPARAM lparam) {
+      return ::SendMessageTimeoutW(box, message, wparam, lparam, SMTO_NORMAL, 30000, &ignored) != 0;
+    };
+    if (!send(EM_SETSEL, 0, -1) || !send(WM_CHAR, VK_BACK, 1)) return 1;
+    for (const wchar_t* key = c; *key; ++key)
+      if (!send(WM_CHAR, *key, 1)) return 1;
+    return 0;
+  }
+  if (command == L"set-text" && argc > 4) {  // set-text WINDOW CONTROL TEXT: as a paste puts it there
+    HWND box = Named(a, b);
+    if (!box) return 1;
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c), SMTO_NORMAL, 30000, &ignored) ? 0 : 1;
+  }
   if (command == L"user-sid") {
     brvdriver::Print(UserSid());
     return 0;

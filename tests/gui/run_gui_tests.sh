@@ -30,15 +30,6 @@ close_panel() {  # clicks the settings arrow and waits until the panel has slid 
   drv gone ext_form 60000 || fail "$1: settings panel closed"
 }
 height() { drv rect tb_form | cut -d' ' -f4; }
-shot() {  # shot NAME WINDOW...: the screen part that holds the given windows
-  local l=99999 t=99999 r=0 b=0 x y w h
-  for win in "${@:2}"; do
-    read -r x y w h <<< "$(drv rect "$win")"
-    [ "$x" -lt "$l" ] && l=$x; [ "$y" -lt "$t" ] && t=$y
-    [ $((x + w)) -gt "$r" ] && r=$((x + w)); [ $((y + h)) -gt "$b" ] && b=$((y + h))
-  done
-  import -window root -crop "$((r - l + 20))x$((b - t + 20))+$((l - 10))+$((t - 10))" "$work/screenshots/$1.png"
-}
 
 echo "# first start"
 start first

@@ -50,15 +50,6 @@ catalogued() {  # the set names in section BCK, once there are at least $2 of th
   done
   return 1
 }
-shot() {  # shot NAME WINDOW...: the screen part that holds the given windows
-  local l=99999 t=99999 r=0 b=0 x y w h
-  for win in "${@:2}"; do
-    read -r x y w h <<< "$(drv rect "$win")"
-    [ "$x" -lt "$l" ] && l=$x; [ "$y" -lt "$t" ] && t=$y
-    [ $((x + w)) -gt "$r" ] && r=$((x + w)); [ $((y + h)) -gt "$b" ] && b=$((y + h))
-  done
-  import -window root -crop "$((r - l + 20))x$((b - t + 20))+$((l - 10))+$((t - 10))" "$work/screenshots/$1.png"
-}
 # Wine's tray may hold icons of others, a completion notice's among them, which come and go on
 # their own (a notice's icon goes when its balloon times out, or when the pointer passes over
 # it after its program has ended). The program's own icons are those that were not in the

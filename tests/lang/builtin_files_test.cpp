@@ -39,11 +39,11 @@ TEST(BuiltinLanguageFiles, AreAnsiWithCrLfAndNoLineEndAfterTheLastLine) {
   }
 }
 
-TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
+TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
   for (const char* name : kFiles) {
     SCOPED_TRACE(name);
     LanguageFile file = ParseLanguageText(Windows1252ToWide(ReadBytes(name)));
-    ASSERT_EQ(file.sections.size(), 4u);
+    ASSERT_EQ(file.sections.size(), 5u);
     EXPECT_EQ(file.sections[0].name, L"tb_form");
     EXPECT_EQ(file.sections[1].name, L"ext_form");
     EXPECT_EQ(file.sections[2].name, L"frmProgress");
@@ -86,11 +86,21 @@ TEST(BuiltinLanguageFiles, HaveTheFourSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"HIST_RETENTION", L"HIST_REMOVED"});
     ids.insert(ids.end(), {L"PARTS_FOLDERS", L"PARTS_MAIL_ONLY", L"FOLDERS_TITLE", L"FOLDERS_HINT", L"FOLDERS_OK",
                            L"FOLDERS_CANCEL"});
+    ids.insert(ids.end(), {L"KEEP_ALL", L"KEEP_NEWEST", L"KEEP_NEWEST_ONE", L"KEEP_THIN", L"KEEP_BAD_NUMBER"});
     ids.insert(ids.end(), {L"LIST_KEPT", L"LIST_TO_BE_REMOVED", L"BCK_NO_ROOM", L"BCK_NO_ROOM_ASK"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");
     }
+    // The retention rule's dialog, after the messages.
+    EXPECT_EQ(file.sections[4].name, L"keep_form");
+    std::vector<std::wstring> keys;
+    for (const std::wstring& line : file.sections[4].lines) keys.push_back(line.substr(0, line.find(L'=')));
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"keep_title.Caption", L"keep_note.Caption", L"keep_all.Caption",
+                                               L"keep_newest.Caption", L"keep_last_label.Caption",
+                                               L"keep_thin.Caption", L"keep_days_label.Caption",
+                                               L"keep_weeks_label.Caption", L"keep_months_label.Caption",
+                                               L"keep_ok.Caption", L"keep_cancel.Caption"}));
   }
 }
 
@@ -115,11 +125,18 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
   }
   windows.Add(L"frmProgress", L"lbFile", Kind::Label);
   windows.Add(L"frmProgress", L"JvSpeedButton4", Kind::Label);
+  for (const wchar_t* control : {L"keep_title", L"keep_note", L"keep_all", L"keep_newest", L"keep_last_label",
+                                 L"keep_thin", L"keep_days_label", L"keep_weeks_label", L"keep_months_label",
+                                 L"keep_ok", L"keep_cancel"}) {
+    windows.Add(L"keep_form", control, Kind::Label);
+  }
 
   testing::TempLanguageFile english(ReadBytes("english.lng"));
   Tlang_system lang;
   lang.LoadLanguage(english.path(), windows);
-  EXPECT_EQ(windows.order.size(), 30u) << "every line but update_label and k9_dir_label";
+  EXPECT_EQ(windows.order.size(), 41u) << "every line but update_label and k9_dir_label";
+  EXPECT_EQ(windows.texts[L"KEEP_FORM.KEEP_THIN.CAPTION"], L"Thin out");
+  EXPECT_EQ(lang.misc(L"Aufbewahrung: alle Sets behalten", L"KEEP_ALL"), L"Keep: all sets");
   EXPECT_EQ(windows.texts[L"TB_FORM.BCK_SAVE.CAPTION"], L"Start Backup");
   EXPECT_EQ(windows.texts[L"FRMPROGRESS.JVSPEEDBUTTON4.CAPTION"], L"Cancel");
   EXPECT_EQ(windows.texts[L"EXT_FORM.TITEL_LABEL.CAPTION"], L"Settings");
@@ -135,6 +152,7 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
   EXPECT_EQ(windows.texts[L"TB_FORM.VARIABLE_DIR_LABEL.CAPTION"], L"Bitte Verzeichnis w\u00e4hlen");
   EXPECT_EQ(windows.texts[L"FRMPROGRESS.JVSPEEDBUTTON4.CAPTION"], L"Abbrechen");
   EXPECT_EQ(lang.misc(L"Autobackup starten", L"MSG_20"), L"Autobackup aktivieren");
+  EXPECT_EQ(windows.texts[L"KEEP_FORM.KEEP_THIN.CAPTION"], L"Ausd\u00fcnnen");
   EXPECT_EQ(lang.misc(L"x", L"MSG_17"), L"Kein The Bat! Verzeichnis gefunden!\r\nEventuell manuell w\u00e4hlen...");
 }
 

@@ -17,6 +17,7 @@
 #include "history/run_entry.hpp"
 #include "lang/lang_system.hpp"
 #include "lang/language_switch.hpp"
+#include "schedule/win/keep_form.hpp"
 #include "schedule/win/text_form.hpp"
 #include "ui/window.hpp"
 #include "ui/window_registry.hpp"
@@ -127,6 +128,8 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   static UINT ForeignTaskMessage();
   void TellForeignTask();
   void ShowTrayIcon(bool visible);
+  // The settings window's link to the retention rule, in words.
+  void ShowKeepRule();
   void ApplyDailyTime();
   void DiscoverMailClient();
   void CheckVariableDirOverlap();
@@ -182,6 +185,7 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   lang::Tlang_system lang_system_;
   ui::Window main_;
   Text_form ext_form_;
+  schedule::Tkeep_form keep_form_;
   TfrmProgress frmProgress_;
   ui::WindowRegistry windows_;
   std::unique_ptr<schedule::TrayIcon> tray_;

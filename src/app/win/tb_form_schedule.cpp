@@ -11,6 +11,7 @@
 #include "catalogue/retention_run.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
 #include "common/fill_in.hpp"
+#include "ini/settings_file.hpp"
 #include "schedule/daily_check.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/automatic_backup.hpp"
@@ -49,6 +50,8 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
                                  schedule::FolderChooser,
                                  schedule::ScheduleMessages,
                                  schedule::ScheduleSystem,
+                                 schedule::KeepRuleStore,
+                                 schedule::KeepRuleView,
                                  schedule::DailyBackupHost {
   explicit ScheduleParts(Ttb_form& form)
       : f(form),
@@ -65,6 +68,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
             schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir, form.state_.bNoStatusMsg,
                                     form.state_.bCloseAfterBackup},
             *this, *this, automatic, *this, *this, *this}),
+        keep(*this, *this, *this, *this),
         daily(*this) {}
 
 
@@ -96,6 +100,23 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
     return {time.wHour, time.wMinute, time.wSecond};
   }
 
+  // KeepRuleStore
+  catalogue::RetentionPolicy ReadKeepRule() override {
+    return f.state_.SettingsIni ? catalogue::ReadRetentionPolicy(*f.state_.SettingsIni) : catalogue::RetentionPolicy{};
+  }
+  void WriteKeepRule(const catalogue::RetentionPolicy& rule) override {
+    if (f.state_.SettingsIni) catalogue::WriteRetentionPolicy(*f.state_.SettingsIni, rule);
+  }
+
+  // KeepRuleView
+  void ShowKeepRule(const std::wstring& text) override {
+    ext().SetCaption(L"keep_label", text);
+    ext().SetHint(L"keep_label", text);
+  }
+  std::optional<catalogue::RetentionPolicy> ChooseKeepRule(const catalogue::RetentionPolicy& shown) override {
+    return f.keep_form_.Choose(shown, ext().hwnd(), {f.main_.hwnd(), ext().hwnd()}, *this);
+  }
+
   // FolderChooser: the main window's shared folder browser.
   void SetFolder(const std::wstring& folder) override { f.Dir_Dialog.SetFolder(folder); }
   std::wstring Folder() const override { return f.Dir_Dialog.Folder(); }
@@ -111,7 +132,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   bool FolderExists(const std::wstring& path) override { return win::FolderExists(path); }
   bool OperationRunning() override {
     // A box or dialog of the program waits for the user: the daily run would answer it.
-    return backup::OperationGuard::Busy() || schedule::OwnDialogOpen();
+    return backup::OperationGuard::Busy() || schedule::OwnDialogOpen() || f.keep_form_.Open();
   }
 
   // DailyBackupHost, and the clock of the settings commands
@@ -234,6 +255,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   Ttb_form& f;
   schedule::WindowsAutomaticBackup automatic;
   schedule::SettingsCommands commands;
+  schedule::KeepRuleCommands keep;
   schedule::DailyBackup daily;
 };
 
@@ -245,7 +267,11 @@ Ttb_form::~Ttb_form() = default;
 
 void Ttb_form::CreateScheduleParts() {
   schedule_ = std::make_unique<ScheduleParts>(*this);
-  ext_form_.Attach(schedule_->commands);
+  ext_form_.Attach(schedule_->commands, schedule_->keep);
+}
+
+void Ttb_form::ShowKeepRule() {
+  if (schedule_) schedule_->keep.ShowRule();
 }
 
 void Ttb_form::auto_bck_timerTimer() { schedule_->daily.Tick(); }

@@ -57,6 +57,7 @@ void Ttb_form::Create() {
   windows_.Add(main_);
   windows_.Add(ext_form_.window());
   windows_.Add(frmProgress_.window());
+  windows_.Add(keep_form_.window());
   // While a backup or restore runs, the commands of both windows are off: the progress
   // window's cancel link is the way out.
   backup::OperationGuard::SetBusyListener([this](bool busy) {
@@ -91,6 +92,7 @@ bool Ttb_form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void Ttb_form::FormCreate() {
   ext_form_.FormCreate(main_.hwnd());
+  keep_form_.FormCreate(main_.hwnd());
   main_.SetCaption(L"titel_label", L"Brimvault v." + GetFileVersionText(RunningProgramPath()));
   // The window starts collapsed: header picture plus footer.
   RECT bounds = main_.Bounds();
@@ -156,6 +158,7 @@ void Ttb_form::LoadSettings() {
                                            : lang_system_.misc(L"Autobackup starten", L"MSG_20"));
   main_.EnableTimer(kAutoBackupTimer, autostart);
   ShowTrayIcon(autostart);
+  ShowKeepRule();
   // 2. Daily time.
   ApplyDailyTime();
   // 3. Standard backup folder.

@@ -45,6 +45,24 @@ WINDOW_TEXTS = [
     ("ext_form", "close_tb_bck_check.Caption", "Brimvault nach manuell erstelltem Backup schließen",
      "Close Brimvault after creating a Backup manually"),
     ("frmProgress", "JvSpeedButton4.Caption", "Abbrechen", "Cancel"),
+    # The retention rule's dialog behind the settings window's link.
+    ("keep_form", "keep_title.Caption", "Aufbewahrung der Backups", "Keeping backups"),
+    ("keep_form", "keep_note.Caption",
+     "Nach jedem gelungenen Backup werden ältere Sets im Standard-Verzeichnis endgültig gelöscht, wie hier "
+     "gewählt. Das neueste Set bleibt immer.",
+     "After every completed backup, older sets in the standard folder are deleted for good as chosen here. "
+     "The newest set always stays."),
+    ("keep_form", "keep_all.Caption", "Alle Sets behalten", "Keep all sets"),
+    ("keep_form", "keep_newest.Caption", "Die neuesten N Sets behalten", "Keep the newest N sets"),
+    ("keep_form", "keep_last_label.Caption", "N:", "N:"),
+    ("keep_form", "keep_thin.Caption", "Ausdünnen", "Thin out"),
+    ("keep_form", "keep_days_label.Caption", "Jedes Set der letzten D Tage, D:", "Every set of the last D days, D:"),
+    ("keep_form", "keep_weeks_label.Caption", "Danach das neueste jeder Woche für W Wochen, W:",
+     "Then the newest of each week for W weeks, W:"),
+    ("keep_form", "keep_months_label.Caption", "Danach das neueste jedes Monats für M Monate, M:",
+     "Then the newest of each month for M months, M:"),
+    ("keep_form", "keep_ok.Caption", "OK", "OK"),
+    ("keep_form", "keep_cancel.Caption", "Abbrechen", "Cancel"),
 ]
 
 # (id, German, English), in file order.
@@ -337,6 +355,14 @@ MESSAGES = [
      "With nothing ticked, the whole mail folder is restored."),
     ("FOLDERS_OK", "Übernehmen", "Apply"),
     ("FOLDERS_CANCEL", "Abbrechen", "Cancel"),
+    # The retention rule in the settings window: the link's words and a refused number.
+    ("KEEP_ALL", "Aufbewahrung: alle Sets behalten", "Keep: all sets"),
+    ("KEEP_NEWEST", "Aufbewahrung: die neuesten %1 Sets", "Keep: the newest %1 sets"),
+    ("KEEP_NEWEST_ONE", "Aufbewahrung: nur das neueste Set", "Keep: the newest set only"),
+    ("KEEP_THIN", "Aufbewahrung: ausdünnen (%1 Tage, %2 Wochen, %3 Monate)",
+     "Keep: thin out (%1 days, %2 weeks, %3 months)"),
+    ("KEEP_BAD_NUMBER", 'Bitte bei "%1" eine ganze Zahl von %2 bis %3 eingeben.',
+     'Please enter a whole number from %2 to %3 for "%1".'),
     # Keep marks, the retention preview in the list, and the free-space check before a backup.
     ("LIST_KEPT", "(behalten)", "(kept)"),
     ("LIST_TO_BE_REMOVED", "(entfällt)", "(will go)"),
@@ -349,11 +375,15 @@ MESSAGES = [
 
 def build(column):
     lines = []
-    for section in ("tb_form", "ext_form", "frmProgress"):
+    def window(section):
         lines.append("[%s]" % section)
-        lines += ["%s=%s" % (key, texts[column]) for sec, key, *texts in WINDOW_TEXTS if sec == section]
+        lines.extend("%s=%s" % (key, texts[column]) for sec, key, *texts in WINDOW_TEXTS if sec == section)
+    for section in ("tb_form", "ext_form", "frmProgress"):
+        window(section)
     lines.append("[misc]")
     lines += ["%s=%s" % (key, texts[column]) for key, *texts in MESSAGES]
+    # Windows added later follow the messages, so the older sections keep their order.
+    window("keep_form")
     return "\r\n".join(lines).encode("cp1252")
 
 

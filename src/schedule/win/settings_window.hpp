@@ -14,6 +14,7 @@ class Text_formEvents {
   virtual void std_dir_checkedClick() = 0;
   virtual void no_msg_checkClick() = 0;
   virtual void close_tb_bck_checkClick() = 0;
+  virtual void keep_labelClick() = 0;
 };
 
 ui::WindowSpec SettingsWindowSpec(Text_formEvents& events);

@@ -42,9 +42,9 @@ WindowSpec SettingsWindowSpec(Text_formEvents& e) {
     void (Text_formEvents::*click)();
   };
   const Box boxes[] = {
-      {L"std_dir_checked", L"Standard-Verzeichnis f\u00fcr Backups verwenden", 93, 295,
+      {L"std_dir_checked", L"Standard-Verzeichnis f\u00fcr Backups verwenden", 90, 295,
        &Text_formEvents::std_dir_checkedClick},
-      {L"no_msg_check", L"Manuelle Backups ohne Statusmeldung", 133, 295, &Text_formEvents::no_msg_checkClick},
+      {L"no_msg_check", L"Manuelle Backups ohne Statusmeldung", 139, 295, &Text_formEvents::no_msg_checkClick},
       {L"close_tb_bck_check", L"Brimvault nach manuell erstelltem Backup schlie\u00dfen", 173, 353,
        &Text_formEvents::close_tb_bck_checkClick},
   };
@@ -54,10 +54,15 @@ WindowSpec SettingsWindowSpec(Text_formEvents& e) {
     box.onClick = Bind(e, b.click);
     w.controls.push_back(box);
   }
-  ControlSpec folder = Link(L"autoDir_label", 49, 111, 300, 14, L"Bitte Verzeichnis w\u00e4hlen");
+  ControlSpec folder = Link(L"autoDir_label", 49, 107, 300, 14, L"Bitte Verzeichnis w\u00e4hlen");
   folder.hint = L"Bitte Verzeichnis w\u00e4hlen";
   folder.onClick = Bind(e, &Text_formEvents::autoDir_labelClick);
   w.controls.push_back(folder);
+  // Under the standard folder: the rule says which of the sets in it go after a backup.
+  ControlSpec keep = Link(L"keep_label", 49, 122, 300, 14, L"Aufbewahrung: alle Sets behalten");
+  keep.hint = keep.caption;
+  keep.onClick = Bind(e, &Text_formEvents::keep_labelClick);
+  w.controls.push_back(keep);
   w.controls.push_back(Picture(L"config_image", 341, 9, 99, 99, L"CONFIG"));
   return w;
 }

@@ -1,0 +1,101 @@
+#include "schedule/keep_rule.hpp"
+
+#include <algorithm>
+
+#include "common/fill_in.hpp"
+
+namespace brv::schedule {
+
+namespace {
+
+constexpr int kMostKept = 999;
+
+int Into(int value, KeepRange range) { return std::clamp(value, range.low, range.high); }
+
+}  // namespace
+
+KeepRange RangeOf(KeepField field) { return {field == KeepField::Last ? 1 : 0, kMostKept}; }
+
+std::optional<int> ParseKeepNumber(std::wstring_view text, KeepRange range) {
+  // More digits than the largest number has can only be out of range (or overflow).
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int value = 0;
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    value = value * 10 + (c - L'0');
+  }
+  if (value < range.low || value > range.high) return std::nullopt;
+  return value;
+}
+
+RetentionPolicy ShownRule(const RetentionPolicy& stored) {
+  RetentionPolicy shown = stored;
+  shown.keepLast = Into(stored.keepLast, RangeOf(KeepField::Last));
+  shown.keepDays = Into(stored.keepDays, RangeOf(KeepField::Days));
+  shown.keepWeeks = Into(stored.keepWeeks, RangeOf(KeepField::Weeks));
+  shown.keepMonths = Into(stored.keepMonths, RangeOf(KeepField::Months));
+  return shown;
+}
+
+KeepVerdict CheckKeepEntries(const KeepEntries& entries, const RetentionPolicy& shown) {
+  KeepVerdict verdict;
+  RetentionPolicy rule = shown;
+  rule.mode = entries.mode;
+  struct Field {
+    KeepField field;
+    const std::wstring& text;
+    int& value;
+    bool used;
+  };
+  const bool thin = entries.mode == KeepMode::ThinOut;
+  const Field fields[] = {{KeepField::Last, entries.last, rule.keepLast, entries.mode == KeepMode::Newest},
+                          {KeepField::Days, entries.days, rule.keepDays, thin},
+                          {KeepField::Weeks, entries.weeks, rule.keepWeeks, thin},
+                          {KeepField::Months, entries.months, rule.keepMonths, thin}};
+  for (const Field& f : fields) {
+    if (!f.used) continue;
+    const std::optional<int> value = ParseKeepNumber(f.text, RangeOf(f.field));
+    if (!value) {
+      verdict.badField = f.field;
+      return verdict;
+    }
+    f.value = *value;
+  }
+  verdict.rule = rule;
+  return verdict;
+}
+
+std::wstring KeepSummary(const RetentionPolicy& rule, const ScheduleMessages& messages) {
+  switch (rule.mode) {
+    case KeepMode::Newest:
+      if (rule.keepLast == 1) return messages.Text(L"KEEP_NEWEST_ONE", L"Aufbewahrung: nur das neueste Set");
+      return FillIn(messages.Text(L"KEEP_NEWEST", L"Aufbewahrung: die neuesten %1 Sets"),
+                    {std::to_wstring(rule.keepLast)});
+    case KeepMode::ThinOut:
+      return FillIn(messages.Text(L"KEEP_THIN", L"Aufbewahrung: ausd\u00fcnnen (%1 Tage, %2 Wochen, %3 Monate)"),
+                    {std::to_wstring(rule.keepDays), std::to_wstring(rule.keepWeeks),
+                     std::to_wstring(rule.keepMonths)});
+    case KeepMode::All:
+      break;
+  }
+  return messages.Text(L"KEEP_ALL", L"Aufbewahrung: alle Sets behalten");
+}
+
+std::wstring BadNumberText(KeepField field, const std::wstring& fieldName, const ScheduleMessages& messages) {
+  const KeepRange range = RangeOf(field);
+  return FillIn(messages.Text(L"KEEP_BAD_NUMBER", L"Bitte bei \"%1\" eine ganze Zahl von %2 bis %3 eingeben."),
+                {fieldName, std::to_wstring(range.low), std::to_wstring(range.high)});
+}
+
+void KeepRuleCommands::ShowRule() { view_.ShowKeepRule(KeepSummary(store_.ReadKeepRule(), messages_)); }
+
+void KeepRuleCommands::keep_labelClick() {
+  // A running backup applies the stored rule when it ends; it changes only between operations.
+  if (system_.OperationRunning()) return;
+  const std::optional<RetentionPolicy> chosen = view_.ChooseKeepRule(ShownRule(store_.ReadKeepRule()));
+  if (chosen) store_.WriteKeepRule(*chosen);
+  // Read back, so the link tells what the next backup will apply.
+  ShowRule();
+}
+
+}  // namespace brv::schedule
