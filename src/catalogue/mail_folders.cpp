@@ -79,8 +79,9 @@ std::vector<std::wstring> NormalizedFolderPicks(const std::vector<std::wstring>&
     for (const std::wstring& part : Components(pick)) joined += (joined.empty() ? L"" : L"\\") + part;
     normal.push_back(std::move(joined));
   }
-  // Outer folders first, so that one inside them is seen to be covered.
-  std::sort(normal.begin(), normal.end(),
+  // Outer folders first, so that one inside them is seen to be covered; otherwise in the
+  // order picked, which is the tree's.
+  std::stable_sort(normal.begin(), normal.end(),
             [](const std::wstring& a, const std::wstring& b) { return Components(a).size() < Components(b).size(); });
   std::vector<std::wstring> kept;
   for (const std::wstring& pick : normal) {

@@ -4,6 +4,7 @@
 
 #include "backup/operation_guard.hpp"
 #include "catalogue/mail_folders.hpp"
+#include "catalogue/restore_confirmation.hpp"
 #include "catalogue/restore_elsewhere.hpp"
 #include "catalogue/restore_messages.hpp"
 #include "catalogue/restore_plan.hpp"
@@ -50,29 +51,6 @@ RegistryPlan PlanRegistry(RestoreDisk& disk, const std::wstring& setFolder, cons
       break;
   }
   return plan;
-}
-
-// Each step that will run, what happens to its folder, and the registry, in the order they
-// happen.
-std::wstring Listing(const std::vector<RestoreStep>& steps, const RegistryPlan& registry, const std::wstring& setFolder,
-                     const CatalogueMessages& messages) {
-  std::wstring text = Text(messages, kConfirmHead, {WithoutTrailingBackslash(setFolder)});
-  for (const RestoreStep& step : steps) {
-    const std::wstring target = WithoutTrailingBackslash(step.target);
-    std::wstring line;
-    if (step.Skipped())
-      line = Text(messages, kStepSkipped, {step.Label()});
-    else if (!step.refusal.empty())
-      line = Text(messages, kConfirmRefused, {step.Label(), step.refusal});
-    else if (step.replacesFolder)
-      line = Text(messages, kConfirmReplace, {target, step.archiveName});
-    else
-      line = Text(messages, kConfirmMerge, {step.archiveName, target});
-    text += L"\r\n\u2022 " + line;
-  }
-  text += L"\r\n\u2022 " +
-          (registry.Importable() ? Text(messages, kConfirmRegistryAsk, {setFolder + kRegistryExportFile}) : registry.problem);
-  return text;
 }
 
 std::wstring ImportFailure(const registry::ImportResult& result, const CatalogueMessages& messages) {
@@ -153,7 +131,10 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   std::vector<RestoreStep> steps = ReadRestoreSteps(s.disk, setFolder);
   const bool targetsAllowed = CheckRestoreTargets(steps, setFolder, s.protectedFolders, s.messages);
   const RegistryPlan registry = PlanRegistry(s.disk, setFolder, s.messages);
-  const std::wstring listing = Listing(steps, registry, setFolder, s.messages);
+  const RestoreOutline outline{setFolder, steps, registry.Importable() ? setFolder + kRegistryExportFile : L"",
+                               registry.problem};
+  const PartsChoice everything{std::vector<RestorePart>(std::begin(kAllParts), std::end(kAllParts)), false, {}};
+  const std::wstring listing = ConfirmationListing(outline, everything, {}, s.messages);
   if (!targetsAllowed) {
     report.ran = true;
     report.reason = listing + L"\r\n" + Text(s.messages, kConfirmBlocked);
@@ -164,7 +145,9 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   for (const RestoreStep& step : steps)
     if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
   if (registry.Importable()) offered.push_back(RestorePart::Registry);
-  const std::wstring question = listing + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
+  const RestoreConfirmation::Describe describe = [&](const PartsChoice& choice) {
+    return ConfirmationListing(outline, choice, {}, s.messages) + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
+  };
   std::optional<PartsChoice> chosen;
   const auto mailStep = std::find_if(steps.begin(), steps.end(), [](const RestoreStep& step) {
     return !step.Skipped() && PartOfStepKey(step.key) == RestorePart::Mail;
@@ -181,8 +164,8 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
     });
   }
   if (s.confirmation)
-    chosen = s.confirmation->ChooseParts(question, offered);
-  else if (s.messages.Ask(question))
+    chosen = s.confirmation->ChooseParts(describe, offered);
+  else if (s.messages.Ask(describe(everything)))
     chosen = PartsChoice{offered, false, {}};
   if (!chosen || chosen->parts.empty()) return report;
   auto isChosen = [&chosen](RestorePart part) {
@@ -202,13 +185,18 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
     if (!folder) return report;
     into = *folder;
     PointStepsInto(steps, into);
-    if (!CheckRestoreTargets(steps, setFolder, s.protectedFolders, s.messages)) {
-      const std::wstring refused = Listing(steps, registry, setFolder, s.messages);
+    const bool allowed = CheckRestoreTargets(steps, setFolder, s.protectedFolders, s.messages);
+    RestoreOutline pointed = outline;
+    pointed.steps = steps;
+    const std::wstring listed = ConfirmationListing(pointed, *chosen, into, s.messages);
+    if (!allowed) {
       report.ran = true;
-      report.reason = refused + L"\r\n" + Text(s.messages, kConfirmBlocked);
-      s.messages.Show(refused + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
+      report.reason = listed + L"\r\n" + Text(s.messages, kConfirmBlocked);
+      s.messages.Show(listed + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
       return report;
     }
+    // The chosen folder is known only now: what goes where is confirmed once more.
+    if (!s.messages.Ask(listed + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion))) return report;
   }
   // Picked folders of the mail replace only themselves; the rest of the mail folder stays.
   if (isChosen(RestorePart::Mail)) RestrictMailStep(steps, chosen->mailFolders);

@@ -83,6 +83,24 @@ inline constexpr MessageText kConfirmRefused{L"RESTORE_CONFIRM_REFUSED", L"ABGEL
 inline constexpr MessageText kConfirmRegistryAsk{
     L"RESTORE_CONFIRM_REGISTRY",
     L"Danach wird gefragt, ob die Registrydaten aus %s eingetragen werden sollen."};
+// What the confirmation says of a part left unticked, of some picked mail folders, and of a
+// restore into another folder.
+inline constexpr MessageText kConfirmKept{L"RESTORE_CONFIRM_KEPT", L"%s bleibt unver\u00e4ndert."};
+inline constexpr MessageText kConfirmFolders{
+    L"RESTORE_CONFIRM_FOLDERS",
+    L"In %s werden nur diese Ordner ersetzt, jeder als Ganzes durch seinen Inhalt in %s: %s. Alles andere darin "
+    L"bleibt unver\u00e4ndert."};
+inline constexpr MessageText kConfirmRegistryKept{
+    L"RESTORE_CONFIRM_REGISTRY_KEPT", L"Die Registrydaten werden nicht eingetragen; die Registry bleibt unver\u00e4ndert."};
+inline constexpr MessageText kConfirmInto{L"RESTORE_CONFIRM_INTO", L"Der Inhalt von %s kommt in den neuen Ordner %s."};
+inline constexpr MessageText kConfirmIntoFolders{L"RESTORE_CONFIRM_INTO_FOLDERS",
+                                                 L"Nur diese Ordner aus %s kommen in den neuen Ordner %s: %s."};
+inline constexpr MessageText kConfirmRegistryCopy{
+    L"RESTORE_CONFIRM_REGISTRY_COPY",
+    L"Die Registrydaten aus %s werden als Datei %s abgelegt, nicht eingetragen."};
+inline constexpr MessageText kConfirmIntoUntouched{
+    L"RESTORE_CONFIRM_INTO_UNTOUCHED",
+    L"Die Installation von The Bat! und die Registry bleiben unver\u00e4ndert; The Bat! wird nicht geschlossen."};
 inline constexpr MessageText kConfirmQuestion{L"RESTORE_CONFIRM_QUESTION", L"Fortfahren?"};
 inline constexpr MessageText kConfirmBlocked{
     L"RESTORE_CONFIRM_BLOCKED", L"Solange ein Ziel abgelehnt wird, wird nichts wiederhergestellt."};

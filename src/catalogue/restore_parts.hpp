@@ -37,9 +37,12 @@ struct PartsChoice {
 class RestoreConfirmation {
  public:
   virtual ~RestoreConfirmation() = default;
-  // Shows `text` with a tick box for each of `offered`, all ticked; the parts still ticked
-  // when the user goes on, or nullopt when the restore is not to run.
-  virtual std::optional<PartsChoice> ChooseParts(const std::wstring& text, const std::vector<RestorePart>& offered) = 0;
+  // What the confirmation says for a choice, so that it always names what will be replaced.
+  using Describe = std::function<std::wstring(const PartsChoice&)>;
+  // Shows the text `describe` gives for the current choice, with a tick box for each of
+  // `offered`, all ticked at first; the choice when the user goes on, or nullopt when the
+  // restore is not to run.
+  virtual std::optional<PartsChoice> ChooseParts(const Describe& describe, const std::vector<RestorePart>& offered) = 0;
   virtual void OpenFolder(const std::wstring& folder) = 0;
   // Called before ChooseParts when the set has a mail archive: `readTree` reads its folders,
   // for a choice among them, when the user asks for it.

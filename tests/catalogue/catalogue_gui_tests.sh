@@ -13,6 +13,7 @@ gui_extra_cleanup() {
   brv_seed_thebat "$standin_exe" >/dev/null 2>&1
 }
 source "$here/../gui/gui_lib.sh"
+source "$here/restore_gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 
 appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
@@ -25,27 +26,13 @@ mkdir -p "$work/screenshots" "$root/var"
 head -c 25000000 /dev/urandom > "$root/var/large.bin"
 printf 'user file\r\n' > "$root/var/notes.txt"
 
-configure() {  # configure NAME LANG: a program folder whose backups go to the standard folder
-  mkdir -p "$root/$1"
-  write_settings "$1" lang="$2" "Auto_dir=$root_win\\$1" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \
-    variable_check=1 "Variable_dir=$root_win\\var\\"
-}
 start() { start_program "$1"; }
-catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
 rows() { drv rows tb_form bck_list; }
 confirm_restore() {  # confirm_restore NAME: the restore's confirmation names the mail folder's step; Yes
   local text
   text="$(confirmation)"
   case "$text" in *"$confirm_head"*TB_Mails.zip*TheBat!.reg*) pass "$1" ;; *) fail "$1: $text" ;; esac
   confirmation_yes || fail "$1: the confirmation closes on going on"
-}
-registry_value() { wine reg query 'HKCU\Software\RIT' /v BrvRestoreTest 2>/dev/null | tr -d '\r' | awk '/BrvRestoreTest/ {print $NF}'; }
-panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
-same_tree() {  # same_tree NAME ARCHIVE FOLDER: the folder holds exactly what the archive holds
-  local out="$work/extract-$RANDOM"
-  mkdir -p "$out" && unzip -q "$2" -d "$out" >/dev/null 2>&1
-  diff -r "$out" "$3" >/dev/null 2>&1 && pass "$1" || fail "$1: $(diff -rq "$out" "$3" 2>&1 | head -3 | tr '\n' ' ')"
-  rm -rf "$out"
 }
 
 run_language() {  # run_language de|en

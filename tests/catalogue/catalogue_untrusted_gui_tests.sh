@@ -49,10 +49,6 @@ catalogue_of() {  # catalogue_of NAME KEY=VALUE...: the catalogue replaced by th
   { printf '[BCK]\r\n'; for line in "$@"; do printf '%s\r\n' "$line"; done; } >> "$work/$name/brv_settings.dat"
 }
 shot_screen() { import -window root "$work/screenshots/$1.png"; }
-box_gone() {  # box_gone TEXT: no box shows TEXT any more
-  local text="$1"
-  until_true eval '[ "$(drv box 0)" != "$text" ]'
-}
 answer() {  # answer NAME EXPECTED yes|no|ok [SHOT]: the next box shows EXPECTED; answered, and gone
   local text
   text="$(drv box 120000)"

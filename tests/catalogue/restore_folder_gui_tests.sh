@@ -12,6 +12,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/lib/seed-thebat.sh"
 gui_extra_cleanup() { brv_seed_thebat "$standin_exe" >/dev/null 2>&1; }
 source "$here/../gui/gui_lib.sh"
+source "$here/restore_gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 
 appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
@@ -22,17 +23,12 @@ rm -rf "$work" "$root"
 mkdir -p "$work/screenshots" "$root/var"
 printf 'user file\r\n' > "$root/var/notes.txt"
 
-configure() {  # configure NAME LANG: a program folder whose backups go to the standard folder
-  mkdir -p "$root/$1"
-  write_settings "$1" lang="$2" "Auto_dir=$root_win\\$1" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \
-    variable_check=1 "Variable_dir=$root_win\\var\\"
-}
-catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
-panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
-# The tree as the archive's directory gives it: depth|name  (KB)|0 per folder, in name order.
-expected_tree() {  # expected_tree ARCHIVE
-  python3 - "$1" <<'PY'
+# The tree as the archive's directory gives it: depth|name  (KB)|ticked per folder, in name
+# order; the folders given ("Home/Sent") are ticked, and every folder below them.
+expected_tree() {  # expected_tree ARCHIVE [TICKED...]
+  python3 - "$@" <<'PY'
 import sys, zipfile
+ticked = [tuple(t.split("/")) for t in sys.argv[2:]]
 sizes, folders = {}, set()
 for info in zipfile.ZipFile(sys.argv[1]).infolist():
     parts = [p for p in info.filename.replace("\\", "/").split("/") if p]
@@ -44,7 +40,8 @@ def kb(n):
     return str((n + 1023) // 1024)
 def walk(prefix):
     for f in sorted((f for f in folders if f[:-1] == prefix and len(f) == len(prefix) + 1), key=lambda f: f[-1].lower()):
-        print(f"{len(prefix)}|{f[-1]}  ({kb(sizes.get(f, 0))} KB)|0")
+        tick = int(any(f[:len(t)] == t for t in ticked))
+        print(f"{len(prefix)}|{f[-1]}  ({kb(sizes.get(f, 0))} KB)|{tick}")
         walk(f)
 walk(())
 PY
@@ -64,11 +61,15 @@ run_language() {  # run_language de|en
     msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
     choose='Ordner wählen …'; title='Ordner des Mail-Verzeichnisses'; only='Nur diese Ordner: Home'
     restored='Backup wiederhergestellt.'
+    folders_line='In %s werden nur diese Ordner ersetzt, jeder als Ganzes durch seinen Inhalt in TB_Mails.zip: Home. Alles andere darin bleibt unverändert.'
+    replaced='%s wird ersetzt'; kept='%s bleibt unverändert.'
   else
     code=1
     msg1='If TheBat! is currently running, it will be close now!'
     choose='Choose folders …'; title='Folders of the mail folder'; only='Only these folders: Home'
     restored='Backup restored.'
+    folders_line='In %s only these folders will be replaced, each as a whole by its content in TB_Mails.zip: Home. Everything else in it stays as it is.'
+    replaced='%s will be replaced'; kept='%s stays as it is.'
   fi
   echo "# $l: a backup of both accounts"
   configure "$n" "$code"
@@ -78,7 +79,9 @@ run_language() {  # run_language de|en
   local name=""
   for _ in $(seq 1 240); do name="$(catalogue "$n" | head -1 | cut -d= -f1)"; [ -n "$name" ] && break; sleep 0.5; done
   [ -n "$name" ] && pass "$l: set catalogued" || fail "$l: set catalogued"
-  local set="$root/$n/$name" set_win="$root_win\\$n\\$name"
+  local set="$root/$n/$name" set_win="$root_win\\$n\\$name" mail_win
+  # The mail folder as the set names it, without its trailing backslash.
+  mail_win="$(tr -d '\r' < "$set/bck_info.dat" | sed -n 's/^TB_Mail_Dir=//p')"; mail_win="${mail_win%\\}"
 
   echo "# $l: both accounts change after the backup"
   printf 'damaged inbox\r\n' > "$mail_dir/Home/Inbox/messages.tbb"
@@ -101,14 +104,35 @@ run_language() {  # run_language de|en
   check "$l: the tree window's title" "$title" "$(drv text restore_folders_form folders_title)"
   check_soon "$l: the tree shows the accounts and their folders with sizes" "$(expected_tree "$set/TB_Mails.zip")" \
     drv tree restore_folders_form folders_tree
-  shot "folder_tree_$l" restore_folders_form
+  local archive="$set/TB_Mails.zip"
   drv tree-tick restore_folders_form folders_tree Home || fail "$l: the account Home ticked"
+  check_soon "$l: ticking an account ticks its folders" "$(expected_tree "$archive" Home)" \
+    drv tree restore_folders_form folders_tree
+  drv tree-untick restore_folders_form folders_tree 'Home\Sent' || fail "$l: Home's Sent unticked"
+  check_soon "$l: unticking a folder unticks the account above it, not its other folders" \
+    "$(expected_tree "$archive" Home/Inbox)" drv tree restore_folders_form folders_tree
+  drv tree-untick restore_folders_form folders_tree 'Home\Inbox' || fail "$l: Home's Inbox unticked"
+  check_soon "$l: nothing ticked" "$(expected_tree "$archive")" drv tree restore_folders_form folders_tree
+  drv tree-tick restore_folders_form folders_tree Home || fail "$l: the account Home ticked again"
+  check_soon "$l: the account and its folders ticked again" "$(expected_tree "$archive" Home)" \
+    drv tree restore_folders_form folders_tree
+  shot "folder_tree_$l" restore_folders_form
   click restore_folders_form folders_ok
   drv gone restore_folders_form 60000 >/dev/null || fail "$l: the tree window goes"
-  check_soon "$l: the confirmation names the chosen folder" "$only" drv text restore_parts_form parts_mail_only
+  # The account covers its folders: it alone is named, and the text says what stays.
+  check_soon "$l: the line under the mail tick names the chosen folder" "$only" \
+    drv text restore_parts_form parts_mail_only
+  local text
+  text="$(confirmation)"
+  case "$text" in *"$(printf "$folders_line" "$mail_win")"*) pass "$l: the confirmation names the picked folder" ;;
+    *) fail "$l: the confirmation names the picked folder: [$text]" ;; esac
+  case "$text" in *"$(printf "$replaced" "$mail_win")"*) fail "$l: the whole mail folder is not named: [$text]" ;;
+    *) pass "$l: the whole mail folder is not named as replaced" ;; esac
   shot "folder_confirmation_$l" restore_parts_form
   click restore_parts_form part_prog part_user part_reg
   check_soon "$l: only the mail ticked" "1 0 0 0" restore_ticks
+  text="$(soon "1" eval 'confirmation | grep -cF -- "$(printf "$kept" "C:\Program Files\The Bat!")"')"
+  check "$l: the unticked program folder is said to stay" "1" "$text"
   confirmation_yes || fail "$l: the confirmation closes"
   box_is "$l: The Bat! is closed first" "$msg1"
   box_has "$l: the restore ends" "$restored"

@@ -108,7 +108,7 @@ class FolderConfirmation : public RestoreConfirmation {
  public:
   std::vector<std::wstring> folders;
   std::optional<std::vector<MailFolderNode>> tree;
-  std::optional<PartsChoice> ChooseParts(const std::wstring&, const std::vector<RestorePart>&) override {
+  std::optional<PartsChoice> ChooseParts(const Describe&, const std::vector<RestorePart>&) override {
     return PartsChoice{{RestorePart::Mail}, false, folders};
   }
   void OpenFolder(const std::wstring&) override {}
@@ -179,6 +179,8 @@ TEST(RestoreFolder, ThePickedFoldersComeBackWholeAndEverythingElseKeepsItsChange
       {{L"Acc2\\" + Utf8ToWide(kDrafts), L"Acc2\\" + Utf8ToWide(kIncoming)},
        {"Acc2/" + kDrafts, "Acc2/" + kIncoming}},
       {{L"Acc1"}, {"Acc1"}},
+      // A parent picked with folders inside it is restored once, whole.
+      {{L"Acc1\\Inbox", L"Acc1", L"Acc1\\Inbox\\sub"}, {"Acc1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(WideToUtf8(c.picks[0]));

@@ -15,6 +15,7 @@ gui_extra_cleanup() {
   brv_seed_thebat "$standin_exe" >/dev/null 2>&1
 }
 source "$here/../gui/gui_lib.sh"
+source "$here/restore_gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 
 appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
@@ -27,14 +28,7 @@ mkdir -p "$work/screenshots" "$root/var"
 printf 'user file\r\n' > "$root/var/notes.txt"
 head -c 200000 /dev/urandom > "$root/var/noise.bin"
 
-configure() {  # configure NAME LANG: a program folder whose backups go to the standard folder
-  mkdir -p "$root/$1"
-  write_settings "$1" lang="$2" "Auto_dir=$root_win\\$1" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \
-    variable_check=1 "Variable_dir=$root_win\\var\\"
-}
-catalogue() { settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '='; }
 captions() { drv rows tb_form bck_list | cut -d'|' -f1; }
-panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
 history_kinds() { [ -f "$work/$1/brv_history.txt" ] && cut -f2,3 "$work/$1/brv_history.txt" | tr '\t\n' ': '; }
 damage_member() {  # damage_member ARCHIVE MEMBER: one byte of the member's stored data changed
   python3 - "$1" "$2" <<'PY'
@@ -49,16 +43,6 @@ with open(path, "r+b") as f:
     f.seek(at); b = f.read(1); f.seek(at); f.write(bytes([b[0] ^ 0x5A]))
 PY
 }
-registry_value() { wine reg query 'HKCU\Software\RIT' /v BrvRestoreTest 2>/dev/null | tr -d '\r' | awk '/BrvRestoreTest/ {print $NF}'; }
-same_tree() {  # same_tree NAME ARCHIVE FOLDER: the folder holds exactly what the archive holds
-  local out="$work/extract-$RANDOM"
-  mkdir -p "$out" && unzip -q "$2" -d "$out" >/dev/null 2>&1
-  diff -r "$out" "$3" >/dev/null 2>&1 && pass "$1" || fail "$1: $(diff -rq "$out" "$3" 2>&1 | head -3 | tr '\n' ' ')"
-  rm -rf "$out"
-}
-installation() {  # every file of The Bat!'s folders with its checksum
-  (cd "$WINEPREFIX/drive_c" && find "$mail_dir" "$prog_dir" -type f -print0 | sort -z | xargs -0 md5sum)
-}
 
 run_language() {  # run_language de|en
   local l="$1" n="parts_$1" code
@@ -71,6 +55,10 @@ run_language() {  # run_language de|en
     confirm_head='Die Wiederherstellung aus'; left_out='Auf Wunsch nicht wiederhergestellt: Programmverzeichnis, Registrydaten'
     restored='Backup wiederhergestellt.'
     into_done='Das Backup wurde in %s wiederhergestellt.'; open_question='Den Ordner im Explorer öffnen?'
+    kept='%s bleibt unverändert.'; replaced='%s wird ersetzt'
+    registry_kept='Die Registrydaten werden nicht eingetragen; die Registry bleibt unverändert.'
+    into_new='Der Inhalt von %s kommt in den neuen Ordner %s.'; registry_file='werden als Datei %s abgelegt'
+    continue_question='Fortfahren?'
   else
     code=1
     msg1='If TheBat! is currently running, it will be close now!'
@@ -80,7 +68,12 @@ run_language() {  # run_language de|en
     confirm_head='The restore from'; left_out='Left out as chosen: program folder, registry data'
     restored='Backup restored.'
     into_done='The backup has been restored into %s.'; open_question='Open the folder in Explorer?'
+    kept='%s stays as it is.'; replaced='%s will be replaced'
+    registry_kept='The registry data will not be imported; the registry stays as it is.'
+    into_new='The content of %s goes into the new folder %s.'; registry_file='will be saved as the file %s'
+    continue_question='Continue?'
   fi
+  local prog_win='C:\Program Files\The Bat!'
   echo "# $l: a backup to check"
   configure "$n" "$code"
   wine reg add 'HKCU\Software\RIT' /v BrvRestoreTest /d before /f >/dev/null 2>&1
@@ -133,6 +126,14 @@ run_language() {  # run_language de|en
   shot "parts_confirmation_$l" restore_parts_form
   click restore_parts_form part_prog part_reg
   check_soon "$l: program folder and registry unticked" "1 0 1 0" restore_ticks
+  # The text follows the ticks: what is unticked is said to stay.
+  text="$(soon "" eval 'confirmation | grep -F -- "$(printf "$replaced" "$prog_win")"')"
+  [ -z "$text" ] && pass "$l: the unticked program folder is not named as replaced" \
+    || fail "$l: the unticked program folder is not named as replaced: [$text]"
+  text="$(confirmation)"
+  case "$text" in *"$(printf "$kept" "$prog_win")"*"$registry_kept"*) pass "$l: the confirmation says what stays" ;;
+    *) fail "$l: the confirmation says what stays: [$text]" ;; esac
+  shot "parts_confirmation_unticked_$l" restore_parts_form
   confirmation_yes || fail "$l: the confirmation closes"
   box_is "$l: MSG_1 of the restore" "$msg1"
   box_has "$l: no registry question, and the parts left out are named" "$restored" "$left_out"
@@ -158,6 +159,17 @@ run_language() {  # run_language de|en
   check_soon "$l: the damaged program folder unticked" "1 0 1 1" restore_ticks
   confirmation_answer parts_elsewhere || fail "$l: the confirmation closes for another folder"
   drv folder-dialog "$into_win" >/dev/null || fail "$l: folder dialog for the empty folder"
+  text="$(drv box 300000)"
+  case "$text" in
+    "$confirm_head"*"$(printf "$into_new" TB_Mails.zip "$into_win\\Mail")"*"$(printf "$into_new" Variable_Data.zip \
+      "$into_win\\User")"*"$(printf "$registry_file" "$into_win\\TheBat!.reg")"*"$continue_question")
+      pass "$l: once the folder is chosen, what goes where is confirmed" ;;
+    *) fail "$l: once the folder is chosen, what goes where is confirmed: [$text]" ;; esac
+  case "$text" in *TB_Prog.zip*) fail "$l: the unticked program folder is not named: [$text]" ;;
+    *) pass "$l: the unticked program folder is not named" ;; esac
+  local where="$text"
+  drv box-yes || fail "$l: the confirmation of what goes where closes on Yes"
+  box_gone "$where" || fail "$l: the confirmation of what goes where is gone"
   text="$(drv box 300000)"
   case "$text" in "${into_done/\%s/$into_win}"*"$open_question") pass "$l: the final message names the folder and offers Explorer" ;;
     *) fail "$l: the final message names the folder and offers Explorer: [$text]" ;; esac

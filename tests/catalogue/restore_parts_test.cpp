@@ -17,8 +17,8 @@ class FakeConfirmation : public RestoreConfirmation {
   std::vector<std::wstring> texts;
   std::vector<std::vector<RestorePart>> offers;
   std::vector<std::wstring> opened;
-  std::optional<PartsChoice> ChooseParts(const std::wstring& text, const std::vector<RestorePart>& offered) override {
-    texts.push_back(text);
+  std::optional<PartsChoice> ChooseParts(const Describe& describe, const std::vector<RestorePart>& offered) override {
+    texts.push_back(describe(PartsChoice{offered, false, {}}));
     offers.push_back(offered);
     if (!answer) return std::nullopt;
     return PartsChoice{*answer, elsewhere, {}};
@@ -207,10 +207,17 @@ TEST(RestoreElsewhere, EachPartGoesIntoItsSubfolderAndNothingElseChanges) {
   EXPECT_EQ(f.windows.mailClosed, 0) << "The Bat! is not closed";
   EXPECT_TRUE(f.windows.imported.empty()) << "nothing is imported";
   EXPECT_EQ(f.chooser.statusLine, L"Einen leeren Ordner w\u00e4hlen, in den das Backup wiederhergestellt wird");
-  // One question: the final message with the offer to open the folder; no MSG_1, no MSG_28.
+  // Two questions: what goes where, once the folder is known, then the final message with the
+  // offer to open the folder; no MSG_1, no MSG_28.
   EXPECT_TRUE(f.messages.shown.empty());
-  ASSERT_EQ(f.messages.asked.size(), 1u);
-  const std::wstring& done = f.messages.asked[0];
+  ASSERT_EQ(f.messages.asked.size(), 2u);
+  const std::wstring& where = f.messages.asked[0];
+  for (const char* part : {"Mail", "Program", "User"})
+    EXPECT_TRUE(Has(where, L"in den neuen Ordner " + f.W("into") + L"\\" + Utf8ToWide(part) + L"."))
+        << WideToUtf8(where);
+  EXPECT_TRUE(Has(where, L"als Datei " + f.W("into") + L"\\TheBat!.reg abgelegt")) << WideToUtf8(where);
+  EXPECT_FALSE(Has(where, L"wird ersetzt")) << WideToUtf8(where);
+  const std::wstring& done = f.messages.asked[1];
   EXPECT_TRUE(Has(done, L"Das Backup wurde in " + f.W("into") + L" wiederhergestellt.")) << WideToUtf8(done);
   EXPECT_TRUE(Has(done, L"Den Ordner im Explorer \u00f6ffnen?")) << WideToUtf8(done);
   EXPECT_EQ(f.confirmation.opened, std::vector<std::wstring>{f.W("into")});
@@ -219,13 +226,24 @@ TEST(RestoreElsewhere, EachPartGoesIntoItsSubfolderAndNothingElseChanges) {
 TEST(RestoreElsewhere, OnlyTheTickedPartsAndNoOpeningOnNo) {
   ElsewhereScene f;
   f.confirmation.answer = std::vector<RestorePart>{RestorePart::User};
-  f.messages.answers = {false};
+  f.messages.answers = {true, false};
   f.RunInto({"into"});
   EXPECT_EQ(f.TreeOf("into/User"), f.backedUp.at("user"));
   EXPECT_FALSE(fs::exists(f.Path("into/Mail")));
   EXPECT_FALSE(fs::exists(f.Path("into/Program")));
   EXPECT_FALSE(fs::exists(f.Path("into/TheBat!.reg")));
   EXPECT_TRUE(f.confirmation.opened.empty());
+}
+
+TEST(RestoreElsewhere, NoToWhatGoesWhereChangesNothing) {
+  ElsewhereScene f;
+  f.messages.answers = {false};
+  const RestoreReport report = f.RunInto({"into"});
+  EXPECT_FALSE(report.ran);
+  EXPECT_EQ(f.Snapshot(), f.before);
+  EXPECT_EQ(f.messages.asked.size(), 1u);
+  EXPECT_TRUE(f.messages.shown.empty());
+  EXPECT_EQ(f.windows.mailClosed, 0);
 }
 
 TEST(RestoreElsewhere, AFolderThatIsNotEmptyIsRefusedAndAskedAgain) {

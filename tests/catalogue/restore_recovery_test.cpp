@@ -112,7 +112,7 @@ class Killable : public RestoreScene {
 // rest of the mail folder.
 class InboxOnly : public RestoreConfirmation {
  public:
-  std::optional<PartsChoice> ChooseParts(const std::wstring&, const std::vector<RestorePart>&) override {
+  std::optional<PartsChoice> ChooseParts(const Describe&, const std::vector<RestorePart>&) override {
     return PartsChoice{{RestorePart::Mail}, false, {L"Inbox"}};
   }
   void OpenFolder(const std::wstring&) override {}

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "driver_remote.hpp"
 #include "driver_tasks.hpp"
 #include "driver_windows.hpp"
 
@@ -28,29 +29,6 @@ HWND Named(const wchar_t* window, const wchar_t* control = nullptr) {
   HWND top = brvdriver::FindTopLevel(window);
   return top && control ? brvdriver::FindControl(top, control) : top;
 }
-
-// Memory in the process that owns `hwnd`, for messages that carry a pointer.
-class Remote {
- public:
-  Remote(HWND hwnd, size_t size) {
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process_) address_ = ::VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-  }
-  ~Remote() {
-    if (address_) ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    if (process_) ::CloseHandle(process_);
-  }
-  bool ok() const { return address_ != nullptr; }
-  void* address() const { return address_; }
-  void Write(const void* bytes, size_t size) { ::WriteProcessMemory(process_, address_, bytes, size, nullptr); }
-  void Read(void* bytes, size_t size) { ::ReadProcessMemory(process_, address_, bytes, size, nullptr); }
-
- private:
-  HANDLE process_ = nullptr;
-  void* address_ = nullptr;
-};
 
 void ClickAt(int x, int y);
 std::wstring PickerTime(HWND picker);
@@ -72,10 +50,10 @@ bool SetPickerTime(HWND picker, int hour, int minute, int second) {
   time.wMinute = static_cast<WORD>(minute);
   time.wSecond = static_cast<WORD>(second);
   time.wMilliseconds = 0;
-  Remote value(picker, sizeof(SYSTEMTIME));
+  brvdriver::RemoteBlock value(picker, sizeof(SYSTEMTIME));
   if (!value.ok()) return false;
-  value.Write(&time, sizeof time);
-  ::SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(value.address()));
+  value.Write(0, &time, sizeof time);
+  ::SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, value.param());
   RECT r{};
   ::GetWindowRect(picker, &r);
   for (int attempt = 0; attempt < 50 && !HasFocus(picker); ++attempt) {
@@ -93,11 +71,11 @@ bool SetPickerTime(HWND picker, int hour, int minute, int second) {
 }
 
 std::wstring PickerTime(HWND picker) {
-  Remote value(picker, sizeof(SYSTEMTIME));
+  brvdriver::RemoteBlock value(picker, sizeof(SYSTEMTIME));
   if (!value.ok()) return {};
-  ::SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(value.address()));
+  ::SendMessageW(picker, DTM_GETSYSTEMTIME, 0, value.param());
   SYSTEMTIME time{};
-  value.Read(&time, sizeof time);
+  value.Read(0, &time, sizeof time);
   wchar_t text[16];
   std::swprintf(text, 16, L"%02u:%02u:%02u", time.wHour, time.wMinute, time.wSecond);
   return text;
@@ -219,19 +197,19 @@ struct Tool {
 Tool FirstTool(HWND tip) {
   constexpr size_t kChars = 1024;  // the size a tooltip assumes for a text it copies out
   std::vector<BYTE> bytes(sizeof(TTTOOLINFOW) + kChars * sizeof(wchar_t), 0);
-  Remote remote(tip, bytes.size());
+  brvdriver::RemoteBlock remote(tip, bytes.size());
   if (!remote.ok()) return {};
   TTTOOLINFOW info{};
   info.cbSize = sizeof info;
   std::memcpy(bytes.data(), &info, sizeof info);
-  remote.Write(bytes.data(), bytes.size());
-  if (!::SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote.address()))) return {};
-  remote.Read(&info, sizeof info);
+  remote.Write(0, bytes.data(), bytes.size());
+  if (!::SendMessageW(tip, TTM_ENUMTOOLSW, 0, remote.param())) return {};
+  remote.Read(0, &info, sizeof info);
   Tool tool{info.hwnd, {}};
-  info.lpszText = reinterpret_cast<wchar_t*>(static_cast<BYTE*>(remote.address()) + sizeof info);
-  remote.Write(&info, sizeof info);
-  ::SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote.address()));
-  remote.Read(bytes.data(), bytes.size());
+  info.lpszText = reinterpret_cast<wchar_t*>(remote.at(sizeof info));
+  remote.Write(0, &info, sizeof info);
+  ::SendMessageW(tip, TTM_GETTEXTW, kChars, remote.param());
+  remote.Read(0, bytes.data(), bytes.size());
   const auto* text = reinterpret_cast<const wchar_t*>(bytes.data() + sizeof info);
   tool.text.assign(text, wcsnlen(text, kChars));
   return tool;

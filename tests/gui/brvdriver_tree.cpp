@@ -1,11 +1,13 @@
 // brvdriver's commands for a tree view of the program: its items with their tick boxes, and
-// ticking one by its path of names, as a click on its box would.
+// ticking one by its path of names with a click on its box.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "driver_remote.hpp"
 #include "driver_windows.hpp"
 
 int TreeCommand(const std::wstring& command, int argc, wchar_t** argv);
@@ -25,53 +27,52 @@ struct ItemState {
 
 ItemState ReadItem(HWND tree, HTREEITEM item) {
   ItemState state;
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(tree, &pid);
-  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-  if (!process) return state;
   constexpr size_t kChars = 512;
-  auto* remote = static_cast<char*>(
-      ::VirtualAllocEx(process, nullptr, sizeof(TVITEMW) + kChars * 2, MEM_COMMIT, PAGE_READWRITE));
-  if (remote) {
-    TVITEMW info{};
-    info.mask = TVIF_TEXT | TVIF_STATE;
-    info.hItem = item;
-    info.stateMask = TVIS_STATEIMAGEMASK;
-    info.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(TVITEMW));
-    info.cchTextMax = kChars;
-    ::WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
-    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote));
-    ::ReadProcessMemory(process, remote, &info, sizeof info, nullptr);
-    std::vector<wchar_t> text(kChars, L'\0');
-    ::ReadProcessMemory(process, remote + sizeof(TVITEMW), text.data(), kChars * 2, nullptr);
-    text.back() = L'\0';
-    state.text = text.data();
-    state.ticked = ((info.state & TVIS_STATEIMAGEMASK) >> 12) == 2;
-    ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  }
-  ::CloseHandle(process);
+  brvdriver::RemoteBlock remote(tree, sizeof(TVITEMW) + kChars * 2);
+  if (!remote.ok()) return state;
+  TVITEMW info{};
+  info.mask = TVIF_TEXT | TVIF_STATE;
+  info.hItem = item;
+  info.stateMask = TVIS_STATEIMAGEMASK;
+  info.pszText = reinterpret_cast<wchar_t*>(remote.at(sizeof(TVITEMW)));
+  info.cchTextMax = kChars;
+  remote.Write(0, &info, sizeof info);
+  ::SendMessageW(tree, TVM_GETITEMW, 0, remote.param());
+  remote.Read(0, &info, sizeof info);
+  std::vector<wchar_t> text(kChars, L'\0');
+  remote.Read(sizeof(TVITEMW), text.data(), kChars * 2);
+  text.back() = L'\0';
+  state.text = text.data();
+  state.ticked = ((info.state & TVIS_STATEIMAGEMASK) >> 12) == 2;
   return state;
 }
 
+// Clicks the item's tick box as the mouse would: found left of its text by the tree's own hit test.
 bool Tick(HWND tree, HTREEITEM item, bool ticked) {
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(tree, &pid);
-  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-  if (!process) return false;
-  void* remote = ::VirtualAllocEx(process, nullptr, sizeof(TVITEMW), MEM_COMMIT, PAGE_READWRITE);
-  bool done = false;
-  if (remote) {
-    TVITEMW info{};
-    info.mask = TVIF_STATE;
-    info.hItem = item;
-    info.stateMask = TVIS_STATEIMAGEMASK;
-    info.state = INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1);
-    ::WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
-    done = ::SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(remote)) != 0;
-    ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  if (ReadItem(tree, item).ticked == ticked) return true;
+  brvdriver::RemoteBlock remote(tree, sizeof(TVHITTESTINFO) + sizeof(RECT));
+  if (!remote.ok()) return false;
+  ::SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+  // The item goes in where the rectangle comes back.
+  RECT text{};
+  std::memcpy(&text, &item, sizeof item);
+  remote.Write(0, &text, sizeof text);
+  if (!::SendMessageW(tree, TVM_GETITEMRECT, TRUE, remote.param())) return false;
+  remote.Read(0, &text, sizeof text);
+  const int y = (text.top + text.bottom) / 2;
+  for (int x = text.left - 1; x >= 0; --x) {
+    TVHITTESTINFO hit{};
+    hit.pt = {x, y};
+    remote.Write(0, &hit, sizeof hit);
+    ::SendMessageW(tree, TVM_HITTEST, 0, remote.param());
+    remote.Read(0, &hit, sizeof hit);
+    if (hit.hItem == item && (hit.flags & TVHT_ONITEMSTATEICON)) {
+      ::PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+      ::PostMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+      return true;
+    }
   }
-  ::CloseHandle(process);
-  return done;
+  return false;
 }
 
 HTREEITEM Next(HWND tree, HTREEITEM item, UINT how) {
@@ -122,7 +123,9 @@ int TreeCommand(const std::wstring& command, int argc, wchar_t** argv) {
     Print(tree, Next(tree, nullptr, TVGN_ROOT), 0);
     return 0;
   }
-  if ((command == L"tree-tick" || command == L"tree-untick") && argc > 4) {  // tree-tick WINDOW CONTROL PATH
+  // tree-tick WINDOW CONTROL PATH: a click on the box unless it is ticked already (untick alike);
+  // the program's answer to it is to be waited for.
+  if ((command == L"tree-tick" || command == L"tree-untick") && argc > 4) {
     HWND tree = NamedTree(argv[2], argv[3]);
     HTREEITEM item = tree ? Find(tree, argv[4]) : nullptr;
     return item && Tick(tree, item, command == L"tree-tick") ? 0 : 1;

@@ -2,33 +2,11 @@
 
 #include <commctrl.h>
 
+#include "driver_remote.hpp"
+
 namespace brvdriver {
 
 namespace {
-
-// A block of memory in the list's process, for the messages that carry pointers.
-class RemoteBlock {
- public:
-  RemoteBlock(HWND window, size_t size) : size_(size) {
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(window, &pid);
-    process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process_) memory_ = static_cast<BYTE*>(::VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-  }
-  ~RemoteBlock() {
-    if (memory_) ::VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-    if (process_) ::CloseHandle(process_);
-  }
-  bool ok() const { return memory_ != nullptr; }
-  BYTE* at(size_t offset) const { return memory_ + offset; }
-  void Write(size_t offset, const void* data, size_t size) { ::WriteProcessMemory(process_, memory_ + offset, data, size, nullptr); }
-  void Read(size_t offset, void* data, size_t size) { ::ReadProcessMemory(process_, memory_ + offset, data, size, nullptr); }
-
- private:
-  HANDLE process_ = nullptr;
-  BYTE* memory_ = nullptr;
-  size_t size_;
-};
 
 constexpr size_t kTextChars = 512;
 

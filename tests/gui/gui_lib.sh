@@ -140,6 +140,10 @@ box_has() {  # box_has NAME TEXT...: the next box holds every TEXT; it is confir
   [ -z "$missing" ] && pass "$name" || fail "$name: lacks$missing in [$text]"
   drv box-ok || fail "$name: the box closes when confirmed"
 }
+box_gone() {  # box_gone TEXT: no box shows TEXT any more
+  local text="$1"
+  until_true eval '[ "$(drv box 0)" != "$text" ]'
+}
 restore_ticks() {  # the restore confirmation's tick boxes: mail, program, user, registry
   local p
   for p in part_mail part_prog part_user part_reg; do drv checked restore_parts_form "$p"; done | tr '\n' ' ' | sed 's/ $//'

@@ -87,6 +87,10 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"PARTS_FOLDERS", L"PARTS_MAIL_ONLY", L"FOLDERS_TITLE", L"FOLDERS_HINT", L"FOLDERS_OK",
                            L"FOLDERS_CANCEL"});
     ids.insert(ids.end(), {L"KEEP_ALL", L"KEEP_NEWEST", L"KEEP_NEWEST_ONE", L"KEEP_THIN", L"KEEP_BAD_NUMBER"});
+    ids.insert(ids.end(), {L"RESTORE_CONFIRM_KEPT", L"RESTORE_CONFIRM_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_KEPT",
+                           L"RESTORE_CONFIRM_INTO", L"RESTORE_CONFIRM_INTO_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_COPY",
+                           L"RESTORE_CONFIRM_INTO_UNTOUCHED"});
+    ids.insert(ids.end(), {L"LIST_KEPT", L"LIST_TO_BE_REMOVED", L"BCK_NO_ROOM", L"BCK_NO_ROOM_ASK"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");
@@ -108,11 +112,13 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
   testing::RecordingWindows windows;
   for (const wchar_t* label : {L"close_label", L"mini_label", L"variable_dir_label", L"ProgramDir_titel",
                                L"WorkingDirectory_titel", L"variable_titel", L"JvLabel1", L"restore_bck_label",
-                               L"check_backup_label", L"del_backup_label", L"search_backup_label"}) {
+                               L"check_backup_label", L"keep_backup_label", L"del_backup_label",
+                               L"search_backup_label"}) {
     windows.Add(L"tb_form", label, Kind::Label);
   }
   for (const wchar_t* button : {L"CloseButton", L"bck_save", L"bck_restore", L"restore_bck_button",
-                                L"check_backup_button", L"del_backup_button", L"search_backup", L"RegBckButton"}) {
+                                L"check_backup_button", L"keep_backup_button", L"del_backup_button", L"search_backup",
+                                L"RegBckButton"}) {
     windows.Add(L"tb_form", button, Kind::Button);
   }
   windows.Add(L"tb_form", L"menu_img", Kind::Image);
@@ -131,7 +137,7 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
   testing::TempLanguageFile english(ReadBytes("english.lng"));
   Tlang_system lang;
   lang.LoadLanguage(english.path(), windows);
-  EXPECT_EQ(windows.order.size(), 39u) << "every line but update_label and k9_dir_label";
+  EXPECT_EQ(windows.order.size(), 41u) << "every line but update_label and k9_dir_label";
   EXPECT_EQ(windows.texts[L"KEEP_FORM.KEEP_THIN.CAPTION"], L"Thin out");
   EXPECT_EQ(lang.misc(L"Aufbewahrung: alle Sets behalten", L"KEEP_ALL"), L"Keep: all sets");
   EXPECT_EQ(windows.texts[L"TB_FORM.BCK_SAVE.CAPTION"], L"Start Backup");

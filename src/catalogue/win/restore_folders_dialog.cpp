@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
 
 #include "catalogue/restore_messages.hpp"
 #include "common/path_rules.hpp"
@@ -42,8 +43,9 @@ std::wstring ItemText(const MailFolderNode& node) {
   return node.name + L"  (" + std::to_wstring((node.bytes + 1023) / 1024) + L" KB)";
 }
 
+// A folder inside a picked one shows ticked too: it goes with it.
 void Insert(HWND tree, HTREEITEM parent, const std::vector<MailFolderNode>& nodes, std::vector<std::wstring>& paths,
-            const std::vector<std::wstring>& picked) {
+            const std::vector<std::wstring>& picked, bool parentTicked) {
   for (const MailFolderNode& node : nodes) {
     std::wstring text = ItemText(node);
     TVINSERTSTRUCTW insert{};
@@ -54,11 +56,11 @@ void Insert(HWND tree, HTREEITEM parent, const std::vector<MailFolderNode>& node
     insert.item.lParam = static_cast<LPARAM>(paths.size());
     paths.push_back(node.path);
     HTREEITEM item = TreeView_InsertItem(tree, &insert);
-    const bool ticked = std::any_of(picked.begin(), picked.end(), [&](const std::wstring& pick) {
+    const bool ticked = parentTicked || std::any_of(picked.begin(), picked.end(), [&](const std::wstring& pick) {
       return ComparablePath(pick) == ComparablePath(node.path);
     });
     if (ticked) TreeView_SetCheckState(tree, item, TRUE);
-    Insert(tree, item, node.children, paths, picked);
+    Insert(tree, item, node.children, paths, picked, ticked);
   }
 }
 
@@ -75,6 +77,51 @@ void Collect(HWND tree, HTREEITEM item, const std::vector<std::wstring>& paths, 
       Collect(tree, TreeView_GetChild(tree, item), paths, picks);
   }
 }
+
+// A ticked folder is restored whole, so its tick goes down to every folder below it, and a
+// folder unticked below a ticked one takes the tick off the folders above it. The tree says
+// only after a click or key that a tick changed, so each is compared with the tick last seen.
+class TickCascade {
+ public:
+  explicit TickCascade(HWND tree) : tree_(tree) {}
+  void Follow() {
+    for (HTREEITEM item = TreeView_GetRoot(tree_); item; item = TreeView_GetNextSibling(tree_, item)) Follow(item);
+  }
+
+ private:
+  bool Ticked(HTREEITEM item) const { return TreeView_GetCheckState(tree_, item) == 1; }
+  void Set(HTREEITEM item, bool ticked) {
+    if (Ticked(item) != ticked) TreeView_SetCheckState(tree_, item, ticked);
+    seen_[item] = ticked;
+  }
+  void SetBelow(HTREEITEM item, bool ticked) {
+    for (HTREEITEM child = TreeView_GetChild(tree_, item); child; child = TreeView_GetNextSibling(tree_, child)) {
+      Set(child, ticked);
+      SetBelow(child, ticked);
+    }
+  }
+  void Follow(HTREEITEM item) {
+    const bool ticked = Ticked(item);
+    const auto seen = seen_.find(item);
+    if (seen == seen_.end() || seen->second != ticked) {
+      seen_[item] = ticked;
+      // Unseen items are those of the first pass, ticked as the earlier choice left them.
+      if (seen != seen_.end()) {
+        SetBelow(item, ticked);
+        if (!ticked)
+          for (HTREEITEM up = TreeView_GetParent(tree_, item); up; up = TreeView_GetParent(tree_, up)) Set(up, false);
+      }
+    }
+    for (HTREEITEM child = TreeView_GetChild(tree_, item); child; child = TreeView_GetNextSibling(tree_, child))
+      Follow(child);
+  }
+
+  HWND tree_;
+  std::map<HTREEITEM, bool> seen_;
+};
+
+// Posted to the window after a click or key in the tree, once the tree has changed the tick.
+constexpr UINT kFollowTicks = WM_APP + 41;
 
 struct Outcome {
   bool done = false;
@@ -152,11 +199,23 @@ std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const Cat
   }
   HWND treeView = window.Handle(L"folders_tree");
   std::vector<std::wstring> paths;
-  Insert(treeView, TVI_ROOT, tree, paths, picked);
+  Insert(treeView, TVI_ROOT, tree, paths, picked, false);
   // The accounts open, so that their folders show at once.
   for (HTREEITEM item = TreeView_GetRoot(treeView); item; item = TreeView_GetNextSibling(treeView, item))
     TreeView_Expand(treeView, item, TVE_EXPAND);
   TreeView_SelectItem(treeView, TreeView_GetRoot(treeView));
+  TickCascade cascade(treeView);
+  cascade.Follow();
+  window.onMessage = [&cascade](UINT message, WPARAM, LPARAM) {
+    if (message != kFollowTicks) return false;
+    cascade.Follow();
+    return true;
+  };
+  window.SetNotifyHandler(L"folders_tree", [hwnd = window.hwnd()](NMHDR& header) -> std::optional<LRESULT> {
+    if (header.code == NM_CLICK || header.code == TVN_KEYDOWN || header.code == TVN_ITEMCHANGED)
+      ::PostMessageW(hwnd, kFollowTicks, 0, 0);
+    return std::nullopt;
+  });
 
   RECT ownerBounds{};
   ::GetWindowRect(owner, &ownerBounds);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "catalogue/restore_confirmation.hpp"
 #include "catalogue/win/restore_folders_dialog.hpp"
 #include "ui/layout_helpers.hpp"
 #include "ui/window.hpp"
@@ -105,6 +106,7 @@ struct Outcome {
   bool accepted = false;
   bool elsewhere = false;
   std::function<void()> chooseFolders;  // the button beside the mail folder's tick
+  std::function<void()> choiceChanged;  // a tick has changed
 };
 
 ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, ui::Window*& self) {
@@ -134,7 +136,10 @@ ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, u
     ControlSpec tick = Push(box.name, ControlKind::CheckBox, kMargin + 12, 0, kMaxTextWidth - 12, 20,
                             PartName(messages, box.part).c_str());
     tick.checked = true;
-    tick.onClick = [&self] { EnableGoingOn(self); };
+    tick.onClick = [&self, &outcome] {
+      EnableGoingOn(self);
+      if (outcome.choiceChanged) outcome.choiceChanged();
+    };
     w.controls.push_back(tick);
   }
   ControlSpec folders = Push(L"parts_mail_folders", ControlKind::Button, 0, 0, kFoldersButtonWidth, 24,
@@ -166,7 +171,7 @@ ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, u
 
 }  // namespace
 
-std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const std::wstring& text,
+std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const Describe& describe,
                                                            const std::vector<RestorePart>& offered) {
   Outcome outcome;
   ui::Window* self = nullptr;
@@ -175,69 +180,90 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const std::wstring& t
   window.onClose = [&outcome] { outcome.done = true; };
   window.Create(owner_);
 
-  // The text decides the size: its widest line within bounds, every line shown whole.
-  const std::vector<std::wstring> lines = Lines(text);
-  int widest = kMinTextWidth;
-  for (const std::wstring& line : lines) widest = std::max(widest, window.MeasureText(L"parts_text", line) + 4);
-  const int width = std::min(widest, kMaxTextWidth);
-  const std::vector<std::wstring> shown = Wrapped(window, L"parts_text", lines, width);
-  std::wstring joined;
-  for (size_t i = 0; i < shown.size(); ++i) joined += (i ? L"\r\n" : L"") + shown[i];
-  window.SetCaption(L"parts_text", joined);
-  int y = 38;
-  window.MoveControl(L"parts_text", kMargin, y, width, static_cast<int>(shown.size()) * kLineHeight);
-  y += static_cast<int>(shown.size()) * kLineHeight + 12;
-  window.MoveControl(L"parts_heading", kMargin, y, width, kLineHeight);
-  y += kLineHeight + 4;
   // The mail's folders can be chosen only when the set has a mail archive to read them from.
   const bool foldersOffered =
       readTree_ && std::find(offered.begin(), offered.end(), RestorePart::Mail) != offered.end();
   window.SetVisible(L"parts_mail_folders", foldersOffered);
   window.SetVisible(L"parts_mail_only", foldersOffered);
-  for (const PartBox& box : kBoxes) {
-    const bool isOffered = std::find(offered.begin(), offered.end(), box.part) != offered.end();
-    window.SetVisible(box.name, isOffered);
-    if (!isOffered) continue;
-    if (box.part == RestorePart::Mail && foldersOffered) {
-      window.MoveControl(box.name, kMargin + 12, y, width - 12 - kFoldersButtonWidth - 8, 20);
-      window.MoveControl(L"parts_mail_folders", kMargin + width - kFoldersButtonWidth, y - 2, kFoldersButtonWidth, 24);
-      y += 24;
-      window.MoveControl(L"parts_mail_only", kMargin + 30, y, width - 30, kLineHeight);
-      y += kLineHeight + 4;
-      continue;
-    }
-    window.MoveControl(box.name, kMargin + 12, y, width - 12, 20);
-    y += 22;
-  }
+  auto isOffered = [&offered](RestorePart part) {
+    return std::find(offered.begin(), offered.end(), part) != offered.end();
+  };
+  for (const PartBox& box : kBoxes) window.SetVisible(box.name, isOffered(box.part));
+
   std::vector<std::wstring> mailFolders;
+  auto current = [&] {
+    PartsChoice choice;
+    choice.mailFolders = mailFolders;
+    for (const PartBox& box : kBoxes)
+      if (isOffered(box.part) && window.Checked(box.name)) choice.parts.push_back(box.part);
+    return choice;
+  };
+  // The text decides the size: its widest line within bounds, every line shown whole. It is
+  // made again from every change of the choice, and the window keeps its place.
+  bool placed = false;
+  auto layOut = [&] {
+    const std::vector<std::wstring> lines = Lines(describe(current()));
+    int widest = kMinTextWidth;
+    for (const std::wstring& line : lines) widest = std::max(widest, window.MeasureText(L"parts_text", line) + 4);
+    const int width = std::min(widest, kMaxTextWidth);
+    const std::vector<std::wstring> shown = Wrapped(window, L"parts_text", lines, width);
+    std::wstring joined;
+    for (size_t i = 0; i < shown.size(); ++i) joined += (i ? L"\r\n" : L"") + shown[i];
+    window.SetCaption(L"parts_text", joined);
+    int y = 38;
+    window.MoveControl(L"parts_text", kMargin, y, width, static_cast<int>(shown.size()) * kLineHeight);
+    y += static_cast<int>(shown.size()) * kLineHeight + 12;
+    window.MoveControl(L"parts_heading", kMargin, y, width, kLineHeight);
+    y += kLineHeight + 4;
+    for (const PartBox& box : kBoxes) {
+      if (!isOffered(box.part)) continue;
+      if (box.part == RestorePart::Mail && foldersOffered) {
+        window.MoveControl(box.name, kMargin + 12, y, width - 12 - kFoldersButtonWidth - 8, 20);
+        window.MoveControl(L"parts_mail_folders", kMargin + width - kFoldersButtonWidth, y - 2, kFoldersButtonWidth, 24);
+        y += 24;
+        window.MoveControl(L"parts_mail_only", kMargin + 30, y, width - 30, kLineHeight);
+        y += kLineHeight + 4;
+        continue;
+      }
+      window.MoveControl(box.name, kMargin + 12, y, width - 12, 20);
+      y += 22;
+    }
+    y += 12;
+    const int dialogWidth = width + 2 * kMargin;
+    window.MoveControl(L"parts_cancel", dialogWidth - kMargin - 110, y, 110, 26);
+    window.MoveControl(L"parts_ok", dialogWidth - kMargin - 110 - 8 - 130, y, 130, 26);
+    window.MoveControl(L"parts_elsewhere", kMargin, y, 150, 26);
+    const int dialogHeight = y + 26 + kMargin;
+
+    // At first centred on the owner, in device pixels.
+    const int w = window.Scale(dialogWidth), h = window.Scale(dialogHeight);
+    RECT at = window.Bounds();
+    if (!placed) {
+      RECT owner{};
+      ::GetWindowRect(owner_, &owner);
+      at.left = owner.left + (owner.right - owner.left - w) / 2;
+      at.top = owner.top + (owner.bottom - owner.top - h) / 2;
+      placed = true;
+    }
+    window.SetBounds(at.left, at.top, w, h);
+    window.ApplyRoundedRegion();
+    ::RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  };
+  outcome.choiceChanged = layOut;
   std::optional<std::vector<MailFolderNode>> tree;
   outcome.chooseFolders = [&] {
     if (!tree) tree = readTree_();
     std::optional<std::vector<std::wstring>> picked = ChooseMailFolders(window.hwnd(), messages_, *tree, mailFolders);
     if (!picked) return;
     mailFolders = std::move(*picked);
-    std::wstring joined;
-    for (const std::wstring& folder : mailFolders) joined += (joined.empty() ? L"" : L", ") + folder;
     std::wstring line = Message(messages_, kPartsMailOnly);
-    if (const size_t at = line.find(L"%s"); at != std::wstring::npos) line.replace(at, 2, joined);
-    window.SetCaption(L"parts_mail_only", joined.empty() ? L"" : line);
+    if (const size_t at = line.find(L"%s"); at != std::wstring::npos) line.replace(at, 2, NamedFolders(mailFolders, messages_));
+    window.SetCaption(L"parts_mail_only", mailFolders.empty() ? L"" : line);
     // Restoring some of the mail still restores the mail.
     if (!mailFolders.empty()) window.SetChecked(L"part_mail", true);
+    layOut();
   };
-  y += 12;
-  const int dialogWidth = width + 2 * kMargin;
-  window.MoveControl(L"parts_cancel", dialogWidth - kMargin - 110, y, 110, 26);
-  window.MoveControl(L"parts_ok", dialogWidth - kMargin - 110 - 8 - 130, y, 130, 26);
-  window.MoveControl(L"parts_elsewhere", kMargin, y, 150, 26);
-  const int dialogHeight = y + 26 + kMargin;
-
-  // Centred on the owner, in device pixels.
-  RECT owner{};
-  ::GetWindowRect(owner_, &owner);
-  const int w = window.Scale(dialogWidth), h = window.Scale(dialogHeight);
-  window.SetBounds(owner.left + (owner.right - owner.left - w) / 2, owner.top + (owner.bottom - owner.top - h) / 2,
-                   w, h);
-  window.ApplyRoundedRegion();
+  layOut();
 
   ::EnableWindow(owner_, FALSE);
   ::ShowWindow(window.hwnd(), SW_SHOW);
@@ -268,12 +294,8 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const std::wstring& t
     ::DispatchMessageW(&msg);
   }
   readTree_ = nullptr;
-  PartsChoice chosen;
+  PartsChoice chosen = current();
   chosen.elsewhere = outcome.elsewhere;
-  chosen.mailFolders = mailFolders;
-  for (const PartBox& box : kBoxes)
-    if (std::find(offered.begin(), offered.end(), box.part) != offered.end() && window.Checked(box.name))
-      chosen.parts.push_back(box.part);
   // The owner comes back before the dialog goes, so it gets the activation.
   ::EnableWindow(owner_, TRUE);
   ::ShowWindow(window.hwnd(), SW_HIDE);

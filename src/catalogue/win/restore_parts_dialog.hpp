@@ -15,7 +15,7 @@ class RestorePartsDialog : public RestoreConfirmation {
   // `owner` is disabled while the dialog is up; `messages` gives the texts of the language.
   RestorePartsDialog(HWND owner, const CatalogueMessages& messages) : owner_(owner), messages_(messages) {}
 
-  std::optional<PartsChoice> ChooseParts(const std::wstring& text, const std::vector<RestorePart>& offered) override;
+  std::optional<PartsChoice> ChooseParts(const Describe& describe, const std::vector<RestorePart>& offered) override;
   // In the shell's file manager.
   void OpenFolder(const std::wstring& folder) override;
   // Offers the button for the mail folders in the next confirmation.

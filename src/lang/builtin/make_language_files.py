@@ -26,6 +26,8 @@ WINDOW_TEXTS = [
     ("tb_form", "restore_bck_label.Caption", "Markiertes Backup wiederherstellen", "Restore selected Backup"),
     ("tb_form", "check_backup_button.Caption", "Prüfen", "Check"),
     ("tb_form", "check_backup_label.Caption", "Markiertes Backup prüfen", "Check selected Backup"),
+    ("tb_form", "keep_backup_button.Caption", "Behalten", "Keep"),
+    ("tb_form", "keep_backup_label.Caption", "Markiertes Backup behalten", "Keep selected Backup"),
     ("tb_form", "del_backup_button.Caption", "Ausführen", "Execute"),
     ("tb_form", "del_backup_label.Caption", "Markiertes Backup löschen", "Delete Backup"),
     ("tb_form", "search_backup.Caption", "Suchen", "Search"),
@@ -361,6 +363,28 @@ MESSAGES = [
      "Keep: thin out (%1 days, %2 weeks, %3 months)"),
     ("KEEP_BAD_NUMBER", 'Bitte bei "%1" eine ganze Zahl von %2 bis %3 eingeben.',
      'Please enter a whole number from %2 to %3 for "%1".'),
+    # The restore's confirmation as the ticks and the picked folders make it.
+    ("RESTORE_CONFIRM_KEPT", "%s bleibt unverändert.", "%s stays as it is."),
+    ("RESTORE_CONFIRM_FOLDERS", "In %s werden nur diese Ordner ersetzt, jeder als Ganzes durch seinen Inhalt in %s: "
+     "%s. Alles andere darin bleibt unverändert.", "In %s only these folders will be replaced, each as a whole by its "
+     "content in %s: %s. Everything else in it stays as it is."),
+    ("RESTORE_CONFIRM_REGISTRY_KEPT", "Die Registrydaten werden nicht eingetragen; die Registry bleibt unverändert.",
+     "The registry data will not be imported; the registry stays as it is."),
+    ("RESTORE_CONFIRM_INTO", "Der Inhalt von %s kommt in den neuen Ordner %s.",
+     "The content of %s goes into the new folder %s."),
+    ("RESTORE_CONFIRM_INTO_FOLDERS", "Nur diese Ordner aus %s kommen in den neuen Ordner %s: %s.",
+     "Only these folders of %s go into the new folder %s: %s."),
+    ("RESTORE_CONFIRM_REGISTRY_COPY", "Die Registrydaten aus %s werden als Datei %s abgelegt, nicht eingetragen.",
+     "The registry data from %s will be saved as the file %s, not imported."),
+    ("RESTORE_CONFIRM_INTO_UNTOUCHED", "Die Installation von The Bat! und die Registry bleiben unverändert; The Bat! "
+     "wird nicht geschlossen.", "The Bat!'s installation and the registry stay as they are; The Bat! is not closed."),
+    # Keep marks, the retention preview in the list, and the free-space check before a backup.
+    ("LIST_KEPT", "(behalten)", "(kept)"),
+    ("LIST_TO_BE_REMOVED", "(entfällt)", "(will go)"),
+    ("BCK_NO_ROOM", "Das Backup wurde nicht gestartet: Es braucht voraussichtlich %1, in %2 sind nur %3 frei.",
+     "The backup was not started: it will probably need %1, and only %3 are free in %2."),
+    ("BCK_NO_ROOM_ASK", "Das Backup braucht voraussichtlich %1, in %2 sind aber nur %3 frei.~~~~Trotzdem starten?",
+     "The backup will probably need %1, but only %3 are free in %2.~~~~Start it anyway?"),
 ]
 
 
