@@ -2,10 +2,12 @@
 // What the backup run needs from the rest of the program, as small interfaces: the windows
 // and the system stay behind them, so the run itself is plain logic.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backup/set_layout.hpp"
+#include "backup/space_estimate.hpp"
 
 namespace brv::backup {
 
@@ -19,6 +21,8 @@ class BackupMessages {
   virtual void Show(const std::wstring& text) = 0;
   // A confirmation-style box that offers only OK.
   virtual void ShowOkConfirmation(const std::wstring& text) = 0;
+  // A Yes/No confirmation box; true on Yes.
+  virtual bool Ask(const std::wstring& text) = 0;
 };
 
 // The main window's one folder browser, shared by several commands.
@@ -91,6 +95,20 @@ class RegistryExporter {
   // Exports The Bat!'s branch into `target`; returns when the export has ended, whatever
   // its outcome. The caller checks the file.
   virtual void Export(const std::wstring& target) = 0;
+};
+
+// What the estimate before a run needs: the target volume's free space, the sources' sizes and
+// the last completed backup's compression.
+class SpaceProbe {
+ public:
+  virtual ~SpaceProbe() = default;
+  // Bytes this user may still write on the volume that holds `folder`; nullopt when the
+  // system cannot tell.
+  virtual std::optional<uint64_t> FreeBytes(const std::wstring& folder) = 0;
+  // The sizes of the files below `folder` as the archive would take them in.
+  virtual uint64_t FolderBytes(const std::wstring& folder) = 0;
+  // What the newest completed backup read and wrote; nullopt when there is none.
+  virtual std::optional<PreviousRatio> LastRatio() = 0;
 };
 
 // The program's taskbar button.

@@ -97,7 +97,7 @@ bool BackupCommand::RunBackup() {
   linksNotFollowed_.clear();
   skippedFolders_.clear();
   grownFiles_.clear();
-  if (RefuseSetInsideSource()) return false;
+  if (RefuseSetInsideSource() || !EnoughRoom()) return false;
   try {
     s_.messages.Show(s_.messages.Text(L"MSG_1", L"Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!"));
     s_.mailClient.Close();
@@ -233,6 +233,34 @@ bool BackupCommand::RefuseSetInsideSource() {
         {WithoutTrailingBackslash(base), WithoutTrailingBackslash(source)}));
     return true;
   }
+  return false;
+}
+
+bool BackupCommand::EnoughRoom() {
+  uint64_t sources = 0;
+  for (const SourceStep& step : kSourceSteps) {
+    if (!(s_.windows.*step.ticked)()) continue;
+    const std::wstring& folder = s_.state.*step.folder;
+    if (!folder.empty() && s_.files.FolderExists(folder)) sources += s_.space.FolderBytes(folder);
+  }
+  const std::wstring base = WithoutTrailingBackslash(s_.state.BackupDir);
+  const SpaceCheck check = CheckSpace(sources, s_.space.LastRatio(), s_.space.FreeBytes(base));
+  if (check.verdict != SpaceVerdict::TooLittle) return true;
+  const std::vector<std::wstring> figures{SizeText(check.needed), base, SizeText(check.available)};
+  const std::wstring reason = FillIn(
+      s_.messages.Text(L"BCK_NO_ROOM", L"Das Backup wurde nicht gestartet: Es braucht voraussichtlich %1, in %2 "
+                                       L"sind nur %3 frei."),
+      figures);
+  if (!s_.state.bAutoBackup) {
+    const std::wstring question =
+        FillIn(s_.messages.Text(L"BCK_NO_ROOM_ASK", L"Das Backup braucht voraussichtlich %1, in %2 sind aber nur %3 "
+                                                    L"frei.\r\n\r\nTrotzdem starten?"),
+               figures);
+    if (s_.messages.Ask(question)) return true;
+  }
+  // Nobody is there to answer for an unattended run; the history and the alert tell why.
+  report_.outcome = s_.state.bAutoBackup ? history::RunOutcome::Skipped : history::RunOutcome::Cancelled;
+  report_.reason = reason;
   return false;
 }
 

@@ -25,6 +25,7 @@ struct BackupServices {
   BackupWindows& windows;
   Notifier& notifier;
   SystemVersion& version;
+  SpaceProbe& space;
 };
 
 // How the last command ended, for the run history.
@@ -60,6 +61,9 @@ class BackupCommand {
   // The set folder would lie inside a folder being packed: every run would pack the earlier
   // sets again. Says so and is true; nothing has been written then.
   bool RefuseSetInsideSource();
+  // The estimate does not fit into the target volume's free space: an unattended run is
+  // skipped, the user is asked. True when the run may go on; nothing has been written.
+  bool EnoughRoom();
   void ShowLeftOut();
   void RecyclePartialSet();
   // Writes the catalogue entry; what to tell the user when the settings file refused it.

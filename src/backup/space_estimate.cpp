@@ -21,6 +21,16 @@ uint64_t EstimatedSetBytes(uint64_t sourcesBytes, const std::optional<PreviousRa
   return archives + kSetOverhead;
 }
 
+SpaceCheck CheckSpace(uint64_t sourcesBytes, const std::optional<PreviousRatio>& previous,
+                      const std::optional<uint64_t>& freeBytes) {
+  SpaceCheck check;
+  check.needed = EstimatedSetBytes(sourcesBytes, previous);
+  if (!freeBytes) return check;
+  check.available = *freeBytes;
+  check.verdict = check.needed <= *freeBytes ? SpaceVerdict::Fits : SpaceVerdict::TooLittle;
+  return check;
+}
+
 std::wstring SizeText(uint64_t bytes) {
   constexpr long double kMiB = 1024.0L * 1024.0L, kGiB = kMiB * 1024.0L;
   wchar_t text[48];

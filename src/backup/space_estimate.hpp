@@ -16,6 +16,19 @@ struct PreviousRatio {
 // size itself without one. A little more for the description and the registry export.
 uint64_t EstimatedSetBytes(uint64_t sourcesBytes, const std::optional<PreviousRatio>& previous);
 
+// Whether the estimate fits into what the target volume has free. A volume whose free space
+// the system cannot tell never holds a backup back.
+enum class SpaceVerdict { Fits, TooLittle, Unknown };
+
+struct SpaceCheck {
+  SpaceVerdict verdict = SpaceVerdict::Unknown;
+  uint64_t needed = 0;     // the estimate
+  uint64_t available = 0;  // free on the target volume; 0 when unknown
+};
+
+SpaceCheck CheckSpace(uint64_t sourcesBytes, const std::optional<PreviousRatio>& previous,
+                      const std::optional<uint64_t>& freeBytes);
+
 // "850.0 MiB" below one GiB, "12.4 GiB" from there on.
 std::wstring SizeText(uint64_t bytes);
 

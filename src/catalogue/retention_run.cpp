@@ -88,13 +88,6 @@ void WriteRetentionPolicy(SettingsFile& settings, const RetentionPolicy& policy)
   }
 }
 
-std::set<std::wstring> ReadKeepMarks(const SettingsFile& settings) {
-  std::set<std::wstring> marks;
-  for (const std::wstring& name : settings.ReadSection(kKeepSection))
-    if (settings.ReadBool(kKeepSection, name, false)) marks.insert(name);
-  return marks;
-}
-
 std::vector<CataloguedSet> GatherSets(CatalogueStore& store, CatalogueDisk& disk,
                                       const std::set<std::wstring>& marks, const std::wstring& standardFolder,
                                       const std::wstring& justMade) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
+#include "catalogue/keep_marks.hpp"
 #include "catalogue/retention_rule.hpp"
 
 namespace brv {
@@ -15,15 +16,10 @@ class SettingsFile;
 
 namespace brv::catalogue {
 
-// Sets the user marked to keep: set name = 1, in a section of their own so that the catalogue's
-// values keep the form older versions read.
-inline constexpr wchar_t kKeepSection[] = L"BCK_KEEP";
-
 // From section INFOS; absent or unreadable keys give "keep all" and the defaults.
 RetentionPolicy ReadRetentionPolicy(const SettingsFile& settings);
 // Writes the mode and the numbers that mode uses; the other numbers stay as they are stored.
 void WriteRetentionPolicy(SettingsFile& settings, const RetentionPolicy& policy);
-std::set<std::wstring> ReadKeepMarks(const SettingsFile& settings);
 
 struct CataloguedSet {
   std::wstring name;

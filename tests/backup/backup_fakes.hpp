@@ -38,8 +38,13 @@ struct FakeMessages : BackupMessages {
     if (onShow) onShow(text);
   }
   void ShowOkConfirmation(const std::wstring& text) override { journal.push_back(L"confirm " + text); }
+  bool Ask(const std::wstring& text) override {
+    journal.push_back(L"ask " + text);
+    return answer;
+  }
   Journal& journal;
   std::function<void(const std::wstring&)> onShow;
+  bool answer = true;  // what Ask answers
 };
 
 struct FakeDialog : FolderDialog {
@@ -194,6 +199,25 @@ struct FakeNotifier : Notifier {
   Journal& journal;
 };
 
+// Every folder's size by name; unknown folders hold nothing. Its calls are kept apart from the
+// journal: the estimate is no step the user sees.
+struct FakeSpace : SpaceProbe {
+  std::optional<uint64_t> FreeBytes(const std::wstring& folder) override {
+    asked.push_back(L"free " + folder);
+    return free;
+  }
+  uint64_t FolderBytes(const std::wstring& folder) override {
+    asked.push_back(L"size " + folder);
+    const auto it = sizes.find(folder);
+    return it == sizes.end() ? 0 : it->second;
+  }
+  std::optional<PreviousRatio> LastRatio() override { return ratio; }
+  std::vector<std::wstring> asked;
+  std::optional<uint64_t> free;  // unknown unless a test says otherwise
+  std::map<std::wstring, uint64_t> sizes;
+  std::optional<PreviousRatio> ratio;
+};
+
 struct FakeVersion : SystemVersion {
   uint32_t MajorVersion() override { return major; }
   uint32_t major = 10;
@@ -216,7 +240,7 @@ struct RunRig {
   }
   BackupCommand Command() {
     return BackupCommand(BackupServices{state, messages, dialog, mail, clock, files, archiver, registry, taskbar,
-                                        windows, notifier, version});
+                                        windows, notifier, version, space});
   }
   std::wstring SetFolder() const { return base + L"\\14_12_2025#10_48_05\\"; }
   std::wstring Description(const std::wstring& key) const {
@@ -253,6 +277,7 @@ struct RunRig {
   FakeWindows windows{journal};
   FakeNotifier notifier{journal};
   FakeVersion version;
+  FakeSpace space;
   std::wstring base;
 };
 

@@ -248,14 +248,18 @@ echo "# a full disk in the middle of the second archive"
 small_drive="$work/small"
 mkdir -p "$small_drive" "$root/filler"
 head -c 3000000 /dev/urandom > "$root/filler/random.bin"
-# Room for the mail archive and a little more: the second archive runs out of it.
+# Room for the mail archive and 1.5 MiB: the second archive, 3 MB of random bytes, runs out of
+# it. The estimate before the run fits, as the last backup in the history packed its sources
+# to almost nothing.
 (cd "$mail_dir" && zip -1 -r -q "$work/mail-size.zip" .)
-room_kb=$(( $(stat -c %s "$work/mail-size.zip") / 1024 + 256 ))
+room_kb=$(( $(stat -c %s "$work/mail-size.zip") / 1024 + 1536 ))
 if mount -t tmpfs -o size=${room_kb}k tmpfs "$small_drive" 2>/dev/null; then
   rm -f "$WINEPREFIX/dosdevices/t:"
   ln -s "$small_drive" "$WINEPREFIX/dosdevices/t:"
   mkdir -p "$small_drive/sets"
   configure full_disk 101 "$root_win\\filler\\" 'T:\sets'
+  printf '2026-12-01T10:00:00\tmanual\tcompleted\tT:\\sets\\01_12_2026#10_00_00\t5\t1000000000\t1\t\n' \
+    > "$work/full_disk/brv_history.txt"
   start full_disk
   click tb_form bck_save
   box_is "full disk: MSG_1" "$msg1"
@@ -265,6 +269,52 @@ if mount -t tmpfs -o size=${room_kb}k tmpfs "$small_drive" 2>/dev/null; then
   check_soon "full disk: main window back" "1" visible tb_form
   check "full disk: no set left" "" "$(ls "$small_drive/sets")"
   check "full disk: nothing catalogued" "" "$(settings full_disk | sed -n '/^\[BCK\]/,$p')"
+  stop
+
+  echo "# too little room on the volume: a manual run asks first, No leaves all as it was"
+  # No history: the estimate is the sources' size and 1 MiB for the description and registry.
+  sources=$(find "$mail_dir" "$root/filler" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+  needed="$(awk -v b="$sources" 'BEGIN { printf "%.1f MiB", (b + 1048576) / 1048576 }')"
+  free="$(df -B1 --output=avail "$small_drive" | tail -1 | awk '{ printf "%.1f MiB", $1 / 1048576 }')"
+  configure no_room 101 "$root_win\\filler\\" 'T:\sets'
+  printf '[BCK]\r\n01_12_2026#10_00_00=T:\\sets\\01_12_2026#10_00_00\\\r\n' >> "$work/no_room/brv_settings.dat"
+  catalogue_before="$(settings no_room | sed -n '/^\[BCK\]/,$p')"
+  start no_room
+  click tb_form bck_save
+  asked="$(drv box 120000)"
+  case "$asked" in
+    "Das Backup braucht voraussichtlich $needed, in T:\sets sind aber nur $free frei."*"Trotzdem starten?")
+      pass "no room: asked with both figures" ;;
+    *) fail "no room: asked with both figures [$asked], expected $needed and $free" ;;
+  esac
+  check "no room: a question with two answers" "2" "$(drv box-buttons | tr '|' '\n' | grep -c .)"
+  drv box-no || fail "no room: No closes the question"
+  check_soon "no room: the history says why" \
+    "manual cancelled Das Backup wurde nicht gestartet: Es braucht voraussichtlich $needed, in T:\sets sind nur $free frei." \
+    sh -c "tr -d '\r' < '$work/no_room/brv_history.txt' 2>/dev/null | head -1 | cut -f2,3,8 | tr '\t' ' '"
+  check "no room: no other box follows, MSG_1 included" "0" "$(drv dialogs-after tb_form)"
+  check "no room: nothing on the volume" "" "$(ls "$small_drive/sets")"
+  check "no room: the catalogue unchanged" "$catalogue_before" "$(settings no_room | sed -n '/^\[BCK\]/,$p')"
+  stop
+
+  echo "# too little room for a daily run: skipped with the figures, and the alert"
+  gui_startup_folder
+  touch "$startup_dir/Brimvault.lnk"  # a file of that name counts as the autostart shortcut
+  configure daily_room 101 "$root_win\\filler\\" 'T:\sets'
+  printf 'Auto_Time=00:00:00\r\nLast_Auto_Run=%s 00:00:00\r\n' "$(date -d yesterday +%Y-%m-%d)" \
+    >> "$work/daily_room/brv_settings.dat"
+  # Started as at log-on, without waiting at its window: a window the user sees would make the
+  # catch-up ask rather than run, a minute after the start.
+  wine "$work/daily_room/brimvault.exe" /auto >/dev/null 2>&1 &
+  started+=($!); program_pid=$!
+  for _ in $(seq 1 360); do [ -s "$work/daily_room/brv_history.txt" ] && break; sleep 0.5; done
+  check_soon "daily no room: skipped with the figures" \
+    "catch-up skipped Das Backup wurde nicht gestartet: Es braucht voraussichtlich $needed, in T:\sets sind nur $free frei." \
+    sh -c "tr -d '\r' < '$work/daily_room/brv_history.txt' 2>/dev/null | head -1 | cut -f2,3,8 | tr '\t' ' '"
+  check_soon "daily no room: the alert is kept" "3" sh -c "tr -d '\r' < '$work/daily_room/brv_settings.dat' | grep -c '^Alert_'"
+  check "daily no room: nothing on the volume" "" "$(ls "$small_drive/sets")"
+  check "daily no room: nothing catalogued" "" "$(settings daily_room | sed -n '/^\[BCK\]/,$p')"
+  rm -f "$startup_dir/Brimvault.lnk"
   stop
   rm -f "$WINEPREFIX/dosdevices/t:"
   umount "$small_drive"

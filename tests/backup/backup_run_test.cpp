@@ -676,5 +676,106 @@ TEST(BackupReuse, TheReusedShareReachesTheReport) {
   EXPECT_EQ(std::count_if(rig.journal.begin(), rig.journal.end(), [](const std::wstring& e) { return e.starts_with(L"test "); }), 3);
 }
 
+// The estimate before a run: sources as the fake sizes them, the base folder's free space.
+struct SpaceRig : RunRig {
+  SpaceRig() {
+    space.sizes = {{L"C:\\Mail", 300 * kMiB}, {L"C:\\Program Files\\The Bat!", 100 * kMiB},
+                   {L"C:\\Plugins\\", 50 * kMiB}};
+  }
+  static constexpr uint64_t kMiB = 1u << 20;
+};
+
+const std::wstring kNoRoomReason = L"BCK_NO_ROOM:Das Backup wurde nicht gestartet: Es braucht voraussichtlich 451.0 MiB, in ";
+
+TEST(BackupSpace, AManualRunThatDoesNotFitAsksAndNoChangesNothing) {
+  SpaceRig rig;
+  rig.space.free = 200 * SpaceRig::kMiB;
+  rig.messages.answer = false;
+  BackupCommand command = rig.Command();
+  EXPECT_FALSE(command.bck_saveClick());
+  const Keys expected = {
+      L"commands off",
+      L"dialog",
+      L"ask BCK_NO_ROOM_ASK:Das Backup braucht voraussichtlich 451.0 MiB, in " + rig.base +
+          L" sind aber nur 200.0 MiB frei.\r\n\r\nTrotzdem starten?",
+      L"close settings",
+      L"hide list",
+      L"commands on",
+  };
+  EXPECT_EQ(rig.journal, expected) << "no MSG_1, The Bat! left open, no set folder";
+  EXPECT_EQ(rig.space.asked, (Keys{L"size C:\\Mail", L"size C:\\Program Files\\The Bat!", L"size C:\\Plugins\\",
+                                   L"free " + rig.base}));
+  EXPECT_TRUE(rig.Catalogue().empty());
+  EXPECT_FALSE(fs::exists(fs::path(rig.SetFolder())));
+  EXPECT_EQ(command.LastReport().outcome, history::RunOutcome::Cancelled);
+  EXPECT_EQ(command.LastReport().reason, kNoRoomReason + rig.base + L" sind nur 200.0 MiB frei.");
+  EXPECT_TRUE(command.LastReport().setFolder.empty());
+}
+
+TEST(BackupSpace, YesRunsTheBackupAsAlways) {
+  SpaceRig rig;
+  rig.space.free = 200 * SpaceRig::kMiB;
+  rig.messages.answer = true;
+  BackupCommand command = rig.Command();
+  EXPECT_TRUE(command.bck_saveClick());
+  EXPECT_LT(rig.Where(L"ask "), rig.Where(L"box MSG_1:"));
+  EXPECT_EQ(command.LastReport().outcome, history::RunOutcome::Completed);
+  EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
+}
+
+TEST(BackupSpace, OnlyTickedAndPresentSourcesAndThePreviousRatioCount) {
+  struct Case {
+    const char* what;
+    bool program;                          // the program folder ticked
+    std::optional<PreviousRatio> ratio;
+    uint64_t freeMiB;
+    bool asks;
+  } const cases[] = {
+      {"mail and program, no previous set: 401 MiB", true, std::nullopt, 400, true},
+      {"mail and program, exactly enough", true, std::nullopt, 401, false},
+      {"mail alone: 301 MiB", false, std::nullopt, 301, false},
+      {"previous set at a quarter: 101 MiB", true, PreviousRatio{4, 1}, 101, false},
+      {"previous set at a quarter, too little", true, PreviousRatio{4, 1}, 100, true},
+  };
+  for (const Case& c : cases) {
+    SpaceRig rig;
+    rig.windows.program = c.program;
+    rig.files.folders.erase(L"C:\\Plugins\\");  // a ticked folder that is gone counts nothing
+    rig.space.ratio = c.ratio;
+    rig.space.free = c.freeMiB * SpaceRig::kMiB;
+    rig.messages.answer = false;
+    rig.Command().bck_saveClick();
+    EXPECT_EQ(rig.Where(L"ask ") >= 0, c.asks) << c.what;
+    EXPECT_EQ(rig.Catalogue().size(), c.asks ? 0u : 1u) << c.what;
+  }
+}
+
+TEST(BackupSpace, AnUnknownFreeSpaceNeitherBlocksNorWarns) {
+  SpaceRig rig;
+  rig.space.free = std::nullopt;
+  rig.messages.answer = false;
+  BackupCommand command = rig.Command();
+  EXPECT_TRUE(command.bck_saveClick());
+  EXPECT_EQ(rig.Where(L"ask "), -1);
+  EXPECT_TRUE(command.LastReport().reason.empty());
+}
+
+TEST(BackupSpace, AnUnattendedRunThatDoesNotFitIsSkippedWithTheFigures) {
+  SpaceRig rig;
+  const std::wstring standard = rig.scratch.W() + L"/standard";
+  rig.state.AutoDir = standard + L"\\";
+  rig.files.folders.insert(standard + L"\\");
+  rig.state.bAutoBackup = true;
+  rig.space.free = 3 * SpaceRig::kMiB / 2;
+  BackupCommand command = rig.Command();
+  EXPECT_FALSE(command.bck_saveClick());
+  EXPECT_EQ(rig.Where(L"ask "), -1) << "nobody is there to answer";
+  EXPECT_EQ(rig.Where(L"box "), -1);
+  EXPECT_EQ(rig.Where(L"mkdir "), -1);
+  EXPECT_EQ(command.LastReport().outcome, history::RunOutcome::Skipped);
+  EXPECT_EQ(command.LastReport().reason, kNoRoomReason + standard + L" sind nur 1.5 MiB frei.");
+  EXPECT_TRUE(rig.Catalogue().empty());
+}
+
 }  // namespace
 }  // namespace brv::backup::test

@@ -28,3 +28,30 @@ TEST(SpaceEstimate, SizesInMiBBelowAGiBAndInGiBFromThere) {
   EXPECT_EQ(SizeText(1ull << 30), L"1.0 GiB");
   EXPECT_EQ(SizeText(12ull << 30), L"12.0 GiB");
 }
+
+TEST(SpaceEstimate, FitsUpToTheLastFreeByteAndNeverBlocksOnAnUnknownVolume) {
+  constexpr uint64_t kMiB = 1u << 20;
+  struct Case {
+    const char* what;
+    uint64_t sources;
+    std::optional<PreviousRatio> previous;
+    std::optional<uint64_t> free;
+    SpaceVerdict verdict;
+    uint64_t needed;
+  } const cases[] = {
+      {"exactly as much free as needed", 100 * kMiB, std::nullopt, 101 * kMiB, SpaceVerdict::Fits, 101 * kMiB},
+      {"one byte short", 100 * kMiB, std::nullopt, 101 * kMiB - 1, SpaceVerdict::TooLittle, 101 * kMiB},
+      {"no previous set: the whole size counts", 100 * kMiB, std::nullopt, 60 * kMiB, SpaceVerdict::TooLittle,
+       101 * kMiB},
+      {"a previous set compressed to half", 100 * kMiB, PreviousRatio{2, 1}, 60 * kMiB, SpaceVerdict::Fits,
+       51 * kMiB},
+      {"nothing to back up still needs the description", 0, std::nullopt, 0, SpaceVerdict::TooLittle, kMiB},
+      {"free space unknown", 100 * kMiB, std::nullopt, std::nullopt, SpaceVerdict::Unknown, 101 * kMiB},
+  };
+  for (const Case& c : cases) {
+    const SpaceCheck check = CheckSpace(c.sources, c.previous, c.free);
+    EXPECT_EQ(check.verdict, c.verdict) << c.what;
+    EXPECT_EQ(check.needed, c.needed) << c.what;
+    EXPECT_EQ(check.available, c.free.value_or(0)) << c.what;
+  }
+}

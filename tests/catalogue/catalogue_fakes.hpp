@@ -73,6 +73,16 @@ class FakeDisk : public CatalogueDisk {
   bool VolumeReachable(const std::wstring& root) override { return offline.count(root) == 0; }
 };
 
+// A whole set as a backup of the mail folder leaves it: description, archive and registry
+// export, with `extra` entries beside them.
+inline void AddCompleteSet(FakeDisk& disk, const std::wstring& folder, std::vector<FolderEntry> extra = {}) {
+  extra.push_back({L"TB_Mails.zip", false, 1000});
+  extra.push_back({L"TheBat!.reg", false, 24});
+  disk.AddSet(folder, {{L"TB_Mail_Dir", L"C:\\Mail\\"}, {L"TB_Reg", L"TheBat!.reg"}}, extra);
+  disk.files.insert(folder + L"\\TB_Mails.zip");
+  disk.files.insert(folder + L"\\TheBat!.reg");
+}
+
 class FakeMessages : public CatalogueMessages {
  public:
   std::map<std::wstring, std::wstring> language;  // id -> text of the current language file

@@ -120,5 +120,99 @@ check "$n: both sets stay" "01_12_2026#10_00_00 02_12_2026#10_00_00 " "$(ls "$ro
 check "$n: no retention line" "" "$(retention_lines $n)"
 stop
 
+rows() { drv rows tb_form bck_list; }
+panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
+keep_marks() { settings "$1" | sed -n '/^\[BCK_KEEP\]/,/^\[/p' | grep '=' | tr '\n' ' '; }
+# row FOLDER NAME [MARK]: the list's row of a set, as `rows` prints it
+row() { echo "$(caption_of "$2")${3:+ $3}|$(kib_of "$1/$2")"; }
+
+echo "# the preview: the list marks what the next backup removes (German, then English)"
+n=preview
+mkdir -p "$root/elsewhere"
+for s in 01 02 03; do make_set "$root/$n/${s}_12_2026#10_00_00"; done
+make_set "$root/elsewhere/04_12_2026#10_00_00"  # taken up from elsewhere: never the rule's
+configure $n Keep_Mode=1 Keep_Last=2
+{
+  printf '[BCK]\r\n'
+  for s in 01 02 03; do printf '%s=%s\r\n' "${s}_12_2026#10_00_00" "$root_win\\$n\\${s}_12_2026#10_00_00\\"; done
+  printf '%s=%s\r\n' "04_12_2026#10_00_00" "$root_win\\elsewhere\\04_12_2026#10_00_00\\"
+} >> "$work/$n/brv_settings.dat"
+start $n
+click tb_form bck_restore
+check_soon "$n: list panel open" "1" panel_open
+d="$root/$n"
+check_soon "$n: the two oldest marked, the next backup and the newest stay" \
+  "$(row "$d" 01_12_2026#10_00_00 '(entfällt)'; row "$d" 02_12_2026#10_00_00 '(entfällt)'
+     row "$d" 03_12_2026#10_00_00; row "$root/elsewhere" 04_12_2026#10_00_00)" rows
+drv select tb_form bck_list 2
+click tb_form keep_backup_button
+check_soon "$n: keep marks the selected set" "03_12_2026#10_00_00=1 " keep_marks $n
+check_soon "$n: its row says so" \
+  "$(row "$d" 01_12_2026#10_00_00 '(entfällt)'; row "$d" 02_12_2026#10_00_00 '(entfällt)'
+     row "$d" 03_12_2026#10_00_00 '(behalten)'; row "$root/elsewhere" 04_12_2026#10_00_00)" rows
+shot retention_list_de tb_form
+click tb_form en_lang
+check_soon "$n: the language is English" "Start Backup" drv text tb_form bck_save
+# Filled again, the rows come in the new language.
+if [ "$(panel_open)" = 1 ]; then
+  click tb_form bck_restore
+  check_soon "$n: list closed" "0" panel_open
+fi
+click tb_form bck_restore
+check_soon "$n: list open in English" "1" panel_open
+check_soon "$n: the marks in English" \
+  "$(row "$d" 01_12_2026#10_00_00 '(will go)'; row "$d" 02_12_2026#10_00_00 '(will go)'
+     row "$d" 03_12_2026#10_00_00 '(kept)'; row "$root/elsewhere" 04_12_2026#10_00_00)" rows
+shot retention_list_en tb_form
+check "$n: the preview removed nothing" "01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 " "$(sets_on_disk $n)"
+stop
+
+echo "# keep: the command marks and unmarks, a marked set survives keep the newest 1"
+n=keep
+for s in 01 02 03; do make_set "$root/$n/${s}_12_2026#10_00_00"; done
+configure $n Keep_Mode=1 Keep_Last=1
+{
+  printf '[BCK]\r\n'
+  for s in 01 02 03; do printf '%s=%s\r\n' "${s}_12_2026#10_00_00" "$root_win\\$n\\${s}_12_2026#10_00_00\\"; done
+} >> "$work/$n/brv_settings.dat"
+start $n
+click tb_form bck_restore
+check_soon "$n: list panel open" "1" panel_open
+d="$root/$n"
+check_soon "$n: keep the newest 1 marks every set" \
+  "$(for s in 01 02 03; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done)" rows
+drv select tb_form bck_list 0
+click tb_form keep_backup_button
+check_soon "$n: marked" "01_12_2026#10_00_00=1 " keep_marks $n
+check_soon "$n: the marked row is kept" "$(row "$d" 01_12_2026#10_00_00 '(behalten)'
+  for s in 02 03; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done)" rows
+drv select tb_form bck_list 0
+click tb_form keep_backup_button
+check_soon "$n: a second press takes the mark away" "" keep_marks $n
+check_soon "$n: the row is marked for removal again" \
+  "$(for s in 01 02 03; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done)" rows
+drv select tb_form bck_list 0
+click tb_form keep_backup_button
+check_soon "$n: marked once more" "01_12_2026#10_00_00=1 " keep_marks $n
+click tb_form bck_save
+box_is "$n: MSG_1" "$msg1"
+made="$(new_set $n)" || fail "$n: the new set is catalogued"
+check_soon "$n: the marked set survives, the others go" \
+  "$(printf '%s\n' 01_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" sets_on_disk $n
+click tb_form bck_restore
+check_soon "$n: list open after the backup" "1" panel_open
+check_soon "$n: the marked set stays, the new one goes at the next backup" \
+  "$(row "$d" 01_12_2026#10_00_00 '(behalten)'; row "$d" "$made" '(entfällt)')" rows
+drv select tb_form bck_list 0
+click tb_form del_backup_button
+case "$(drv box 120000)" in
+  "Soll das Backup wirklich gelöscht werden?"*) pass "$n: delete asks" ;;
+  *) fail "$n: delete asks" ;;
+esac
+drv box-yes || fail "$n: Yes to the delete"
+check_soon "$n: the deleted set's mark goes with it" "" keep_marks $n
+check_soon "$n: the set is gone" "$made " sets_on_disk $n
+stop
+
 rm -rf "$root"
 exit $((failures > 0))

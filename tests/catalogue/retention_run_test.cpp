@@ -19,13 +19,6 @@ class DeletingDisk : public FakeDisk {
   }
 };
 
-void AddCompleteSet(DeletingDisk& disk, const std::wstring& folder, std::vector<FolderEntry> extra = {}) {
-  extra.push_back({L"TB_Mails.zip", false, 1000});
-  extra.push_back({L"TheBat!.reg", false, 24});
-  disk.AddSet(folder, {{L"TB_Mail_Dir", L"C:\\Mail\\"}, {L"TB_Reg", L"TheBat!.reg"}}, extra);
-  disk.files.insert(folder + L"\\TB_Mails.zip");
-  disk.files.insert(folder + L"\\TheBat!.reg");
-}
 
 }  // namespace
 

@@ -90,6 +90,7 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"RESTORE_CONFIRM_KEPT", L"RESTORE_CONFIRM_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_KEPT",
                            L"RESTORE_CONFIRM_INTO", L"RESTORE_CONFIRM_INTO_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_COPY",
                            L"RESTORE_CONFIRM_INTO_UNTOUCHED"});
+    ids.insert(ids.end(), {L"LIST_KEPT", L"LIST_TO_BE_REMOVED", L"BCK_NO_ROOM", L"BCK_NO_ROOM_ASK"});
     ids.insert(ids.end(), {L"CLI_USAGE", L"CLI_WRONG_USE", L"CLI_E_NO_COMMAND", L"CLI_E_UNKNOWN_COMMAND",
                            L"CLI_E_NO_ARGUMENTS", L"CLI_E_COUNT", L"CLI_E_ONE_SET", L"CLI_E_UNKNOWN_OPTION",
                            L"CLI_E_TWICE", L"CLI_E_VALUE", L"CLI_E_UNKNOWN_PART", L"CLI_E_PART_TWICE",
@@ -118,11 +119,13 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
   testing::RecordingWindows windows;
   for (const wchar_t* label : {L"close_label", L"mini_label", L"variable_dir_label", L"ProgramDir_titel",
                                L"WorkingDirectory_titel", L"variable_titel", L"JvLabel1", L"restore_bck_label",
-                               L"check_backup_label", L"del_backup_label", L"search_backup_label"}) {
+                               L"check_backup_label", L"keep_backup_label", L"del_backup_label",
+                               L"search_backup_label"}) {
     windows.Add(L"tb_form", label, Kind::Label);
   }
   for (const wchar_t* button : {L"CloseButton", L"bck_save", L"bck_restore", L"restore_bck_button",
-                                L"check_backup_button", L"del_backup_button", L"search_backup", L"RegBckButton"}) {
+                                L"check_backup_button", L"keep_backup_button", L"del_backup_button", L"search_backup",
+                                L"RegBckButton"}) {
     windows.Add(L"tb_form", button, Kind::Button);
   }
   windows.Add(L"tb_form", L"menu_img", Kind::Image);
@@ -141,7 +144,7 @@ TEST(BuiltinLanguageFiles, ApplyToTheWindowsWithoutError) {
   testing::TempLanguageFile english(ReadBytes("english.lng"));
   Tlang_system lang;
   lang.LoadLanguage(english.path(), windows);
-  EXPECT_EQ(windows.order.size(), 39u) << "every line but update_label and k9_dir_label";
+  EXPECT_EQ(windows.order.size(), 41u) << "every line but update_label and k9_dir_label";
   EXPECT_EQ(windows.texts[L"KEEP_FORM.KEEP_THIN.CAPTION"], L"Thin out");
   EXPECT_EQ(lang.misc(L"Aufbewahrung: alle Sets behalten", L"KEEP_ALL"), L"Keep: all sets");
   EXPECT_EQ(windows.texts[L"TB_FORM.BCK_SAVE.CAPTION"], L"Start Backup");

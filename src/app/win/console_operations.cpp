@@ -9,6 +9,7 @@
 #include "app/win/console_context.hpp"
 #include "backup/backup_run.hpp"
 #include "backup/win/os_version.hpp"
+#include "backup/win/space_probe.hpp"
 #include "backup/win/system_ports.hpp"
 #include "backup/zip_backup_archiver.hpp"
 #include "catalogue/restore_command.hpp"
@@ -16,6 +17,7 @@
 #include "catalogue/win/protected_folders.hpp"
 #include "catalogue/zip_restore_archives.hpp"
 #include "common/fill_in.hpp"
+#include "history/run_history.hpp"
 #include "mailclient/win/installed_client.hpp"
 #include "win/system.hpp"
 #include "zip/zip_archiver.hpp"
@@ -149,8 +151,9 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
   ConsoleBackupWindows windows(c.settings, c.console);
   ConsoleNotifier notifier(c.console);
   backup::WindowsVersion version;
+  backup::SystemSpaceProbe space(c.appDir + history::kHistoryFileName);
   backup::BackupCommand run(backup::BackupServices{state, c.messages, dialog, mailClient, clock, files, packer,
-                                                   registry, engine.progress, windows, notifier, version});
+                                                   registry, engine.progress, windows, notifier, version, space});
   const WallClockTime start = ConsoleNow();
   const ULONGLONG startTicks = ::GetTickCount64();
   const bool catalogued = run.bck_saveClick();
@@ -160,8 +163,9 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
       ApplyRetentionAfterBackup(report, catalogued, &c.settings, c.disk, state.AutoDir, ConsoleNow());
   c.Record(BackupRunEntry(report, history::RunKind::Manual, start, SecondsSince(startTicks)));
   for (const catalogue::RemovedSet& set : removed) c.Record(RetentionEntry(set, ConsoleNow()));
-  // Refused before anything was written: no installation, a set folder inside a source.
-  if (report.outcome == history::RunOutcome::Failed && report.setFolder.empty()) return Code(ExitCode::Refused);
+  // Refused before anything was written: no installation, a set folder inside a source, too
+  // little room (whose question the console answers No).
+  if (report.outcome != history::RunOutcome::Completed && report.setFolder.empty()) return Code(ExitCode::Refused);
   return ExitOf(report.outcome);
 }
 

@@ -35,6 +35,7 @@ class Ttb_formEvents {
   virtual void restore_bck_buttonClick() = 0;
   virtual void del_backup_buttonClick() = 0;
   virtual void check_backup_buttonClick() = 0;
+  virtual void keep_backup_buttonClick() = 0;
   virtual void search_backupClick() = 0;
 };
 

@@ -77,29 +77,31 @@ void AddBackupListPanel(WindowSpec& w, Ttb_formEvents& e) {
     const wchar_t* button;
     const wchar_t* buttonText;
     void (Ttb_formEvents::*click)();
-    int top;
+    int top;    // of the label
     int lines;  // of the label in both languages
   };
-  // Four commands in the list's height: each label just above its button, so that the two read
+  // Five commands in the list's height: each label just above its button, so that the two read
   // as one and the gap falls between the commands.
   const Row rows[] = {
       {L"restore_bck_label", L"Markiertes Backup wiederherstellen", L"restore_bck_button", L"Ausf\u00fchren",
-       &Ttb_formEvents::restore_bck_buttonClick, 6, 1},
+       &Ttb_formEvents::restore_bck_buttonClick, 2, 1},
       {L"check_backup_label", L"Markiertes Backup pr\u00fcfen", L"check_backup_button",
-       L"Pr\u00fcfen", &Ttb_formEvents::check_backup_buttonClick, 56, 1},
+       L"Pr\u00fcfen", &Ttb_formEvents::check_backup_buttonClick, 44, 1},
+      {L"keep_backup_label", L"Markiertes Backup behalten", L"keep_backup_button", L"Behalten",
+       &Ttb_formEvents::keep_backup_buttonClick, 86, 1},
       {L"del_backup_label", L"Markiertes Backup l\u00f6schen", L"del_backup_button", L"Ausf\u00fchren",
-       &Ttb_formEvents::del_backup_buttonClick, 106, 1},
+       &Ttb_formEvents::del_backup_buttonClick, 128, 1},
       {L"search_backup_label", L"Fehlende Backups in die Liste einf\u00fcgen", L"search_backup", L"Suchen",
-       &Ttb_formEvents::search_backupClick, 164, 2},
+       &Ttb_formEvents::search_backupClick, 170, 2},
   };
   for (const Row& r : rows) {
     const int labelHeight = r.lines * 14;
-    ControlSpec label = Text(r.label, 302, r.top + 28 - labelHeight - 1, 206, labelHeight, r.labelText);
+    ControlSpec label = Text(r.label, 302, r.top, 206, labelHeight, r.labelText);
     label.parent = L"bg_frame_1";
     label.alignRight = true;
     label.onMouseDown = drag;
     w.controls.push_back(label);
-    ControlSpec button = Push(r.button, ControlKind::Button, 418, r.top + 28, 90, 24, r.buttonText);
+    ControlSpec button = Push(r.button, ControlKind::Button, 418, r.top + labelHeight + 1, 90, 22, r.buttonText);
     button.parent = L"bg_frame_1";
     button.onClick = Bind(e, r.click);
     w.controls.push_back(button);

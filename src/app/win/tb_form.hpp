@@ -100,6 +100,7 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void restore_bck_buttonClick() override;
   void del_backup_buttonClick() override;
   void check_backup_buttonClick() override;
+  void keep_backup_buttonClick() override;
   void search_backupClick() override;
 
  private:

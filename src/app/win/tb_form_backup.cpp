@@ -3,6 +3,7 @@
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/retention_run.hpp"
+#include "history/run_history.hpp"
 
 namespace brv {
 
@@ -13,7 +14,7 @@ void Ttb_form::CreateBackupController() {
         CloseSettingsPanel();
       },
       [this] { HideBackupList(); },
-      [this] { close_labelClick(); }, Dir_Dialog});
+      [this] { close_labelClick(); }, Dir_Dialog, state_.AppDir + history::kHistoryFileName});
 }
 
 void Ttb_form::bck_saveClick() {

@@ -10,7 +10,8 @@ void Ttb_form::CreateCatalogueController() {
   catalogue_ = std::make_unique<catalogue::CatalogueController>(catalogue::CatalogueWindowParts{
       [this]() -> SettingsFile& { return *state_.SettingsIni; }, lang_system_, main_, frmProgress_.window(),
       frmProgress_.bCancel, Dir_Dialog, backup_->Archiver(), [this] { bck_restoreClick(); },
-      [this] { HideBackupList(); }, state_.AppDir + catalogue::kJournalFileName});
+      [this] { HideBackupList(); }, state_.AppDir + catalogue::kJournalFileName,
+      [this] { return state_.AutoDir; }});
 }
 
 void Ttb_form::read_data() { catalogue_->read_data(); }
@@ -26,6 +27,7 @@ void Ttb_form::check_backup_buttonClick() {
 }
 void Ttb_form::RecoverInterruptedRestore() { catalogue_->RecoverInterruptedRestore(); }
 void Ttb_form::del_backup_buttonClick() { catalogue_->del_backup_buttonClick(); }
+void Ttb_form::keep_backup_buttonClick() { catalogue_->keep_backup_buttonClick(); }
 void Ttb_form::search_backupClick() { catalogue_->search_backupClick(); }
 
 }  // namespace brv

@@ -7,6 +7,7 @@
 #include "backup/backup_run.hpp"
 #include "backup/progress_handlers.hpp"
 #include "backup/win/os_version.hpp"
+#include "backup/win/space_probe.hpp"
 #include "backup/win/system_notification.hpp"
 #include "backup/win/system_ports.hpp"
 #include "backup/win/taskbar_progress.hpp"
@@ -30,6 +31,7 @@ class Messages : public BackupMessages {
   void ShowOkConfirmation(const std::wstring& text) override {
     brv::ShowOkConfirmation(main_.hwnd(), text);
   }
+  bool Ask(const std::wstring& text) override { return AskYesNo(main_.hwnd(), text); }
 
  private:
   lang::Tlang_system& lang_;
@@ -97,9 +99,10 @@ struct BackupController::Adapters {
         taskbar(this->parts.mainWindow.hwnd()),
         packer(archiver),
         handlers(windows, taskbar, this->parts.state.bAutoBackup),
+        space(this->parts.historyFile),
         command(BackupServices{this->parts.state, messages,
                                this->parts.dirDialog, mailClient, clock, files, packer, registry,
-                               taskbar, windows, notifier, version}) {}
+                               taskbar, windows, notifier, version, space}) {}
 
   BackupWindowParts parts;
   Messages messages;
@@ -113,6 +116,7 @@ struct BackupController::Adapters {
   WindowsVersion version;
   ZipBackupArchiver packer;
   ProgressHandlers handlers;
+  SystemSpaceProbe space;
   BackupCommand command;
 };
 

@@ -26,6 +26,7 @@ struct BackupWindowParts {
   std::function<void()> hideBackupList;
   std::function<void()> closeMainWindow;      // the main window's close action
   FolderDialog& dirDialog;                    // the main window's one shared folder browser
+  std::wstring historyFile;                   // the run history, for the estimate before a run
 };
 
 class BackupController {

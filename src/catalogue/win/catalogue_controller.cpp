@@ -4,8 +4,11 @@
 
 #include "backup/operation_guard.hpp"
 #include "catalogue/backup_list.hpp"
+#include "catalogue/keep_marks.hpp"
 #include "catalogue/restore_command.hpp"
 #include "catalogue/restore_recovery.hpp"
+#include "catalogue/retention_preview.hpp"
+#include "catalogue/retention_run.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_maintenance.hpp"
 #include "catalogue/settings_check_marks.hpp"
@@ -20,6 +23,7 @@
 #include "mailclient/win/close_mail_client.hpp"
 #include "registry/win/reg_tool.hpp"
 #include "ui/message_boxes.hpp"
+#include "backup/set_layout.hpp"
 
 namespace brv::catalogue {
 
@@ -131,6 +135,12 @@ void CatalogueController::read_data() {
   std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages);
   SettingsCheckMarks marks(a.parts.settings());
   MarkDamagedRows(rows, marks, a.messages);
+  const std::set<std::wstring> kept = ReadKeepMarks(a.parts.settings());
+  const RetentionPolicy policy = ReadRetentionPolicy(a.parts.settings());
+  const std::wstring standardFolder = a.parts.standardFolder ? a.parts.standardFolder() : std::wstring();
+  MarkRetentionRows(rows, kept,
+                    SetsTheNextBackupRemoves(store, a.disk, policy, kept, standardFolder, CurrentLocalTime()),
+                    a.messages);
   a.list.Fill(std::move(rows), a.messages.Text(kUnavailableWordId, kUnavailableWordText));
 }
 
@@ -155,7 +165,19 @@ void CatalogueController::del_backup_buttonClick() {
   if (!selected) return;
   const ListRow row = *selected;
   SettingsCatalogueStore store(a.parts.settings());
-  if (DeleteSet(row, store, a.disk, a.messages)) read_data();
+  if (!DeleteSet(row, store, a.disk, a.messages)) return;
+  RemoveKeepMark(a.parts.settings(), row.setName);
+  read_data();
+}
+
+void CatalogueController::keep_backup_buttonClick() {
+  // The rule reads the marks after a backup; one running now must see them as they were.
+  if (backup::OperationGuard::Busy()) return;
+  Adapters& a = *adapters_;
+  const ListRow* selected = a.list.Selected();
+  if (!selected) return;
+  ToggleKeepMark(a.parts.settings(), selected->setName);
+  read_data();
 }
 
 CheckReport CatalogueController::check_backup_buttonClick() {

@@ -31,6 +31,7 @@ struct CatalogueWindowParts {
   std::function<void()> toggleBackupList;  // bck_restoreClick
   std::function<void()> hideBackupList;
   std::wstring journalFile;  // the restore's journal, beside the settings file
+  std::function<std::wstring()> standardFolder;  // AutoDir, where the next backup goes
 };
 
 class CatalogueController {
@@ -44,6 +45,8 @@ class CatalogueController {
   // How the restore ended, for the run history.
   RestoreReport restore_bck_buttonClick();
   void del_backup_buttonClick();
+  // Marks the selected set to keep, or takes its mark away.
+  void keep_backup_buttonClick();
   // Reads every archive of the selected set back; how it ended, for the run history.
   CheckReport check_backup_buttonClick();
   void search_backupClick();

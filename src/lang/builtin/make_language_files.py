@@ -26,6 +26,8 @@ WINDOW_TEXTS = [
     ("tb_form", "restore_bck_label.Caption", "Markiertes Backup wiederherstellen", "Restore selected Backup"),
     ("tb_form", "check_backup_button.Caption", "Prüfen", "Check"),
     ("tb_form", "check_backup_label.Caption", "Markiertes Backup prüfen", "Check selected Backup"),
+    ("tb_form", "keep_backup_button.Caption", "Behalten", "Keep"),
+    ("tb_form", "keep_backup_label.Caption", "Markiertes Backup behalten", "Keep selected Backup"),
     ("tb_form", "del_backup_button.Caption", "Ausführen", "Execute"),
     ("tb_form", "del_backup_label.Caption", "Markiertes Backup löschen", "Delete Backup"),
     ("tb_form", "search_backup.Caption", "Suchen", "Search"),
@@ -376,6 +378,13 @@ MESSAGES = [
      "The registry data from %s will be saved as the file %s, not imported."),
     ("RESTORE_CONFIRM_INTO_UNTOUCHED", "Die Installation von The Bat! und die Registry bleiben unverändert; The Bat! "
      "wird nicht geschlossen.", "The Bat!'s installation and the registry stay as they are; The Bat! is not closed."),
+    # Keep marks, the retention preview in the list, and the free-space check before a backup.
+    ("LIST_KEPT", "(behalten)", "(kept)"),
+    ("LIST_TO_BE_REMOVED", "(entfällt)", "(will go)"),
+    ("BCK_NO_ROOM", "Das Backup wurde nicht gestartet: Es braucht voraussichtlich %1, in %2 sind nur %3 frei.",
+     "The backup was not started: it will probably need %1, and only %3 are free in %2."),
+    ("BCK_NO_ROOM_ASK", "Das Backup braucht voraussichtlich %1, in %2 sind aber nur %3 frei.~~~~Trotzdem starten?",
+     "The backup will probably need %1, but only %3 are free in %2.~~~~Start it anyway?"),
     # The command line: the usage, its errors, the list's states and the console companion.
     ("CLI_USAGE", "Aufruf: brimvault BEFEHL~~"
      "  backup [/to ORDNER]  ein Backup in den Ordner (sonst in den Standard-Backup-Ordner)~~"

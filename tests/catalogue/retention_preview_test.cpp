@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "catalogue/keep_marks.hpp"
+#include "catalogue/retention_preview.hpp"
+#include "catalogue_fakes.hpp"
+#include "ini/settings_file.hpp"
+#include "support/local_file_store.hpp"
+#include "support/scratch_folder.hpp"
+
+using namespace brv;
+using namespace brv::catalogue;
+using namespace brv::catalogue::test;
+
+namespace {
+
+using Names = std::set<std::wstring>;
+
+
+// Sets in the standard folder D:\Backup, one each of the dates given, plus a damaged, a half, a
+// foreign and a mixed set among them, all older than the plain ones.
+struct Catalogue {
+  explicit Catalogue(const std::vector<std::wstring>& plain) {
+    for (const auto& name : plain) Own(name);
+    Own(L"01_06_2026#10_00_00");  // damaged: its description lacks the last key
+    disk.descriptions[L"D:\\Backup\\01_06_2026#10_00_00\\bck_info.dat"].erase(L"TB_Reg");
+    Own(L"02_06_2026#10_00_00");  // half: its archive is gone
+    disk.files.erase(L"D:\\Backup\\02_06_2026#10_00_00\\TB_Mails.zip");
+    Own(L"03_06_2026#10_00_00", {{L"notes.txt", false, 5}});  // something of the user's inside
+    store.entries.emplace_back(L"04_06_2026#10_00_00", L"E:\\Other\\04_06_2026#10_00_00\\");
+    AddCompleteSet(disk, L"E:\\Other\\04_06_2026#10_00_00");
+  }
+  void Own(const std::wstring& name, std::vector<FolderEntry> extra = {}) {
+    store.entries.emplace_back(name, L"D:\\Backup\\" + name + L"\\");
+    AddCompleteSet(disk, L"D:\\Backup\\" + name, std::move(extra));
+  }
+  FakeDisk disk;
+  FakeStore store;
+};
+
+TEST(RetentionPreview, MarksWhatTheNextBackupWouldRemove) {
+  const std::vector<std::wstring> december = {L"01_12_2026#10_00_00", L"02_12_2026#10_00_00", L"03_12_2026#10_00_00",
+                                              L"04_12_2026#10_00_00", L"05_12_2026#10_00_00"};
+  const std::vector<std::wstring> yearEnd = {L"01_10_2026#10_00_00", L"15_11_2026#10_00_00", L"20_11_2026#10_00_00",
+                                             L"31_12_2026#23_59_59", L"01_01_2027#00_00_00"};
+  struct Case {
+    const char* what;
+    std::vector<std::wstring> sets;
+    RetentionPolicy policy;
+    Names marks;
+    WallClockTime now;
+    Names removed;
+  } const cases[] = {
+      {"keep all: nothing", december, RetentionPolicy{}, {}, {2026, 12, 6, 10, 0, 0}, {}},
+      {"newest 2: the next set and the newest one stay", december, {KeepMode::Newest, 2, 7, 4, 12}, {},
+       {2026, 12, 6, 10, 0, 0},
+       {L"01_12_2026#10_00_00", L"02_12_2026#10_00_00", L"03_12_2026#10_00_00", L"04_12_2026#10_00_00"}},
+      {"newest 1: the next set takes the one place", december, {KeepMode::Newest, 1, 7, 4, 12}, {},
+       {2026, 12, 6, 10, 0, 0}, Names(december.begin(), december.end())},
+      {"newest 3 with two marked sets", december, {KeepMode::Newest, 3, 7, 4, 12},
+       {L"01_12_2026#10_00_00", L"04_12_2026#10_00_00"}, {2026, 12, 6, 10, 0, 0},
+       {L"02_12_2026#10_00_00", L"03_12_2026#10_00_00"}},
+      {"newest 10: more places than sets", december, {KeepMode::Newest, 10, 7, 4, 12}, {}, {2026, 12, 6, 10, 0, 0},
+       {}},
+      {"thin out across the year end", yearEnd, {KeepMode::ThinOut, 10, 7, 0, 2}, {}, {2027, 1, 2, 9, 0, 0},
+       {L"01_10_2026#10_00_00", L"15_11_2026#10_00_00"}},
+      {"thin out, one month", yearEnd, {KeepMode::ThinOut, 10, 7, 0, 1}, {L"15_11_2026#10_00_00"},
+       {2027, 1, 2, 9, 0, 0}, {L"01_10_2026#10_00_00", L"20_11_2026#10_00_00"}},
+  };
+  for (const Case& c : cases) {
+    Catalogue catalogue(c.sets);
+    EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, c.policy, c.marks, L"D:\\Backup\\", c.now),
+              c.removed)
+        << c.what;
+    EXPECT_TRUE(catalogue.disk.deleted.empty()) << c.what << ": a preview deletes nothing";
+    EXPECT_EQ(catalogue.store.entries.size(), c.sets.size() + 4) << c.what;
+  }
+}
+
+TEST(RetentionPreview, ASetOfTheSameSecondIsOlderThanTheNextBackup) {
+  Catalogue catalogue({L"01_12_2026#10_00_00", L"06_12_2026#10_00_00"});
+  EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, {KeepMode::Newest, 1, 7, 4, 12}, {},
+                                     L"D:\\Backup\\", {2026, 12, 6, 10, 0, 0}),
+            (Names{L"01_12_2026#10_00_00", L"06_12_2026#10_00_00"}));
+}
+
+TEST(RetentionPreview, WithoutAStandardFolderNoSetIsTheRulesToRemove) {
+  Catalogue catalogue({L"01_12_2026#10_00_00", L"02_12_2026#10_00_00"});
+  EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, {KeepMode::Newest, 1, 7, 4, 12}, {}, L"",
+                                     {2026, 12, 6, 10, 0, 0}),
+            Names{});
+}
+
+TEST(RetentionPreview, TheCaptionsCarryTheMarks) {
+  std::vector<ListRow> rows = {{L"01.12.2026 10:00:00", 1, L"D:\\B\\1\\", L"01_12_2026#10_00_00"},
+                               {L"02.12.2026 10:00:00", 1, L"D:\\B\\2\\", L"02_12_2026#10_00_00"},
+                               {L"03.12.2026 10:00:00", 1, L"D:\\B\\3\\", L"03_12_2026#10_00_00"}};
+  FakeMessages messages;
+  MarkRetentionRows(rows, {L"01_12_2026#10_00_00"}, {L"02_12_2026#10_00_00"}, messages);
+  EXPECT_EQ(rows[0].caption, L"01.12.2026 10:00:00 " + messages.Text(kKeptMarkId, kKeptMarkText));
+  EXPECT_EQ(rows[1].caption, L"02.12.2026 10:00:00 " + messages.Text(kDoomedMarkId, kDoomedMarkText));
+  EXPECT_EQ(rows[2].caption, L"03.12.2026 10:00:00");
+}
+
+TEST(KeepMarks, TheToggleMarksAndUnmarksInItsOwnSection) {
+  brv::test::ScratchFolder scratch("keep-marks");
+  SettingsFile settings(scratch.W() + L"/brv_settings.dat", brv::test::LocalFiles());
+  settings.WriteString(L"BCK", L"01_12_2026#10_00_00", L"D:\\B\\1\\");
+  settings.WriteString(kKeepSection, L"02_12_2026#10_00_00", L"0");  // a hand edit: not marked
+  EXPECT_TRUE(ToggleKeepMark(settings, L"01_12_2026#10_00_00"));
+  EXPECT_EQ(settings.ReadString(kKeepSection, L"01_12_2026#10_00_00", L""), L"1");
+  EXPECT_EQ(ReadKeepMarks(settings), Names{L"01_12_2026#10_00_00"});
+  EXPECT_TRUE(ToggleKeepMark(settings, L"02_12_2026#10_00_00"));
+  EXPECT_EQ(ReadKeepMarks(settings), (Names{L"01_12_2026#10_00_00", L"02_12_2026#10_00_00"}));
+  EXPECT_FALSE(ToggleKeepMark(settings, L"01_12_2026#10_00_00"));
+  EXPECT_FALSE(settings.ValueExists(kKeepSection, L"01_12_2026#10_00_00"));
+  RemoveKeepMark(settings, L"02_12_2026#10_00_00");
+  RemoveKeepMark(settings, L"09_12_2026#10_00_00");  // never marked: nothing to do
+  EXPECT_EQ(ReadKeepMarks(settings), Names{});
+  EXPECT_EQ(settings.ReadString(L"BCK", L"01_12_2026#10_00_00", L""), L"D:\\B\\1\\") << "the catalogue untouched";
+}
+
+}  // namespace
