@@ -96,6 +96,10 @@ void CompressBlock(DeflateBlock& b, DeflaterCache& deflaters) {
   if (b.fill) b.fill(b);
   if (b.pieces.empty()) {
     b.crc = Crc32(b.input.data(), b.inputSize);
+    if (b.crcOnly) {
+      b.ok = true;
+      return;
+    }
     b.ok = DeflateInto(deflaters, b.input.data(), b.inputSize, b.dictionary, b.last, b.level, b.output, b.outputSize);
     return;
   }
@@ -176,6 +180,7 @@ void DeflatePool::GiveBack(DeflateBlock* block) {
   block->pieces.clear();
   block->fill = nullptr;
   block->task = nullptr;
+  block->crcOnly = false;
   spare_.push_back(block);
 }
 

@@ -49,6 +49,9 @@ struct DeflateBlock {
   // When set, gathers the input on the thread that compresses, just before: small files are
   // then opened and read by the workers too.
   std::function<void(DeflateBlock&)> fill;
+  // Only summed, not deflated: its output may come from the previous archive. Also set by a
+  // `fill` that came back short, whose block is then dropped.
+  bool crcOnly = false;
   // When set, the work to do instead of compressing: other jobs for the same threads.
   std::function<void()> task;
   // Result.

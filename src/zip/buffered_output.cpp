@@ -11,13 +11,21 @@ BufferedOutput::BufferedOutput(IFile& file, size_t capacity)
       capacity_(capacity),
       base_(file.Position()),
       pos_(base_),
-      fileEnd_(base_) {}
+      fileEnd_(base_),
+      flushedTo_(base_) {}
+
+void BufferedOutput::Wrote() {
+  fileEnd_ = std::max(fileEnd_, file_.Position());
+  if (!flushAhead_ || fileEnd_ < flushedTo_ + kFlushAhead) return;
+  file_.StartFlush(flushedTo_, fileEnd_ - flushedTo_);
+  flushedTo_ = fileEnd_;
+}
 
 bool BufferedOutput::Drain() {
   if (length_ == 0) return true;
   if (file_.Position() != base_ && !file_.Seek(base_)) return false;
   const size_t got = file_.Write(buffer_.get(), length_);
-  fileEnd_ = std::max(fileEnd_, file_.Position());
+  Wrote();
   base_ += got;
   length_ -= got;
   if (length_ == 0) return true;
@@ -45,7 +53,7 @@ size_t BufferedOutput::Write(const void* data, size_t size) {
   if (pos_ + size <= base_) {
     if (!file_.Seek(pos_)) return 0;
     const size_t got = file_.Write(data, size);
-    fileEnd_ = std::max(fileEnd_, file_.Position());
+    Wrote();
     pos_ += got;
     return got;
   }
@@ -58,7 +66,7 @@ size_t BufferedOutput::Write(const void* data, size_t size) {
   }
   if (file_.Position() != pos_ && !file_.Seek(pos_)) return 0;
   const size_t got = file_.Write(data, size);
-  fileEnd_ = std::max(fileEnd_, file_.Position());
+  Wrote();
   pos_ += got;
   base_ = pos_;
   return got;
@@ -83,8 +91,15 @@ bool BufferedOutput::Truncate() {
   const uint64_t cut = pos_ < base_ || length_ == 0 ? pos_ : base_;
   if (!file_.Seek(cut) || !file_.Truncate()) return false;
   fileEnd_ = cut;
+  flushedTo_ = std::min(flushedTo_, cut);
   if (length_ == 0) base_ = pos_;
   return true;
+}
+
+size_t BufferedOutput::ReadAt(uint64_t offset, void* buffer, size_t size) {
+  // Only the owner writes here, so it is also the only reader.
+  if (!Drain()) return 0;
+  return file_.ReadAt(offset, buffer, size);
 }
 
 size_t BufferedOutput::Read(void* buffer, size_t size) {

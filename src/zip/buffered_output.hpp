@@ -18,6 +18,7 @@ class BufferedOutput final : public IFile {
   explicit BufferedOutput(IFile& file, size_t capacity = kDefaultCapacity);
 
   size_t Read(void* buffer, size_t size) override;
+  size_t ReadAt(uint64_t offset, void* buffer, size_t size) override;
   // Takes all of `data` or, when gathered bytes could not be written out first, none of it:
   // those stay gathered, so that writing the same again after a disk-full pause goes on
   // where the file stopped. A write larger than the buffer may be taken in part, as by a file.
@@ -33,12 +34,18 @@ class BufferedOutput final : public IFile {
   // Writes the gathered bytes to the file; false when it took only some of them, and the
   // rest stays gathered.
   bool Drain();
+  // Has each stretch of the file written so far start on its way to the disk, for an archive
+  // that is flushed at the end.
+  void FlushAhead() { flushAhead_ = true; }
 
   static constexpr size_t kDefaultCapacity = 64 * 1024;
+  static constexpr uint64_t kFlushAhead = 8u << 20;
 
  private:
   // Drains and moves the file to the current position, for a write that cannot be gathered.
   bool Settle();
+  // After a write to the file.
+  void Wrote();
 
   IFile& file_;
   std::unique_ptr<uint8_t[]> buffer_;
@@ -47,6 +54,8 @@ class BufferedOutput final : public IFile {
   size_t length_ = 0;  // bytes gathered
   uint64_t pos_;       // the position callers see
   uint64_t fileEnd_;   // the end of what the file itself holds
+  uint64_t flushedTo_;  // what StartFlush was asked for
+  bool flushAhead_ = false;
 };
 
 }  // namespace brv::zip

@@ -40,6 +40,10 @@ class IFile {
  public:
   virtual ~IFile() = default;
   virtual size_t Read(void* buffer, size_t size) = 0;
+  // Reads at `offset` without moving the position. Other threads may read so at the same time
+  // as each other and as the owner's Read, never beside its Write, Seek or Truncate: the
+  // workers read a large file's blocks while the owner writes the archive.
+  virtual size_t ReadAt(uint64_t offset, void* buffer, size_t size) = 0;
   virtual size_t Write(const void* data, size_t size) = 0;
   virtual bool Seek(uint64_t position) = 0;
   virtual uint64_t Position() const = 0;
@@ -47,6 +51,9 @@ class IFile {
   // Cuts the file at the current position.
   virtual bool Truncate() = 0;
   virtual bool Flush() = 0;
+  // Starts writing `length` bytes from `offset` to the disk without waiting for them, so that
+  // the Flush at the end finds little left to do. Only a hint: it may do nothing.
+  virtual void StartFlush(uint64_t /*offset*/, uint64_t /*length*/) {}
   virtual bool SetLastWriteTime(int64_t ticks) = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -45,10 +46,11 @@ void SetError(FsError* error) {
 
 class PosixFile : public IFile {
  public:
-  explicit PosixFile(int fd, std::optional<uint64_t> sizeAtOpen = std::nullopt) : fd_(fd), sizeAtOpen_(sizeAtOpen) {}
+  explicit PosixFile(int fd, std::optional<uint64_t> sizeAtOpen = std::nullopt)
+      : fd_(fd), sizeAtOpen_(sizeAtOpen.value_or(0)), sizeFresh_(sizeAtOpen.has_value()) {}
   ~PosixFile() override { ::close(fd_); }
   size_t Read(void* buffer, size_t size) override {
-    sizeAtOpen_.reset();
+    sizeFresh_ = false;
     size_t done = 0;
     while (done < size) {
       ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, size - done);
@@ -59,8 +61,19 @@ class PosixFile : public IFile {
     pos_ += done;
     return done;
   }
+  size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+    sizeFresh_ = false;
+    size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    return done;
+  }
   size_t Write(const void* data, size_t size) override {
-    sizeAtOpen_.reset();
+    sizeFresh_ = false;
     size_t done = 0;
     while (done < size) {
       ssize_t n = ::write(fd_, static_cast<const char*>(data) + done, size - done);
@@ -72,7 +85,7 @@ class PosixFile : public IFile {
     return done;
   }
   bool Seek(uint64_t position) override {
-    sizeAtOpen_.reset();
+    sizeFresh_ = false;
     if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return false;
     pos_ = position;
     return true;
@@ -80,15 +93,23 @@ class PosixFile : public IFile {
   uint64_t Position() const override { return pos_; }
   uint64_t Size() override {
     // Asked right after opening, the size just taken to check the file is still current.
-    if (sizeAtOpen_) return *sizeAtOpen_;
+    if (sizeFresh_) return sizeAtOpen_;
     struct stat st;
     return ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
   }
   bool Truncate() override {
-    sizeAtOpen_.reset();
+    sizeFresh_ = false;
     return ::ftruncate(fd_, static_cast<off_t>(pos_)) == 0;
   }
   bool Flush() override { return ::fsync(fd_) == 0; }
+  void StartFlush(uint64_t offset, uint64_t length) override {
+#ifdef __linux__
+    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)offset;
+    (void)length;
+#endif
+  }
   bool SetLastWriteTime(int64_t ticks) override {
     int64_t rel = ticks - kUnixEpochTicks;
     struct timespec times[2];
@@ -102,7 +123,8 @@ class PosixFile : public IFile {
  private:
   int fd_;
   uint64_t pos_ = 0;
-  std::optional<uint64_t> sizeAtOpen_;
+  const uint64_t sizeAtOpen_;
+  std::atomic<bool> sizeFresh_;  // cleared by the workers' reads too
 };
 
 class PosixFileSystem : public IFileSystem {

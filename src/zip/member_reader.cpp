@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "zip/crc32.hpp"
+#include "zip/crc_beside.hpp"
 #include "zip/member_io.hpp"
 #include "zip/zip_exception.hpp"
 
@@ -23,6 +24,10 @@ namespace {
 
 constexpr size_t kReadBlock = 0x100000;
 constexpr size_t kStoredChunk = 65535;
+// Entries from this size on have their inflated data summed on a thread of their own, in
+// chunks of this size.
+constexpr uint64_t kCrcBesideFrom = 0x200000;
+constexpr size_t kCrcBesideChunk = 0x40000;
 
 // The state's decompressor, ready for a new entry.
 Inflater* FreshInflater(MemberReadState& state) {
@@ -85,9 +90,16 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
     z.z.avail_in = 0;
     const size_t inSize = static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock));
     uint8_t* in = state.input.AtLeast(inSize);
+    CrcBeside* beside = nullptr;
+    if (size >= kCrcBesideFrom) {
+      if (!state.crcBeside) state.crcBeside = CrcBeside::Start(kCrcBesideChunk);
+      beside = state.crcBeside.get();
+      if (beside) beside->Finish();  // nothing left over from an entry that stopped early
+    }
     // An entry never yields more than its size; a small entry needs no 1 MiB buffer.
-    const size_t outSize = static_cast<size_t>(std::min<uint64_t>(kReadBlock, size + 4096));
-    uint8_t* outBuf = state.output.AtLeast(outSize);
+    const size_t outSize =
+        beside ? beside->ChunkSize() : static_cast<size_t>(std::min<uint64_t>(kReadBlock, size + 4096));
+    uint8_t* outBuf = beside ? nullptr : state.output.AtLeast(outSize);
     uint64_t left = compSize;
     bool finished = false;
     while (!finished) {
@@ -100,6 +112,7 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
         z.z.avail_in = static_cast<uInt>(got);
       }
       if (!callbacks.beforeBlock(done, size)) return MemberResult::Cancelled;
+      if (beside) outBuf = beside->Next();
       z.z.next_out = outBuf;
       z.z.avail_out = static_cast<uInt>(outSize);
       int rc = ::inflate(&z.z, Z_NO_FLUSH);
@@ -107,7 +120,8 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
       if (produced) {
         if (done + produced > size) return MemberResult::Corrupt;
         if (out && !callbacks.writeData(*out, outBuf, produced)) return MemberResult::Cancelled;
-        crc = UpdateCrc32(crc, outBuf, produced);
+        if (beside) beside->Hand(produced);
+        else crc = UpdateCrc32(crc, outBuf, produced);
         done += produced;
       }
       if (rc == Z_STREAM_END) {
@@ -122,6 +136,7 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
         finished = true;  // input used up without an end marker; the size and CRC decide
       }
     }
+    if (beside) crc = beside->Finish();
   }
   if (done != size || ~crc != item.CentralDir.crc32) return MemberResult::Corrupt;
   return MemberResult::Done;

@@ -31,11 +31,6 @@ class BlockQueue {
     blocks_.push_back(pool_.Take());
     return blocks_.back();
   }
-  // Gives back the block just started, before it was submitted.
-  void DropLast() {
-    pool_.GiveBack(blocks_.back());
-    blocks_.pop_back();
-  }
   DeflateBlock& Front() {
     pool_.Wait(blocks_.front());
     return *blocks_.front();
@@ -183,12 +178,12 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     crc = ~running;
   } else if (size > 0) {
     BlockQueue queue(pool);
-    // Blocks are read and compressed ahead of the one being written, but each block's events,
-    // its read failure and its writes come in the same order as if one thread did everything.
+    // Blocks are read and compressed ahead of the one being written, on the workers, but each
+    // block's events, its read failure and its writes come in the same order as if one thread
+    // did everything.
     const size_t window = pool.Window(block);
-    uint64_t readTo = 0;
-    std::optional<uint64_t> shortAt;  // bytes read in all when the source came back short
-    std::vector<uint8_t> tail;        // the end of the last block read: the next one's dictionary
+    uint64_t readTo = 0;        // bytes handed out for reading
+    std::vector<uint8_t> tail;  // the end of the last block written: the next one's dictionary
     // Blocks are taken from the previous archive while each one, and all before it, has the
     // same bytes as there: its dictionary is then the same too, and so is its deflate output.
     std::optional<ReusableMember> reuse;
@@ -200,10 +195,14 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
       uint32_t size;
       uint32_t crc;  // what the block's bytes must have for it to be copied
     };
-    std::deque<std::optional<Copied>> copyFrom;  // per queued block: where its bytes lie there
+    struct Queued {
+      size_t length;  // asked of the source
+      std::optional<Copied> from;  // where its bytes lie in the previous archive
+    };
+    std::deque<Queued> queued;
     // A block that may be copied: its length and place match the previous member's block; its
     // CRC, worked out on a worker, decides when its turn comes.
-    auto ReusableBlock = [&](DeflateBlock& b) -> std::optional<Copied> {
+    auto ReusableBlock = [&](size_t length, bool last) -> std::optional<Copied> {
       const size_t index = blockNo++;
       if (!reuse || index >= reuse->blocks.size()) {
         reuse.reset();
@@ -213,7 +212,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
       const uint64_t oldLength = oldLast ? reuse->size - index * uint64_t(block) : block;
       // A file of one block is taken whole only with its size and time unchanged.
       const bool allowed = reuse->blockCount > 1 || reuse->sameStamp;
-      if (!allowed || b.inputSize != oldLength || b.last != oldLast) {
+      if (!allowed || length != oldLength || last != oldLast) {
         reuse.reset();
         return std::nullopt;
       }
@@ -223,50 +222,61 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     };
     bool copying = true;  // no block of this member has failed its check yet
     auto readAhead = [&]() {
-      while (!shortAt && readTo < size && queue.Size() < window) {
+      while (readTo < size && queue.Size() < window) {
         DeflateBlock* b = queue.Start();
-        size_t want = static_cast<size_t>(std::min<uint64_t>(block, size - readTo));
-        if (b->input.size() < want) b->input.resize(want);
-        size_t got = source->Read(b->input.data(), want);
-        if (got < want) {
-          shortAt = readTo + got;
-          queue.DropLast();
-          break;
-        }
-        b->inputSize = got;
+        const uint64_t at = readTo;
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(block, size - at));
+        b->inputSize = want;
         b->level = item.CompressionMode;
-        b->last = readTo + got >= size;
-        const std::optional<Copied> from = ReusableBlock(*b);
-        copyFrom.push_back(from);
-        b->dictionary = tail;  // also for a candidate, compressed after all if its bytes differ
-        if (from) b->task = [b] { b->crc = Crc32(b->input.data(), b->inputSize); };
-        size_t keep = std::min(got, kDeflateDictionary);
-        tail.assign(b->input.data() + got - keep, b->input.data() + got);
-        readTo += got;
+        b->last = at + want >= size;
+        const std::optional<Copied> from = ReusableBlock(want, b->last);
+        queued.push_back({want, from});
+        b->crcOnly = from.has_value();
+        // The worker reads the block and the 32 KiB before it, its dictionary; should the file
+        // change between the two reads, the block is compressed again at its turn.
+        b->fill = [source, at, want](DeflateBlock& d) {
+          const size_t dict = static_cast<size_t>(std::min<uint64_t>(at, kDeflateDictionary));
+          d.dictionary.resize(dict);
+          if (d.input.size() < want) d.input.resize(want);
+          const size_t gotDict = dict ? source->ReadAt(at - dict, d.dictionary.data(), dict) : 0;
+          d.inputSize = source->ReadAt(at, d.input.data(), want);
+          if (d.inputSize != want || gotDict != dict) d.crcOnly = true;
+        };
+        readTo += want;
         pool.Submit(b, size <= block);  // a one-block member is not worth a hand-over
       }
+    };
+    auto CompressHere = [&](DeflateBlock& b) {
+      b.fill = nullptr;
+      b.crcOnly = false;
+      b.dictionary = tail;
+      pool.Submit(&b, true);
+      if (b.error) std::rethrow_exception(b.error);
+      if (!b.ok) throw EZipException(err::kWriteError, {}, component);
     };
     while (processed < size) {
       if (!callbacks.beforeBlock(processed, size)) return MemberResult::Cancelled;
       readAhead();
-      if (queue.Size() == 0) {
-        processed = shortAt.value_or(processed);
-        break;
-      }
+      if (queue.Size() == 0) break;
       DeflateBlock& b = queue.Front();
+      const Queued turn = queued.front();
+      queued.pop_front();
       if (b.error) std::rethrow_exception(b.error);
       if (!b.ok) throw EZipException(err::kWriteError, {}, component);
-      std::optional<Copied> from = copyFrom.front();
-      copyFrom.pop_front();
+      if (b.inputSize < turn.length) {
+        processed += b.inputSize;  // the source came back short
+        break;
+      }
+      std::optional<Copied> from = turn.from;
       if (from && (!copying || b.crc != from->crc)) {
         // Its bytes changed, or an earlier block's did and with them its dictionary: from
         // here on the member is compressed, this block at once.
         copying = false;
         reuse.reset();
         from.reset();
-        b.task = nullptr;
-        pool.Submit(&b, true);
-        if (!b.ok) throw EZipException(err::kWriteError, {}, component);
+        CompressHere(b);
+      } else if (!from && (b.crcOnly || b.dictionary != tail)) {
+        CompressHere(b);
       }
       crc = processed == 0 ? b.crc : CombineCrc32(crc, b.crc, b.inputSize);
       processed += b.inputSize;
@@ -276,11 +286,13 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
         auto write = [&](const uint8_t* data, size_t n) { return callbacks.writeData(archive, data, n); };
         if (!options.previous->Copy(from->offset, from->size, write)) return MemberResult::Cancelled;
         if (options.reusedBytes) *options.reusedBytes += b.inputSize;
-      } else if (b.outputSize && !callbacks.writeData(archive, b.output.data(), b.outputSize)) {
+      } else if (blockBytes && !callbacks.writeData(archive, b.output.data(), blockBytes)) {
         return MemberResult::Cancelled;
       }
       if (records.size() < kMaxReuseBlocks) records.push_back({b.crc, blockBytes});
       written += blockBytes;
+      const size_t keep = std::min(b.inputSize, kDeflateDictionary);
+      tail.assign(b.input.data() + b.inputSize - keep, b.input.data() + b.inputSize);
       queue.Finish();
     }
   }

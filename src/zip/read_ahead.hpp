@@ -41,6 +41,8 @@ class ReadAhead : public IFile {
     }
     return done;
   }
+  // Not through the buffer, which belongs to the owner's reading.
+  size_t ReadAt(uint64_t offset, void* buffer, size_t size) override { return file_.ReadAt(offset, buffer, size); }
   size_t Write(const void*, size_t) override { return 0; }
   bool Seek(uint64_t position) override {
     pos_ = position;

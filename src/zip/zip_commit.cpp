@@ -260,6 +260,7 @@ void TZipArchiver::CommitUpdate() {
     }
     // Dropped unwritten when the new archive is given up.
     BufferedOutput buffered(*target);
+    if (Options.FlushBuffers || next) buffered.FlushAhead();
     IFile* out = &buffered;
     std::vector<uint8_t> buffer;
     std::vector<uint64_t> newOffset(oldCount, 0);

@@ -25,6 +25,11 @@ class VectorFile : public IFile {
     pos_ += n;
     return n;
   }
+  size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+    size_t n = offset < bytes.size() ? std::min(size, bytes.size() - static_cast<size_t>(offset)) : 0;
+    std::memcpy(buffer, bytes.data() + offset, n);
+    return n;
+  }
   size_t Write(const void* data, size_t size) override {
     ++systemWrites;
     if (shortWrites > 0 && size > 1) {

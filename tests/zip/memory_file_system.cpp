@@ -42,6 +42,12 @@ class MemoryFile : public IFile {
     pos_ += n;
     return n;
   }
+  size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+    const auto& d = node_->data;
+    size_t n = offset >= d.size() ? 0 : static_cast<size_t>(std::min<uint64_t>(size, d.size() - offset));
+    if (n) std::memcpy(buffer, d.data() + offset, n);
+    return n;
+  }
   size_t Write(const void* data, size_t size) override {
     auto& d = node_->data;
     // Only what still fits is stored: the engine sees a full disk.

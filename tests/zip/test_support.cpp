@@ -228,6 +228,7 @@ class FaultFile : public IFile {
  public:
   FaultFile(std::unique_ptr<IFile> f, FaultFs& fs) : f_(std::move(f)), fs_(fs) {}
   size_t Read(void* b, size_t n) override { return f_->Read(b, n); }
+  size_t ReadAt(uint64_t at, void* b, size_t n) override { return f_->ReadAt(at, b, n); }
   size_t Write(const void* d, size_t n) override {
     if (n > 100 && fs_.shortWrites > 0) {
       --fs_.shortWrites;
@@ -253,6 +254,13 @@ class FaultySource : public IFile {
   size_t Read(void* b, size_t n) override {
     if (!fs_.throwOnSourceRead.empty()) throw std::runtime_error(fs_.throwOnSourceRead);
     return f_->Read(b, fs_.shortSourceReads ? n / 2 : n);
+  }
+  size_t ReadAt(uint64_t at, void* b, size_t n) override {
+    if (!fs_.throwOnSourceRead.empty()) throw std::runtime_error(fs_.throwOnSourceRead);
+    const size_t got = f_->ReadAt(at, b, fs_.shortSourceReads ? n / 2 : n);
+    if (fs_.changingSource && at % 0x80000 != 0)
+      for (size_t i = 0; i < got; ++i) static_cast<uint8_t*>(b)[i] ^= 0xA5;
+    return got;
   }
   size_t Write(const void* d, size_t n) override { return f_->Write(d, n); }
   bool Seek(uint64_t p) override { return f_->Seek(p); }

@@ -95,6 +95,9 @@ class FaultFs : public IFileSystem {
   std::wstring faultySource;
   std::optional<uint64_t> sourceSize;
   bool shortSourceReads = false;
+  // A file being rewritten while it is read: a read that starts off a 512 KiB boundary sees
+  // other bytes than one that starts on it.
+  bool changingSource = false;
   // Reading it throws this, as an allocation or a failing device would.
   std::string throwOnSourceRead;
   // Opening a file of this name for reading fails, as when another program holds it; empty:

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -453,6 +454,28 @@ TEST(ZipThreads, AFileThatGrowsWhileReadIsNamed) {
   EXPECT_TRUE(AddWith(4, src, dir / "g.zip").grown.empty());
 }
 
+// A large file read block by block on the workers, while it is being rewritten: each block is
+// stored with the bytes that block's own read gave, and compressed so that it reads back so.
+TEST(ZipThreads, AFileRewrittenWhileItsBlocksAreReadStillReadsBackAsRead) {
+  ScratchDir dir;
+  fs::path src = MakeThreadTree(dir);
+  Outcome plain = AddWith(1, src, dir / "plain.zip");
+  ASSERT_TRUE(plain.error.empty()) << plain.error;
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    Outcome out = AddWith(threads, src, dir / "c.zip", [](TZipArchiver&, FaultFs& f, Recorder&) {
+      f.faultySource = L"many_blocks.msg";
+      f.changingSource = true;
+    });
+    EXPECT_TRUE(out.error.empty()) << out.error;
+    EXPECT_TRUE(TestArchive(dir / "c.zip").empty());
+    fs::remove_all(dir / "out");
+    ASSERT_TRUE(ExtractTree(dir / "c.zip", dir / "out").empty());
+    EXPECT_EQ(TreeOf(dir / "out"), TreeOf(src));
+    EXPECT_TRUE(out.bytes == plain.bytes) << "archives differ";
+  }
+}
+
 struct Tested {
   std::vector<std::string> events;
   std::string error;
@@ -497,6 +520,22 @@ void DamageMiddleOf(const fs::path& archive, const std::string& member) {
   WriteFile(archive, std::string(bytes.begin(), bytes.end()));
 }
 
+// Gives `member` another CRC in the central directory: its data still inflates, but does not sum
+// to what the directory says.
+void WrongCrcOf(const fs::path& archive, const std::string& member) {
+  std::vector<uint8_t> bytes = ReadBytes(archive);
+  const std::string needle = member;
+  size_t found = 0;
+  for (size_t at = 46; at + needle.size() <= bytes.size(); ++at) {
+    if (std::memcmp(bytes.data() + at, needle.data(), needle.size()) != 0) continue;
+    const uint8_t* head = bytes.data() + at - 46;
+    if (head[0] == 0x50 && head[1] == 0x4B && head[2] == 0x01 && head[3] == 0x02) found = at - 46;
+  }
+  ASSERT_NE(found, 0u);
+  bytes[found + 16] ^= 0x01;
+  WriteFile(archive, std::string(bytes.begin(), bytes.end()));
+}
+
 // The test reads members back on the workers, yet tells its handlers the same things, in the
 // same order, as on one thread: progress, failures and their answers, a cancel.
 TEST(ZipThreads, TestingGivesTheSameEventsOnAnyThreadCount) {
@@ -506,6 +545,8 @@ TEST(ZipThreads, TestingGivesTheSameEventsOnAnyThreadCount) {
   fs::copy_file(dir / "v.zip", dir / "bad.zip");
   DamageMiddleOf(dir / "bad.zip", "many_blocks.msg");
   DamageMiddleOf(dir / "bad.zip", "s077.txt");
+  fs::copy_file(dir / "v.zip", dir / "crc.zip");
+  WrongCrcOf(dir / "crc.zip", "many_blocks.msg");
   using Arrange = std::function<void(Recorder&)>;
   auto count = [](const std::vector<std::string>& events, const std::string& prefix) {
     return std::count_if(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
@@ -520,6 +561,8 @@ TEST(ZipThreads, TestingGivesTheSameEventsOnAnyThreadCount) {
       {"intact", "v.zip", {}, [&](const auto& e) { return count(e, "failure") == 0 && count(e, "file s149.txt 2") == 1; }},
       {"damaged members ignored", "bad.zip", {},
        [&](const auto& e) { return count(e, "failure many_blocks.msg") == 1 && count(e, "failure s077.txt") == 1; }},
+      {"large member with a wrong CRC", "crc.zip", {},
+       [&](const auto& e) { return count(e, "failure") == 1 && count(e, "failure many_blocks.msg") == 1; }},
       {"damaged member aborted", "bad.zip", [](Recorder& r) { r.failureAnswer = TZipAction::fxaAbort; },
        [&](const auto& e) { return count(e, "failure") == 1 && count(e, "overall 2") == 0; }},
       {"damaged member retried once", "bad.zip",

@@ -1,6 +1,8 @@
 // The engine's file system on Windows: W functions throughout, share modes as asked.
 #include <windows.h>
 
+#include <atomic>
+
 #include "win/unique_handle.hpp"
 #include "zip/file_system.hpp"
 
@@ -44,17 +46,18 @@ DWORD ShareBits(FileShare share) {
 class Win32File : public IFile {
  public:
   explicit Win32File(HANDLE h) : h_(h) {}
+  // Reads name their offset: the workers' ReadAt moves the handle's shared file pointer.
   size_t Read(void* buffer, size_t size) override {
-    size_t done = 0;
-    while (done < size) {
-      DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30)), got = 0;
-      if (!::ReadFile(h_.get(), static_cast<char*>(buffer) + done, chunk, &got, nullptr) || got == 0) break;
-      done += got;
-    }
+    size_t done = ReadFrom(pos_, buffer, size);
     pos_ += done;
     return done;
   }
+  size_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+    moved_ = true;
+    return ReadFrom(offset, buffer, size);
+  }
   size_t Write(const void* data, size_t size) override {
+    if (!Settle()) return 0;
     size_t done = 0;
     while (done < size) {
       DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30)), put = 0;
@@ -76,7 +79,7 @@ class Win32File : public IFile {
     LARGE_INTEGER li;
     return ::GetFileSizeEx(h_.get(), &li) ? static_cast<uint64_t>(li.QuadPart) : 0;
   }
-  bool Truncate() override { return ::SetEndOfFile(h_.get()) != 0; }
+  bool Truncate() override { return Settle() && ::SetEndOfFile(h_.get()) != 0; }
   bool Flush() override { return ::FlushFileBuffers(h_.get()) != 0; }
   bool SetLastWriteTime(int64_t ticks) override {
     FILETIME ft = FromTicks(ticks);
@@ -84,8 +87,25 @@ class Win32File : public IFile {
   }
 
  private:
+  size_t ReadFrom(uint64_t offset, void* buffer, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+      DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30)), got = 0;
+      OVERLAPPED at{};
+      const uint64_t from = offset + done;
+      at.Offset = static_cast<DWORD>(from);
+      at.OffsetHigh = static_cast<DWORD>(from >> 32);
+      if (!::ReadFile(h_.get(), static_cast<char*>(buffer) + done, chunk, &got, &at) || got == 0) break;
+      done += got;
+    }
+    return done;
+  }
+  // Writes and cuts go where the handle's pointer is: put it back after another thread's read.
+  bool Settle() { return !moved_.exchange(false) || Seek(pos_); }
+
   FileHandle h_;
   uint64_t pos_ = 0;
+  std::atomic<bool> moved_{false};
 };
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
