@@ -4,6 +4,7 @@
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/retention_run.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
+#include "catalogue/settings_check_marks.hpp"
 #include "catalogue/win/windows_restore_disk.hpp"
 #include "ini/settings_file.hpp"
 
@@ -23,8 +24,9 @@ std::vector<catalogue::RemovedSet> Ttb_form::ApplyRetentionRule(bool catalogued)
     catalogue::WindowsRestoreDisk disk(settings.files());
     const size_t slash = report.setFolder.find_last_of(L"\\/");
     const std::wstring justMade = slash == std::wstring::npos ? report.setFolder : report.setFolder.substr(slash + 1);
-    return catalogue::ApplyRetention(store, disk, policy, catalogue::ReadKeepMarks(settings), state_.AutoDir,
-                                     justMade, BeginRun().time);
+    return catalogue::ApplyRetention(store, disk, policy, catalogue::ReadKeepMarks(settings),
+                                     catalogue::ReadDamagedSetNames(settings), state_.AutoDir, justMade,
+                                     BeginRun().time);
   } catch (...) {
     // An unreadable catalogue leaves every set where it is; the next backup tries again.
     return {};
