@@ -21,6 +21,7 @@
 #include "catalogue/retention_preview.hpp"
 #include "catalogue/retention_run.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
+#include "catalogue/settings_check_marks.hpp"
 
 namespace fs = std::filesystem;
 using namespace brv::catalogue;
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
   const std::set<std::wstring> kept = ReadKeepMarks(file);
   const RetentionPolicy policy = ReadRetentionPolicy(file);
   const std::set<std::wstring> doomed =
-      SetsTheNextBackupRemoves(driveStore, markDisk, policy, kept, L"D:\\Backup\\", {2030, 1, 1, 12, 0, 0});
+      SetsTheNextBackupRemoves(driveStore, markDisk, policy, kept, ReadDamagedSetNames(file), L"D:\\Backup\\",
+                               {2030, 1, 1, 12, 0, 0});
   MarkRetentionRows(marked, kept, doomed, messages);
   const double marks = Seconds(std::chrono::steady_clock::now() - markStart);
   std::printf("marks: %.3f s (%zu kept, %zu to be removed)   list with marks: %.3f s\n", marks, kept.size(),

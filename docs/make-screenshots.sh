@@ -79,6 +79,12 @@ first_set() {  # first_set NAME: the first set of the catalogue, once there is o
   done
   return 1
 }
+# The account Home and what lies below it in the mail's tree: how many are not ticked.
+unticked_in_home() {
+  drv tree restore_folders_form folders_tree | awk -F'|' '$1 == 0 { home = ($2 ~ /^Home /); seen += home }
+    home && $3 != 1 { n++ } END { print seen ? n + 0 : "no Home" }'
+}
+has_mail_only() { [ -n "$(drv text restore_parts_form parts_mail_only)" ] && echo 1 || echo 0; }
 damage_member() {  # damage_member ARCHIVE: one byte of the first member's stored data changed
   python3 - "$1" <<'PY'
 import struct, sys, zipfile
@@ -167,7 +173,26 @@ pictures() {  # pictures de|en
   drv wait restore_parts_form 120000 >/dev/null || fail "$l: restore window"
   sleep 0.5
   shot "restore_$l" restore_parts_form
-  click restore_parts_form parts_cancel
+  # One account of the mail, through the tree of the mail archive's folders.
+  click restore_parts_form parts_mail_folders
+  drv wait restore_folders_form 60000 >/dev/null || fail "$l: the mail's folders"
+  drv tree-tick restore_folders_form folders_tree Home || fail "$l: the account Home ticked"
+  check_soon "$l: Home's folders ticked with it" "0" unticked_in_home
+  sleep 0.5
+  shot "restore_folders_$l" restore_folders_form
+  click restore_folders_form folders_ok
+  drv gone restore_folders_form 60000 >/dev/null || fail "$l: the mail's folders closed"
+  check_soon "$l: the picked account under the mail tick" "1" has_mail_only
+  click restore_parts_form part_prog part_user part_reg
+  check_soon "$l: only the mail ticked" "1 0 0 0" restore_ticks
+  sleep 0.5
+  shot "restore_picked_$l" restore_parts_form
+  # Into another folder: once it is chosen, a second question says what goes where.
+  mkdir -p "$root/Restored-$l"
+  click restore_parts_form parts_elsewhere
+  drv folder-dialog "$root_win\\Restored-$l" >/dev/null || fail "$l: folder dialog for another folder"
+  shot_box "restore_into_$l"
+  drv box-no >/dev/null || fail "$l: the question for another folder answered No"
   drv gone restore_parts_form 60000 >/dev/null || fail "$l: restore window closed"
 
   echo "#   a damaged set"

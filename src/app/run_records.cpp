@@ -1,6 +1,7 @@
 #include "app/run_records.hpp"
 
 #include "catalogue/settings_catalogue_store.hpp"
+#include "catalogue/settings_check_marks.hpp"
 #include "ini/settings_file.hpp"
 
 namespace brv {
@@ -25,8 +26,8 @@ std::vector<catalogue::RemovedSet> ApplyRetentionAfterBackup(const backup::Backu
     catalogue::SettingsCatalogueStore store(*settings);
     const size_t slash = report.setFolder.find_last_of(L"\\/");
     const std::wstring justMade = slash == std::wstring::npos ? report.setFolder : report.setFolder.substr(slash + 1);
-    return catalogue::ApplyRetention(store, disk, policy, catalogue::ReadKeepMarks(*settings), standardFolder,
-                                     justMade, now);
+    return catalogue::ApplyRetention(store, disk, policy, catalogue::ReadKeepMarks(*settings),
+                                     catalogue::ReadDamagedSetNames(*settings), standardFolder, justMade, now);
   } catch (...) {
     // The next backup tries again.
     return {};

@@ -6,10 +6,11 @@ namespace brv::catalogue {
 
 std::set<std::wstring> SetsTheNextBackupRemoves(CatalogueStore& store, CatalogueDisk& disk,
                                                 const RetentionPolicy& policy, const std::set<std::wstring>& marks,
+                                                const std::set<std::wstring>& damaged,
                                                 const std::wstring& standardFolder, const WallClockTime& now) {
   std::set<std::wstring> doomed;
   if (policy.mode == KeepMode::All) return doomed;
-  const std::vector<CataloguedSet> sets = GatherSets(store, disk, marks, standardFolder, L"");
+  const std::vector<CataloguedSet> sets = GatherSets(store, disk, marks, damaged, standardFolder, L"");
   // The set that backup will write: complete, in the standard folder, and the newest. It comes
   // first, so that it also ranks first beside a set made in the same second.
   RetentionSet next;

@@ -21,6 +21,7 @@ inline constexpr wchar_t kDoomedMarkText[] = L"(entf\u00e4llt)";
 // as the set just made.
 std::set<std::wstring> SetsTheNextBackupRemoves(CatalogueStore& store, CatalogueDisk& disk,
                                                 const RetentionPolicy& policy, const std::set<std::wstring>& marks,
+                                                const std::set<std::wstring>& damaged,
                                                 const std::wstring& standardFolder, const WallClockTime& now);
 
 // Adds the keep mark and the removal mark to the captions of the rows they concern.

@@ -89,14 +89,14 @@ void WriteRetentionPolicy(SettingsFile& settings, const RetentionPolicy& policy)
 }
 
 std::vector<CataloguedSet> GatherSets(CatalogueStore& store, CatalogueDisk& disk,
-                                      const std::set<std::wstring>& marks, const std::wstring& standardFolder,
-                                      const std::wstring& justMade) {
+                                      const std::set<std::wstring>& marks, const std::set<std::wstring>& damaged,
+                                      const std::wstring& standardFolder, const std::wstring& justMade) {
   std::vector<CataloguedSet> sets;
   for (const auto& [name, folder] : store.Entries()) {
     CataloguedSet set{name, folder, {}};
     const std::optional<WallClockTime> made = TimeOfName(name);
     // A set whose name gives no date cannot be placed among the others: it is left alone.
-    if (made && Complete(disk, folder)) {
+    if (made && !damaged.count(name) && Complete(disk, folder)) {
       set.rule.made = *made;
       set.rule.complete = true;
       set.rule.own = LiesDirectlyIn(folder, standardFolder) && IsDeletableSetFolder(folder, name) &&
@@ -110,11 +110,12 @@ std::vector<CataloguedSet> GatherSets(CatalogueStore& store, CatalogueDisk& disk
 }
 
 std::vector<RemovedSet> ApplyRetention(CatalogueStore& store, CatalogueDisk& disk, const RetentionPolicy& policy,
-                                       const std::set<std::wstring>& marks, const std::wstring& standardFolder,
-                                       const std::wstring& justMade, const WallClockTime& now) {
+                                       const std::set<std::wstring>& marks, const std::set<std::wstring>& damaged,
+                                       const std::wstring& standardFolder, const std::wstring& justMade,
+                                       const WallClockTime& now) {
   std::vector<RemovedSet> removed;
   if (policy.mode == KeepMode::All) return removed;
-  const std::vector<CataloguedSet> sets = GatherSets(store, disk, marks, standardFolder, justMade);
+  const std::vector<CataloguedSet> sets = GatherSets(store, disk, marks, damaged, standardFolder, justMade);
   std::vector<RetentionSet> rule;
   rule.reserve(sets.size());
   for (const CataloguedSet& set : sets) rule.push_back(set.rule);

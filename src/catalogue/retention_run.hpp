@@ -27,11 +27,13 @@ struct CataloguedSet {
   RetentionSet rule;
 };
 
-// Every catalogue entry with what the rule needs to know of it. `standardFolder` is the folder
-// the rule may remove sets from; `justMade` the name of the set a backup has just written.
+// Every catalogue entry with what the rule needs to know of it. `marks` are the sets the user
+// keeps, `damaged` those a check found damaged, which count as incomplete: they neither go nor
+// take a sound set's place. `standardFolder` is the folder the rule may remove sets from;
+// `justMade` the name of the set a backup has just written.
 std::vector<CataloguedSet> GatherSets(CatalogueStore& store, CatalogueDisk& disk,
-                                      const std::set<std::wstring>& marks, const std::wstring& standardFolder,
-                                      const std::wstring& justMade);
+                                      const std::set<std::wstring>& marks, const std::set<std::wstring>& damaged,
+                                      const std::wstring& standardFolder, const std::wstring& justMade);
 
 struct RemovedSet {
   std::wstring name;
@@ -42,7 +44,8 @@ struct RemovedSet {
 // Removes for good what the rule removes, folder and catalogue entry. A folder that stays on
 // disk keeps its entry and is not reported.
 std::vector<RemovedSet> ApplyRetention(CatalogueStore& store, CatalogueDisk& disk, const RetentionPolicy& policy,
-                                       const std::set<std::wstring>& marks, const std::wstring& standardFolder,
-                                       const std::wstring& justMade, const WallClockTime& now);
+                                       const std::set<std::wstring>& marks, const std::set<std::wstring>& damaged,
+                                       const std::wstring& standardFolder, const std::wstring& justMade,
+                                       const WallClockTime& now);
 
 }  // namespace brv::catalogue

@@ -31,4 +31,10 @@ void SettingsCheckMarks::Clear(const std::wstring& setName) {
   }
 }
 
+std::set<std::wstring> ReadDamagedSetNames(SettingsFile& settings) {
+  std::set<std::wstring> names;
+  for (const auto& mark : SettingsCheckMarks(settings).DamagedSets()) names.insert(mark.first);
+  return names;
+}
+
 }  // namespace brv::catalogue

@@ -1,5 +1,7 @@
 #pragma once
 // The damage marks of the check command, kept in a section of the settings file of their own.
+#include <set>
+
 #include "catalogue/set_check.hpp"
 
 namespace brv {
@@ -21,5 +23,8 @@ class SettingsCheckMarks : public CheckMarks {
  private:
   SettingsFile& settings_;
 };
+
+// The names of the sets a check found damaged.
+std::set<std::wstring> ReadDamagedSetNames(SettingsFile& settings);
 
 }  // namespace brv::catalogue

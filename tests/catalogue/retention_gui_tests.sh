@@ -7,6 +7,10 @@ set -uo pipefail
 exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/lib/seed-thebat.sh"
+gui_extra_cleanup() {
+  [ -n "${startup_dir:-}" ] && rm -f "$startup_dir/Brimvault.lnk"
+  return 0
+}
 source "$here/../gui/gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 
@@ -14,6 +18,7 @@ root="$WINEPREFIX/drive_c/brv-retention-gui"
 root_win='C:\brv-retention-gui'
 rm -rf "$work" "$root"
 mkdir -p "$work" "$root"
+gui_startup_folder
 msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
 
 # make_set FOLDER [complete|damaged]: a set as a backup of no source leaves it, with some bytes
@@ -71,6 +76,29 @@ check "$n: the backup's own line comes first" "manual completed" \
   "$(history_of $n | head -1 | cut -f2,3 | tr '\t' ' ')"
 check "$n: the footer names the backup, not the removal" "1" "$(drv text tb_form last_run_label | grep -c 'Backup')"
 stop
+
+echo "# keep the newest 2 after the daily run: the same two sets stay, the same lines are written"
+n=daily
+for s in "${old[@]}"; do make_set "$root/$n/$s"; done
+# Due a few seconds after the start, so that the daily check itself starts it.
+configure $n Keep_Mode=1 Keep_Last=2 "Auto_Time=$(date -d '+8 seconds' +%H:%M:%S)" \
+  "Auto_Schedule_From=$(date '+%Y-%m-%d %H:%M:%S')"
+printf '[BCK]\r\n' >> "$work/$n/brv_settings.dat"
+for s in "${old[@]}"; do printf '%s=%s\r\n' "$s" "$root_win\\$n\\$s\\" >> "$work/$n/brv_settings.dat"; done
+touch "$startup_dir/Brimvault.lnk"  # a file of that name counts as the autostart shortcut
+start $n /auto
+made="$(new_set $n)" || fail "$n: the new set is catalogued"
+check_soon "$n: the two older sets are gone from disk" "$(printf '%s\n' 20_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
+  sets_on_disk $n
+check_soon "$n: and from the catalogue" "$(printf '%s\n' 20_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
+  catalogue_names $n
+check_soon "$n: one history line per removed set" \
+  "$(printf 'retention\tremoved\t%s\t%s\n' "$root_win\\$n\\01_12_2026#10_00_00" $size \
+      "$root_win\\$n\\15_12_2026#10_00_00" $size | sort)" retention_lines $n
+check "$n: the daily run's own line comes first" "daily completed" \
+  "$(history_of $n | head -1 | cut -f2,3 | tr '\t' ' ')"
+stop
+rm -f "$startup_dir/Brimvault.lnk"
 
 echo "# keep the newest 1: never a marked, damaged, foreign or mixed set"
 n=guarded

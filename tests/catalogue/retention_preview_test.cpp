@@ -49,6 +49,7 @@ TEST(RetentionPreview, MarksWhatTheNextBackupWouldRemove) {
     Names marks;
     WallClockTime now;
     Names removed;
+    Names damaged = {};  // found damaged by a check
   } const cases[] = {
       {"keep all: nothing", december, RetentionPolicy{}, {}, {2026, 12, 6, 10, 0, 0}, {}},
       {"newest 2: the next set and the newest one stay", december, {KeepMode::Newest, 2, 7, 4, 12}, {},
@@ -65,10 +66,13 @@ TEST(RetentionPreview, MarksWhatTheNextBackupWouldRemove) {
        {L"01_10_2026#10_00_00", L"15_11_2026#10_00_00"}},
       {"thin out, one month", yearEnd, {KeepMode::ThinOut, 10, 7, 0, 1}, {L"15_11_2026#10_00_00"},
        {2027, 1, 2, 9, 0, 0}, {L"01_10_2026#10_00_00", L"20_11_2026#10_00_00"}},
+      {"newest 2 with a damaged newest set: it stays, and the sound one before it too", december,
+       {KeepMode::Newest, 2, 7, 4, 12}, {}, {2026, 12, 6, 10, 0, 0},
+       {L"01_12_2026#10_00_00", L"02_12_2026#10_00_00", L"03_12_2026#10_00_00"}, {L"05_12_2026#10_00_00"}},
   };
   for (const Case& c : cases) {
     Catalogue catalogue(c.sets);
-    EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, c.policy, c.marks, L"D:\\Backup\\", c.now),
+    EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, c.policy, c.marks, c.damaged, L"D:\\Backup\\", c.now),
               c.removed)
         << c.what;
     EXPECT_TRUE(catalogue.disk.deleted.empty()) << c.what << ": a preview deletes nothing";
@@ -78,14 +82,14 @@ TEST(RetentionPreview, MarksWhatTheNextBackupWouldRemove) {
 
 TEST(RetentionPreview, ASetOfTheSameSecondIsOlderThanTheNextBackup) {
   Catalogue catalogue({L"01_12_2026#10_00_00", L"06_12_2026#10_00_00"});
-  EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, {KeepMode::Newest, 1, 7, 4, 12}, {},
+  EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, {KeepMode::Newest, 1, 7, 4, 12}, {}, {},
                                      L"D:\\Backup\\", {2026, 12, 6, 10, 0, 0}),
             (Names{L"01_12_2026#10_00_00", L"06_12_2026#10_00_00"}));
 }
 
 TEST(RetentionPreview, WithoutAStandardFolderNoSetIsTheRulesToRemove) {
   Catalogue catalogue({L"01_12_2026#10_00_00", L"02_12_2026#10_00_00"});
-  EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, {KeepMode::Newest, 1, 7, 4, 12}, {}, L"",
+  EXPECT_EQ(SetsTheNextBackupRemoves(catalogue.store, catalogue.disk, {KeepMode::Newest, 1, 7, 4, 12}, {}, {}, L"",
                                      {2026, 12, 6, 10, 0, 0}),
             Names{});
 }

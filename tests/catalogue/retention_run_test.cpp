@@ -42,7 +42,7 @@ TEST(RetentionRun, RemovesOnlyOwnWholeSetsAndTheirEntries) {
   AddCompleteSet(disk, L"E:\\Other\\01_11_2026#10_00_00");
 
   const RetentionPolicy policy{KeepMode::Newest, 1, 7, 4, 12};
-  const auto removed = ApplyRetention(store, disk, policy, {names[4]}, L"D:\\Backup\\", names[5],
+  const auto removed = ApplyRetention(store, disk, policy, {names[4]}, {}, L"D:\\Backup\\", names[5],
                                       WallClockTime{2026, 12, 6, 10, 0, 1});
   ASSERT_EQ(removed.size(), 1u);
   EXPECT_EQ(removed[0].name, names[0]);
@@ -61,9 +61,29 @@ TEST(RetentionRun, KeepAllTouchesNothing) {
   store.entries.emplace_back(L"02_12_2026#10_00_00", L"D:\\Backup\\02_12_2026#10_00_00\\");
   AddCompleteSet(disk, L"D:\\Backup\\01_12_2026#10_00_00");
   AddCompleteSet(disk, L"D:\\Backup\\02_12_2026#10_00_00");
-  EXPECT_TRUE(ApplyRetention(store, disk, RetentionPolicy{}, {}, L"D:\\Backup\\", L"02_12_2026#10_00_00",
+  EXPECT_TRUE(ApplyRetention(store, disk, RetentionPolicy{}, {}, {}, L"D:\\Backup\\", L"02_12_2026#10_00_00",
                              WallClockTime{2026, 12, 6, 10, 0, 1})
                   .empty());
   EXPECT_TRUE(disk.deleted.empty());
   EXPECT_EQ(store.entries.size(), 2u);
+}
+
+TEST(RetentionRun, ASetACheckFoundDamagedNeitherGoesNorTakesASoundSetsPlace) {
+  DeletingDisk disk;
+  FakeStore store;
+  const std::vector<std::wstring> names = {L"01_12_2026#10_00_00", L"02_12_2026#10_00_00", L"03_12_2026#10_00_00"};
+  for (const auto& name : names) {
+    store.entries.emplace_back(name, L"D:\\Backup\\" + name + L"\\");
+    AddCompleteSet(disk, L"D:\\Backup\\" + name);
+  }
+  // Keep the newest 2: the set just made and the sound older one, not the damaged one between.
+  EXPECT_TRUE(ApplyRetention(store, disk, {KeepMode::Newest, 2, 7, 4, 12}, {}, {names[1]}, L"D:\\Backup\\", names[2],
+                             WallClockTime{2026, 12, 6, 10, 0, 1})
+                  .empty());
+  EXPECT_TRUE(disk.deleted.empty());
+  // Keep the newest 1: the sound older set goes; the damaged one stays for the user to look at.
+  const auto removed = ApplyRetention(store, disk, {KeepMode::Newest, 1, 7, 4, 12}, {}, {names[1]}, L"D:\\Backup\\",
+                                      names[2], WallClockTime{2026, 12, 6, 10, 0, 1});
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0].name, names[0]);
 }

@@ -139,7 +139,8 @@ void CatalogueController::read_data() {
   const RetentionPolicy policy = ReadRetentionPolicy(a.parts.settings());
   const std::wstring standardFolder = a.parts.standardFolder ? a.parts.standardFolder() : std::wstring();
   MarkRetentionRows(rows, kept,
-                    SetsTheNextBackupRemoves(store, a.disk, policy, kept, standardFolder, CurrentLocalTime()),
+                    SetsTheNextBackupRemoves(store, a.disk, policy, kept, ReadDamagedSetNames(a.parts.settings()),
+                                             standardFolder, CurrentLocalTime()),
                     a.messages);
   a.list.Fill(std::move(rows), a.messages.Text(kUnavailableWordId, kUnavailableWordText));
 }
