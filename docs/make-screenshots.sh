@@ -44,13 +44,9 @@ save() {  # save NAME X Y W H: that part of the screen, as a small PNG
   echo "  $1.png"
 }
 shot() {  # shot NAME WINDOW...: the part of the screen that holds the given windows
-  local l=99999 t=99999 r=0 b=0 x y w h win
-  for win in "${@:2}"; do
-    read -r x y w h <<< "$(drv rect "$win")"
-    [ "$x" -lt "$l" ] && l=$x; [ "$y" -lt "$t" ] && t=$y
-    [ $((x + w)) -gt "$r" ] && r=$((x + w)); [ $((y + h)) -gt "$b" ] && b=$((y + h))
-  done
-  save "$1" "$l" "$t" $((r - l)) $((b - t))
+  local x y w h
+  read -r x y w h <<< "$(windows_rect "${@:2}")"
+  save "$1" "$x" "$y" "$w" "$h"
 }
 shot_box() {  # shot_box NAME: the open message box with the main window behind it
   local l=99999 t=99999 r=0 b=0 id X Y WIDTH HEIGHT

@@ -25,7 +25,14 @@ namespace {
 std::wstring TextOf(HWND hwnd) {
   wchar_t text[4096] = {};
   DWORD_PTR ignored = 0;
-  ::SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &ignored);
+  // A program held up by a loaded machine answers late, not never: an unanswered read would
+  // pass for an empty text.
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    if (::SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &ignored) ||
+        !::IsWindow(hwnd)) {
+      break;
+    }
+  }
   return text;
 }
 

@@ -177,15 +177,20 @@ for base, dirs, files in os.walk(sys.argv[1]):
 print(total // 1024)
 PY
 }
-shot() {  # shot NAME WINDOW...: the screen part that holds the given windows, into $work/screenshots
+windows_rect() {  # windows_rect WINDOW...: "X Y WIDTH HEIGHT" of the screen part that holds the windows
   local l=99999 t=99999 r=0 b=0 x y w h win
-  for win in "${@:2}"; do
+  for win in "$@"; do
     read -r x y w h <<< "$(drv rect "$win")"
     [ "$x" -lt "$l" ] && l=$x; [ "$y" -lt "$t" ] && t=$y
     [ $((x + w)) -gt "$r" ] && r=$((x + w)); [ $((y + h)) -gt "$b" ] && b=$((y + h))
   done
+  echo "$l $t $((r - l)) $((b - t))"
+}
+shot() {  # shot NAME WINDOW...: the screen part that holds the given windows, into $work/screenshots
+  local x y w h
+  read -r x y w h <<< "$(windows_rect "${@:2}")"
   mkdir -p "$work/screenshots"
-  import -window root -crop "$((r - l + 20))x$((b - t + 20))+$((l - 10))+$((t - 10))" "$work/screenshots/$1.png"
+  import -window root -crop "$((w + 20))x$((h + 20))+$((x - 10))+$((y - 10))" "$work/screenshots/$1.png"
 }
 # The restore's confirmation: its window with the text of every step, the parts' tick boxes
 # and the buttons to go on or stop. Its text is printed as one line, as the lines it was
