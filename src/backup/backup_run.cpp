@@ -146,8 +146,14 @@ std::optional<std::wstring> BackupCommand::RecordSet(const std::wstring& setName
 }
 
 std::wstring BackupCommand::TakeSetName() {
+  // The catalogue is keyed by the name: a set of the same second in another base folder would
+  // lose its entry to this one.
+  const auto taken = [this](const std::wstring& name) {
+    return s_.files.FolderExists(SetFolder(s_.state.BackupDir, name)) ||
+           !s_.state.SettingsIni->ReadString(kCatalogueSection, name, L"").empty();
+  };
   std::wstring name = SetName(s_.clock.Now());
-  for (int attempt = 0; s_.files.FolderExists(SetFolder(s_.state.BackupDir, name)); ++attempt) {
+  for (int attempt = 0; taken(name); ++attempt) {
     if (attempt == kNameRetries) {
       throw std::runtime_error(
           WideToUtf8(L"The backup folder \"" + SetFolder(s_.state.BackupDir, name) + L"\" already exists."));

@@ -446,6 +446,16 @@ TEST(BackupRun, ExistingSetFolderIsNeverWrittenOver) {
   EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_06"});
 }
 
+TEST(BackupRun, ASetOfTheSameSecondInAnotherFolderKeepsItsCatalogueEntry) {
+  RunRig rig;
+  RecordSetInCatalogue(*rig.state.SettingsIni, L"14_12_2025#10_48_05", L"E:\\Elsewhere\\14_12_2025#10_48_05");
+  rig.Command().bck_saveClick();
+  EXPECT_EQ(rig.clock.pauses, 1);
+  EXPECT_EQ(rig.Catalogue(), (Keys{L"14_12_2025#10_48_05", L"14_12_2025#10_48_06"}));
+  EXPECT_EQ(rig.state.SettingsIni->ReadString(L"BCK", L"14_12_2025#10_48_05", L""),
+            L"E:\\Elsewhere\\14_12_2025#10_48_05\\");
+}
+
 TEST(BackupRun, ExistingSetFolderAndAStuckClockEndTheRunUntouched) {
   RunRig rig;
   rig.clock.advanceOnPause = false;
