@@ -100,6 +100,9 @@ HANDLE Inheritable(DWORD which) {
 }  // namespace
 
 int wmain() {
+  // Run from an administrator's console it has those rights too: DLLs it loads later come from
+  // the system folder only, as brimvault.exe's do.
+  ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   std::vector<std::wstring> arguments;
   int count = 0;
   if (LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
