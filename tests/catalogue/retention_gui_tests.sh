@@ -80,8 +80,9 @@ stop
 echo "# keep the newest 2 after the daily run: the same two sets stay, the same lines are written"
 n=daily
 for s in "${old[@]}"; do make_set "$root/$n/$s"; done
-# Due a few seconds after the start, so that the daily check itself starts it.
-configure $n Keep_Mode=1 Keep_Last=2 "Auto_Time=$(date -d '+8 seconds' +%H:%M:%S)" \
+# Due half a minute after the start, so that the daily check itself starts it: a program still
+# starting at that second on a loaded machine would take it for a missed run.
+configure $n Keep_Mode=1 Keep_Last=2 "Auto_Time=$(date -d '+30 seconds' +%H:%M:%S)" \
   "Auto_Schedule_From=$(date '+%Y-%m-%d %H:%M:%S')"
 printf '[BCK]\r\n' >> "$work/$n/brv_settings.dat"
 for s in "${old[@]}"; do printf '%s=%s\r\n' "$s" "$root_win\\$n\\$s\\" >> "$work/$n/brv_settings.dat"; done

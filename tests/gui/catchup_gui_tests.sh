@@ -226,9 +226,10 @@ for name in dotcolon dotdot; do
   close_panel
   stop
 done
-# The daily check reads the dotted form too: a run due in a few seconds, its folder missing, is
-# skipped at its second; the box then says how old the last completed backup is.
-ahead="$(date -d '+8 seconds' +%H.%M.%S)"
+# The daily check reads the dotted form too: a run due in half a minute, its folder missing, is
+# skipped at its second; the box then says how old the last completed backup is. The program
+# must be up before that second, or the run counts as missed, also on a loaded machine.
+ahead="$(date -d '+30 seconds' +%H.%M.%S)"
 configure dotrun "Auto_dir=$root_win\\dotrun-gone\\" "Auto_Time=$ahead" "Auto_Schedule_From=$(date '+%Y-%m-%d %H:%M:%S')"
 printf '%s\tmanual\tcompleted\t%s\t1\t2\t3\t\n' "$(date -d '3 days ago' +%Y-%m-%dT10:00:00)" "$root_win\\old" \
   > "$(history_file dotrun)"

@@ -67,7 +67,13 @@ until_true() {  # until_true COMMAND...: polls until COMMAND succeeds, within th
     sleep 0.3
   done
 }
-wait_ready() {  # wait_ready WHAT: the main window is up and has read its settings
+wait_ready() {  # wait_ready WHAT [unattended]: the main window is up and has read its settings
+  # An unattended start hides its window a second after showing it, which a driver that itself
+  # starts slowly on a loaded machine would miss: there the window need only be there.
+  if [ "${2:-}" = unattended ]; then
+    until_true eval 'filled tb_form WorkingDirectory_Label 2>/dev/null' || { fail "$1: settings read"; return 1; }
+    return 0
+  fi
   # A loaded machine can take long to start a Wine process: allow a minute.
   if ! drv wait tb_form 60000; then
     fail "$1: main window shown"
@@ -96,7 +102,7 @@ start_program() {  # start_program NAME [ARGS...]: starts the folder's program, 
   wine "$work/$name/${program_file:-brimvault.exe}" "$@" >/dev/null 2>&1 &
   started+=($!)
   program_pid=$!
-  wait_ready "$name"
+  case " $* " in *" /auto "*) wait_ready "$name" unattended ;; *) wait_ready "$name" ;; esac
 }
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 stop() {  # WM_CLOSE ends the program; one that has just shown a completion notice lets it finish first
