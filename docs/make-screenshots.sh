@@ -20,10 +20,6 @@ work="$repo/build/screenshots/work"
 export BRV_WINEPREFIX="$repo/build/screenshots/wine"
 unset DISPLAY  # a display of our own, so that nothing else stands on the pictures
 source "$repo/scripts/lib/seed-thebat.sh"
-gui_extra_cleanup() {
-  [ -n "${startup_dir:-}" ] && rm -f "$startup_dir/Brimvault.lnk"
-  return 0
-}
 source "$repo/tests/gui/gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in The Bat!" >&2; exit 1; }
 
@@ -33,9 +29,7 @@ rm -rf "$work" "$root"
 mkdir -p "$work" "$out" "$root/Plugins"
 rm -f "$out"/*.png
 printf 'anti-spam plug-in settings\r\n' > "$root/Plugins/antispam.ini"
-startup_dir="$(winepath -u "$(drv env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Startup")"
-startup_dir="${startup_dir%/}"
-mkdir -p "$startup_dir"
+gui_startup_folder
 
 save() {  # save NAME X Y W H: that part of the screen, as a small PNG
   xdotool mousemove 1279 1023  # no pointer and no tooltip on the picture

@@ -7,10 +7,6 @@ set -uo pipefail
 exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/lib/seed-thebat.sh"
-gui_extra_cleanup() {
-  [ -n "${startup_dir:-}" ] && rm -f "$startup_dir/Brimvault.lnk"
-  return 0
-}
 source "$here/../gui/gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 

@@ -12,7 +12,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/lib/seed-thebat.sh"
 intl='HKCU\Control Panel\International'
 gui_extra_cleanup() {
-  [ -n "${startup_dir:-}" ] && rm -f "$startup_dir/Brimvault.lnk"
   wine reg delete "$intl" /v sTime /f >/dev/null 2>&1
   wine reg delete "$intl" /v sTimeFormat /f >/dev/null 2>&1
 }

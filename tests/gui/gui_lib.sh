@@ -1,6 +1,7 @@
 # Shared by the GUI test scripts: the virtual display and Wine prefix, clean-up of what a script
 # started, the checks and the driver. The sourcing script sets driver_exe and work first, and may
-# define gui_extra_cleanup for what else it has to put back.
+# define gui_extra_cleanup for what else it has to put back (the Startup folder's shortcut is
+# removed here).
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wine-env.sh"
 
 own_display=0
@@ -14,6 +15,8 @@ gui_cleanup() {
   local pid
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
   if declare -F gui_extra_cleanup >/dev/null; then gui_extra_cleanup; fi
+  # gui_startup_folder's: a shortcut left there would start the program at the prefix's next log-on.
+  [ -n "${startup_dir:-}" ] && rm -f "$startup_dir/Brimvault.lnk"
   if [ "$own_display" = 1 ]; then brv_wine_stop; brv_xvfb_stop; fi
   if [ "$failures" -gt 0 ] && [ -s "$driver_log" ]; then
     echo "# what the driver reported on its error output:"

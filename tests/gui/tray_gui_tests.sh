@@ -11,7 +11,6 @@ exe="$1"; driver_exe="$2"; standin_exe="$3"; work="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/lib/seed-thebat.sh"
 gui_extra_cleanup() {
-  [ -n "${startup_dir:-}" ] && rm -f "$startup_dir/Brimvault.lnk"
   [ -n "${blocker:-}" ] && rm -rf "$blocker"
   [ -n "${task:-}" ] && drv task-delete "$task" >/dev/null
 }
