@@ -10,6 +10,7 @@
 
 #include "app/argument_quoting.hpp"
 #include "app/console_command.hpp"
+#include "app/win/builtin_language.hpp"
 #include "common/codepage.hpp"
 #include "lang/language_file.hpp"
 #include "lang/message_text.hpp"
@@ -50,21 +51,14 @@ std::wstring Message(const std::wstring& folder, const wchar_t* id, const wchar_
   const UINT code = ::GetPrivateProfileIntW(L"INFOS", L"lang", 0, settings.c_str());
   HMODULE program = ::LoadLibraryExW((folder + L"brimvault.exe").c_str(), nullptr,
                                      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  if (program && code <= 1) {
-    // One language per value of `lang`; others load none, and the built-in German stands.
-    HRSRC found = ::FindResourceW(program, code == 1 ? L"English" : L"Deutsch", MAKEINTRESOURCEW(10));
-    const char* bytes = found ? static_cast<const char*>(::LockResource(::LoadResource(program, found))) : nullptr;
-    if (bytes) {
-      const std::wstring text = brv::Windows1252ToWide(std::string_view(bytes, ::SizeofResource(program, found)));
-      std::wstring value;
-      const std::wstring fallback = code == 1 ? english : german;
-      const bool found = brv::lang::ParseLanguageText(text).FindValue(L"misc", id, value);
-      ::FreeLibrary(program);
-      return brv::lang::ResolveMessage(found ? std::optional<std::wstring>(value) : std::nullopt, fallback);
-    }
-  }
-  if (program) ::FreeLibrary(program);
-  return std::wstring(german) + L"\r\n" + english;
+  if (!program) return std::wstring(german) + L"\r\n" + english;
+  const brv::lang::LanguageFile file = brv::BuiltInLanguage(program, static_cast<int>(code));
+  ::FreeLibrary(program);
+  if (file.sections.empty()) return std::wstring(german) + L"\r\n" + english;
+  std::wstring value;
+  const bool found = file.FindValue(L"misc", id, value);
+  return brv::lang::ResolveMessage(found ? std::optional<std::wstring>(value) : std::nullopt,
+                                   code == 1 ? english : german);
 }
 
 void Print(const std::wstring& text) {

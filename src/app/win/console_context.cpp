@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/console_catalogue.hpp"
+#include "app/win/builtin_language.hpp"
 #include "app/win/single_instance.hpp"
 #include "catalogue/set_contents.hpp"
 #include "common/fill_in.hpp"
@@ -26,13 +27,8 @@ constexpr wchar_t kNoSetText[] = L"Kein Backup \"%1\" gefunden.";
 
 }  // namespace
 
-ConsoleMessages::ConsoleMessages(Console& console, int languageCode) : console_(console) {
-  if (languageCode != 0 && languageCode != 1) return;  // as in the window: no file, built-in German
-  HMODULE module = ::GetModuleHandleW(nullptr);
-  HRSRC found = ::FindResourceW(module, languageCode == 1 ? L"English" : L"Deutsch", MAKEINTRESOURCEW(10));
-  const char* bytes = found ? static_cast<const char*>(::LockResource(::LoadResource(module, found))) : nullptr;
-  if (bytes) file_ = lang::ParseLanguageText(Windows1252ToWide(std::string_view(bytes, ::SizeofResource(module, found))));
-}
+ConsoleMessages::ConsoleMessages(Console& console, int languageCode)
+    : console_(console), file_(BuiltInLanguage(::GetModuleHandleW(nullptr), languageCode)) {}
 
 std::wstring ConsoleMessages::Text(const std::wstring& id, const std::wstring& builtIn) const {
   std::wstring value;
