@@ -16,8 +16,17 @@ export BRV_WINEPREFIX="$work/prefix"
 unset BRV_WINE_TEMPLATE
 export BRV_EXPECTED_ANSI_CODE_PAGE=1253
 source "$here/../../scripts/lib/wine-env.sh"
-brv_wine_ensure_prefix || { echo "no Wine prefix"; exit 1; }
-wine "$exe"
+# Wine's own services, started while the new prefix boots, may outlive its stop for a moment;
+# holding the test's output they would keep ctest waiting. They get a file instead.
+log="$work/run.log"
+{
+  brv_wine_ensure_prefix || { echo "no Wine prefix"; exit 1; }
+  wine "$exe"
+  status=$?
+  brv_wine_stop
+  exit $status
+} >"$log" 2>&1 </dev/null &
+wait $!
 status=$?
-brv_wine_stop
+cat "$log"
 exit $status
