@@ -6,6 +6,46 @@
 #   HKCU\Software\RIT\The Bat!: ProgramDir, Working Directory (%APPDATA%\The Bat!\), RegistrationBlock
 #   C:\Program Files\The Bat!\  thebat.exe and a few program files
 #   %APPDATA%\The Bat!\         marker files, two accounts with message files of a few MB, an empty folder
+
+# The prefix's %APPDATA% as Windows names it. Only a line that is a drive path counts, and a busy
+# Wine is asked again: a seed written to a wrong folder would leave every suite without its mail.
+brv_appdata_win() {
+  local attempt line
+  for attempt in 1 2 3 4 5; do
+    line="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r' | grep -E '^[A-Za-z]:\\[^%]*[^\\%]$' | tail -n 1)"
+    if [ -n "$line" ]; then printf '%s\n' "$line"; return 0; fi
+    echo "seed-thebat: Wine did not tell %APPDATA% (attempt $attempt)" >&2
+    sleep 1
+  done
+  return 1
+}
+
+# The Unix path of a Windows path inside the prefix, without a trailing slash; fails for a path
+# that winepath does not place inside $WINEPREFIX.
+brv_unix_path() {  # brv_unix_path WINDOWS_PATH
+  local attempt path
+  for attempt in 1 2 3; do
+    path="$(winepath -u "$1" 2>/dev/null)"
+    path="${path%/}"
+    case "$path" in "$WINEPREFIX"/*) printf '%s\n' "$path"; return 0 ;; esac
+    sleep 1
+  done
+  echo "seed-thebat: winepath placed [$1] at [$path], outside $WINEPREFIX" >&2
+  return 1
+}
+
+# A registry value written and read back; a Wine busy starting its server is asked again.
+brv_reg_set() {  # brv_reg_set KEY NAME TYPE DATA
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1 &&
+      wine reg query "$1" /v "$2" >/dev/null 2>&1 && return 0
+    sleep 1
+  done
+  echo "seed-thebat: cannot write the value $2 of $1" >&2
+  return 1
+}
+
 brv_seed_thebat() (
   set -euo pipefail
   local standin="${1:-}"
@@ -20,14 +60,12 @@ brv_seed_thebat() (
 
   local program_dir="$WINEPREFIX/drive_c/Program Files/The Bat!"
   local appdata_win appdata
-  appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
-  appdata="$(winepath -u "$appdata_win" 2>/dev/null)"
-  appdata="${appdata%/}"
-  [ -n "$appdata" ] || { echo "seed-thebat: cannot find the prefix's APPDATA folder" >&2; return 1; }
+  appdata_win="$(brv_appdata_win)" || { echo "seed-thebat: cannot find the prefix's APPDATA folder" >&2; return 1; }
+  appdata="$(brv_unix_path "$appdata_win")" || return 1
   local mail_dir="$appdata/The Bat!"
 
-  mkdir -p "$program_dir/Plugins" "$mail_dir"
-  cp -f "$standin" "$program_dir/thebat.exe"
+  mkdir -p "$program_dir/Plugins" "$mail_dir" || return 1
+  cp -f "$standin" "$program_dir/thebat.exe" || return 1
 
   # Deterministic content: the same bytes on every run, message files that compress like mail.
   python3 - "$program_dir" "$mail_dir" <<'PY'
@@ -64,13 +102,21 @@ write(os.path.join(mail_dir, "Work", "Inbox", "messages.tbb"), messages("work", 
 write(os.path.join(mail_dir, "Work", "Account.CFG"), b"stand-in account settings: Work\r\n")
 os.makedirs(os.path.join(mail_dir, "Work", "Empty Folder"), exist_ok=True)
 PY
+  [ $? -eq 0 ] || { echo "seed-thebat: cannot write the stand-in's files" >&2; return 1; }
 
   local registration
   registration="$(python3 -c 'print("".join("%02x" % ((i * 37 + 11) & 255) for i in range(200)))')"
   local key='HKCU\Software\RIT\The Bat!'
-  wine reg add "$key" /v ProgramDir /t REG_SZ /d 'C:\Program Files\The Bat!' /f >/dev/null 2>&1
-  wine reg add "$key" /v 'Working Directory' /t REG_SZ /d '%APPDATA%\The Bat!\' /f >/dev/null 2>&1
-  wine reg add "$key" /v RegistrationBlock /t REG_BINARY /d "$registration" /f >/dev/null 2>&1
+  brv_reg_set "$key" ProgramDir REG_SZ 'C:\Program Files\The Bat!' || return 1
+  brv_reg_set "$key" 'Working Directory' REG_SZ '%APPDATA%\The Bat!\' || return 1
+  brv_reg_set "$key" RegistrationBlock REG_BINARY "$registration" || return 1
+
+  # What the program will see: the mail folder named by the key holds the seeded files.
+  local seen
+  seen="$(wine cmd /c if exist '%APPDATA%\The Bat!\Home\Inbox\messages.tbb' echo seeded 2>/dev/null | tr -d '\r')"
+  case "$seen" in *seeded*) ;; *)
+    echo "seed-thebat: Windows does not see the seeded mail folder at %APPDATA%\The Bat! ($appdata_win, $mail_dir)" >&2
+    return 1 ;; esac
 )
 
 # Run as a program it seeds at once; sourced, it only defines brv_seed_thebat.

@@ -15,8 +15,8 @@ gui_extra_cleanup() {
 source "$here/../gui/gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 
-appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
-mail_dir="$(winepath -u "$appdata_win" 2>/dev/null)"; mail_dir="${mail_dir%/}/The Bat!"
+appdata_win="$(brv_appdata_win)" || { echo "no %APPDATA% in the prefix"; exit 1; }
+mail_dir="$(brv_unix_path "$appdata_win")/The Bat!" || exit 1
 prog_dir="$WINEPREFIX/drive_c/Program Files/The Bat!"
 root="$WINEPREFIX/drive_c/brv-restore-safety"
 root_win='C:\brv-restore-safety'

@@ -26,9 +26,8 @@ prog="$work/prog"
 mkdir -p "$prog"
 cp "$exe" "$companion" "$prog/"
 
-appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r\n')"
-mail_dir="$(winepath -u "$appdata_win\\The Bat!")"
-mail_dir="${mail_dir%/}"
+appdata_win="$(brv_appdata_win)" || { echo "no %APPDATA% in the prefix"; exit 1; }
+mail_dir="$(brv_unix_path "$appdata_win")/The Bat!" || exit 1
 
 # A set as a backup run leaves it: the mail folder's archive, the registry export, the
 # description with the key that a run writes last.
