@@ -90,7 +90,7 @@ run_language() {  # run_language de|en
     fail "$l: progress window during the extraction"
   fi
   check "$l: MSG_28" "$msg28" "$(drv box 120000)"
-  drv box-no; sleep 0.5
+  drv box-no
   box_is "$l: MSG_9" "$msg9"
   check_soon "$l: panel collapsed after the restore" "0" panel_open
   check "$l: No to MSG_28 leaves the registry untouched" "after" "$(registry_value)"
@@ -107,7 +107,7 @@ run_language() {  # run_language de|en
   confirm_restore "$l: confirmation again"
   box_is "$l: MSG_1 again" "$msg1"
   check "$l: MSG_28 again" "$msg28" "$(drv box 120000)"
-  drv box-yes; sleep 0.5
+  drv box-yes
   box_is "$l: MSG_9 again" "$msg9"
   check_soon "$l: Yes imports the set's registry export" "before" registry_value
 
@@ -130,7 +130,7 @@ run_language() {  # run_language de|en
   drv select tb_form bck_list 0
   drv click tb_form del_backup_button
   check "$l: MSG_22 with the folder and its size" "$msg22"$'\n'"$set_win ($(kib_of "$set") KB)" "$(drv box 120000)"
-  drv box-yes; sleep 0.5
+  drv box-yes
   for _ in $(seq 1 60); do [ ! -d "$set" ] && break; sleep 0.5; done
   [ ! -d "$set" ] && pass "$l: set folder deleted" || fail "$l: set folder deleted"
   check_soon "$l: list empty" "" rows
@@ -153,10 +153,10 @@ run_language() {  # run_language de|en
   drv click tb_form bck_restore
   check "$l: damaged set offered for deletion" \
     "${msg26/\%s/01_01_2026#01_01_01}"$'\n'"$root_win\\$n\\01_01_2026#01_01_01 (0 KB)" "$(drv box 120000)"
-  drv box-no; sleep 0.5
+  drv box-no
   check "$l: half-written set offered for deletion" \
     "${msg26/\%s/02_01_2026#02_02_02}"$'\n'"$root_win\\$n\\02_01_2026#02_02_02 (0 KB)" "$(drv box 120000)"
-  drv box-yes; sleep 0.5
+  drv box-yes
   check_soon "$l: only the sound set listed" "$(caption_of "$name")|$(kib_of "$root/copies/$name")" rows
   check "$l: vanished and deleted entries gone, the kept one stays" \
     "$name 01_01_2026#01_01_01 " "$(catalogue "$n" | cut -d= -f1 | tr '\n' ' ')"
@@ -166,7 +166,7 @@ run_language() {  # run_language de|en
     || fail "$l: Yes deletes the half-written folder"
   stop
   rm -rf "$root/copies" "$root/Backup"
-  brv_seed_thebat "$standin_exe" >/dev/null 2>&1
+  brv_seed_thebat "$standin_exe" || fail "the installation seeded again for the next pass"
 }
 
 run_language de

@@ -141,7 +141,7 @@ run_language() {  # run_language de|en
   check "$l: the mail folder's own files stay" "$top" "$(top_files)"
   check "$l: no staging or previous folder left" "" "$(ls -a "$mail_dir" | grep -i 'brv-' )"
   stop
-  brv_seed_thebat "$standin_exe" >/dev/null 2>&1
+  brv_seed_thebat "$standin_exe" || fail "the installation seeded again for the next pass"
 }
 
 run_language de

@@ -188,7 +188,7 @@ run_language() {  # run_language de|en
   click tb_form bck_restore
   check_soon "$l: marked after a new start" "$(caption_of "$name") $mark" captions
   stop
-  brv_seed_thebat "$standin_exe" >/dev/null 2>&1
+  brv_seed_thebat "$standin_exe" || fail "the installation seeded again for the next pass"
 }
 
 run_language de

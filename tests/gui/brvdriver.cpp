@@ -601,7 +601,8 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"box-yes" || command == L"box-no") {
     HWND box = Require(FindMessageBox(), L"message box");
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(command == L"box-yes" ? IDYES : IDNO, BN_CLICKED), 0);
-    return 0;
+    // Once it is gone, so that the next "box" cannot read this one again on a loaded machine.
+    return WaitDestroyed(box, 60000) ? 0 : 1;
   }
   if (command == L"rows") {
     // Each row's shown texts, one row a line, the columns joined by "|".
