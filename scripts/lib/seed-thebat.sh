@@ -116,6 +116,7 @@ PY
   seen="$(wine cmd /c if exist '%APPDATA%\The Bat!\Home\Inbox\messages.tbb' echo seeded 2>/dev/null | tr -d '\r')"
   case "$seen" in *seeded*) ;; *)
     echo "seed-thebat: Windows does not see the seeded mail folder at %APPDATA%\The Bat! ($appdata_win, $mail_dir)" >&2
+    echo "seed-thebat: cmd answered [$seen]; on disk: $(ls -d "$mail_dir"/* 2>&1 | tr '\n' ' ')" >&2
     return 1 ;; esac
 )
 

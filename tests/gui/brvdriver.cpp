@@ -631,7 +631,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"file-dialog" || command == L"folder-dialog") {
     const bool file = command == L"file-dialog";
-    HWND dialog = WaitForDialog(file ? DialogKind::fileDialog : DialogKind::folderDialog, argc > 3 ? _wtoi(b) : 15000);
+    // Wine's dialogs can take long to come up on a loaded machine: the same limit as for any state.
+    HWND dialog = WaitForDialog(file ? DialogKind::fileDialog : DialogKind::folderDialog, argc > 3 ? _wtoi(b) : 90000);
     if (!dialog) {
       std::fwprintf(stderr, L"no %ls\n", command.c_str());
       return 1;
@@ -647,7 +648,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"dialog-edit") {
     // The edit box of the open file dialog or folder browser: the name it proposes.
     HWND dialog = nullptr;
-    for (int waited = 0, ms = argc > 2 ? _wtoi(a) : 15000; !dialog && waited <= ms; waited += 100) {
+    for (int waited = 0, ms = argc > 2 ? _wtoi(a) : 90000; !dialog && waited <= ms; waited += 100) {
       dialog = FindDialog(DialogKind::folderDialog);
       if (!dialog) dialog = FindDialog(DialogKind::fileDialog);
       if (!dialog) ::Sleep(100);
@@ -658,7 +659,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"dialog-cancel") {
-    const int ms = argc > 2 ? _wtoi(a) : 15000;
+    const int ms = argc > 2 ? _wtoi(a) : 90000;
     for (int waited = 0; waited <= ms; waited += 100) {
       for (DialogKind kind : {DialogKind::fileDialog, DialogKind::folderDialog}) {
         if (HWND dialog = FindDialog(kind)) {

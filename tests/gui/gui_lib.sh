@@ -109,8 +109,12 @@ start_program() {  # start_program NAME [ARGS...]: starts the folder's program, 
 }
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 stop() {  # WM_CLOSE ends the program; one that has just shown a completion notice lets it finish first
-  drv close tb_form
-  until_true ended || fail "the program did not end after closing its main window"
+  local closed=yes
+  drv close tb_form || closed="no answer"
+  until_true ended && return 0
+  fail "the program did not end after closing its main window"
+  echo "#   WM_CLOSE answered: $closed; main window: $(drv count Ttb_form), visible $(drv visible tb_form)," \
+    "commands enabled $(drv enabled tb_form bck_save); dialogs: $(drv dialogs-after tb_form 2>&1 | tr '\n' ' ')"
 }
 # A click is posted by a driver run of its own. The driver finds every control before it posts
 # anything, so a run that answered with an error posted nothing and is safe to repeat. One such
