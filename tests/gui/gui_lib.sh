@@ -80,8 +80,13 @@ wait_ready() {  # wait_ready WHAT [unattended]: the main window is up and has re
   # A loaded machine can take long to start a Wine process: allow a minute.
   if ! drv wait tb_form 60000; then
     fail "$1: main window shown"
-    echo "#   program running: $(kill -0 "${program_pid:-0}" 2>/dev/null && echo yes || echo no)," \
-      "dialogs: $(drv dialogs | tr '\n' ' ')"
+    local running=yes status=""
+    if ! kill -0 "${program_pid:-0}" 2>/dev/null; then
+      running=no
+      wait "${program_pid:-0}" 2>/dev/null; status=", ended with $?"
+    fi
+    echo "#   program running: $running$status, dialogs: $(drv dialogs | tr '\n' ' ')"
+    tail -n 5 "$program_log" | sed 's/^/#   wine: /'
     return 1
   fi
   # The source labels are empty until reading the settings has run the discovery of The Bat!,
@@ -100,9 +105,18 @@ write_settings() {  # write_settings NAME [lang=N] [KEY=VALUE...]: the folder, i
   case "${1:-}" in lang=*) lang="${1#lang=}"; shift ;; esac
   { printf '[INFOS]\r\nlang=%s\r\n' "$lang"; for line in "$@"; do printf '%s\r\n' "$line"; done; } > "$work/$name/brv_settings.dat"
 }
+# What Wine itself says when it starts the programs under test, kept for a start that fails.
+program_log="${work%/}.programs.log"
+: > "$program_log"
 start_program() {  # start_program NAME [ARGS...]: starts the folder's program, waits until it has read its settings
   local name="$1"; shift
-  wine "$work/$name/${program_file:-brimvault.exe}" "$@" >/dev/null 2>&1 &
+  # A copy that has just ended may still hold the one-copy lock until a loaded wineserver has
+  # dealt with its end; a new copy would take itself for a second one and end at once.
+  if [ -z "${program_pid:-}" ] || ended; then
+    drv unlocked Brimvault 90000 || fail "$name: an ended copy still holds the one-copy lock"
+  fi
+  echo "--- $name $*" >> "$program_log"
+  wine "$work/$name/${program_file:-brimvault.exe}" "$@" >/dev/null 2>>"$program_log" &
   started+=($!)
   program_pid=$!
   case " $* " in *" /auto "*) wait_ready "$name" unattended ;; *) wait_ready "$name" ;; esac
