@@ -56,7 +56,7 @@ click keep_form keep_newest
 check_soon "newest chosen" "newest" choice
 check_soon "only the count takes input" "10/1 7/0 4/0 12/0" fields
 drv type keep_form keep_last 3 || fail "3 typed"
-check "count typed" "3" "$(drv text keep_form keep_last)"
+check_soon "count typed" "3" drv text keep_form keep_last
 answer keep_ok
 check "OK stores the mode and the count, nothing else" "Keep_Mode=1 Keep_Last=3" "$(keep_keys de)"
 check "link follows" "Aufbewahrung: die neuesten 3 Sets" "$(link)"
@@ -92,9 +92,9 @@ drv set-text keep_form keep_last "1x" || fail "a pasted text"
 click keep_form keep_ok
 box_is "pasted letters refused" 'Bitte bei "N" eine ganze Zahl von 1 bis 999 eingeben.'
 drv type keep_form keep_last "1x2" || fail "letters typed"
-check "typed letters do not go in" "12" "$(drv text keep_form keep_last)"
+check_soon "typed letters do not go in" "12" drv text keep_form keep_last
 drv type keep_form keep_last "1000" || fail "four digits typed"
-check "no more than three digits go in" "100" "$(drv text keep_form keep_last)"
+check_soon "no more than three digits go in" "100" drv text keep_form keep_last
 check "nothing stored while numbers are refused" "$before" "$(settings de)"
 click keep_form keep_thin
 check_soon "thin out chosen" "thin" choice
