@@ -30,10 +30,13 @@ std::wstring TextOf(HWND hwnd) {
   for (int attempt = 0; attempt < 12; ++attempt) {
     if (::SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &ignored) ||
         !::IsWindow(hwnd)) {
-      break;
+      return text;
     }
+    ::Sleep(200);  // a send can also fail at once; the next attempt comes a little later
   }
-  return text;
+  // No text is no answer: the run ends as one Wine failed to complete, which the scripts repeat.
+  std::fwprintf(stderr, L"no answer to WM_GETTEXT\n");
+  std::exit(3);
 }
 
 HWND Require(HWND hwnd, const wchar_t* what) {
