@@ -120,7 +120,7 @@ PY
     return 1 ;; esac
 )
 
-# Run as a program it seeds at once; sourced, it only defines brv_seed_thebat.
+# Run as a program it seeds at once; sourced, it only defines its functions.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   brv_seed_thebat "$@"
 fi
