@@ -46,7 +46,7 @@ brv_reg_set() {  # brv_reg_set KEY NAME TYPE DATA
   return 1
 }
 
-brv_seed_thebat() (
+brv_seed_thebat_once() (
   set -euo pipefail
   local standin="${1:-}"
   if [ -z "$standin" ] || [ ! -f "$standin" ]; then
@@ -119,6 +119,15 @@ PY
     echo "seed-thebat: cmd answered [$seen]; on disk: $(ls -d "$mail_dir"/* 2>&1 | tr '\n' ' ')" >&2
     return 1 ;; esac
 )
+
+# A seed that a loaded Wine let fail is tried once more; the content is the same each time.
+brv_seed_thebat() {
+  brv_seed_thebat_once "$@" && return 0
+  local status=$?
+  [ "$status" -eq 2 ] && return 2  # wrong use: the same again would not help
+  echo "seed-thebat: seeding once more" >&2
+  brv_seed_thebat_once "$@"
+}
 
 # Run as a program it seeds at once; sourced, it only defines its functions.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
