@@ -1,8 +1,7 @@
 #include "app/console_catalogue.hpp"
 
-#include <cwctype>
-
 #include "catalogue/backup_name.hpp"
+#include "common/path_rules.hpp"
 
 namespace brv {
 
@@ -16,13 +15,6 @@ std::wstring ProgramForm(std::wstring folder) {
   for (wchar_t& c : folder)
     if (c == L'/') c = L'\\';
   return catalogue::WithoutTrailingBackslash(folder);
-}
-
-// Windows compares folder names without regard to case.
-std::wstring FolderKey(const std::wstring& folder) {
-  std::wstring key = ProgramForm(folder);
-  for (wchar_t& c : key) c = static_cast<wchar_t>(std::towlower(c));
-  return key;
 }
 
 }  // namespace
@@ -67,10 +59,10 @@ std::optional<ListRow> FindSet(catalogue::CatalogueStore& store, catalogue::Cata
   const auto entries = store.Entries();
   for (const auto& [setName, folder] : entries)
     if (setName == given) return ListRow{BackupCaption(SplitBackupName(setName, false)), 0, folder, setName};
-  const std::wstring key = FolderKey(given);
+  const std::wstring key = ComparablePath(given);
   if (key.empty()) return std::nullopt;
   for (const auto& [setName, folder] : entries)
-    if (FolderKey(folder) == key) return ListRow{BackupCaption(SplitBackupName(setName, false)), 0, folder, setName};
+    if (ComparablePath(folder) == key) return ListRow{BackupCaption(SplitBackupName(setName, false)), 0, folder, setName};
   const std::wstring folder = ProgramForm(given);
   if (!disk.FileExists(folder + L"\\" + catalogue::kInfoFileName)) return std::nullopt;
   const std::wstring name = folder.substr(folder.find_last_of(L'\\') + 1);

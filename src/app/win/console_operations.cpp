@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwctype>
 
 #include "app/run_records.hpp"
 #include "app/win/console_context.hpp"
@@ -17,6 +16,7 @@
 #include "catalogue/win/protected_folders.hpp"
 #include "catalogue/zip_restore_archives.hpp"
 #include "common/fill_in.hpp"
+#include "common/path_rules.hpp"
 #include "history/run_history.hpp"
 #include "mailclient/win/installed_client.hpp"
 #include "win/system.hpp"
@@ -190,17 +190,13 @@ class GivenFolders : public catalogue::FolderChooser {
   size_t next_ = 0;
 };
 
-bool SameFolderName(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-           return std::towlower(x) == std::towlower(y);
-         });
-}
-
+// The folder of the archive's tree whose path compares as `key` (a ComparablePath): either
+// separator and any case, as Windows takes folder names.
 const catalogue::MailFolderNode* FindMailFolder(const std::vector<catalogue::MailFolderNode>& nodes,
-                                               const std::wstring& path) {
+                                               const std::wstring& key) {
   for (const catalogue::MailFolderNode& node : nodes) {
-    if (SameFolderName(node.path, path)) return &node;
-    if (const catalogue::MailFolderNode* found = FindMailFolder(node.children, path)) return found;
+    if (ComparablePath(node.path) == key) return &node;
+    if (const catalogue::MailFolderNode* found = FindMailFolder(node.children, key)) return found;
   }
   return nullptr;
 }
@@ -229,11 +225,9 @@ class GivenChoice : public catalogue::RestoreConfirmation {
       return std::nullopt;
     }
     if (!command_.mailFolder.empty()) {
-      std::wstring path = command_.mailFolder;
-      std::replace(path.begin(), path.end(), L'/', L'\\');
-      path = catalogue::WithoutTrailingBackslash(path);
       const bool mailOffered = std::find(choice.parts.begin(), choice.parts.end(), RestorePart::Mail) != choice.parts.end();
-      const catalogue::MailFolderNode* node = mailOffered && readTree_ ? FindMailFolder(readTree_(), path) : nullptr;
+      const catalogue::MailFolderNode* node =
+          mailOffered && readTree_ ? FindMailFolder(readTree_(), ComparablePath(command_.mailFolder)) : nullptr;
       if (!node) {
         console_.ErrorLine(FillIn(messages_.Text(kNoMailFolderId, kNoMailFolderText), {command_.mailFolder}));
         refused = true;
