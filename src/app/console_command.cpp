@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "common/decimal_number.hpp"
+
 namespace brv {
 
 namespace {
@@ -42,18 +44,6 @@ bool ParseParts(const std::wstring& list, RestoreChoice& parts, ConsoleParse& er
   }
 }
 
-// A count of 1 to 100000 in plain digits.
-std::optional<int> ParseCount(const std::wstring& text) {
-  if (text.empty() || text.size() > 6) return std::nullopt;
-  int value = 0;
-  for (wchar_t c : text) {
-    if (c < L'0' || c > L'9') return std::nullopt;
-    value = value * 10 + (c - L'0');
-  }
-  if (value < 1 || value > 100000) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 bool IsConsoleCommand(const std::vector<std::wstring>& args) {
@@ -81,7 +71,7 @@ ConsoleParse ParseConsoleCommand(const std::vector<std::wstring>& args) {
     command.verb = ConsoleVerb::History;
     if (rest.size() > 1) return Wrong(ParseError::BadCount, rest[1]);
     if (rest.size() == 1) {
-      const std::optional<int> count = ParseCount(rest.front());
+      const std::optional<int> count = ParseDecimal(rest.front(), 1, 100000);
       if (!count) return Wrong(ParseError::BadCount, rest.front());
       command.historyCount = *count;
     }

@@ -6,6 +6,7 @@
 #include "catalogue/backup_name.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
+#include "common/decimal_number.hpp"
 #include "common/path_rules.hpp"
 #include "ini/settings_file.hpp"
 
@@ -29,24 +30,13 @@ constexpr ArchiveOfKey kArchives[] = {
 
 int Clamped(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
-std::optional<int> Number(const std::wstring& text) {
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  int value = 0;
-  for (wchar_t c : text) {
-    if (c < L'0' || c > L'9') return std::nullopt;
-    value = value * 10 + (c - L'0');
-  }
-  return value;
-}
-
 // A set name as this program writes it: DD_MM_YYYY#hh_nn_ss with a real date and time.
 std::optional<WallClockTime> TimeOfName(const std::wstring& name) {
   const BackupNameParts parts = SplitBackupName(name, false);
-  const auto day = Number(parts.day), month = Number(parts.month), year = Number(parts.year);
-  const auto hour = Number(parts.hour), minute = Number(parts.minute), second = Number(parts.second);
+  const auto day = ParseDecimal(parts.day, 1, 31), month = ParseDecimal(parts.month, 1, 12);
+  const auto year = ParseDecimal(parts.year, 0, 9999), hour = ParseDecimal(parts.hour, 0, 23);
+  const auto minute = ParseDecimal(parts.minute, 0, 59), second = ParseDecimal(parts.second, 0, 59);
   if (!day || !month || !year || !hour || !minute || !second) return std::nullopt;
-  if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 59)
-    return std::nullopt;
   return WallClockTime{*year, *month, *day, *hour, *minute, *second};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/decimal_number.hpp"
 #include "common/fill_in.hpp"
 
 namespace brv::schedule {
@@ -17,15 +18,7 @@ int Into(int value, KeepRange range) { return std::clamp(value, range.low, range
 KeepRange RangeOf(KeepField field) { return {field == KeepField::Last ? 1 : 0, kMostKept}; }
 
 std::optional<int> ParseKeepNumber(std::wstring_view text, KeepRange range) {
-  // More digits than the largest number has can only be out of range (or overflow).
-  if (text.empty() || text.size() > 6) return std::nullopt;
-  int value = 0;
-  for (wchar_t c : text) {
-    if (c < L'0' || c > L'9') return std::nullopt;
-    value = value * 10 + (c - L'0');
-  }
-  if (value < range.low || value > range.high) return std::nullopt;
-  return value;
+  return ParseDecimal(text, range.low, range.high);
 }
 
 RetentionPolicy ShownRule(const RetentionPolicy& stored) {
