@@ -69,9 +69,7 @@ void Print(const std::wstring& text) {
     ::WriteConsoleW(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     return;
   }
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(size, '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), bytes.data(), size, nullptr, nullptr);
+  const std::string bytes = brv::WideToUtf8(line);
   ::WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
