@@ -12,8 +12,10 @@
 #include "app/console_command.hpp"
 #include "app/win/builtin_language.hpp"
 #include "common/codepage.hpp"
+#include "common/fill_in.hpp"
 #include "lang/language_file.hpp"
 #include "lang/message_text.hpp"
+#include "win/win_error.hpp"
 
 #ifndef ERROR_ELEVATION_REQUIRED
 #define ERROR_ELEVATION_REQUIRED 740L
@@ -121,15 +123,8 @@ int wmain() {
       Print(Message(folder, kNeedsAdminId, kNeedsAdminGerman, kNeedsAdminEnglish));
       return static_cast<int>(brv::ExitCode::Refused);
     }
-    wchar_t* text = nullptr;
-    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    std::wstring reason = text ? text : std::to_wstring(error);
-    if (text) ::LocalFree(text);
-    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r')) reason.pop_back();
-    std::wstring message = Message(folder, kCannotStartId, kCannotStartGerman, kCannotStartEnglish);
-    if (const size_t slot = message.find(L"%1"); slot != std::wstring::npos) message.replace(slot, 2, reason);
-    Print(message);
+    Print(brv::FillIn(Message(folder, kCannotStartId, kCannotStartGerman, kCannotStartEnglish),
+                      {brv::win::SystemMessage(error)}));
     return static_cast<int>(brv::ExitCode::Failed);
   }
   ::CloseHandle(process.hThread);
