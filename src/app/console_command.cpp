@@ -135,6 +135,13 @@ ConsoleParse ParseConsoleCommand(const std::vector<std::wstring>& args) {
     if (!command.mailFolder.empty() && !command.parts.mail) return Wrong(ParseError::FolderNeedsMail, L"/folder");
     return Good(command);
   }
+  if (verb == L"recover") {
+    command.verb = ConsoleVerb::Recover;
+    const std::wstring choice = rest.size() == 1 ? Lower(rest.front()) : L"";
+    if (choice != L"keep" && choice != L"undo") return Wrong(ParseError::WantsKeepOrUndo, rest.empty() ? L"" : rest.front());
+    command.keepRestored = choice == L"keep";
+    return Good(command);
+  }
   return Wrong(ParseError::UnknownCommand, args.front());
 }
 

@@ -11,7 +11,7 @@ namespace brv {
 // The command's exit codes, for scripts.
 enum class ExitCode : int { Done = 0, Failed = 1, WrongUse = 2, Refused = 3, Cancelled = 4 };
 
-enum class ConsoleVerb { Help, List, History, Check, Backup, Restore };
+enum class ConsoleVerb { Help, List, History, Check, Backup, Restore, Recover };
 
 // The parts a restore may be limited to with "/only".
 struct RestoreChoice {
@@ -30,6 +30,7 @@ struct ConsoleCommand {
   std::wstring mailFolder;   // restore "/folder": one folder inside the mail folder, empty for all
   std::wstring intoFolder;   // restore "/into": empty to restore where the set came from
   bool confirmed = false;    // restore "/yes": without it nothing is changed
+  bool keepRestored = false; // recover: "keep" the restored content, or "undo" it
 };
 
 // Why the arguments are wrong; `detail` names the word at fault.
@@ -46,6 +47,7 @@ enum class ParseError {
   UnknownPart,      // the part after /only
   PartTwice,        // the part after /only
   FolderNeedsMail,  // "/folder" while "/only" leaves the mail out
+  WantsKeepOrUndo,  // recover's argument
 };
 
 struct ConsoleParse {

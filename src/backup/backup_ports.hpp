@@ -149,6 +149,16 @@ class Notifier {
                                       const std::wstring& text) = 0;
 };
 
+// A restore cut short leaves folders half swapped: a backup would save the gap, a restore or a
+// check would work over it. Every operation asks this before it begins.
+class PendingRestoreCheck {
+ public:
+  virtual ~PendingRestoreCheck() = default;
+  // Nullopt when nothing is pending (any more); otherwise why the operation may not begin, as
+  // the user has been told it.
+  virtual std::optional<std::wstring> Refusal() = 0;
+};
+
 // The system version's major number; 0 when the system could not be asked.
 class SystemVersion {
  public:

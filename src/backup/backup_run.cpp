@@ -58,6 +58,11 @@ bool BackupCommand::bck_saveClick() {
   if (!guard.Held()) return false;
   report_ = {};
   report_.ran = true;
+  if (const std::optional<std::wstring> refusal = s_.pendingRestore.Refusal()) {
+    report_.outcome = history::RunOutcome::Skipped;
+    report_.reason = *refusal;
+    return false;
+  }
 
   if (!s_.mailClient.IsInstalled()) {
     Tell(s_.messages.Text(L"MSG_32", L"Konnte keine Installation von TheBat! finden!"));
@@ -111,15 +116,21 @@ bool BackupCommand::RunBackup() {
       report_.outcome = history::RunOutcome::Cancelled;
       EndCancelled();
     } else if (outcome == Outcome::Completed) {
-      // Every archive tested fine: the set is kept whatever becomes of its catalogue entry.
-      report_.outcome = history::RunOutcome::Completed;
+      // Every archive tested fine: the set is kept whatever becomes of its catalogue entry. A
+      // set without a part that was asked for is kept too, but it is no complete backup.
+      const bool incomplete = !report_.notBackedUp.empty();
+      report_.outcome = incomplete ? history::RunOutcome::Incomplete : history::RunOutcome::Completed;
       setFolderMade_ = false;
       const std::optional<std::wstring> notRecorded = RecordSet(setName);
       catalogued = !notRecorded;
       if (s_.state.bCloseAfterBackup) s_.windows.CloseMainWindow();
       if (notRecorded) Tell(*notRecorded);
       ShowLeftOut();
-      ShowCompletionNotice(s_.version, s_.notifier, s_.messages, s_.state.bNoStatusMsg);
+      if (incomplete) {
+        ShowIncomplete();
+      } else {
+        ShowCompletionNotice(s_.version, s_.notifier, s_.messages, s_.state.bNoStatusMsg);
+      }
     }
   } catch (...) {
     report_.outcome = history::RunOutcome::Failed;
@@ -172,6 +183,7 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
     const std::wstring folder = s_.state.*step.folder;
     if (!s_.files.FolderExists(folder)) {
       Tell(s_.messages.Text(step.missingMessageId, step.missingMessage));
+      LeaveOut(step.leftOutId, step.leftOut, folder);
       continue;
     }
     const std::wstring archive = setFolder + FileNamesOf(step.source).archive;
@@ -209,6 +221,7 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
   if (!s_.files.FileExists(registryFile)) {
     report_.reason += std::wstring(report_.reason.empty() ? L"" : L"\r\n") + kRegistryExportFailed;
     s_.messages.ShowOkConfirmation(kRegistryExportFailed);
+    LeaveOut(L"BCK_LEFT_OUT_REGISTRY", L"Registry-Zweig HKEY_CURRENT_USER\\Software\\RIT", L"");
   }
   description.RecordRegistryStep();
   if (s_.windows.CancelRequested()) return Outcome::Cancelled;
@@ -284,6 +297,23 @@ void BackupCommand::ShowLeftOut() {
   const std::wstring skipped = s_.messages.Text(L"BCK_FOLDER_SKIPPED", L"nicht lesbar, ausgelassen");
   for (const auto& folder : skippedFolders_) text += L"\r\n" + folder + L" (" + skipped + L")";
   for (const auto& folder : linksNotFollowed_) text += L"\r\n" + folder + L" (" + link + L")";
+  Tell(text);
+}
+
+void BackupCommand::LeaveOut(const wchar_t* id, const wchar_t* builtIn, const std::wstring& folder) {
+  // A folder that discovery did not find is "error", which names nothing.
+  const bool named = !folder.empty() && folder != L"error";
+  const std::wstring what = s_.messages.Text(id, builtIn);
+  report_.notBackedUp.push_back(named ? what + L" " + WithoutTrailingBackslash(folder) : what);
+}
+
+void BackupCommand::ShowIncomplete() {
+  std::wstring text = FillIn(s_.messages.Text(L"BCK_INCOMPLETE",
+                                              L"Das Backup %1 ist unvollst\u00e4ndig. Nicht gesichert:"),
+                             {report_.setFolder});
+  for (const std::wstring& part : report_.notBackedUp) text += L"\r\n" + part;
+  text += L"\r\n\r\n" + s_.messages.Text(L"BCK_INCOMPLETE_KEPT",
+                                            L"\u00c4ltere Backups werden deshalb nicht entfernt.");
   Tell(text);
 }
 

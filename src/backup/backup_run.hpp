@@ -26,6 +26,7 @@ struct BackupServices {
   Notifier& notifier;
   SystemVersion& version;
   SpaceProbe& space;
+  PendingRestoreCheck& pendingRestore;
 };
 
 // How the last command ended, for the run history.
@@ -37,6 +38,9 @@ struct BackupReport {
   uint64_t bytesWritten = 0;
   uint64_t bytesReused = 0;  // of bytesRead, taken over from the previous set's archives
   std::wstring reason;  // what the user was told went wrong or was left out, line by line
+  // What a catalogued set lacks of what was asked for: ticked sources that were not there, the
+  // registry export. Not empty exactly when the outcome is Incomplete.
+  std::vector<std::wstring> notBackedUp;
 };
 
 inline constexpr wchar_t kRegistryExportFailed[] = L"Can't create TheBat!.reg";
@@ -66,12 +70,16 @@ class BackupCommand {
   bool EnoughRoom();
   void ShowLeftOut();
   void RecyclePartialSet();
+  // The final message of a set that lacks a part that was asked for, in place of the notice.
+  void ShowIncomplete();
   // Writes the catalogue entry; what to tell the user when the settings file refused it.
   std::optional<std::wstring> RecordSet(const std::wstring& setName);
   std::wstring TakeSetName();
   // The previous set's archive of the folder, when reuse is on and there is one.
   std::wstring PreviousArchive(const SourceStep& step, const std::wstring& folder);
   void EndCancelled();
+  // A source or the registry export left out of the set, named for the final message.
+  void LeaveOut(const wchar_t* id, const wchar_t* builtIn, const std::wstring& folder);
   // Shows the message and keeps it as the run's reason.
   void Tell(const std::wstring& text);
 

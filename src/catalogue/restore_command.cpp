@@ -115,6 +115,12 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   if (!selected) return report;
   backup::OperationGuard guard;
   if (!guard.Held()) return report;
+  if (s.pendingRestore && s.pendingRestore->Refusal()) return report;
+  // The journal of a restore cut short is the only record of where the user's content went.
+  if (s.journal && s.journal->Read()) {
+    s.messages.Show(Text(s.messages, kJournalPending));
+    return report;
+  }
 
   s.chooser.SetStatusLine(Text(s.messages, kChooseSetFolder));
   s.chooser.SetFolder(selected->folder);
@@ -137,6 +143,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   const std::wstring listing = ConfirmationListing(outline, everything, {}, s.messages);
   if (!targetsAllowed) {
     report.ran = true;
+    report.refused = true;
     report.reason = listing + L"\r\n" + Text(s.messages, kConfirmBlocked);
     s.messages.Show(listing + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
     return report;
@@ -191,6 +198,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
     const std::wstring listed = ConfirmationListing(pointed, *chosen, into, s.messages);
     if (!allowed) {
       report.ran = true;
+      report.refused = true;
       report.reason = listed + L"\r\n" + Text(s.messages, kConfirmBlocked);
       s.messages.Show(listed + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
       return report;

@@ -65,6 +65,10 @@ inline constexpr MessageText kJournalUnreadable{
     L"RECOVER_6",
     L"Das Protokoll einer unterbrochenen Wiederherstellung ist unlesbar und wurde entfernt. Bitte pr\u00fcfen Sie "
     L"Verzeichnisse mit der Endung .brv-restore oder .brv-previous."};
+inline constexpr MessageText kJournalPending{
+    L"RECOVER_NOT_SETTLED",
+    L"Eine frühere Wiederherstellung wurde unterbrochen und ist noch nicht abgeschlossen. Bitte zuerst "
+    L"entscheiden, welcher Inhalt bleibt; bis dahin wird nichts wiederhergestellt."};
 inline constexpr MessageText kPreviousInRecycleBin{L"RECOVER_7",
                                                    L"Der vorherige Inhalt von %s liegt bereits im Papierkorb"};
 inline constexpr MessageText kCannotGiveAccess{L"RESTORE_ACCESS",

@@ -152,15 +152,16 @@ RecoveryOutcome KeepRestored(const RestoreJournal& journal, RestoreDisk& disk, c
   return recovery.outcome;
 }
 
-void RecoverInterruptedRestore(JournalStore& store, RestoreDisk& disk, CatalogueMessages& messages) {
+bool SettleInterruptedRestore(JournalStore& store, RestoreDisk& disk, CatalogueMessages& messages,
+                              RecoveryChoice choice) {
   const std::optional<std::string> text = store.Read();
-  if (!text) return;
+  if (!text) return true;
   const std::optional<RestoreJournal> journal = ParseJournal(*text);
   if (!journal) {
     // Nothing is moved on the word of a journal that cannot be trusted.
     messages.Show(Text(messages, kJournalUnreadable, {}));
     store.Remove();
-    return;
+    return !store.Read();
   }
   std::wstring targets;
   for (const JournalStep& step : journal->steps) targets += (targets.empty() ? L"" : L"\r\n") + step.target;
@@ -170,7 +171,8 @@ void RecoverInterruptedRestore(JournalStore& store, RestoreDisk& disk, Catalogue
     // Nothing had changed yet: both answers come to the same, so there is nothing to ask.
     outcome = PutBackPrevious(*journal, disk, messages);
     done = Text(messages, kRecoveredUnpacking, {targets});
-  } else if (messages.Ask(Text(messages, kRecoveryQuestion, {targets}))) {
+  } else if (choice == RecoveryChoice::KeepRestored ||
+             (choice == RecoveryChoice::Ask && messages.Ask(Text(messages, kRecoveryQuestion, {targets})))) {
     outcome = KeepRestored(*journal, disk, messages);
     done = Text(messages, kRecoveryKept, {});
   } else {
@@ -179,10 +181,15 @@ void RecoverInterruptedRestore(JournalStore& store, RestoreDisk& disk, Catalogue
   }
   if (!outcome.complete) {
     messages.Show(Text(messages, kRecoveryIncomplete, {Lines(outcome.lines)}));
-    return;  // the journal stays, so the next start tries again
+    return false;  // the journal stays, so the next start tries again
   }
   store.Remove();
   messages.Show(outcome.lines.empty() ? done : done + L"\r\n" + Lines(outcome.lines));
+  return !store.Read();
+}
+
+void RecoverInterruptedRestore(JournalStore& store, RestoreDisk& disk, CatalogueMessages& messages) {
+  SettleInterruptedRestore(store, disk, messages, RecoveryChoice::Ask);
 }
 
 }  // namespace brv::catalogue

@@ -22,8 +22,17 @@ RecoveryOutcome PutBackPrevious(const RestoreJournal& journal, RestoreDisk& disk
 // where the bin cannot take it, beside its folder.
 RecoveryOutcome KeepRestored(const RestoreJournal& journal, RestoreDisk& disk, const CatalogueMessages& messages);
 
-// At start-up: does nothing without a journal; otherwise tells the user, asks when there is a
-// choice, carries it out and removes the journal once all is done.
+// How a restore cut short is settled: asked of the user, or chosen beforehand (the console's
+// "recover keep" and "recover undo").
+enum class RecoveryChoice { Ask, KeepRestored, PutBack };
+
+// Does nothing without a journal; otherwise tells the user, takes the choice when there is one,
+// carries it out and removes the journal once all is done. A restore cut short while unpacking
+// has changed nothing yet, so it is always put back. True when no journal is left.
+bool SettleInterruptedRestore(JournalStore& journal, RestoreDisk& disk, CatalogueMessages& messages,
+                              RecoveryChoice choice);
+
+// At start-up: settles it, asking the user.
 void RecoverInterruptedRestore(JournalStore& journal, RestoreDisk& disk, CatalogueMessages& messages);
 
 }  // namespace brv::catalogue

@@ -47,6 +47,7 @@ CheckReport CheckSet(const ListRow* selected, CheckServices s) {
   if (!selected) return report;
   backup::OperationGuard guard;
   if (!guard.Held()) return report;
+  if (s.pendingRestore.Refusal()) return report;
   // The row is copied: the list may be read anew while the archives are read.
   const ListRow row = *selected;
   report.ran = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/backup_ports.hpp"
 #include "catalogue/restore_ports.hpp"
 #include "history/run_entry.hpp"
 
@@ -46,10 +47,11 @@ struct CheckServices {
   CheckArchives& archives;
   RestoreWindows& windows;  // the progress window's title and the way back to the main window
   CheckMarks& marks;
+  backup::PendingRestoreCheck& pendingRestore;
 };
 
 struct CheckReport {
-  bool ran = false;  // false when nothing was attempted (no row, another operation running)
+  bool ran = false;  // false when nothing was attempted (no row, another operation, a restore cut short)
   history::RunOutcome outcome = history::RunOutcome::Failed;
   std::wstring setFolder;
   std::wstring reason;  // what the user was told, for anything but a whole set

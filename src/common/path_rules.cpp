@@ -77,6 +77,29 @@ bool IsFullPath(const std::wstring& path) {
   return true;
 }
 
+bool NamesDevice(const std::wstring& path) {
+  static const wchar_t* const kDevices[] = {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"};
+  size_t start = RootLength(path);
+  while (start < path.size()) {
+    size_t end = start;
+    while (end < path.size() && !IsSep(path[end])) ++end;
+    // The system drops an extension and trailing blanks before it compares a device name.
+    std::wstring name = path.substr(start, end - start);
+    name = name.substr(0, name.find(L'.'));
+    while (!name.empty() && name.back() == L' ') name.pop_back();
+    for (wchar_t& c : name) c = static_cast<wchar_t>(std::towlower(c));
+    for (const wchar_t* device : kDevices)
+      if (name == device) return true;
+    // COM1 to COM9 and LPT1 to LPT9, with the superscript digits the system also accepts.
+    if (name.size() == 4 && (name.compare(0, 3, L"com") == 0 || name.compare(0, 3, L"lpt") == 0) &&
+        ((name[3] >= L'1' && name[3] <= L'9') || name[3] == L'\u00b9' || name[3] == L'\u00b2' ||
+         name[3] == L'\u00b3'))
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool IsRoot(const std::wstring& path) {
   const std::wstring trimmed = WithoutTrailingSeparators(path);
   const size_t root = RootLength(trimmed);

@@ -18,6 +18,10 @@ bool IsSameOrInside(const std::wstring& inner, const std::wstring& outer);
 // the system is not Windows, "/..." too.
 bool IsFullPath(const std::wstring& path);
 
+// Whether a name of the path is one the system takes for a device wherever it stands, such
+// as "NUL", "con.txt" or "COM1 ": such a path opens no folder.
+bool NamesDevice(const std::wstring& path);
+
 // The length of the root: 3 for "C:\", the "\\server\share\" part of a share path, 1 for a
 // leading separator, 2 for "C:" alone; 0 for a relative path.
 size_t RootLength(const std::wstring& path);

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kKindNames = {"manual", "daily",    "catch-up",
                                                        "restore", "check", "retention"};
-constexpr std::array<std::string_view, 5> kOutcomeNames = {"completed", "failed", "cancelled", "skipped",
-                                                          "removed"};
+constexpr std::array<std::string_view, 6> kOutcomeNames = {"completed", "failed", "cancelled",
+                                                          "skipped",   "removed", "incomplete"};
 constexpr size_t kFieldCount = 9;
 // Lines without reused bytes end after the reason.
 constexpr size_t kOlderFieldCount = 8;

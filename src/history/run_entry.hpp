@@ -13,7 +13,9 @@ namespace brv::history {
 
 // A retention line tells of one set that the retention rule removed after a backup.
 enum class RunKind { Manual, Daily, CatchUp, Restore, Check, Retention };
-enum class RunOutcome { Completed, Failed, Cancelled, Skipped, Removed };
+// Incomplete: the set was written and tested, but a ticked source or the registry export is
+// missing from it.
+enum class RunOutcome { Completed, Failed, Cancelled, Skipped, Removed, Incomplete };
 
 struct RunEntry {
   WallClockTime start;
@@ -30,7 +32,7 @@ struct RunEntry {
 };
 
 // The names in the file: "manual", "daily", "catch-up", "restore", "check", "retention";
-// "completed", "failed", "cancelled", "skipped", "removed".
+// "completed", "failed", "cancelled", "skipped", "removed", "incomplete".
 std::string_view KindName(RunKind kind);
 std::string_view OutcomeName(RunOutcome outcome);
 

@@ -62,6 +62,8 @@ TEST(ConsoleCommand, GoodFormsGiveTheirCommand) {
        }},
       {{L"restore", L"S", L"/folder", L"Home\\Inbox", L"/only", L"mail"}, ConsoleVerb::Restore,
        [](const C& c) { EXPECT_EQ(L"Home\\Inbox", c.mailFolder); }},
+      {{L"recover", L"keep"}, ConsoleVerb::Recover, [](const C& c) { EXPECT_TRUE(c.keepRestored); }},
+      {{L"Recover", L"UNDO"}, ConsoleVerb::Recover, [](const C& c) { EXPECT_FALSE(c.keepRestored); }},
   };
   for (const Good& c : cases) {
     const brv::ConsoleParse parsed = brv::ParseConsoleCommand(c.args);
@@ -110,6 +112,9 @@ TEST(ConsoleCommand, EveryWrongFormIsWrongUseWithItsReason) {
       {{L"restore", L"S", L"/yes", L"/yes"}, E::GivenTwice, L"/yes"},
       {{L"restore", L"S", L"/force"}, E::UnknownOption, L"/force"},
       {{L"restore", L"S", L"/folder", L"Inbox", L"/only", L"user"}, E::FolderNeedsMail, L"/folder"},
+      {{L"recover"}, E::WantsKeepOrUndo, L""},
+      {{L"recover", L"yes"}, E::WantsKeepOrUndo, L"yes"},
+      {{L"recover", L"keep", L"undo"}, E::WantsKeepOrUndo, L"keep"},
   };
   for (const Wrong& c : cases) {
     const brv::ConsoleParse parsed = brv::ParseConsoleCommand(c.args);

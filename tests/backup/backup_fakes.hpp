@@ -223,6 +223,16 @@ struct FakeVersion : SystemVersion {
   uint32_t major = 10;
 };
 
+// A restore cut short, when a test says there is one: the refusal the door gave.
+struct FakePendingRestore : PendingRestoreCheck {
+  std::optional<std::wstring> Refusal() override {
+    ++asked;
+    return refusal;
+  }
+  std::optional<std::wstring> refusal;
+  int asked = 0;
+};
+
 // The whole command over the fakes, with a real settings file in a scratch folder.
 struct RunRig {
   RunRig() {
@@ -240,7 +250,7 @@ struct RunRig {
   }
   BackupCommand Command() {
     return BackupCommand(BackupServices{state, messages, dialog, mail, clock, files, archiver, registry, taskbar,
-                                        windows, notifier, version, space});
+                                        windows, notifier, version, space, pendingRestore});
   }
   std::wstring SetFolder() const { return base + L"\\14_12_2025#10_48_05\\"; }
   std::wstring Description(const std::wstring& key) const {
@@ -277,6 +287,7 @@ struct RunRig {
   FakeWindows windows{journal};
   FakeNotifier notifier{journal};
   FakeVersion version;
+  FakePendingRestore pendingRestore;
   FakeSpace space;
   std::wstring base;
 };

@@ -84,31 +84,47 @@ struct MissingSourceCase {
   std::wstring message;
   Keys keys;
   std::wstring absentArchive;
+  std::wstring leftOut;  // how the final message names it
 };
+
+// The final message of a set that lacks what was asked for, in place of the notice.
+std::wstring IncompleteBox(const RunRig& rig, const std::vector<std::wstring>& leftOut) {
+  const std::wstring set = rig.SetFolder();
+  std::wstring box = L"box BCK_INCOMPLETE:Das Backup " + set.substr(0, set.size() - 1) +
+                     L" ist unvollst\u00e4ndig. Nicht gesichert:";
+  for (const std::wstring& part : leftOut) box += L"\r\n" + part;
+  return box + L"\r\n\r\nBCK_INCOMPLETE_KEPT:\u00c4ltere Backups werden deshalb nicht entfernt.";
+}
 
 class BackupRunMissingSource : public ::testing::TestWithParam<MissingSourceCase> {};
 
-TEST_P(BackupRunMissingSource, ShowsItsMessageAndGoesOnWithoutIt) {
+TEST_P(BackupRunMissingSource, ShowsItsMessageGoesOnWithoutItAndEndsIncomplete) {
   const MissingSourceCase& c = GetParam();
   RunRig rig;
   rig.files.folders.erase(rig.state.*c.folder);
-  rig.Command().bck_saveClick();
+  BackupCommand command = rig.Command();
+  command.bck_saveClick();
   EXPECT_TRUE(rig.Logged(c.message));
   EXPECT_EQ(rig.Where(L"pack " + rig.SetFolder() + c.absentArchive), -1);
   EXPECT_EQ(rig.DescriptionKeys(), c.keys);
+  // What it holds can be restored, so it is catalogued; but it is no complete backup.
   EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
-  EXPECT_TRUE(rig.Logged(kToast));
+  EXPECT_FALSE(rig.Logged(kToast));
+  EXPECT_TRUE(rig.Logged(IncompleteBox(rig, {c.leftOut})));
+  EXPECT_EQ(command.LastReport().outcome, history::RunOutcome::Incomplete);
+  EXPECT_EQ(command.LastReport().notBackedUp, std::vector<std::wstring>{c.leftOut});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, BackupRunMissingSource,
     ::testing::Values(
         MissingSourceCase{"Mail", &BackupState::ClientMailDir, kMailBox, {L"TB_Prog_Dir", L"Variable_Dir", L"TB_Reg"},
-                          L"TB_Mails.zip"},
+                          L"TB_Mails.zip", L"BCK_LEFT_OUT_MAIL:Mail-Verzeichnis C:\\Mail"},
         MissingSourceCase{"Program", &BackupState::ClientProgDir, kProgBox,
-                          {L"TB_Mail_Dir", L"Variable_Dir", L"TB_Reg"}, L"TB_Prog.zip"},
+                          {L"TB_Mail_Dir", L"Variable_Dir", L"TB_Reg"}, L"TB_Prog.zip",
+                          L"BCK_LEFT_OUT_PROGRAM:Programmverzeichnis C:\\Program Files\\The Bat!"},
         MissingSourceCase{"Variable", &BackupState::VariableDir, kVarBox, {L"TB_Mail_Dir", L"TB_Prog_Dir", L"TB_Reg"},
-                          L"Variable_Data.zip"}),
+                          L"Variable_Data.zip", L"BCK_LEFT_OUT_VARIABLE:Frei w\u00e4hlbares Verzeichnis C:\\Plugins"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BackupRun, NothingTickedStillMakesACataloguedSetWithTheRegistryExport) {
@@ -279,14 +295,33 @@ TEST(BackupRun, WhatThePackLeftOutIsNamedBeforeTheNotice) {
   EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
 }
 
-TEST(BackupRun, FailedRegistryExportIsReportedAndTheSetStillCompletes) {
+TEST(BackupRun, FailedRegistryExportIsReportedAndTheSetIsCataloguedAsIncomplete) {
   RunRig rig;
   rig.registry.works = false;
   rig.Command().bck_saveClick();
   EXPECT_TRUE(rig.Logged(L"confirm Can't create TheBat!.reg"));
-  EXPECT_LT(rig.Where(L"confirm"), rig.Where(L"toast"));
+  const std::wstring incomplete =
+      IncompleteBox(rig, {L"BCK_LEFT_OUT_REGISTRY:Registry-Zweig HKEY_CURRENT_USER\\Software\\RIT"});
+  EXPECT_LT(rig.Where(L"confirm"), rig.Where(incomplete));
+  EXPECT_FALSE(rig.Logged(kToast));
   EXPECT_EQ(rig.Description(L"TB_Reg"), L"TheBat!.reg");
   EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
+}
+
+TEST(BackupRun, ARestoreCutShortRefusesTheRunBeforeAnythingHappens) {
+  RunRig rig;
+  rig.pendingRestore.refusal = L"a restore of C:\\Mail was cut short";
+  BackupCommand command = rig.Command();
+  EXPECT_FALSE(command.bck_saveClick());
+  EXPECT_EQ(rig.pendingRestore.asked, 1);
+  EXPECT_EQ(rig.Where(L"dialog"), -1);
+  EXPECT_EQ(rig.Where(L"close thebat"), -1);
+  EXPECT_EQ(rig.Where(L"mkdir "), -1);
+  EXPECT_TRUE(rig.Catalogue().empty());
+  EXPECT_TRUE(command.LastReport().ran);
+  EXPECT_EQ(command.LastReport().outcome, history::RunOutcome::Skipped);
+  EXPECT_EQ(command.LastReport().reason, L"a restore of C:\\Mail was cut short");
+  EXPECT_EQ(command.LastReport().setFolder, L"");
 }
 
 struct ErrorCase {
@@ -525,14 +560,24 @@ TEST(BackupRun, ReportsHowTheRunEnded) {
     RunOutcome outcome;
     bool setNamed;
     std::wstring reason;
+    // For a reason that names the set folder, which each rig has in a scratch folder of its own.
+    std::function<std::wstring(const RunRig&)> reasonFor = nullptr;
   };
   const std::wstring recycled = L"BCK_RECYCLED:Der unvollst\u00e4ndige Backup-Ordner ";
   const Row rows[] = {
       {"completed", [](RunRig&) {}, RunOutcome::Completed, true, L""},
-      {"mail folder missing", [](RunRig& r) { r.files.folders.erase(L"C:\\Mail"); }, RunOutcome::Completed, true,
-       kMailBox.substr(4)},
-      {"registry export failed", [](RunRig& r) { r.registry.works = false; }, RunOutcome::Completed, true,
-       L"Can't create TheBat!.reg"},
+      {"mail folder missing", [](RunRig& r) { r.files.folders.erase(L"C:\\Mail"); }, RunOutcome::Incomplete, true,
+       L"",
+       [](const RunRig& r) {
+         return kMailBox.substr(4) + L"\r\n" +
+                IncompleteBox(r, {L"BCK_LEFT_OUT_MAIL:Mail-Verzeichnis C:\\Mail"}).substr(4);
+       }},
+      {"registry export failed", [](RunRig& r) { r.registry.works = false; }, RunOutcome::Incomplete, true, L"",
+       [](const RunRig& r) {
+         return L"Can't create TheBat!.reg\r\n" +
+                IncompleteBox(r, {L"BCK_LEFT_OUT_REGISTRY:Registry-Zweig HKEY_CURRENT_USER\\Software\\RIT"})
+                    .substr(4);
+       }},
       {"a file grew while read",
        [](RunRig& r) {
          r.archiver.duringPack = [&r](const std::wstring& a) {
@@ -567,14 +612,16 @@ TEST(BackupRun, ReportsHowTheRunEnded) {
     const BackupReport& report = command.LastReport();
     EXPECT_TRUE(report.ran);
     EXPECT_EQ(report.outcome, row.outcome);
-    if (row.reason.ends_with(L"Ordner ")) {
+    if (row.reasonFor) {
+      EXPECT_EQ(report.reason, row.reasonFor(rig));
+    } else if (row.reason.ends_with(L"Ordner ")) {
       EXPECT_TRUE(report.reason.starts_with(row.reason)) << report.reason;
     } else {
       EXPECT_EQ(report.reason, row.reason);
     }
     const std::wstring set = rig.SetFolder();
     EXPECT_EQ(report.setFolder, row.setNamed ? set.substr(0, set.size() - 1) : L"");
-    if (row.outcome == RunOutcome::Completed) {
+    if (row.outcome == RunOutcome::Completed || row.outcome == RunOutcome::Incomplete) {
       const uint64_t packed = rig.windows.mail && rig.files.folders.count(L"C:\\Mail") ? 3 : 2;
       EXPECT_EQ(report.bytesRead, packed * 1000);
       EXPECT_EQ(report.bytesWritten, packed * 300);

@@ -22,6 +22,11 @@ namespace brv::catalogue::test {
 
 namespace fs = std::filesystem;
 
+// No restore was cut short.
+struct NothingPending : backup::PendingRestoreCheck {
+  std::optional<std::wstring> Refusal() override { return std::nullopt; }
+};
+
 class RecordingWindows : public RestoreWindows {
  public:
   int toggled = 0, hidden = 0, mailClosed = 0, returned = 0;

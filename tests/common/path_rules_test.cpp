@@ -72,5 +72,19 @@ TEST(PathRules, ParentFolder) {
   for (const Case& c : cases) EXPECT_EQ(ParentFolder(c.path), c.parent) << c.path;
 }
 
+TEST(PathRules, DeviceNames) {
+  struct Case {
+    const wchar_t* path;
+    bool device;
+  };
+  const Case cases[] = {
+      {L"CON", true},           {L"C:\\Restore\\nul", true},  {L"C:\\NUL.txt", true},  {L"C:\\x\\Com1 \\y", true},
+      {L"LPT9", true},          {L"D:\\aux.", true},          {L"C:\\com\\x", false},  {L"C:\\COM10", false},
+      {L"C:\\Restore\\null", false}, {L"C:\\console", false}, {L"\\\\nas\\share\\con", true},
+      {L"C:\\Restore", false},  {L"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NamesDevice(c.path), c.device) << c.path;
+}
+
 }  // namespace
 }  // namespace brv

@@ -98,6 +98,11 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
                            L"CLI_HISTORY_EMPTY", L"CLI_HISTORY_UNREADABLE", L"CLI_COMPLETE", L"CLI_DAMAGED",
                            L"CLI_HALF", L"CLI_UNAVAILABLE", L"CLI_MISSING", L"CLI_NEEDS_ADMIN", L"CLI_NO_FOLDER",
                            L"CLI_DRY_RUN", L"CLI_NO_PARTS", L"CLI_NO_MAIL_FOLDER", L"CLI_CANNOT_START"});
+    ids.insert(ids.end(), {L"BCK_INCOMPLETE", L"BCK_INCOMPLETE_KEPT", L"BCK_LEFT_OUT_MAIL", L"BCK_LEFT_OUT_PROGRAM",
+                           L"BCK_LEFT_OUT_VARIABLE", L"BCK_LEFT_OUT_REGISTRY", L"BCK_RETENTION_REMOVED",
+                           L"BCK_RETENTION_FREED", L"HIST_INCOMPLETE", L"RECOVER_PENDING", L"RECOVER_HOW_CONSOLE",
+                           L"RECOVER_HOW_WINDOW", L"RECOVER_NOT_SETTLED", L"CLI_E_RECOVER", L"CLI_NOTHING_TO_RECOVER",
+                           L"CLI_INTO_RELATIVE", L"CLI_INTO_DEVICE", L"CLI_INTO_UNREACHABLE", L"CLI_INTO_NOT_MADE"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

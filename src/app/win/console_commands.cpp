@@ -30,6 +30,8 @@ constexpr wchar_t kUsageText[] =
     L"  restore BACKUP [/only mail,program,user,registry] [/folder ORDNER-IM-MAIL-VERZEICHNIS]\r\n"
     L"          [/into ORDNER] [/yes]\r\n"
     L"                       wiederherstellen; ohne /yes nur zeigen, was gesch\u00e4he\r\n"
+    L"  recover keep|undo    eine unterbrochene Wiederherstellung abschlie\u00dfen (keep) oder den\r\n"
+    L"                       vorherigen Inhalt zur\u00fccklegen (undo)\r\n"
     L"  history [N]          die letzten N Zeilen des Verlaufs (10)\r\n"
     L"  help                 dieser Text\r\n"
     L"Ende: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 abgelehnt, 4 abgebrochen";
@@ -62,6 +64,7 @@ std::wstring WrongUseReason(const ConsoleMessages& messages, const ConsoleParse&
        L"unbekannter Teil \"%1\" nach /only (mail, program, user, registry)"},
       {ParseError::PartTwice, L"CLI_E_PART_TWICE", L"Teil \"%1\" doppelt nach /only"},
       {ParseError::FolderNeedsMail, L"CLI_E_FOLDER_MAIL", L"/folder braucht den Teil mail"},
+      {ParseError::WantsKeepOrUndo, L"CLI_E_RECOVER", L"recover erwartet keep oder undo"},
   };
   for (const Text& text : kTexts)
     if (text.error == parsed.error) return FillIn(messages.Text(text.id, text.builtIn), {parsed.detail});
@@ -112,7 +115,7 @@ int Check(ConsoleContext& c, const std::wstring& given) {
   catalogue::ZipCheckArchives archives(engine.archiver, [] { return Console::CancelRequested(); });
   catalogue::SettingsCheckMarks marks(c.settings);
   ConsoleRestoreWindows windows(c.console);
-  const catalogue::CheckReport report = catalogue::CheckSet(&*row, {c.messages, c.disk, archives, windows, marks});
+  const catalogue::CheckReport report = catalogue::CheckSet(&*row, {c.messages, c.disk, archives, windows, marks, c.pendingRestore});
   if (!report.ran) return Code(ExitCode::Refused);
   c.Record(ReportEntry(history::RunKind::Check, start, SecondsSince(startTicks), report));
   return ExitOf(report.outcome);
@@ -136,6 +139,7 @@ int RunConsoleCommand(const std::vector<std::wstring>& args) {
     case ConsoleVerb::Check: return Check(c, command.set);
     case ConsoleVerb::Backup: return ConsoleBackup(c, command);
     case ConsoleVerb::Restore: return ConsoleRestore(c, command);
+    case ConsoleVerb::Recover: return ConsoleRecover(c, command);
   }
   return Code(ExitCode::WrongUse);
 }

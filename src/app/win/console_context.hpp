@@ -11,6 +11,8 @@
 #include "app/win/version_info.hpp"
 #include "backup/backup_ports.hpp"
 #include "backup/progress_handlers.hpp"
+#include "catalogue/restore_journal.hpp"
+#include "catalogue/restore_pending.hpp"
 #include "catalogue/restore_ports.hpp"
 #include "catalogue/win/windows_restore_disk.hpp"
 #include "history/run_entry.hpp"
@@ -99,6 +101,11 @@ struct ConsoleContext {
   SettingsFile settings{appDir + kSettingsFileName, files};
   ConsoleMessages messages{console, settings.ReadInteger(L"INFOS", L"lang", 0)};
   catalogue::WindowsRestoreDisk disk{files};
+  catalogue::FileJournalStore journal{files, appDir + catalogue::kJournalFileName};
+  // Nobody answers on the console: a restore cut short refuses every command that changes
+  // something, and says how to settle it.
+  catalogue::PendingRestoreGate pendingRestore{journal, disk, messages, catalogue::PendingRestorePolicy::Refuse,
+                                               catalogue::kSettleOnConsole};
 
   // Adds the line to the run history beside the settings file; a failure costs only the line.
   void Record(const history::RunEntry& entry);
@@ -124,5 +131,7 @@ int ExitOf(history::RunOutcome outcome);
 
 int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command);
 int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command);
+// "recover keep" and "recover undo": the window's two answers to a restore cut short.
+int ConsoleRecover(ConsoleContext& c, const ConsoleCommand& command);
 
 }  // namespace brv

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/backup_operation.hpp"
 #include "app/run_records.hpp"
 #include "app/win/console_context.hpp"
 #include "backup/backup_run.hpp"
@@ -12,6 +13,7 @@
 #include "backup/win/system_ports.hpp"
 #include "backup/zip_backup_archiver.hpp"
 #include "catalogue/restore_command.hpp"
+#include "catalogue/restore_recovery.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue/win/protected_folders.hpp"
 #include "catalogue/zip_restore_archives.hpp"
@@ -20,6 +22,7 @@
 #include "history/run_history.hpp"
 #include "mailclient/win/installed_client.hpp"
 #include "win/system.hpp"
+#include "win/win_error.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv {
@@ -82,6 +85,15 @@ class ConsoleBackupWindows : public backup::BackupWindows {
  private:
   bool mail_, program_, variable_;
   Console& console_;
+};
+
+class ConsoleRecorder : public RunRecorder {
+ public:
+  explicit ConsoleRecorder(ConsoleContext& c) : c_(c) {}
+  void Record(const history::RunEntry& entry) override { c_.Record(entry); }
+
+ private:
+  ConsoleContext& c_;
 };
 
 class ConsoleNotifier : public backup::Notifier {
@@ -153,18 +165,17 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
   backup::WindowsVersion version;
   backup::SystemSpaceProbe space(c.appDir + history::kHistoryFileName);
   backup::BackupCommand run(backup::BackupServices{state, c.messages, dialog, mailClient, clock, files, packer,
-                                                   registry, engine.progress, windows, notifier, version, space});
-  const WallClockTime start = ConsoleNow();
-  const ULONGLONG startTicks = ::GetTickCount64();
-  const bool catalogued = run.bck_saveClick();
-  const backup::BackupReport& report = run.LastReport();
+                                                   registry, engine.progress, windows, notifier, version, space,
+                                                   c.pendingRestore});
+  ConsoleRecorder recorder(c);
+  const BackupOperationResult result =
+      RunBackupOperation({run, c.messages, clock, recorder, c.disk, &c.settings, [&state] { return state.AutoDir; },
+                          [] { return ::GetTickCount64(); }},
+                         history::RunKind::Manual);
+  const backup::BackupReport& report = result.report;
   if (!report.ran) return Code(ExitCode::Refused);
-  const std::vector<catalogue::RemovedSet> removed =
-      ApplyRetentionAfterBackup(report, catalogued, &c.settings, c.disk, state.AutoDir, ConsoleNow());
-  c.Record(BackupRunEntry(report, history::RunKind::Manual, start, SecondsSince(startTicks)));
-  for (const catalogue::RemovedSet& set : removed) c.Record(RetentionEntry(set, ConsoleNow()));
-  // Refused before anything was written: no installation, a set folder inside a source, too
-  // little room (whose question the console answers No).
+  // Refused before anything was written: a restore cut short, no installation, a set folder
+  // inside a source, too little room (whose question the console answers No).
   if (report.outcome != history::RunOutcome::Completed && report.setFolder.empty()) return Code(ExitCode::Refused);
   return ExitOf(report.outcome);
 }
@@ -265,6 +276,29 @@ class GivenChoice : public catalogue::RestoreConfirmation {
 
 }  // namespace
 
+namespace {
+
+// Why a "/into" folder cannot take a restore before anything is made; nullopt when it can.
+std::optional<std::wstring> RefuseIntoFolder(const std::wstring& into, const ConsoleMessages& messages) {
+  // A relative path would go wherever the console happens to stand, the system folder for a
+  // console started as administrator.
+  if (!IsFullPath(into))
+    return FillIn(messages.Text(L"CLI_INTO_RELATIVE", L"/into braucht einen vollst\u00e4ndigen Pfad wie "
+                                                      L"D:\\Wiederherstellung, nicht \"%1\"."),
+                  {into});
+  if (NamesDevice(into))
+    return FillIn(messages.Text(L"CLI_INTO_DEVICE", L"%1 nennt ein Ger\u00e4t von Windows, keinen Ordner."), {into});
+  const std::wstring root = into.substr(0, RootLength(into));
+  if (!win::FolderExists(root)) {
+    const DWORD error = ::GetLastError();
+    return FillIn(messages.Text(L"CLI_INTO_UNREACHABLE", L"%1 ist nicht erreichbar: %2"),
+                  {catalogue::WithoutTrailingBackslash(root), win::SystemMessage(error)});
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   if (!c.TakeProgram()) return Code(ExitCode::Refused);
   catalogue::SettingsCatalogueStore store(c.settings);
@@ -274,12 +308,32 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   std::vector<std::wstring> answers{row->folder};
   std::wstring madeInto;
   if (!command.intoFolder.empty()) {
-    const std::wstring into = catalogue::WithoutTrailingBackslash(FullPath(command.intoFolder));
-    // A folder that is not there yet is made, empty, as the restore elsewhere wants it; without
-    // "/yes" it goes again at the end.
-    if (!win::FolderExists(into) && ::CreateDirectoryW(into.c_str(), nullptr)) madeInto = into;
+    const std::wstring into = catalogue::WithoutTrailingBackslash(command.intoFolder);
+    if (const std::optional<std::wstring> why = RefuseIntoFolder(into, c.messages)) {
+      c.console.ErrorLine(*why);
+      return Code(ExitCode::Refused);
+    }
+    // A folder that is not there yet is made, empty, as the restore elsewhere wants it; it goes
+    // again unless the restore put something into it.
+    if (!win::FolderExists(into)) {
+      if (!::CreateDirectoryW(into.c_str(), nullptr)) {
+        const DWORD error = ::GetLastError();
+        c.console.ErrorLine(FillIn(c.messages.Text(L"CLI_INTO_NOT_MADE", L"Der Ordner %1 l\u00e4sst sich nicht "
+                                                                         L"anlegen: %2"),
+                                   {into, win::SystemMessage(error)}));
+        return Code(ExitCode::Refused);
+      }
+      madeInto = into;
+    }
     answers.push_back(into);
   }
+  // Only an empty folder goes: the one made above, nothing put into it.
+  struct MadeFolder {
+    const std::wstring& path;
+    ~MadeFolder() {
+      if (!path.empty()) ::RemoveDirectoryW(path.c_str());
+    }
+  } madeFolder{madeInto};
   // With "/yes" the questions the restore asks on the way (the registry import) are answered
   // Yes: the parts to restore were chosen on the command line.
   c.messages.answer = command.confirmed;
@@ -288,21 +342,32 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   ConsoleArchiver engine(c.console);
   catalogue::ZipRestoreArchives archives(engine.archiver, [] { return Console::CancelRequested(); });
   ConsoleRestoreWindows windows(c.console);
-  catalogue::FileJournalStore journal(c.files, c.appDir + catalogue::kJournalFileName);
   const WallClockTime start = ConsoleNow();
   const ULONGLONG startTicks = ::GetTickCount64();
   const catalogue::RestoreReport report = catalogue::RestoreSet(
       &*row, catalogue::RestoreServices{c.messages, chooser, c.disk, archives, windows,
-                                        catalogue::SystemProtectedFolders(c.settings.path()), &journal, &confirmation});
+                                        catalogue::SystemProtectedFolders(c.settings.path()), &c.journal,
+                                        &confirmation, &c.pendingRestore});
   if (confirmation.dryRun) {
     if (!command.intoFolder.empty()) c.console.Line(c.messages.Text(kDryRunId, kDryRunText));
-    // Only an empty folder goes: the one made above, nothing put into it.
-    if (!madeInto.empty()) ::RemoveDirectoryW(madeInto.c_str());
     return Code(ExitCode::Done);
   }
   if (!report.ran) return Code(ExitCode::Refused);
   c.Record(ReportEntry(history::RunKind::Restore, start, SecondsSince(startTicks), report));
+  if (report.refused) return Code(ExitCode::Refused);
   return ExitOf(report.outcome);
+}
+
+int ConsoleRecover(ConsoleContext& c, const ConsoleCommand& command) {
+  if (!c.TakeProgram()) return Code(ExitCode::Refused);
+  if (!c.journal.Read()) {
+    c.console.Line(c.messages.Text(L"CLI_NOTHING_TO_RECOVER", L"Keine Wiederherstellung wartet auf einen Abschluss."));
+    return Code(ExitCode::Done);
+  }
+  const bool settled = catalogue::SettleInterruptedRestore(
+      c.journal, c.disk, c.messages,
+      command.keepRestored ? catalogue::RecoveryChoice::KeepRestored : catalogue::RecoveryChoice::PutBack);
+  return Code(settled ? ExitCode::Done : ExitCode::Failed);
 }
 
 }  // namespace brv

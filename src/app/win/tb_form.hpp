@@ -33,7 +33,6 @@ class TrayIcon;
 }
 namespace catalogue {
 class CatalogueController;
-struct RemovedSet;
 }
 
 // Timers and the notification-area message of the main window.
@@ -149,7 +148,6 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   };
   static RunStart BeginRun();
   void OpenRunJournal();
-  void RecordBackupRun(history::RunKind kind, const RunStart& start);
   // `alert`: an unattended run that failed or was skipped raises the alert.
   void RecordRun(const history::RunEntry& entry, bool alert = true);
   void RecordSkippedDailyRun(bool catchUp, const std::wstring& reason, bool alert);
@@ -168,10 +166,9 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void RecoverInterruptedRestore();
   std::wstring OutcomeText(history::RunOutcome outcome);
   std::wstring KindText(history::RunKind kind);
-  // The retention rule after a backup command (tb_form_retention.cpp): what it removed, and
-  // the history lines of that, which follow the backup's own line.
-  std::vector<catalogue::RemovedSet> ApplyRetentionRule(bool catalogued);
-  void RecordRetention(const std::vector<catalogue::RemovedSet>& removed);
+  // The one backup operation with the window's answers (tb_form_backup.cpp); true when a set
+  // was catalogued.
+  bool RunBackupOperation(history::RunKind kind);
 
   // LanguageSwitchHost
   std::wstring TempFolderValue() override;

@@ -1,11 +1,29 @@
-// The backup command of the main window: bck_save and the archive component it drives.
+// The backup command of the main window: bck_save, the daily run's door to the same operation,
+// and the archive component it drives.
+#include "app/backup_operation.hpp"
 #include "app/win/tb_form.hpp"
-#include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
-#include "catalogue/retention_run.hpp"
+#include "backup/win/system_ports.hpp"
+#include "catalogue/win/catalogue_controller.hpp"
+#include "catalogue/win/windows_restore_disk.hpp"
 #include "history/run_history.hpp"
+#include "ini/settings_file.hpp"
 
 namespace brv {
+
+namespace {
+
+// The window's runs: a line in the history, and the alert of an unattended run.
+class WindowRecorder : public RunRecorder {
+ public:
+  explicit WindowRecorder(std::function<void(const history::RunEntry&)> record) : record_(std::move(record)) {}
+  void Record(const history::RunEntry& entry) override { record_(entry); }
+
+ private:
+  std::function<void(const history::RunEntry&)> record_;
+};
+
+}  // namespace
 
 void Ttb_form::CreateBackupController() {
   backup_ = std::make_unique<backup::BackupController>(backup::BackupWindowParts{
@@ -14,18 +32,28 @@ void Ttb_form::CreateBackupController() {
         CloseSettingsPanel();
       },
       [this] { HideBackupList(); },
-      [this] { close_labelClick(); }, Dir_Dialog, state_.AppDir + history::kHistoryFileName});
+      [this] { close_labelClick(); }, Dir_Dialog, state_.AppDir + history::kHistoryFileName,
+      // Nobody answers for the daily run: it is refused, and its alert says why.
+      [this]() -> std::optional<std::wstring> {
+        return catalogue_ ? catalogue_->PendingRestoreRefusal(state_.bAutoBackup) : std::nullopt;
+      }});
 }
 
-void Ttb_form::bck_saveClick() {
-  // A click refused while another operation runs is no run of its own.
-  const bool refused = backup::OperationGuard::Busy();
-  const RunStart start = BeginRun();
-  const bool catalogued = backup_->bck_saveClick();
-  if (refused) return;
-  const std::vector<catalogue::RemovedSet> removed = ApplyRetentionRule(catalogued);
-  RecordBackupRun(history::RunKind::Manual, start);
-  RecordRetention(removed);
+void Ttb_form::bck_saveClick() { RunBackupOperation(history::RunKind::Manual); }
+
+bool Ttb_form::RunBackupOperation(history::RunKind kind) {
+  bool catalogued = false;
+  backup_->Run([&](backup::BackupCommand& command) {
+    if (!state_.SettingsIni) return;
+    backup::SystemClock clock;
+    catalogue::WindowsRestoreDisk disk(state_.SettingsIni->files());
+    WindowRecorder recorder([this](const history::RunEntry& entry) { RecordRun(entry); });
+    catalogued = brv::RunBackupOperation({command, backup_->Messages(), clock, recorder, disk, state_.SettingsIni,
+                                          [this] { return state_.AutoDir; }, [] { return ::GetTickCount64(); }},
+                                         kind)
+                     .catalogued;
+  });
+  return catalogued;
 }
 
 void Ttb_form::AwaitCompletionNotice() {

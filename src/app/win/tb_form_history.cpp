@@ -42,7 +42,7 @@ std::wstring ShownTime(const WallClockTime& t) {
 
 std::optional<history::RunOutcome> OutcomeFromName(const std::wstring& name) {
   for (auto outcome : {history::RunOutcome::Completed, history::RunOutcome::Failed, history::RunOutcome::Cancelled,
-                       history::RunOutcome::Skipped})
+                       history::RunOutcome::Skipped, history::RunOutcome::Incomplete})
     if (Widen(history::OutcomeName(outcome)) == name) return outcome;
   return std::nullopt;
 }
@@ -65,6 +65,7 @@ std::wstring Ttb_form::OutcomeText(history::RunOutcome outcome) {
     case history::RunOutcome::Cancelled: return lang_system_.misc(L"abgebrochen", L"HIST_CANCELLED");
     case history::RunOutcome::Skipped: return lang_system_.misc(L"ausgelassen", L"HIST_SKIPPED");
     case history::RunOutcome::Removed: return lang_system_.misc(L"entfernt", L"HIST_REMOVED");
+    case history::RunOutcome::Incomplete: return lang_system_.misc(L"unvollst\u00e4ndig", L"HIST_INCOMPLETE");
   }
   return {};
 }
@@ -79,12 +80,6 @@ std::wstring Ttb_form::KindText(history::RunKind kind) {
     case history::RunKind::Retention: return lang_system_.misc(L"Aufbewahrungsregel", L"HIST_RETENTION");
   }
   return {};
-}
-
-void Ttb_form::RecordBackupRun(history::RunKind kind, const RunStart& start) {
-  const backup::BackupReport& report = backup_->LastReport();
-  if (!report.ran) return;
-  RecordRun(BackupRunEntry(report, kind, start.time, (::GetTickCount64() - start.ticks) / 1000));
 }
 
 std::wstring Ttb_form::NoStandardFolderReason() {
@@ -116,7 +111,8 @@ void Ttb_form::RecordRun(const history::RunEntry& entry, bool alert) {
   if (!unattended) return;
   if (entry.outcome == history::RunOutcome::Completed) {
     ClearRunAlert();
-  } else if (alert && (entry.outcome == history::RunOutcome::Failed || entry.outcome == history::RunOutcome::Skipped)) {
+  } else if (alert && (entry.outcome == history::RunOutcome::Failed || entry.outcome == history::RunOutcome::Skipped ||
+                       entry.outcome == history::RunOutcome::Incomplete)) {
     RaiseRunAlert(entry.start, entry.outcome, history::FlattenField(entry.reason));
   }
 }

@@ -199,23 +199,18 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   }
   bool RunUnattendedBackup(bool catchUp) override {
     win::BelowNormalPriority background;
-    const RunStart start = BeginRun();
     f.main_.EnableTimer(kAutoBackupTimer, false);
     f.main_.EnableTimer(kMessageTimer, true);
     f.state_.bAutoBackup = true;
     bool catalogued = false;
-    std::vector<catalogue::RemovedSet> removed;
     try {
-      catalogued = f.backup_->bck_saveClick();
-      // While the message timer still answers whatever the shell's deletion shows.
-      removed = f.ApplyRetentionRule(catalogued);
+      // The whole operation, its retention rule too, while the message timer answers the boxes.
+      catalogued = f.RunBackupOperation(catchUp ? history::RunKind::CatchUp : history::RunKind::Daily);
     } catch (...) {
       EndUnattendedRun();
       throw;
     }
     EndUnattendedRun();
-    f.RecordBackupRun(catchUp ? history::RunKind::CatchUp : history::RunKind::Daily, start);
-    f.RecordRetention(removed);
     return catalogued;
   }
   void ReportSkipped(const WallClockTime&, bool catchUp, schedule::SkipReason reason) override {

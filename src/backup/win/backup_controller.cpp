@@ -19,9 +19,9 @@ namespace brv::backup {
 
 namespace {
 
-class Messages : public BackupMessages {
+class WindowMessages : public BackupMessages {
  public:
-  Messages(lang::Tlang_system& lang, ui::Window& main) : lang_(lang), main_(main) {}
+  WindowMessages(lang::Tlang_system& lang, ui::Window& main) : lang_(lang), main_(main) {}
   std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
     return lang_.misc(builtIn, id);
   }
@@ -89,6 +89,17 @@ class Windows : public BackupWindows, public ProgressView {
   BackupWindowParts& p_;
 };
 
+class PendingRestore : public PendingRestoreCheck {
+ public:
+  explicit PendingRestore(BackupWindowParts& parts) : p_(parts) {}
+  std::optional<std::wstring> Refusal() override {
+    return p_.pendingRestore ? p_.pendingRestore() : std::nullopt;
+  }
+
+ private:
+  BackupWindowParts& p_;
+};
+
 }  // namespace
 
 struct BackupController::Adapters {
@@ -100,12 +111,13 @@ struct BackupController::Adapters {
         packer(archiver),
         handlers(windows, taskbar, this->parts.state.bAutoBackup),
         space(this->parts.historyFile),
+        pendingRestore(this->parts),
         command(BackupServices{this->parts.state, messages,
                                this->parts.dirDialog, mailClient, clock, files, packer, registry,
-                               taskbar, windows, notifier, version, space}) {}
+                               taskbar, windows, notifier, version, space, pendingRestore}) {}
 
   BackupWindowParts parts;
-  Messages messages;
+  WindowMessages messages;
   InstalledMailClient mailClient;
   SystemClock clock;
   SystemFiles files;
@@ -117,6 +129,7 @@ struct BackupController::Adapters {
   ZipBackupArchiver packer;
   ProgressHandlers handlers;
   SystemSpaceProbe space;
+  PendingRestore pendingRestore;
   BackupCommand command;
 };
 
@@ -128,16 +141,15 @@ BackupController::BackupController(BackupWindowParts parts) {
 
 BackupController::~BackupController() = default;
 
-const BackupReport& BackupController::LastReport() const { return adapters_->command.LastReport(); }
+BackupMessages& BackupController::Messages() { return adapters_->messages; }
 
-bool BackupController::bck_saveClick() {
+void BackupController::Run(const std::function<void(BackupCommand& command)>& operation) {
   Windows& windows = adapters_->windows;
   windows.closeRequested = false;
-  const bool catalogued = adapters_->command.bck_saveClick();
+  operation(adapters_->command);
   if (std::exchange(windows.closeRequested, false) && adapters_->parts.closeMainWindow) {
     adapters_->parts.closeMainWindow();
   }
-  return catalogued;
 }
 
 void BackupController::AwaitCompletionNotice() {

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "backup/backup_ports.hpp"
 #include "backup/backup_run.hpp"
@@ -27,6 +29,8 @@ struct BackupWindowParts {
   std::function<void()> closeMainWindow;      // the main window's close action
   FolderDialog& dirDialog;                    // the main window's one shared folder browser
   std::wstring historyFile;                   // the run history, for the estimate before a run
+  // A restore cut short, settled or refused before the run: why not, as the user was told.
+  std::function<std::optional<std::wstring>()> pendingRestore;
 };
 
 class BackupController {
@@ -36,10 +40,11 @@ class BackupController {
   BackupController(const BackupController&) = delete;
   BackupController& operator=(const BackupController&) = delete;
 
-  // True when a set was written and catalogued.
-  bool bck_saveClick();
-  // How the last backup command ended, for the run history.
-  const BackupReport& LastReport() const;
+  // Runs `operation` over the backup command; the main window's close that the command asks
+  // for comes once the operation has ended, since closing releases the settings file.
+  void Run(const std::function<void(BackupCommand& command)>& operation);
+  // The messages the command shows, in the main window's language.
+  BackupMessages& Messages();
 
   // For a program that is ending: a completion notice still on screen gets its time first, a
   // little longer from its start than the system shows notifications, so that it does not

@@ -6,6 +6,7 @@
 #include "catalogue/backup_list.hpp"
 #include "catalogue/keep_marks.hpp"
 #include "catalogue/restore_command.hpp"
+#include "catalogue/restore_pending.hpp"
 #include "catalogue/restore_recovery.hpp"
 #include "catalogue/retention_preview.hpp"
 #include "catalogue/retention_run.hpp"
@@ -109,7 +110,9 @@ struct CatalogueController::Adapters {
         disk(parts.settings().files()),
         archives(parts.archiver, [this] { return parts.bCancel; }),
         list([this] { return parts.mainWindow.Handle(L"bck_list"); }),
-        journal(parts.settings().files(), parts.journalFile) {}
+        journal(parts.settings().files(), parts.journalFile),
+        askPending(journal, disk, messages, PendingRestorePolicy::Ask, kSettleInWindow),
+        refusePending(journal, disk, messages, PendingRestorePolicy::Refuse, kSettleInWindow) {}
 
   CatalogueWindowParts parts;
   Messages messages;
@@ -119,6 +122,8 @@ struct CatalogueController::Adapters {
   ZipRestoreArchives archives;
   BackupListView list;
   FileJournalStore journal;
+  PendingRestoreGate askPending;
+  PendingRestoreGate refusePending;
 };
 
 CatalogueController::CatalogueController(CatalogueWindowParts parts)
@@ -155,7 +160,7 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   RestorePartsDialog confirmation(a.parts.mainWindow.hwnd(), a.messages);
   return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows,
                                           SystemProtectedFolders(a.parts.settings().path()), &a.journal,
-                                          &confirmation});
+                                          &confirmation, &a.askPending});
 }
 
 void CatalogueController::del_backup_buttonClick() {
@@ -188,7 +193,7 @@ CheckReport CatalogueController::check_backup_buttonClick() {
   if (!backup::OperationGuard::Busy() && RefuseUnavailableSet(a.disk, a.messages, *selected)) return {};
   ZipCheckArchives archives(a.parts.archiver, [&a] { return a.parts.bCancel; });
   SettingsCheckMarks marks(a.parts.settings());
-  const CheckReport report = CheckSet(selected, CheckServices{a.messages, a.disk, archives, a.windows, marks});
+  const CheckReport report = CheckSet(selected, CheckServices{a.messages, a.disk, archives, a.windows, marks, a.askPending});
   if (report.ran) read_data();
   return report;
 }
@@ -199,6 +204,11 @@ void CatalogueController::RecoverInterruptedRestore() {
   if (!guard.Held()) return;
   Adapters& a = *adapters_;
   catalogue::RecoverInterruptedRestore(a.journal, a.disk, a.messages);
+}
+
+std::optional<std::wstring> CatalogueController::PendingRestoreRefusal(bool unattended) {
+  Adapters& a = *adapters_;
+  return (unattended ? a.refusePending : a.askPending).Refusal();
 }
 
 void CatalogueController::search_backupClick() {

@@ -3,6 +3,8 @@
 // restore, check, delete and search over the system's adapters.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "backup/backup_ports.hpp"
 #include "catalogue/restore_command.hpp"
@@ -52,6 +54,9 @@ class CatalogueController {
   void search_backupClick();
   // At start-up: a restore that was cut short is found, and the user chooses how it ends.
   void RecoverInterruptedRestore();
+  // Before a backup: a restore cut short is settled as at start-up, or, for an unattended run
+  // that nobody answers, refused. Why the backup may not run, as the user was told.
+  std::optional<std::wstring> PendingRestoreRefusal(bool unattended);
 
  private:
   struct Adapters;

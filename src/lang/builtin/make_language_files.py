@@ -393,6 +393,8 @@ MESSAGES = [
      "  restore BACKUP [/only mail,program,user,registry] [/folder ORDNER-IM-MAIL-VERZEICHNIS]~~"
      "          [/into ORDNER] [/yes]~~"
      "                       wiederherstellen; ohne /yes nur zeigen, was geschähe~~"
+     "  recover keep|undo    eine unterbrochene Wiederherstellung abschließen (keep) oder den~~"
+     "                       vorherigen Inhalt zurücklegen (undo)~~"
      "  history [N]          die letzten N Zeilen des Verlaufs (10)~~"
      "  help                 dieser Text~~"
      "Ende: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 abgelehnt, 4 abgebrochen",
@@ -403,6 +405,8 @@ MESSAGES = [
      "  restore BACKUP [/only mail,program,user,registry] [/folder FOLDER-IN-MAIL]~~"
      "          [/into FOLDER] [/yes]~~"
      "                       restore; without /yes only show what would be done~~"
+     "  recover keep|undo    settle an interrupted restore: keep the restored content (keep) or~~"
+     "                       put the previous content back (undo)~~"
      "  history [N]          the last N lines of the run history (10)~~"
      "  help                 this text~~"
      "Exit: 0 done, 1 failed, 2 wrong use, 3 refused, 4 cancelled"),
@@ -442,6 +446,45 @@ MESSAGES = [
     ("CLI_NO_MAIL_FOLDER", "Das Mail-Verzeichnis des Backups hat keinen Ordner %1.",
      "The backup's mail folder has no folder %1."),
     ("CLI_CANNOT_START", "brimvault.exe lässt sich nicht starten: %1", "brimvault.exe cannot be started: %1"),
+    # A backup that lacks a part that was asked for, and what the retention rule removed.
+    ("BCK_INCOMPLETE", "Das Backup %1 ist unvollständig. Nicht gesichert:",
+     "The backup %1 is incomplete. Not backed up:"),
+    ("BCK_INCOMPLETE_KEPT", "Ältere Backups werden deshalb nicht entfernt.",
+     "Older backups are therefore not removed."),
+    ("BCK_LEFT_OUT_MAIL", "Mail-Verzeichnis", "Mail folder"),
+    ("BCK_LEFT_OUT_PROGRAM", "Programmverzeichnis", "Program folder"),
+    ("BCK_LEFT_OUT_VARIABLE", "Frei wählbares Verzeichnis", "User-defined folder"),
+    ("BCK_LEFT_OUT_REGISTRY", "Registry-Zweig HKEY_CURRENT_USER\\Software\\RIT",
+     "Registry branch HKEY_CURRENT_USER\\Software\\RIT"),
+    ("BCK_RETENTION_REMOVED", "Die Aufbewahrungsregel hat diese Backups endgültig gelöscht:",
+     "The retention rule has deleted these backups for good:"),
+    ("BCK_RETENTION_FREED", "%1 (%2 frei geworden)", "%1 (%2 freed)"),
+    ("HIST_INCOMPLETE", "unvollständig", "incomplete"),
+    # A restore cut short before the next backup, restore or check.
+    ("RECOVER_PENDING", "Eine Wiederherstellung wurde unterbrochen und ist noch nicht abgeschlossen; bis dahin wird "
+     "nichts gesichert oder wiederhergestellt. Betroffen sind:~~%s~~~~%s",
+     "A restore was interrupted and has not been settled yet; until then nothing is backed up or restored. "
+     "It concerns:~~%s~~~~%s"),
+    ("RECOVER_HOW_CONSOLE", "\"brimvault recover keep\" behält den wiederhergestellten Inhalt, \"brimvault recover "
+     "undo\" legt den vorherigen zurück. Brimvault fragt beim nächsten Öffnen auch selbst danach.",
+     "\"brimvault recover keep\" keeps the restored content, \"brimvault recover undo\" puts the previous content "
+     "back. Brimvault also asks when its window next opens."),
+    ("RECOVER_HOW_WINDOW", "Beim nächsten Start und vor jedem Backup, das im Fenster beginnt, fragt Brimvault, ob der "
+     "wiederhergestellte Inhalt bleibt oder der vorherige zurückkommt.",
+     "At its next start, and before every backup started in its window, Brimvault asks whether the restored "
+     "content stays or the previous content comes back."),
+    ("RECOVER_NOT_SETTLED", "Eine frühere Wiederherstellung wurde unterbrochen und ist noch nicht abgeschlossen. Bitte "
+     "zuerst entscheiden, welcher Inhalt bleibt; bis dahin wird nichts wiederhergestellt.",
+     "An earlier restore was interrupted and has not been settled yet. Please decide first which content stays; "
+     "until then nothing is restored."),
+    ("CLI_E_RECOVER", "recover erwartet keep oder undo", "recover wants keep or undo"),
+    ("CLI_NOTHING_TO_RECOVER", "Keine Wiederherstellung wartet auf einen Abschluss.",
+     "No restore is waiting to be settled."),
+    ("CLI_INTO_RELATIVE", "/into braucht einen vollständigen Pfad wie D:\\Wiederherstellung, nicht \"%1\".",
+     "/into needs a full path such as D:\\Restored, not \"%1\"."),
+    ("CLI_INTO_DEVICE", "%1 nennt ein Gerät von Windows, keinen Ordner.", "%1 names a Windows device, not a folder."),
+    ("CLI_INTO_UNREACHABLE", "%1 ist nicht erreichbar: %2", "%1 cannot be reached: %2"),
+    ("CLI_INTO_NOT_MADE", "Der Ordner %1 lässt sich nicht anlegen: %2", "The folder %1 cannot be made: %2"),
 ]
 
 

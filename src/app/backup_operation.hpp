@@ -1,0 +1,50 @@
+#pragma once
+// The backup as one operation behind the window's button, the daily run and the command line:
+// the command (one operation at a time, a restore cut short first, the room on the target, the
+// set), then the retention rule, each removal said as it happens, and the run history's lines,
+// which raise the alert of an unattended run. A door adds only who answers the questions and
+// where progress and messages go.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backup/backup_run.hpp"
+#include "catalogue/catalogue_ports.hpp"
+#include "catalogue/retention_run.hpp"
+#include "history/run_entry.hpp"
+
+namespace brv {
+
+class SettingsFile;
+
+// Where a door keeps its runs.
+class RunRecorder {
+ public:
+  virtual ~RunRecorder() = default;
+  // One line of the run history; the window raises or clears the alert of an unattended run.
+  virtual void Record(const history::RunEntry& entry) = 0;
+};
+
+struct BackupOperationParts {
+  backup::BackupCommand& command;
+  backup::BackupMessages& messages;  // the same the command tells the user through
+  backup::Clock& clock;
+  RunRecorder& recorder;
+  catalogue::CatalogueDisk& disk;
+  SettingsFile* settings;
+  // Read when the rule runs: the window reloads its settings while a backup runs.
+  std::function<std::wstring()> standardFolder;
+  // Milliseconds from a fixed point, for the run's duration.
+  std::function<uint64_t()> ticks;
+};
+
+struct BackupOperationResult {
+  bool catalogued = false;
+  backup::BackupReport report;
+  std::vector<catalogue::RemovedSet> removed;
+};
+
+BackupOperationResult RunBackupOperation(const BackupOperationParts& parts, history::RunKind kind);
+
+}  // namespace brv
