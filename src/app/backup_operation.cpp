@@ -31,9 +31,10 @@ BackupOperationResult RunBackupOperation(const BackupOperationParts& parts, hist
   if (!result.report.ran) return result;
   result.removed = ApplyRetentionAfterBackup(result.report, result.catalogued, parts.settings, parts.disk,
                                              parts.standardFolder(), parts.clock.Now());
-  TellRemoved(parts.messages, result.removed);
   parts.recorder.Record(BackupRunEntry(result.report, kind, start, (parts.ticks() - startTicks) / 1000));
   for (const catalogue::RemovedSet& set : result.removed) parts.recorder.Record(RetentionEntry(set, parts.clock.Now()));
+  // The lines are written before the box, which waits for the user.
+  TellRemoved(parts.messages, result.removed);
   return result;
 }
 

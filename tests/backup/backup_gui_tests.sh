@@ -103,6 +103,15 @@ check "nomail: files of the set" "TB_Prog.zip TheBat!.reg Variable_Data.zip bck_
   "$(ls "$root/nomail/$name" | sort | tr '\n' ' ')"
 check "nomail: description keys" "[INFOS] TB_Prog_Dir Variable_Dir TB_Reg " \
   "$(description nomail "$name" | sed 's/=.*//' | tr '\n' ' ')"
+# In place of the notice: the set is incomplete, and the message says what it lacks.
+case "$(drv box 120000)" in
+  "Das Backup $root_win\\nomail\\$name ist unvollständig. Nicht gesichert:"*"Mail-Verzeichnis"*)
+    pass "nomail: the final message says the backup is incomplete" ;;
+  *) fail "nomail: the final message says the backup is incomplete" ;;
+esac
+drv box-ok || fail "nomail: the final message closes"
+check_soon "nomail: the history line" "manual incomplete" \
+  sh -c "tr -d '\r' < '$work/nomail/brv_history.txt' 2>/dev/null | cut -f2,3 | tail -1 | tr '\t' ' '"
 stop
 mv "$mail_aside" "$mail_dir"; mail_aside=""
 

@@ -3,6 +3,9 @@
 // the finished restore leaves it, with nothing left over and nothing of the user's lost.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "catalogue/restore_pending.hpp"
 #include "catalogue/restore_recovery.hpp"
 #include "restore_fixture.hpp"
 
@@ -247,6 +250,99 @@ TEST(RestoreRecovery, TheQuestionNamesTheFoldersAndComesOnce) {
     EXPECT_NE(question.find(scene.W(folder) + L"\r\n"), std::wstring::npos) << folder;
   EXPECT_EQ(scene.startMessages.shown, std::vector<std::wstring>{L"Der vorherige Inhalt wurde zur\u00fcckgelegt."});
   EXPECT_EQ(scene.Snapshot(), scene.before);
+}
+
+// Killed right after the first swap's rename: the mail folder is missing, its content beside it.
+void CutShortInTheSwap(Killable& scene) {
+  std::vector<std::string> names;
+  {
+    Killable full;
+    KillingDisk counting;
+    full.RunUntilKilled(counting);
+    names = counting.names;
+  }
+  KillingDisk disk;
+  disk.killAt = static_cast<int>(std::find(names.begin(), names.end(), "rename") - names.begin()) + 2;
+  ASSERT_TRUE(scene.RunUntilKilled(disk));
+  ASSERT_FALSE(fs::exists(scene.Path("mail")));
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(RestoreRecovery, WhereNobodyAnswersEveryOperationIsRefusedAndTheJournalStaysAsItWas) {
+  Killable scene;
+  CutShortInTheSwap(scene);
+  const auto cut = scene.Snapshot();
+  const std::string journalText = Bytes(scene.Path("brv_restore.dat"));
+  FileJournalStore journal(brv::test::LocalFiles(), scene.JournalPath());
+  FakeMessages console;
+  PendingRestoreGate gate(journal, scene.disk, console, PendingRestorePolicy::Refuse, kSettleOnConsole);
+
+  const std::optional<std::wstring> refusal = gate.Refusal();
+  ASSERT_TRUE(refusal);
+  for (const char* folder : {"mail", "prog", "user"})
+    EXPECT_NE(refusal->find(scene.W(folder) + L"\r\n"), std::wstring::npos) << folder;
+  EXPECT_NE(refusal->find(scene.W("mail.brv-previous")), std::wstring::npos);
+  EXPECT_NE(refusal->find(L"brimvault recover keep"), std::wstring::npos);
+  EXPECT_EQ(console.shown, std::vector<std::wstring>{*refusal});
+  EXPECT_TRUE(console.asked.empty());
+
+  // A new restore behind the gate, and one without it: neither writes over the journal.
+  scene.chooser.choices = {FolderChooser::Choice{scene.set.wstring(), scene.set.filename().wstring()}};
+  ZipRestoreArchives archives(scene.archiver_, [] { return false; });
+  ListRow row{L"14.12.2025 10:48:05", 0, scene.set.wstring() + L"\\", L"14_12_2025#10_48_05"};
+  EXPECT_FALSE(RestoreSet(&row, RestoreServices{console, scene.chooser, scene.disk, archives, scene.windows, {},
+                                                &journal, nullptr, &gate})
+                   .ran);
+  FakeMessages ungated;
+  EXPECT_FALSE(
+      RestoreSet(&row, RestoreServices{ungated, scene.chooser, scene.disk, archives, scene.windows, {}, &journal}).ran);
+  ASSERT_EQ(ungated.shown.size(), 1u);
+  EXPECT_NE(ungated.shown[0].find(L"noch nicht abgeschlossen"), std::wstring::npos);
+  EXPECT_EQ(Bytes(scene.Path("brv_restore.dat")), journalText);
+  EXPECT_EQ(scene.Snapshot(), cut);
+}
+
+TEST(RestoreRecovery, EachChoiceSettlesItAndLetsTheOperationGoOn) {
+  struct Row {
+    const char* what;
+    PendingRestorePolicy policy;
+    RecoveryChoice choice;  // for the console's recover; Ask for the gate
+    bool keep;              // what the end state is
+  };
+  const Row rows[] = {
+      {"recover keep", PendingRestorePolicy::Refuse, RecoveryChoice::KeepRestored, true},
+      {"recover undo", PendingRestorePolicy::Refuse, RecoveryChoice::PutBack, false},
+      {"the window, answered Yes", PendingRestorePolicy::Ask, RecoveryChoice::Ask, true},
+      {"the window, answered No", PendingRestorePolicy::Ask, RecoveryChoice::Ask, false},
+  };
+  const auto restored = RestoredState();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Killable scene;
+    CutShortInTheSwap(scene);
+    FileJournalStore journal(brv::test::LocalFiles(), scene.JournalPath());
+    FakeMessages messages;
+    messages.answers = {row.keep};
+    if (row.choice == RecoveryChoice::Ask) {
+      PendingRestoreGate gate(journal, scene.disk, messages, row.policy, kSettleInWindow);
+      EXPECT_FALSE(gate.Refusal());
+      EXPECT_EQ(messages.asked.size(), 1u);
+    } else {
+      EXPECT_TRUE(SettleInterruptedRestore(journal, scene.disk, messages, row.choice));
+      EXPECT_TRUE(messages.asked.empty());
+    }
+    EXPECT_FALSE(fs::exists(scene.Path("brv_restore.dat")));
+    EXPECT_EQ(scene.Snapshot(), row.keep ? restored : scene.before);
+    // Settled, the gate lets the next operation through without a word.
+    FakeMessages next;
+    PendingRestoreGate after(journal, scene.disk, next, PendingRestorePolicy::Refuse, kSettleOnConsole);
+    EXPECT_FALSE(after.Refusal());
+    EXPECT_TRUE(next.shown.empty());
+  }
 }
 
 TEST(RestoreRecovery, NoJournalNoMessage) {

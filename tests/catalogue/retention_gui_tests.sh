@@ -46,6 +46,21 @@ new_set() {  # the set name in [BCK] that the test did not make, waiting for it
 }
 start() { start_program "$1"; }
 history_of() { tr -d '\r' < "$work/$1/brv_history.txt" 2>/dev/null; }
+removal_told() {  # removal_told NAME SET...: the box after the backup names each set the rule removed
+  local text set
+  text="$(drv box 120000)"
+  case "$text" in
+    "Die Aufbewahrungsregel hat diese Backups endgültig gelöscht:"*) pass "$1: the removal is told" ;;
+    *) fail "$1: the removal is told, got [$text]" ;;
+  esac
+  for set in "${@:2}"; do
+    case "$text" in
+      *"$root_win\\$1\\$set ("*"frei geworden)"*) pass "$1: the box names $set" ;;
+      *) fail "$1: the box names $set, got [$text]" ;;
+    esac
+  done
+  drv box-ok || fail "$1: the removal's box closes"
+}
 retention_lines() { history_of "$1" | awk -F'\t' '$2 == "retention"' | cut -f2-4,7 | sort; }
 
 echo "# keep the newest 2: a backup leaves exactly the two newest sets"
@@ -64,6 +79,7 @@ check_soon "$n: the two older sets are gone from disk" "$(printf '%s\n' 20_12_20
   sets_on_disk $n
 check_soon "$n: and from the catalogue" "$(printf '%s\n' 20_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
   catalogue_names $n
+removal_told $n 01_12_2026#10_00_00 15_12_2026#10_00_00
 size=$(( $(stat -c %s "$root/$n/20_12_2026#10_00_00/TheBat!.reg") + $(stat -c %s "$root/$n/20_12_2026#10_00_00/bck_info.dat") ))
 check_soon "$n: one history line per removed set, with the bytes freed" \
   "$(printf 'retention\tremoved\t%s\t%s\n' "$root_win\\$n\\01_12_2026#10_00_00" $size \
@@ -121,6 +137,7 @@ check_soon "$n: only the plain old set is removed" \
   "$(printf '%s\n' 01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
   sets_on_disk $n
 check "$n: the foreign set stays" "1" "$(ls "$root/elsewhere" | grep -c 05_12_2026)"
+removal_told $n 04_12_2026#10_00_00
 check_soon "$n: one history line" "$(printf 'retention\tremoved\t%s\t%s' "$root_win\\$n\\04_12_2026#10_00_00" 5029)" \
   retention_lines $n
 stop
@@ -144,6 +161,66 @@ check_soon "$n: the run is in the history" "manual" sh -c "tr -d '\r' < '$work/$
 check "$n: both sets stay" "01_12_2026#10_00_00 02_12_2026#10_00_00 " "$(ls "$root/$n/sets" | sort | tr '\n' ' ')"
 check "$n: no retention line" "" "$(retention_lines $n)"
 stop
+
+echo "# keep the newest 2 and the mail folder gone: each backup is incomplete and removes nothing"
+appdata_win="$(brv_appdata_win)" || fail "no %APPDATA% in the prefix"
+mail_dir="$(brv_unix_path "$appdata_win")/The Bat!"
+# A set that holds the mail: its archive and the key that names it.
+make_mail_set() {
+  make_set "$1"
+  printf 'mail\r\n' > "$work/mail.txt"
+  (cd "$work" && zip -q "$1/TB_Mails.zip" mail.txt)
+  printf '[INFOS]\r\nTB_Mail_Dir=%s\r\nTB_Reg=TheBat!.reg\r\n' "$appdata_win\\The Bat!" > "$1/bck_info.dat"
+}
+with_mail() { ls "$root/$1"/*/TB_Mails.zip 2>/dev/null | wc -l | tr -d ' '; }
+incomplete_told() {  # incomplete_told NAME: the final message says what the set lacks
+  local text
+  text="$(drv box 120000)"
+  case "$text" in
+    "Das Backup "*" ist unvollständig. Nicht gesichert:"*"Mail-Verzeichnis"*"nicht entfernt."*)
+      pass "$1: the final message says the backup is incomplete" ;;
+    *) fail "$1: the final message says the backup is incomplete, got [$text]" ;;
+  esac
+  drv box-ok || fail "$1: the final message closes"
+}
+for n in nomail nomaildaily; do
+  for s in 01 02; do make_mail_set "$root/$n/${s}_12_2026#10_00_00"; done
+  extra=()
+  [ $n = nomaildaily ] && extra=("Auto_Time=$(date -d '+30 seconds' +%H:%M:%S)" "Auto_Schedule_From=$(date '+%Y-%m-%d %H:%M:%S')")
+  write_settings $n "Auto_dir=$root_win\\$n\\" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=0 \
+    variable_check=0 Keep_Mode=1 Keep_Last=2 "${extra[@]}"
+  {
+    printf '[BCK]\r\n'
+    for s in 01 02; do printf '%s=%s\r\n' "${s}_12_2026#10_00_00" "$root_win\\$n\\${s}_12_2026#10_00_00\\"; done
+  } >> "$work/$n/brv_settings.dat"
+done
+mv "$mail_dir" "$mail_dir.away"
+n=nomail
+start $n
+for run_number in 1 2; do
+  click tb_form bck_save
+  box_is "$n: MSG_1 of backup $run_number" "$msg1"
+  box_is "$n: MSG_2 of backup $run_number" "The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!"
+  incomplete_told "$n: backup $run_number"
+  check_soon "$n: backup $run_number is in the history as incomplete" "$run_number" \
+    sh -c "tr -d '\r' < '$work/$n/brv_history.txt' 2>/dev/null | cut -f2,3 | grep -c '^manual	incomplete$'"
+  check "$n: after backup $run_number both sets with the mail stay" 2 "$(with_mail $n)"
+  check "$n: after backup $run_number no retention line" "" "$(retention_lines $n)"
+done
+check "$n: all four sets on disk" 4 "$(ls "$root/$n" | wc -l | tr -d ' ')"
+stop
+n=nomaildaily
+touch "$startup_dir/Brimvault.lnk"
+start $n /auto
+check_soon "$n: the daily run is in the history as incomplete" "daily incomplete" \
+  sh -c "tr -d '\r' < '$work/$n/brv_history.txt' 2>/dev/null | cut -f2,3 | head -1 | tr '\t' ' '"
+check_soon "$n: the daily run leaves the alert" "Alert_Outcome=incomplete" \
+  sh -c "tr -d '\r' < '$work/$n/brv_settings.dat' | grep '^Alert_Outcome='"
+check "$n: both sets with the mail stay" 2 "$(with_mail $n)"
+check "$n: no retention line" "" "$(retention_lines $n)"
+stop
+rm -f "$startup_dir/Brimvault.lnk"
+mv "$mail_dir.away" "$mail_dir"
 
 rows() { drv rows tb_form bck_list; }
 panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
@@ -224,6 +301,7 @@ box_is "$n: MSG_1" "$msg1"
 made="$(new_set $n)" || fail "$n: the new set is catalogued"
 check_soon "$n: the marked set survives, the others go" \
   "$(printf '%s\n' 01_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" sets_on_disk $n
+removal_told $n 02_12_2026#10_00_00 03_12_2026#10_00_00
 click tb_form bck_restore
 check_soon "$n: list open after the backup" "1" panel_open
 check_soon "$n: the marked set stays, the new one goes at the next backup" \

@@ -229,6 +229,84 @@ check "restore /only with an unknown part ends with wrong use" 2 "$(run restore_
 check "restore /folder of a folder the set lacks ends refused" 3 \
   "$(run restore_nofolder restore "$made" /only mail /folder 'No\Such' /into "$root_win\\into2" /yes)"
 
+# /into that cannot take a restore: refused before anything is made, with its own reason.
+check "restore /into a relative folder ends refused" 3 "$(run into_relative restore "$made" /into 'restored' /yes)"
+has "a relative /into says it wants a full path" "$(err into_relative)" "needs a full path"
+check "restore /into a device ends refused" 3 "$(run into_device restore "$made" /into "$root_win\\NUL" /yes)"
+has "a device /into says it is a device" "$(err into_device)" "names a Windows device"
+check "restore /into a drive that is not there ends refused" 3 "$(run into_nodrive restore "$made" /into 'Q:\x' /yes)"
+has "an unreachable /into says so" "$(err into_nodrive)" "cannot be reached"
+# A folder the checks refuse (in the system folder): nothing of it is left behind, exit refused.
+check "restore /into a folder in the system folder ends refused" 3 \
+  "$(run into_system restore "$made" /into 'C:\windows\brv-into' /yes)"
+check "a refused /into leaves no folder" "no" "$([ -e "$WINEPREFIX/drive_c/windows/brv-into" ] && echo yes || echo no)"
+
+# "keep the newest 2" and the mail folder gone: each later backup is incomplete, exits failed
+# and removes nothing, so the sets with the mail stay.
+python3 - "$prog/brv_settings.dat" <<'PY'
+import sys
+path = sys.argv[1]
+text = open(path, "rb").read().decode("latin-1").replace("\r\n", "\n").split("\n")
+text.insert(text.index("[INFOS]") + 1, "Keep_Mode=1\nKeep_Last=2")
+open(path, "wb").write("\r\n".join("\n".join(text).split("\n")).encode("latin-1"))
+PY
+check "a second backup into the standard folder ends done" 0 "$(run backup_std2 backup)"
+with_mail() { ls "$root/std"/*/TB_Mails.zip 2>/dev/null | wc -l | tr -d ' '; }
+check "two sets with the mail in the standard folder" 2 "$(with_mail)"
+mv "$mail_dir" "$mail_dir.away"
+for run_number in 1 2; do
+  check "backup $run_number without the mail folder ends failed" 1 "$(run backup_nomail$run_number backup)"
+  has "backup $run_number without the mail folder says it is incomplete" "$(out backup_nomail$run_number)" \
+    "is incomplete. Not backed up:"
+  has "backup $run_number names the mail folder" "$(out backup_nomail$run_number)" "^Mail folder"
+  check "backup $run_number without the mail folder: its history line" "manual	incomplete" \
+    "$(tail -n 1 "$prog/brv_history.txt" | cut -f2,3)"
+  check "after backup $run_number both sets with the mail are still there" 2 "$(with_mail)"
+done
+mv "$mail_dir.away" "$mail_dir"
+
+# A restore cut short between its two renames: every command that changes something refuses,
+# names the folders and says how to settle it; recover undo and recover keep settle it.
+cut_short() {
+  rm -rf "$root/victim" "$root/victim.brv-previous" "$root/victim.brv-restore"
+  mkdir -p "$root/victim.brv-previous" "$root/victim.brv-restore"
+  printf 'before\r\n' > "$root/victim.brv-previous/old.tbb"
+  printf 'restored\r\n' > "$root/victim.brv-restore/new.tbb"
+  printf '[RESTORE]\r\nPhase=swapping\r\nSteps=1\r\n[STEP1]\r\nTarget=%s\r\nStaging=%s\r\nPrevious=%s\r\nReplaces=1\r\nExisted=1\r\nPrepared=1\r\nMoves=0\r\n' \
+    "$root_win\\victim" "$root_win\\victim.brv-restore" "$root_win\\victim.brv-previous" > "$prog/brv_restore.dat"
+  cp "$prog/brv_restore.dat" "$work/journal-as-left"
+}
+cut_short
+sets_before="$(ls "$root/std" | wc -l)"
+check "backup after a restore cut short ends refused" 3 "$(run pending_backup backup)"
+has "the refusal names the folder" "$(out pending_backup)" "^C:\\\\brv cli\\\\victim$"
+has "the refusal names the folder left beside it" "$(out pending_backup)" "victim.brv-previous$"
+has "the refusal says how to settle it" "$(out pending_backup)" "brimvault recover keep"
+check "the refused backup writes no set" "$sets_before" "$(ls "$root/std" | wc -l)"
+check "the refused backup's history line" "manual	skipped" "$(tail -n 1 "$prog/brv_history.txt" | cut -f2,3)"
+check "restore after a restore cut short ends refused" 3 "$(run pending_restore restore "$made" /only mail /yes)"
+check "the refused restore leaves the journal as it was" "same" \
+  "$(cmp -s "$prog/brv_restore.dat" "$work/journal-as-left" && echo same || echo changed)"
+check "the refused restore leaves the mail folder" "$(tr -d '\r' < "$work/mail-as-backed-up/AccOrder.CFG")" \
+  "$(tr -d '\r' < "$mail_dir/AccOrder.CFG")"
+check "check after a restore cut short ends refused" 3 "$(run pending_check check "$good")"
+check "list still works beside a restore cut short" 0 "$(run pending_list list)"
+check "recover undo ends done" 0 "$(run recover_undo recover undo)"
+has "recover undo says the previous content is back" "$(out recover_undo)" "previous content has been put back"
+check "recover undo: the previous content in place" "before" "$(tr -d '\r' < "$root/victim/old.tbb" 2>/dev/null)"
+check "recover undo: nothing left beside" 0 "$(ls -d "$root"/victim.brv-* 2>/dev/null | wc -l | tr -d ' ')"
+check "recover undo: the journal is gone" "no" "$([ -e "$prog/brv_restore.dat" ] && echo yes || echo no)"
+cut_short
+check "recover keep ends done" 0 "$(run recover_keep recover keep)"
+check "recover keep: the restored content in place" "restored" "$(tr -d '\r' < "$root/victim/new.tbb" 2>/dev/null)"
+check "recover keep: no staging copy left" "no" "$([ -e "$root/victim.brv-restore" ] && echo yes || echo no)"
+check "recover keep: the journal is gone" "no" "$([ -e "$prog/brv_restore.dat" ] && echo yes || echo no)"
+check "recover with nothing to settle ends done" 0 "$(run recover_none recover undo)"
+has "recover with nothing to settle says so" "$(out recover_none)" "No restore is waiting"
+check "recover without keep or undo ends with wrong use" 2 "$(run recover_wrong recover)"
+check "backup after the restore is settled ends done" 0 "$(run settled_backup backup)"
+rm -rf "$root/victim" "$root"/victim.brv-*
+
 # Ctrl+C during a backup on a terminal: the keys reach the companion and brimvault.exe on the
 # console they share; the run ends cancelled, as the progress window's cancel link ends it.
 # tmux gives Wine a terminal, so that Wine delivers the keys as a console's Ctrl+C.
