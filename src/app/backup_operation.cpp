@@ -23,16 +23,16 @@ void TellRemoved(backup::BackupMessages& messages, const std::vector<catalogue::
 
 BackupOperationResult RunBackupOperation(const BackupOperationParts& parts, history::RunKind kind) {
   BackupOperationResult result;
-  const WallClockTime start = parts.clock.Now();
-  const uint64_t startTicks = parts.ticks();
+  const WallClockTime start = parts.clock.clock.Now();
+  const uint64_t startTicks = parts.clock.ticks();
   result.catalogued = parts.command.bck_saveClick();
   result.report = parts.command.LastReport();
   // Refused while another operation ran: that one records itself.
   if (!result.report.ran) return result;
   result.removed = ApplyRetentionAfterBackup(result.report, result.catalogued, parts.settings, parts.disk,
-                                             parts.standardFolder(), parts.clock.Now());
-  parts.recorder.Record(BackupRunEntry(result.report, kind, start, (parts.ticks() - startTicks) / 1000));
-  for (const catalogue::RemovedSet& set : result.removed) parts.recorder.Record(RetentionEntry(set, parts.clock.Now()));
+                                             parts.standardFolder(), parts.clock.clock.Now());
+  parts.recorder.Record(BackupRunEntry(result.report, kind, start, (parts.clock.ticks() - startTicks) / 1000));
+  for (const catalogue::RemovedSet& set : result.removed) parts.recorder.Record(RetentionEntry(set, parts.clock.clock.Now()));
   // The lines are written before the box, which waits for the user.
   TellRemoved(parts.messages, result.removed);
   return result;

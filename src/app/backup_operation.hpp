@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_recorder.hpp"
 #include "backup/backup_run.hpp"
 #include "catalogue/catalogue_ports.hpp"
 #include "catalogue/retention_run.hpp"
@@ -18,25 +19,15 @@ namespace brv {
 
 class SettingsFile;
 
-// Where a door keeps its runs.
-class RunRecorder {
- public:
-  virtual ~RunRecorder() = default;
-  // One line of the run history; the window raises or clears the alert of an unattended run.
-  virtual void Record(const history::RunEntry& entry) = 0;
-};
-
 struct BackupOperationParts {
   backup::BackupCommand& command;
   backup::BackupMessages& messages;  // the same the command tells the user through
-  backup::Clock& clock;
-  RunRecorder& recorder;
+  RunClock clock;
+  const RunRecorder& recorder;
   catalogue::CatalogueDisk& disk;
   SettingsFile* settings;
   // Read when the rule runs: the window reloads its settings while a backup runs.
   std::function<std::wstring()> standardFolder;
-  // Milliseconds from a fixed point, for the run's duration.
-  std::function<uint64_t()> ticks;
 };
 
 struct BackupOperationResult {

@@ -17,8 +17,10 @@ using backup::test::RunRig;
 using history::RunKind;
 using history::RunOutcome;
 
-struct Recorded : RunRecorder {
-  void Record(const history::RunEntry& entry) override { lines.push_back(entry); }
+struct Recorded {
+  RunRecorder Recorder() {
+    return RunRecorder([this](const history::RunEntry& entry) { lines.push_back(entry); });
+  }
   std::vector<history::RunEntry> lines;
 };
 
@@ -53,8 +55,8 @@ struct OperationRig {
   }
   BackupOperationResult Run(RunKind kind = RunKind::Manual) {
     backup::BackupCommand command = rig.Command();
-    return RunBackupOperation({command, rig.messages, rig.clock, recorder, disk, rig.state.SettingsIni,
-                               [] { return std::wstring(kStandard); }, [this] { return ticks += 1500; }},
+    return RunBackupOperation({command, rig.messages, {rig.clock, [this] { return ticks += 1500; }},
+                               recorder.Recorder(), disk, rig.state.SettingsIni, [] { return std::wstring(kStandard); }},
                               kind);
   }
   std::vector<std::wstring> Catalogue() const { return rig.state.SettingsIni->ReadSection(L"BCK"); }

@@ -6,7 +6,9 @@
 
 #include "app/console_catalogue.hpp"
 #include "app/console_command.hpp"
+#include "app/run_recorder.hpp"
 #include "app/run_records.hpp"
+#include "backup/win/system_ports.hpp"
 #include "app/win/console_context.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue/settings_check_marks.hpp"
@@ -109,15 +111,16 @@ int Check(ConsoleContext& c, const std::wstring& given) {
   int refused = 0;
   const std::optional<catalogue::ListRow> row = c.FindUsableSet(store, given, refused);
   if (!row) return refused;
-  const WallClockTime start = ConsoleNow();
-  const ULONGLONG startTicks = ::GetTickCount64();
   ConsoleArchiver engine(c.console);
   catalogue::ZipCheckArchives archives(engine.archiver, [] { return Console::CancelRequested(); });
   catalogue::SettingsCheckMarks marks(c.settings);
   ConsoleRestoreWindows windows(c.console);
-  const catalogue::CheckReport report = catalogue::CheckSet(&*row, {c.messages, c.disk, archives, windows, marks, c.pendingRestore});
+  backup::SystemClock clock;
+  const catalogue::CheckReport report =
+      RunRecorded<catalogue::CheckReport>(history::RunKind::Check, c.RunClockOf(clock), c.Recorder(), [&] {
+        return catalogue::CheckSet(&*row, {c.messages, c.disk, archives, windows, marks, c.pendingRestore});
+      });
   if (!report.ran) return Code(ExitCode::Refused);
-  c.Record(ReportEntry(history::RunKind::Check, start, SecondsSince(startTicks), report));
   return ExitOf(report.outcome);
 }
 

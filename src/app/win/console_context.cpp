@@ -78,14 +78,6 @@ ConsoleArchiver::ConsoleArchiver(Console& console) : progress(console) {
   handlers.Attach(archiver);
 }
 
-uint64_t SecondsSince(uint64_t startTicks) { return (::GetTickCount64() - startTicks) / 1000; }
-
-WallClockTime ConsoleNow() {
-  SYSTEMTIME now{};
-  ::GetLocalTime(&now);
-  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-}
-
 int ExitOf(history::RunOutcome outcome) {
   switch (outcome) {
     case history::RunOutcome::Completed: return Code(ExitCode::Done);

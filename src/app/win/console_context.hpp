@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/console_command.hpp"
+#include "app/run_recorder.hpp"
 #include "app/settings_migration.hpp"
 #include "app/win/console.hpp"
 #include "app/win/version_info.hpp"
@@ -109,6 +110,10 @@ struct ConsoleContext {
 
   // Adds the line to the run history beside the settings file; a failure costs only the line.
   void Record(const history::RunEntry& entry);
+  RunRecorder Recorder() {
+    return RunRecorder([this](const history::RunEntry& entry) { Record(entry); });
+  }
+  static RunClock RunClockOf(backup::Clock& clock) { return {clock, [] { return ::GetTickCount64(); }}; }
   // The one copy of the program that may change sets: false (and said so) when another copy,
   // the window or another command, holds it.
   bool TakeProgram();
@@ -122,9 +127,6 @@ struct ConsoleContext {
   std::shared_ptr<Lock> lock_;
 };
 
-WallClockTime ConsoleNow();
-// Seconds since `startTicks` (GetTickCount64).
-uint64_t SecondsSince(uint64_t startTicks);
 inline int Code(ExitCode code) { return static_cast<int>(code); }
 // Done, failed or cancelled, as a run ended.
 int ExitOf(history::RunOutcome outcome);

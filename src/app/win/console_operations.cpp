@@ -87,15 +87,6 @@ class ConsoleBackupWindows : public backup::BackupWindows {
   Console& console_;
 };
 
-class ConsoleRecorder : public RunRecorder {
- public:
-  explicit ConsoleRecorder(ConsoleContext& c) : c_(c) {}
-  void Record(const history::RunEntry& entry) override { c_.Record(entry); }
-
- private:
-  ConsoleContext& c_;
-};
-
 class ConsoleNotifier : public backup::Notifier {
  public:
   explicit ConsoleNotifier(Console& console) : console_(console) {}
@@ -167,11 +158,9 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
   backup::BackupCommand run(backup::BackupServices{state, c.messages, dialog, mailClient, clock, files, packer,
                                                    registry, engine.progress, windows, notifier, version, space,
                                                    c.pendingRestore});
-  ConsoleRecorder recorder(c);
-  const BackupOperationResult result =
-      RunBackupOperation({run, c.messages, clock, recorder, c.disk, &c.settings, [&state] { return state.AutoDir; },
-                          [] { return ::GetTickCount64(); }},
-                         history::RunKind::Manual);
+  const BackupOperationResult result = RunBackupOperation(
+      {run, c.messages, c.RunClockOf(clock), c.Recorder(), c.disk, &c.settings, [&state] { return state.AutoDir; }},
+      history::RunKind::Manual);
   const backup::BackupReport& report = result.report;
   if (!report.ran) return Code(ExitCode::Refused);
   // Refused before anything was written: a restore cut short, no installation, a set folder
@@ -342,18 +331,23 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   ConsoleArchiver engine(c.console);
   catalogue::ZipRestoreArchives archives(engine.archiver, [] { return Console::CancelRequested(); });
   ConsoleRestoreWindows windows(c.console);
-  const WallClockTime start = ConsoleNow();
-  const ULONGLONG startTicks = ::GetTickCount64();
-  const catalogue::RestoreReport report = catalogue::RestoreSet(
-      &*row, catalogue::RestoreServices{c.messages, chooser, c.disk, archives, windows,
-                                        catalogue::SystemProtectedFolders(c.settings.path()), &c.journal,
-                                        &confirmation, &c.pendingRestore});
+  backup::SystemClock clock;
+  const auto restore = [&] {
+    catalogue::RestoreReport report = catalogue::RestoreSet(
+        &*row, catalogue::RestoreServices{c.messages, chooser, c.disk, archives, windows,
+                                          catalogue::SystemProtectedFolders(c.settings.path()), &c.journal,
+                                          &confirmation, &c.pendingRestore});
+    // What was only shown is no run.
+    if (confirmation.dryRun) report.ran = false;
+    return report;
+  };
+  const catalogue::RestoreReport report =
+      RunRecorded<catalogue::RestoreReport>(history::RunKind::Restore, c.RunClockOf(clock), c.Recorder(), restore);
   if (confirmation.dryRun) {
     if (!command.intoFolder.empty()) c.console.Line(c.messages.Text(kDryRunId, kDryRunText));
     return Code(ExitCode::Done);
   }
   if (!report.ran) return Code(ExitCode::Refused);
-  c.Record(ReportEntry(history::RunKind::Restore, start, SecondsSince(startTicks), report));
   if (report.refused) return Code(ExitCode::Refused);
   return ExitOf(report.outcome);
 }

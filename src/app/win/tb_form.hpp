@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/run_recorder.hpp"
 #include "app/shared_state.hpp"
 #include "app/win/dir_dialog.hpp"
 #include "app/win/main_window.hpp"
@@ -169,6 +170,9 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   // The one backup operation with the window's answers (tb_form_backup.cpp); true when a set
   // was catalogued.
   bool RunBackupOperation(history::RunKind kind);
+  // Where the window's operations keep their runs, and the clock they count in.
+  RunRecorder Recorder();
+  static RunClock RunClockOf(backup::Clock& clock);
 
   // LanguageSwitchHost
   std::wstring TempFolderValue() override;

@@ -11,20 +11,6 @@
 
 namespace brv {
 
-namespace {
-
-// The window's runs: a line in the history, and the alert of an unattended run.
-class WindowRecorder : public RunRecorder {
- public:
-  explicit WindowRecorder(std::function<void(const history::RunEntry&)> record) : record_(std::move(record)) {}
-  void Record(const history::RunEntry& entry) override { record_(entry); }
-
- private:
-  std::function<void(const history::RunEntry&)> record_;
-};
-
-}  // namespace
-
 void Ttb_form::CreateBackupController() {
   backup_ = std::make_unique<backup::BackupController>(backup::BackupWindowParts{
       state_, lang_system_, main_, frmProgress_.window(), frmProgress_.bCancel,
@@ -41,15 +27,20 @@ void Ttb_form::CreateBackupController() {
 
 void Ttb_form::bck_saveClick() { RunBackupOperation(history::RunKind::Manual); }
 
+RunClock Ttb_form::RunClockOf(backup::Clock& clock) { return {clock, [] { return ::GetTickCount64(); }}; }
+
+RunRecorder Ttb_form::Recorder() {
+  return RunRecorder([this](const history::RunEntry& entry) { RecordRun(entry); });
+}
+
 bool Ttb_form::RunBackupOperation(history::RunKind kind) {
   bool catalogued = false;
   backup_->Run([&](backup::BackupCommand& command) {
     if (!state_.SettingsIni) return;
     backup::SystemClock clock;
     catalogue::WindowsRestoreDisk disk(state_.SettingsIni->files());
-    WindowRecorder recorder([this](const history::RunEntry& entry) { RecordRun(entry); });
-    catalogued = brv::RunBackupOperation({command, backup_->Messages(), clock, recorder, disk, state_.SettingsIni,
-                                          [this] { return state_.AutoDir; }, [] { return ::GetTickCount64(); }},
+    catalogued = brv::RunBackupOperation({command, backup_->Messages(), RunClockOf(clock), Recorder(), disk,
+                                          state_.SettingsIni, [this] { return state_.AutoDir; }},
                                          kind)
                      .catalogued;
   });

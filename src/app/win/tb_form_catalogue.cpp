@@ -2,6 +2,7 @@
 #include "app/run_records.hpp"
 #include "app/win/tb_form.hpp"
 #include "backup/win/backup_controller.hpp"
+#include "backup/win/system_ports.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
 
 namespace brv {
@@ -16,14 +17,14 @@ void Ttb_form::CreateCatalogueController() {
 
 void Ttb_form::read_data() { catalogue_->read_data(); }
 void Ttb_form::restore_bck_buttonClick() {
-  const RunStart start = BeginRun();
-  const catalogue::RestoreReport report = catalogue_->restore_bck_buttonClick();
-  if (report.ran) RecordRun(ReportEntry(history::RunKind::Restore, start.time, (::GetTickCount64() - start.ticks) / 1000, report));
+  backup::SystemClock clock;
+  RunRecorded<catalogue::RestoreReport>(history::RunKind::Restore, RunClockOf(clock), Recorder(),
+                                        [this] { return catalogue_->restore_bck_buttonClick(); });
 }
 void Ttb_form::check_backup_buttonClick() {
-  const RunStart start = BeginRun();
-  const catalogue::CheckReport report = catalogue_->check_backup_buttonClick();
-  if (report.ran) RecordRun(ReportEntry(history::RunKind::Check, start.time, (::GetTickCount64() - start.ticks) / 1000, report));
+  backup::SystemClock clock;
+  RunRecorded<catalogue::CheckReport>(history::RunKind::Check, RunClockOf(clock), Recorder(),
+                                      [this] { return catalogue_->check_backup_buttonClick(); });
 }
 void Ttb_form::RecoverInterruptedRestore() { catalogue_->RecoverInterruptedRestore(); }
 void Ttb_form::del_backup_buttonClick() { catalogue_->del_backup_buttonClick(); }
