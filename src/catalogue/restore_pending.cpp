@@ -31,8 +31,10 @@ std::optional<std::wstring> PendingRestoreGate::Refusal() {
   const std::optional<std::string> text = journal_.Read();
   if (!text) return std::nullopt;
   const std::optional<RestoreJournal> journal = ParseJournal(*text);
-  // Asked, or a journal that cannot be trusted (which is told and dropped, never acted on).
-  const bool settleNow = policy_ == PendingRestorePolicy::Ask || !journal;
+  // Asked; or cut short while unpacking, when nothing had changed and there is nothing to choose;
+  // or a journal that cannot be trusted, which is told and dropped, never acted on.
+  const bool settleNow =
+      policy_ == PendingRestorePolicy::Ask || !journal || journal->phase == RestoreJournal::Phase::Unpacking;
   if (settleNow && SettleInterruptedRestore(journal_, disk_, messages_, RecoveryChoice::Ask)) return std::nullopt;
   const std::wstring refusal =
       FormatMessage(messages_.Text(kRestorePending.id, kRestorePending.builtIn),

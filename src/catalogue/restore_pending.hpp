@@ -14,6 +14,7 @@ namespace brv::catalogue {
 
 // Who settles it: the window asks the user as at start-up; where nobody can answer (the
 // console, the daily run) the operation is refused with the folders and how to settle them.
+// A restore cut short while unpacking had changed nothing: it is undone at once, at every door.
 enum class PendingRestorePolicy { Ask, Refuse };
 
 class PendingRestoreGate : public backup::PendingRestoreCheck {

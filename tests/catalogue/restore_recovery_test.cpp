@@ -306,6 +306,34 @@ TEST(RestoreRecovery, WhereNobodyAnswersEveryOperationIsRefusedAndTheJournalStay
   EXPECT_EQ(scene.Snapshot(), cut);
 }
 
+TEST(RestoreRecovery, CutShortWhileUnpackingItIsUndoneAtEveryDoorWithoutAQuestion) {
+  std::vector<std::string> names;
+  {
+    Killable full;
+    KillingDisk counting;
+    full.RunUntilKilled(counting);
+    names = counting.names;
+  }
+  // Killed at the change after the journal's first write: unpacking, nothing swapped yet.
+  const int killAt = static_cast<int>(std::find(names.begin(), names.end(), "journal") - names.begin()) + 2;
+  for (const PendingRestorePolicy policy : {PendingRestorePolicy::Refuse, PendingRestorePolicy::Ask}) {
+    Killable scene;
+    KillingDisk disk;
+    disk.killAt = killAt;
+    ASSERT_TRUE(scene.RunUntilKilled(disk));
+    ASSERT_TRUE(fs::exists(scene.Path("brv_restore.dat")));
+    FileJournalStore journal(brv::test::LocalFiles(), scene.JournalPath());
+    FakeMessages messages;
+    PendingRestoreGate gate(journal, scene.disk, messages, policy, kSettleOnConsole);
+    EXPECT_FALSE(gate.Refusal());
+    EXPECT_TRUE(messages.asked.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].find(L"beim Auspacken unterbrochen"), std::wstring::npos);
+    EXPECT_FALSE(fs::exists(scene.Path("brv_restore.dat")));
+    EXPECT_EQ(scene.Snapshot(), scene.before);
+  }
+}
+
 TEST(RestoreRecovery, EachChoiceSettlesItAndLetsTheOperationGoOn) {
   struct Row {
     const char* what;
