@@ -59,6 +59,7 @@ removal_told() {  # removal_told NAME SET...: the box after the backup names eac
       *) fail "$1: the box names $set, got [$text]" ;;
     esac
   done
+  [ "$1" = newest ] && shot removal_box_de tb_form
   drv box-ok || fail "$1: the removal's box closes"
 }
 retention_lines() { history_of "$1" | awk -F'\t' '$2 == "retention"' | cut -f2-4,7 | sort; }
@@ -181,6 +182,7 @@ incomplete_told() {  # incomplete_told NAME: the final message says what the set
       pass "$1: the final message says the backup is incomplete" ;;
     *) fail "$1: the final message says the backup is incomplete, got [$text]" ;;
   esac
+  [ -n "${2:-}" ] && shot "$2" tb_form
   drv box-ok || fail "$1: the final message closes"
 }
 for n in nomail nomaildaily; do
@@ -201,7 +203,7 @@ for run_number in 1 2; do
   click tb_form bck_save
   box_is "$n: MSG_1 of backup $run_number" "$msg1"
   box_is "$n: MSG_2 of backup $run_number" "The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!"
-  incomplete_told "$n: backup $run_number"
+  incomplete_told "$n: backup $run_number" "$([ $run_number = 1 ] && echo incomplete_box_de)"
   check_soon "$n: backup $run_number is in the history as incomplete" "$run_number" \
     sh -c "tr -d '\r' < '$work/$n/brv_history.txt' 2>/dev/null | cut -f2,3 | grep -c '^manual	incomplete$'"
   check "$n: after backup $run_number both sets with the mail stay" 2 "$(with_mail $n)"
