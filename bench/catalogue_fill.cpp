@@ -146,11 +146,11 @@ int main(int argc, char** argv) {
   DriveStore driveStore(store);
   const auto markStart = std::chrono::steady_clock::now();
   const std::set<std::wstring> kept = ReadKeepMarks(file);
-  const RetentionPolicy policy = ReadRetentionPolicy(file);
+  const RetentionSettings rule = ReadRetentionPolicy(file);
+  const brv::WallClockTime now{2030, 1, 1, 12, 0, 0};
   const std::set<std::wstring> doomed =
-      SetsTheNextBackupRemoves(driveStore, markDisk, policy, kept, ReadDamagedSetNames(file), L"D:\\Backup\\",
-                               {2030, 1, 1, 12, 0, 0});
-  MarkRetentionRows(marked, kept, doomed, messages);
+      SetsTheNextBackupRemoves(driveStore, markDisk, rule, kept, ReadDamagedSetNames(file), L"D:\\Backup\\", now);
+  MarkRetentionRows(marked, kept, doomed, UndatedSetNames(driveStore, now), messages);
   const double marks = Seconds(std::chrono::steady_clock::now() - markStart);
   std::printf("marks: %.3f s (%zu kept, %zu to be removed)   list with marks: %.3f s\n", marks, kept.size(),
               doomed.size(), fill + marks);

@@ -16,7 +16,8 @@ int main() {
   const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   for (int i = 0; i < kSets; ++i) {
     RetentionSet set;
-    set.made = {year, month, day, 3, 0, 0};
+    set.made = WallClockTime{year, month, day, 3, 0, 0};
+    set.sources = 1;
     set.complete = i % 37 != 0;
     set.own = i % 41 != 0;
     set.marked = i % 53 == 0;
@@ -28,7 +29,7 @@ int main() {
       if (++month > 12) month = 1, ++year;
     }
   }
-  const WallClockTime now = sets.back().made;
+  const WallClockTime now = *sets.back().made;
   const RetentionPolicy policies[] = {{KeepMode::Newest, 30, 7, 4, 12}, {KeepMode::ThinOut, 10, 7, 4, 12}};
   for (const RetentionPolicy& policy : policies) {
     const auto start = std::chrono::steady_clock::now();

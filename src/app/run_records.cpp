@@ -21,13 +21,14 @@ std::vector<catalogue::RemovedSet> ApplyRetentionAfterBackup(const backup::Backu
                                                              const WallClockTime& now) {
   if (!catalogued || !report.ran || report.outcome != history::RunOutcome::Completed || !settings) return {};
   try {
-    const catalogue::RetentionPolicy policy = catalogue::ReadRetentionPolicy(*settings);
-    if (policy.mode == catalogue::KeepMode::All) return {};
+    const catalogue::RetentionSettings rule = catalogue::ReadRetentionPolicy(*settings);
+    if (rule.refusedSetting || rule.policy.mode == catalogue::KeepMode::All) return {};
     catalogue::SettingsCatalogueStore store(*settings);
     const size_t slash = report.setFolder.find_last_of(L"\\/");
     const std::wstring justMade = slash == std::wstring::npos ? report.setFolder : report.setFolder.substr(slash + 1);
-    return catalogue::ApplyRetention(store, disk, policy, catalogue::ReadKeepMarks(*settings),
-                                     catalogue::ReadDamagedSetNames(*settings), standardFolder, justMade, now);
+    return catalogue::ApplyRetention(store, disk, rule, catalogue::ReadKeepMarks(*settings),
+                                     catalogue::ReadDamagedSetNames(*settings), standardFolder, justMade, now)
+        .removed;
   } catch (...) {
     // The next backup tries again.
     return {};

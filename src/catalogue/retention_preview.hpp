@@ -1,12 +1,13 @@
 #pragma once
 // What the list shows of the retention rule before it acts: which sets the next backup would
-// remove, and which the user marked to keep.
+// remove, which the user marked to keep, and which the rule cannot place in time.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
 #include "catalogue/retention_rule.hpp"
+#include "catalogue/retention_run.hpp"
 
 namespace brv::catalogue {
 
@@ -15,17 +16,26 @@ inline constexpr wchar_t kKeptMarkText[] = L"(behalten)";
 inline constexpr wchar_t kDoomedMarkId[] = L"LIST_TO_BE_REMOVED";
 // Short: the date column is narrow.
 inline constexpr wchar_t kDoomedMarkText[] = L"(entf\u00e4llt)";
+inline constexpr wchar_t kUndatedMarkId[] = L"LIST_UNDATED";
+inline constexpr wchar_t kUndatedMarkText[] = L"(undatiert)";
 
 // The names of the sets the rule removes after the next backup, were it to complete at `now`
 // in the standard folder: the same decision the run takes, with that backup's set among them
-// as the set just made.
+// as the set just made. None while a stored value is refused.
 std::set<std::wstring> SetsTheNextBackupRemoves(CatalogueStore& store, CatalogueDisk& disk,
-                                                const RetentionPolicy& policy, const std::set<std::wstring>& marks,
+                                                const RetentionSettings& rule, const std::set<std::wstring>& marks,
                                                 const std::set<std::wstring>& damaged,
                                                 const std::wstring& standardFolder, const WallClockTime& now);
 
-// Adds the keep mark and the removal mark to the captions of the rows they concern.
+// The names of the catalogued sets the rule never counts nor removes at `now`, whatever it is
+// set to: a name that is no real date and time, one dated later than `now`, one that two
+// entries share.
+std::set<std::wstring> UndatedSetNames(CatalogueStore& store, const WallClockTime& now);
+
+// Adds the keep mark, the removal mark and the undated mark to the captions of the rows they
+// concern.
 void MarkRetentionRows(std::vector<ListRow>& rows, const std::set<std::wstring>& marks,
-                       const std::set<std::wstring>& toBeRemoved, const CatalogueMessages& messages);
+                       const std::set<std::wstring>& toBeRemoved, const std::set<std::wstring>& undated,
+                       const CatalogueMessages& messages);
 
 }  // namespace brv::catalogue

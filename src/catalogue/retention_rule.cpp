@@ -33,20 +33,39 @@ long MonthOfDay(long day) {
   return year * 12 + (month - 1);
 }
 
-// The own complete sets, newest first.
-std::vector<size_t> Ranked(const std::vector<RetentionSet>& sets) {
-  std::vector<size_t> ranked;
+// Newest first; the set just made before any other of the same second.
+bool Newer(const RetentionSet& a, const RetentionSet& b) {
+  if (*a.made != *b.made) return *a.made > *b.made;
+  return a.justMade && !b.justMade;
+}
+
+// The sound sets, newest first.
+std::vector<size_t> Ranked(const std::vector<RetentionSet>& sets, const WallClockTime& now) {
+  std::vector<size_t> candidates;
   for (size_t i = 0; i < sets.size(); ++i)
-    if (sets[i].complete && sets[i].own) ranked.push_back(i);
-  std::stable_sort(ranked.begin(), ranked.end(), [&](size_t a, size_t b) { return sets[a].made > sets[b].made; });
+    if (Dated(sets[i], now) && sets[i].complete && sets[i].own) candidates.push_back(i);
+  std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) { return Newer(sets[a], sets[b]); });
+  // From the oldest on: a set without a source that an older sound set holds was made while
+  // that source was missing, and neither counts nor goes.
+  std::vector<bool> sound(candidates.size(), false);
+  unsigned held = 0;
+  for (size_t k = candidates.size(); k-- > 0;) {
+    const unsigned sources = sets[candidates[k]].sources;
+    if ((sources & held) != held) continue;
+    sound[k] = true;
+    held |= sources;
+  }
+  std::vector<size_t> ranked;
+  for (size_t k = 0; k < candidates.size(); ++k)
+    if (sound[k]) ranked.push_back(candidates[k]);
   return ranked;
 }
 
 void KeepThinnedOut(const RetentionPolicy& policy, const std::vector<RetentionSet>& sets,
-                    const std::vector<size_t>& ranked, const WallClockTime& now, std::vector<bool>& keep) {
-  const long today = DayOf(now);
-  // The day window holds today and the D-1 days before it; the weeks follow before it, the
-  // months before the weeks.
+                    const std::vector<size_t>& ranked, const WallClockTime& newest, std::vector<bool>& keep) {
+  const long today = DayOf(newest);
+  // The day window holds the newest set's day and the D-1 days before it; the weeks follow
+  // before it, the months before the weeks.
   const long firstKeptDay = today - std::max(policy.keepDays, 0) + 1;
   const long lastWeek = WeekOf(firstKeptDay - 1);
   const long firstWeek = lastWeek - std::max(policy.keepWeeks, 0) + 1;
@@ -57,7 +76,7 @@ void KeepThinnedOut(const RetentionPolicy& policy, const std::vector<RetentionSe
   long weekTaken = lastWeek + 1, monthTaken = lastMonth + 1;
   // Newest first: the first set met in a week or month is that week's or month's newest.
   for (size_t i : ranked) {
-    const long day = DayOf(sets[i].made);
+    const long day = DayOf(*sets[i].made);
     if (day >= firstKeptDay) {
       keep[i] = true;
     } else if (day >= weeksBegin) {
@@ -67,7 +86,7 @@ void KeepThinnedOut(const RetentionPolicy& policy, const std::vector<RetentionSe
         weekTaken = week;
       }
     } else {
-      const long month = MonthOf(sets[i].made);
+      const long month = MonthOf(*sets[i].made);
       if (month >= firstMonth && month < monthTaken) {
         keep[i] = true;
         monthTaken = month;
@@ -78,19 +97,41 @@ void KeepThinnedOut(const RetentionPolicy& policy, const std::vector<RetentionSe
 
 }  // namespace
 
+bool IsRealTime(const WallClockTime& t) {
+  if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1) return false;
+  static constexpr int kDaysOfMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leapYear = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+  const int days = t.month == 2 && leapYear ? 29 : kDaysOfMonth[t.month - 1];
+  return t.day <= days && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
+         t.second <= 59;
+}
+
+bool Dated(const RetentionSet& set, const WallClockTime& now) {
+  return set.made && IsRealTime(*set.made) && (set.justMade || *set.made <= now);
+}
+
 std::vector<bool> SetsToRemove(const RetentionPolicy& policy, const std::vector<RetentionSet>& sets,
                                const WallClockTime& now) {
   std::vector<bool> remove(sets.size(), false);
   if (policy.mode != KeepMode::Newest && policy.mode != KeepMode::ThinOut) return remove;
-  const std::vector<size_t> ranked = Ranked(sets);
+  const std::vector<size_t> ranked = Ranked(sets, now);
   if (ranked.empty()) return remove;
   std::vector<bool> keep(sets.size(), false);
-  keep[ranked.front()] = true;  // the newest complete set stays whatever the rule says
+  // Whatever the numbers say, the newest sound set stays, and so does the newest one made
+  // before this run: should the set just made turn out bad, the one before it is still there.
+  keep[ranked.front()] = true;
+  for (size_t i : ranked)
+    if (!sets[i].justMade) {
+      keep[i] = true;
+      break;
+    }
   if (policy.mode == KeepMode::Newest) {
     const size_t count = static_cast<size_t>(std::max(policy.keepLast, 1));
     for (size_t rank = 0; rank < ranked.size() && rank < count; ++rank) keep[ranked[rank]] = true;
   } else {
-    KeepThinnedOut(policy, sets, ranked, now, keep);
+    // Ages count from the newest sound set, not from the clock: sets made while a source was
+    // missing, or into another folder, do not age the sound ones out.
+    KeepThinnedOut(policy, sets, ranked, *sets[ranked.front()].made, keep);
   }
   for (size_t i : ranked) remove[i] = !keep[i] && !sets[i].marked && !sets[i].justMade;
   return remove;

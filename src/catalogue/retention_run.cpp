@@ -1,13 +1,17 @@
 #include "catalogue/retention_run.hpp"
 
+#include <map>
 #include <optional>
 
+#include "backup/set_description.hpp"
 #include "backup/set_layout.hpp"
 #include "catalogue/backup_name.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
 #include "common/decimal_number.hpp"
 #include "common/path_rules.hpp"
+#include "ini/ini_text.hpp"
+#include "ini/ini_values.hpp"
 #include "ini/settings_file.hpp"
 
 namespace brv::catalogue {
@@ -20,26 +24,6 @@ constexpr wchar_t kKeepDays[] = L"Keep_Days";
 constexpr wchar_t kKeepWeeks[] = L"Keep_Weeks";
 constexpr wchar_t kKeepMonths[] = L"Keep_Months";
 
-// The description key of each source and the archive it names.
-struct ArchiveOfKey {
-  const wchar_t* key;
-  const wchar_t* archive;
-};
-constexpr ArchiveOfKey kArchives[] = {
-    {L"TB_Mail_Dir", L"TB_Mails.zip"}, {L"TB_Prog_Dir", L"TB_Prog.zip"}, {L"Variable_Dir", L"Variable_Data.zip"}};
-
-int Clamped(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
-
-// A set name as this program writes it: DD_MM_YYYY#hh_nn_ss with a real date and time.
-std::optional<WallClockTime> TimeOfName(const std::wstring& name) {
-  const BackupNameParts parts = SplitBackupName(name, false);
-  const auto day = ParseDecimal(parts.day, 1, 31), month = ParseDecimal(parts.month, 1, 12);
-  const auto year = ParseDecimal(parts.year, 0, 9999), hour = ParseDecimal(parts.hour, 0, 23);
-  const auto minute = ParseDecimal(parts.minute, 0, 59), second = ParseDecimal(parts.second, 0, 59);
-  if (!day || !month || !year || !hour || !minute || !second) return std::nullopt;
-  return WallClockTime{*year, *month, *day, *hour, *minute, *second};
-}
-
 bool LiesDirectlyIn(const std::wstring& folder, const std::wstring& base) {
   const std::wstring parent = ParentFolder(WithoutTrailingBackslash(folder));
   return !parent.empty() && !base.empty() && ComparablePath(parent) == ComparablePath(base);
@@ -50,22 +34,88 @@ bool Complete(CatalogueDisk& disk, const std::wstring& folder) {
   if (InspectSet(disk, folder) != SetState::Complete) return false;
   const std::wstring base = WithTrailingBackslash(folder);
   const std::wstring description = base + kInfoFileName;
-  for (const ArchiveOfKey& source : kArchives)
-    if (disk.DescriptionValue(description, source.key) && !disk.FileExists(base + source.archive)) return false;
+  for (BackupSource source : kSourcesInRunOrder) {
+    const SourceFileNames& names = FileNamesOf(source);
+    if (disk.DescriptionValue(description, names.descriptionKey) && !disk.FileExists(base + names.archive))
+      return false;
+  }
   return disk.FileExists(base + kRegistryExportName);
+}
+
+// The sources whose folder the description names, one bit each.
+unsigned SourcesHeld(CatalogueDisk& disk, const std::wstring& folder) {
+  const std::wstring description = WithTrailingBackslash(folder) + kInfoFileName;
+  unsigned sources = 0;
+  for (BackupSource source : kSourcesInRunOrder) {
+    const std::optional<std::wstring> value = disk.DescriptionValue(description, FileNamesOf(source).descriptionKey);
+    if (value && !value->empty() && *value != kMissingValue) sources |= 1u << static_cast<unsigned>(source);
+  }
+  return sources;
+}
+
+// One stored number: absent, it keeps `value`; present, it must be a whole number within
+// `range`. Returns the stored text when it is refused.
+std::optional<std::wstring> ReadStoredNumber(const IniDocument& document, const wchar_t* key, KeepRange range,
+                                             int& value) {
+  const std::optional<std::wstring> text = document.Value(kInfoSection, key);
+  if (!text) return std::nullopt;
+  const std::optional<int> number = ParseIniInteger(*text);
+  if (!number || *number < range.low || *number > range.high) return text->substr(0, SettingsFile::kMaxValueLength);
+  value = *number;
+  return std::nullopt;
 }
 
 }  // namespace
 
-RetentionPolicy ReadRetentionPolicy(const SettingsFile& settings) {
-  RetentionPolicy policy;
-  const int mode = settings.ReadInteger(kInfoSection, kKeepMode, 0);
-  if (mode == 1 || mode == 2) policy.mode = static_cast<KeepMode>(mode);
-  policy.keepLast = Clamped(settings.ReadInteger(kInfoSection, kKeepLast, policy.keepLast), 1, 9999);
-  policy.keepDays = Clamped(settings.ReadInteger(kInfoSection, kKeepDays, policy.keepDays), 0, 9999);
-  policy.keepWeeks = Clamped(settings.ReadInteger(kInfoSection, kKeepWeeks, policy.keepWeeks), 0, 9999);
-  policy.keepMonths = Clamped(settings.ReadInteger(kInfoSection, kKeepMonths, policy.keepMonths), 0, 9999);
-  return policy;
+std::optional<WallClockTime> TimeOfSetName(const std::wstring& name) {
+  // Exactly the form SetName writes, so that one time has one name.
+  if (name.size() != SetName(WallClockTime{}).size()) return std::nullopt;
+  const BackupNameParts parts = SplitBackupName(name, false);
+  const std::wstring* fields[] = {&parts.day, &parts.month, &parts.year, &parts.hour, &parts.minute, &parts.second};
+  const size_t widths[] = {2, 2, 4, 2, 2, 2};
+  int values[6];
+  for (size_t i = 0; i < 6; ++i) {
+    const std::optional<int> value = fields[i]->size() == widths[i] ? ParseDecimal(*fields[i], 0, 9999) : std::nullopt;
+    if (!value) return std::nullopt;
+    values[i] = *value;
+  }
+  const WallClockTime time{values[2], values[1], values[0], values[3], values[4], values[5]};
+  if (!IsRealTime(time)) return std::nullopt;
+  return time;
+}
+
+std::vector<std::optional<WallClockTime>> DatesOfEntries(
+    const std::vector<std::pair<std::wstring, std::wstring>>& entries) {
+  std::map<std::wstring, int> entriesOfName;
+  for (const auto& entry : entries) ++entriesOfName[entry.first];
+  std::vector<std::optional<WallClockTime>> dates;
+  dates.reserve(entries.size());
+  for (const auto& entry : entries)
+    dates.push_back(entriesOfName[entry.first] == 1 ? TimeOfSetName(entry.first) : std::nullopt);
+  return dates;
+}
+
+RetentionSettings ReadRetentionPolicy(const SettingsFile& settings) {
+  // One read of the file for all five keys.
+  const FileReadResult file = settings.files().Read(settings.path());
+  const IniDocument document =
+      IniDocument::Parse(file.status == FileReadResult::Status::ok ? file.bytes : std::string());
+  RetentionSettings stored;
+  RetentionPolicy& policy = stored.policy;
+  const auto take = [&](const wchar_t* key, int& value, KeepRange range, bool used) {
+    const std::optional<std::wstring> refused = ReadStoredNumber(document, key, range, value);
+    if (refused && used && !stored.refusedSetting) stored.refusedSetting = std::wstring(key) + L"=" + *refused;
+  };
+  int mode = static_cast<int>(KeepMode::All);
+  take(kKeepMode, mode, kKeepModeRange, true);
+  policy.mode = static_cast<KeepMode>(mode);
+  take(kKeepLast, policy.keepLast, kKeepLastRange, policy.mode == KeepMode::Newest);
+  const bool thinOut = policy.mode == KeepMode::ThinOut;
+  take(kKeepDays, policy.keepDays, kKeepSpanRange, thinOut);
+  take(kKeepWeeks, policy.keepWeeks, kKeepSpanRange, thinOut);
+  take(kKeepMonths, policy.keepMonths, kKeepSpanRange, thinOut);
+  if (stored.refusedSetting) policy.mode = KeepMode::All;
+  return stored;
 }
 
 void WriteRetentionPolicy(SettingsFile& settings, const RetentionPolicy& policy) {
@@ -81,14 +131,17 @@ void WriteRetentionPolicy(SettingsFile& settings, const RetentionPolicy& policy)
 std::vector<CataloguedSet> GatherSets(CatalogueStore& store, CatalogueDisk& disk,
                                       const std::set<std::wstring>& marks, const std::set<std::wstring>& damaged,
                                       const std::wstring& standardFolder, const std::wstring& justMade) {
+  const std::vector<std::pair<std::wstring, std::wstring>> entries = store.Entries();
+  const std::vector<std::optional<WallClockTime>> dates = DatesOfEntries(entries);
   std::vector<CataloguedSet> sets;
-  for (const auto& [name, folder] : store.Entries()) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto& [name, folder] = entries[i];
     CataloguedSet set{name, folder, {}};
-    const std::optional<WallClockTime> made = TimeOfName(name);
+    set.rule.made = dates[i];
     // A set whose name gives no date cannot be placed among the others: it is left alone.
-    if (made && !damaged.count(name) && Complete(disk, folder)) {
-      set.rule.made = *made;
+    if (set.rule.made && !damaged.count(name) && Complete(disk, folder)) {
       set.rule.complete = true;
+      set.rule.sources = SourcesHeld(disk, folder);
       set.rule.own = LiesDirectlyIn(folder, standardFolder) && IsDeletableSetFolder(folder, name) &&
                      CheckSetFolder(disk, folder, name).Deletable();
     }
@@ -99,17 +152,18 @@ std::vector<CataloguedSet> GatherSets(CatalogueStore& store, CatalogueDisk& disk
   return sets;
 }
 
-std::vector<RemovedSet> ApplyRetention(CatalogueStore& store, CatalogueDisk& disk, const RetentionPolicy& policy,
-                                       const std::set<std::wstring>& marks, const std::set<std::wstring>& damaged,
-                                       const std::wstring& standardFolder, const std::wstring& justMade,
-                                       const WallClockTime& now) {
-  std::vector<RemovedSet> removed;
-  if (policy.mode == KeepMode::All) return removed;
+RetentionOutcome ApplyRetention(CatalogueStore& store, CatalogueDisk& disk, const RetentionSettings& rule,
+                                const std::set<std::wstring>& marks, const std::set<std::wstring>& damaged,
+                                const std::wstring& standardFolder, const std::wstring& justMade,
+                                const WallClockTime& now) {
+  RetentionOutcome outcome;
+  outcome.refusedSetting = rule.refusedSetting;
+  if (rule.refusedSetting || rule.policy.mode == KeepMode::All) return outcome;
   const std::vector<CataloguedSet> sets = GatherSets(store, disk, marks, damaged, standardFolder, justMade);
-  std::vector<RetentionSet> rule;
-  rule.reserve(sets.size());
-  for (const CataloguedSet& set : sets) rule.push_back(set.rule);
-  const std::vector<bool> remove = SetsToRemove(policy, rule, now);
+  std::vector<RetentionSet> verdicts;
+  verdicts.reserve(sets.size());
+  for (const CataloguedSet& set : sets) verdicts.push_back(set.rule);
+  const std::vector<bool> remove = SetsToRemove(rule.policy, verdicts, now);
   for (size_t i = 0; i < sets.size(); ++i) {
     if (!remove[i]) continue;
     const std::wstring folder = WithoutTrailingBackslash(sets[i].folder);
@@ -119,9 +173,9 @@ std::vector<RemovedSet> ApplyRetention(CatalogueStore& store, CatalogueDisk& dis
     disk.DeleteFolder(folder);
     if (disk.FolderExists(folder)) continue;
     store.Remove(sets[i].name);
-    removed.push_back({sets[i].name, folder, bytes});
+    outcome.removed.push_back({sets[i].name, folder, bytes});
   }
-  return removed;
+  return outcome;
 }
 
 }  // namespace brv::catalogue

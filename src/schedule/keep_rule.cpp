@@ -9,13 +9,13 @@ namespace brv::schedule {
 
 namespace {
 
-constexpr int kMostKept = 999;
-
 int Into(int value, KeepRange range) { return std::clamp(value, range.low, range.high); }
 
 }  // namespace
 
-KeepRange RangeOf(KeepField field) { return {field == KeepField::Last ? 1 : 0, kMostKept}; }
+KeepRange RangeOf(KeepField field) {
+  return field == KeepField::Last ? catalogue::kKeepLastRange : catalogue::kKeepSpanRange;
+}
 
 std::optional<int> ParseKeepNumber(std::wstring_view text, KeepRange range) {
   return ParseDecimal(text, range.low, range.high);

@@ -11,16 +11,13 @@
 namespace brv::schedule {
 
 using catalogue::KeepMode;
+using catalogue::KeepRange;
 using catalogue::RetentionPolicy;
 
 // The dialog's number fields.
 enum class KeepField { Last, Days, Weeks, Months };
 
-struct KeepRange {
-  int low;
-  int high;
-};
-// At least one set stays; a span of no days, weeks or months leaves that step out.
+// The range the stored rule takes for that number.
 KeepRange RangeOf(KeepField field);
 
 // A whole number within the range, digits only; anything else is nullopt.

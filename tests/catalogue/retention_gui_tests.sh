@@ -114,18 +114,20 @@ check "$n: the daily run's own line comes first" "daily completed" \
 stop
 rm -f "$startup_dir/Brimvault.lnk"
 
-echo "# keep the newest 1: never a marked, damaged, foreign or mixed set"
+echo "# keep the newest 1: never a marked, damaged, foreign or mixed set, nor the newest before the run"
 n=guarded
 mkdir -p "$root/elsewhere"
+make_set "$root/$n/30_11_2026#10_00_00"                  # a plain old set: it goes
 make_set "$root/$n/01_12_2026#10_00_00"                  # marked to keep
 make_set "$root/$n/02_12_2026#10_00_00" damaged           # a description without its last key
 make_set "$root/$n/03_12_2026#10_00_00"
 printf 'mine\r\n' > "$root/$n/03_12_2026#10_00_00/notes.txt"  # something of the user's
-make_set "$root/$n/04_12_2026#10_00_00"                  # a plain old set: it goes
+make_set "$root/$n/04_12_2026#10_00_00"                  # the newest before the run: it stays
 make_set "$root/elsewhere/05_12_2026#10_00_00"           # taken up by the search from elsewhere
 configure $n Keep_Mode=1 Keep_Last=1
 {
   printf '[BCK]\r\n'
+  printf '%s=%s\r\n' "30_11_2026#10_00_00" "$root_win\\$n\\30_11_2026#10_00_00\\"
   for s in 01 02 03 04; do printf '%s=%s\r\n' "${s}_12_2026#10_00_00" "$root_win\\$n\\${s}_12_2026#10_00_00\\"; done
   printf '%s=%s\r\n' "05_12_2026#10_00_00" "$root_win\\elsewhere\\05_12_2026#10_00_00\\"
   printf '[BCK_KEEP]\r\n01_12_2026#10_00_00=1\r\n'
@@ -135,11 +137,11 @@ click tb_form bck_save
 box_is "$n: MSG_1" "$msg1"
 made="$(new_set $n)" || fail "$n: the new set is catalogued"
 check_soon "$n: only the plain old set is removed" \
-  "$(printf '%s\n' 01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" \
-  sets_on_disk $n
+  "$(printf '%s\n' 01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 04_12_2026#10_00_00 "$made" | sort |
+     tr '\n' ' ')" sets_on_disk $n
 check "$n: the foreign set stays" "1" "$(ls "$root/elsewhere" | grep -c 05_12_2026)"
-removal_told $n 04_12_2026#10_00_00
-check_soon "$n: one history line" "$(printf 'retention\tremoved\t%s\t%s' "$root_win\\$n\\04_12_2026#10_00_00" 5029)" \
+removal_told $n 30_11_2026#10_00_00
+check_soon "$n: one history line" "$(printf 'retention\tremoved\t%s\t%s' "$root_win\\$n\\30_11_2026#10_00_00" 5029)" \
   retention_lines $n
 stop
 
@@ -230,30 +232,34 @@ keep_marks() { settings "$1" | sed -n '/^\[BCK_KEEP\]/,/^\[/p' | grep '=' | tr '
 # row FOLDER NAME [MARK]: the list's row of a set, as `rows` prints it
 row() { echo "$(caption_of "$2")${3:+ $3}|$(kib_of "$1/$2")"; }
 
-echo "# the preview: the list marks what the next backup removes (German, then English)"
+echo "# the preview: the list marks what the next backup removes, and what it cannot date (German, then English)"
 n=preview
 mkdir -p "$root/elsewhere"
 for s in 01 02 03; do make_set "$root/$n/${s}_12_2026#10_00_00"; done
+odd=31_02_2026#10_00_00  # a day February never has
+make_set "$root/$n/$odd"
 make_set "$root/elsewhere/04_12_2026#10_00_00"  # taken up from elsewhere: never the rule's
 configure $n Keep_Mode=1 Keep_Last=2
 {
   printf '[BCK]\r\n'
   for s in 01 02 03; do printf '%s=%s\r\n' "${s}_12_2026#10_00_00" "$root_win\\$n\\${s}_12_2026#10_00_00\\"; done
   printf '%s=%s\r\n' "04_12_2026#10_00_00" "$root_win\\elsewhere\\04_12_2026#10_00_00\\"
+  printf '%s=%s\r\n' "$odd" "$root_win\\$n\\$odd\\"
 } >> "$work/$n/brv_settings.dat"
 start $n
 click tb_form bck_restore
 check_soon "$n: list panel open" "1" panel_open
 d="$root/$n"
-check_soon "$n: the two oldest marked, the next backup and the newest stay" \
+check_soon "$n: the two oldest marked, the next backup and the newest stay, the undated one too" \
   "$(row "$d" 01_12_2026#10_00_00 '(entfällt)'; row "$d" 02_12_2026#10_00_00 '(entfällt)'
-     row "$d" 03_12_2026#10_00_00; row "$root/elsewhere" 04_12_2026#10_00_00)" rows
+     row "$d" 03_12_2026#10_00_00; row "$root/elsewhere" 04_12_2026#10_00_00; row "$d" $odd '(undatiert)')" rows
 drv select tb_form bck_list 2
 click tb_form keep_backup_button
 check_soon "$n: keep marks the selected set" "03_12_2026#10_00_00=1 " keep_marks $n
 check_soon "$n: its row says so" \
   "$(row "$d" 01_12_2026#10_00_00 '(entfällt)'; row "$d" 02_12_2026#10_00_00 '(entfällt)'
-     row "$d" 03_12_2026#10_00_00 '(behalten)'; row "$root/elsewhere" 04_12_2026#10_00_00)" rows
+     row "$d" 03_12_2026#10_00_00 '(behalten)'; row "$root/elsewhere" 04_12_2026#10_00_00
+     row "$d" $odd '(undatiert)')" rows
 shot retention_list_de tb_form
 click tb_form en_lang
 check_soon "$n: the language is English" "Start Backup" drv text tb_form bck_save
@@ -266,9 +272,10 @@ click tb_form bck_restore
 check_soon "$n: list open in English" "1" panel_open
 check_soon "$n: the marks in English" \
   "$(row "$d" 01_12_2026#10_00_00 '(will go)'; row "$d" 02_12_2026#10_00_00 '(will go)'
-     row "$d" 03_12_2026#10_00_00 '(kept)'; row "$root/elsewhere" 04_12_2026#10_00_00)" rows
+     row "$d" 03_12_2026#10_00_00 '(kept)'; row "$root/elsewhere" 04_12_2026#10_00_00; row "$d" $odd '(undated)')" rows
 shot retention_list_en tb_form
-check "$n: the preview removed nothing" "01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 " "$(sets_on_disk $n)"
+check "$n: the preview removed nothing" "01_12_2026#10_00_00 02_12_2026#10_00_00 03_12_2026#10_00_00 $odd " \
+  "$(sets_on_disk $n)"
 stop
 
 echo "# keep: the command marks and unmarks, a marked set survives keep the newest 1"
@@ -283,31 +290,31 @@ start $n
 click tb_form bck_restore
 check_soon "$n: list panel open" "1" panel_open
 d="$root/$n"
-check_soon "$n: keep the newest 1 marks every set" \
-  "$(for s in 01 02 03; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done)" rows
+check_soon "$n: keep the newest 1 marks every set but the newest, which stays beside the next" \
+  "$(for s in 01 02; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done; row "$d" 03_12_2026#10_00_00)" rows
 drv select tb_form bck_list 0
 click tb_form keep_backup_button
 check_soon "$n: marked" "01_12_2026#10_00_00=1 " keep_marks $n
 check_soon "$n: the marked row is kept" "$(row "$d" 01_12_2026#10_00_00 '(behalten)'
-  for s in 02 03; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done)" rows
+  row "$d" 02_12_2026#10_00_00 '(entfällt)'; row "$d" 03_12_2026#10_00_00)" rows
 drv select tb_form bck_list 0
 click tb_form keep_backup_button
 check_soon "$n: a second press takes the mark away" "" keep_marks $n
 check_soon "$n: the row is marked for removal again" \
-  "$(for s in 01 02 03; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done)" rows
+  "$(for s in 01 02; do row "$d" ${s}_12_2026#10_00_00 '(entfällt)'; done; row "$d" 03_12_2026#10_00_00)" rows
 drv select tb_form bck_list 0
 click tb_form keep_backup_button
 check_soon "$n: marked once more" "01_12_2026#10_00_00=1 " keep_marks $n
 click tb_form bck_save
 box_is "$n: MSG_1" "$msg1"
 made="$(new_set $n)" || fail "$n: the new set is catalogued"
-check_soon "$n: the marked set survives, the others go" \
-  "$(printf '%s\n' 01_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" sets_on_disk $n
-removal_told $n 02_12_2026#10_00_00 03_12_2026#10_00_00
+check_soon "$n: the marked set and the newest before the run survive, the other goes" \
+  "$(printf '%s\n' 01_12_2026#10_00_00 03_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" sets_on_disk $n
+removal_told $n 02_12_2026#10_00_00
 click tb_form bck_restore
 check_soon "$n: list open after the backup" "1" panel_open
-check_soon "$n: the marked set stays, the new one goes at the next backup" \
-  "$(row "$d" 01_12_2026#10_00_00 '(behalten)'; row "$d" "$made" '(entfällt)')" rows
+check_soon "$n: the marked set stays, the older unmarked one goes at the next backup" \
+  "$(row "$d" 01_12_2026#10_00_00 '(behalten)'; row "$d" 03_12_2026#10_00_00 '(entfällt)'; row "$d" "$made")" rows
 drv select tb_form bck_list 0
 click tb_form del_backup_button
 case "$(drv box 120000)" in
@@ -316,7 +323,7 @@ case "$(drv box 120000)" in
 esac
 drv box-yes || fail "$n: Yes to the delete"
 check_soon "$n: the deleted set's mark goes with it" "" keep_marks $n
-check_soon "$n: the set is gone" "$made " sets_on_disk $n
+check_soon "$n: the set is gone" "$(printf '%s\n' 03_12_2026#10_00_00 "$made" | sort | tr '\n' ' ')" sets_on_disk $n
 stop
 
 rm -rf "$root"

@@ -135,7 +135,7 @@ answer keep_cancel
 check "settings panel still docked" "$panel_docked" "$(panel_place)"
 stop
 
-echo "# hand-edited values read as the rule reads them"
+echo "# hand-edited values read as the rule reads them: a value it refuses switches it off"
 # name | keys | link | choice and numbers shown
 while IFS='|' read -r name keys shown_link shown_fields; do
   # shellcheck disable=SC2086
@@ -148,10 +148,11 @@ while IFS='|' read -r name keys shown_link shown_fields; do
   answer keep_cancel
   stop
 done <<'CASES'
-big|Keep_Mode=1 Keep_Last=5000|Keep: the newest 5000 sets|newest 999/1 7/0 4/0 12/0
-letters|Keep_Mode=1 Keep_Last=abc Keep_Weeks=-2|Keep: the newest 10 sets|newest 10/1 7/0 0/0 12/0
+big|Keep_Mode=1 Keep_Last=5000|Keep: all sets|all 10/0 7/0 4/0 12/0
+letters|Keep_Mode=1 Keep_Last=abc Keep_Weeks=-2|Keep: all sets|all 10/0 7/0 4/0 12/0
 unknown|Keep_Mode=9 Keep_Last=4|Keep: all sets|all 4/0 7/0 4/0 12/0
-thin|keep_mode=2 KEEP_DAYS=0x10 Keep_Months=|Keep: thin out (16 days, 4 weeks, 12 months)|thin 10/0 16/1 4/1 12/1
+thin|keep_mode=2 KEEP_DAYS=0x10 Keep_Last=5000|Keep: thin out (16 days, 4 weeks, 12 months)|thin 10/0 16/1 4/1 12/1
+empty|keep_mode=2 KEEP_DAYS=0x10 Keep_Months=|Keep: all sets|all 10/0 16/0 4/0 12/0
 CASES
 
 echo "# $failures failure(s)"

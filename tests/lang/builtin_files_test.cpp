@@ -90,7 +90,7 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"RESTORE_CONFIRM_KEPT", L"RESTORE_CONFIRM_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_KEPT",
                            L"RESTORE_CONFIRM_INTO", L"RESTORE_CONFIRM_INTO_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_COPY",
                            L"RESTORE_CONFIRM_INTO_UNTOUCHED"});
-    ids.insert(ids.end(), {L"LIST_KEPT", L"LIST_TO_BE_REMOVED", L"BCK_NO_ROOM", L"BCK_NO_ROOM_ASK"});
+    ids.insert(ids.end(), {L"LIST_KEPT", L"LIST_TO_BE_REMOVED", L"LIST_UNDATED", L"BCK_NO_ROOM", L"BCK_NO_ROOM_ASK"});
     ids.insert(ids.end(), {L"CLI_USAGE", L"CLI_WRONG_USE", L"CLI_E_NO_COMMAND", L"CLI_E_UNKNOWN_COMMAND",
                            L"CLI_E_NO_ARGUMENTS", L"CLI_E_COUNT", L"CLI_E_ONE_SET", L"CLI_E_UNKNOWN_OPTION",
                            L"CLI_E_TWICE", L"CLI_E_VALUE", L"CLI_E_UNKNOWN_PART", L"CLI_E_PART_TWICE",

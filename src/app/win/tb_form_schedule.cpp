@@ -102,7 +102,8 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
 
   // KeepRuleStore
   catalogue::RetentionPolicy ReadKeepRule() override {
-    return f.state_.SettingsIni ? catalogue::ReadRetentionPolicy(*f.state_.SettingsIni) : catalogue::RetentionPolicy{};
+    return f.state_.SettingsIni ? catalogue::ReadRetentionPolicy(*f.state_.SettingsIni).policy
+                                : catalogue::RetentionPolicy{};
   }
   void WriteKeepRule(const catalogue::RetentionPolicy& rule) override {
     if (f.state_.SettingsIni) catalogue::WriteRetentionPolicy(*f.state_.SettingsIni, rule);

@@ -141,12 +141,13 @@ void CatalogueController::read_data() {
   SettingsCheckMarks marks(a.parts.settings());
   MarkDamagedRows(rows, marks, a.messages);
   const std::set<std::wstring> kept = ReadKeepMarks(a.parts.settings());
-  const RetentionPolicy policy = ReadRetentionPolicy(a.parts.settings());
+  const RetentionSettings rule = ReadRetentionPolicy(a.parts.settings());
   const std::wstring standardFolder = a.parts.standardFolder ? a.parts.standardFolder() : std::wstring();
+  const WallClockTime now = CurrentLocalTime();
   MarkRetentionRows(rows, kept,
-                    SetsTheNextBackupRemoves(store, a.disk, policy, kept, ReadDamagedSetNames(a.parts.settings()),
-                                             standardFolder, CurrentLocalTime()),
-                    a.messages);
+                    SetsTheNextBackupRemoves(store, a.disk, rule, kept, ReadDamagedSetNames(a.parts.settings()),
+                                             standardFolder, now),
+                    UndatedSetNames(store, now), a.messages);
   a.list.Fill(std::move(rows), a.messages.Text(kUnavailableWordId, kUnavailableWordText));
 }
 

@@ -381,6 +381,7 @@ MESSAGES = [
     # Keep marks, the retention preview in the list, and the free-space check before a backup.
     ("LIST_KEPT", "(behalten)", "(kept)"),
     ("LIST_TO_BE_REMOVED", "(entfällt)", "(will go)"),
+    ("LIST_UNDATED", "(undatiert)", "(undated)"),
     ("BCK_NO_ROOM", "Das Backup wurde nicht gestartet: Es braucht voraussichtlich %1, in %2 sind nur %3 frei.",
      "The backup was not started: it will probably need %1, and only %3 are free in %2."),
     ("BCK_NO_ROOM_ASK", "Das Backup braucht voraussichtlich %1, in %2 sind aber nur %3 frei.~~~~Trotzdem starten?",
