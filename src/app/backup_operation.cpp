@@ -29,12 +29,28 @@ BackupOperationResult RunBackupOperation(const BackupOperationParts& parts, hist
   result.report = parts.command.LastReport();
   // Refused while another operation ran: that one records itself.
   if (!result.report.ran) return result;
-  result.removed = ApplyRetentionAfterBackup(result.report, result.catalogued, parts.settings, parts.disk,
-                                             parts.standardFolder(), parts.clock.clock.Now());
-  parts.recorder.Record(BackupRunEntry(result.report, kind, start, (parts.clock.ticks() - startTicks) / 1000));
-  for (const catalogue::RemovedSet& set : result.removed) parts.recorder.Record(RetentionEntry(set, parts.clock.clock.Now()));
-  // The lines are written before the box, which waits for the user.
-  TellRemoved(parts.messages, result.removed);
+  result.retention = ApplyRetentionAfterBackup(result.report, result.catalogued, parts.settings, parts.disk,
+                                               parts.standardFolder(), parts.clock.clock.Now());
+  std::wstring ruleOff;
+  if (result.retention.refusedSetting) {
+    ruleOff = FillIn(parts.messages.Text(L"BCK_RETENTION_OFF",
+                                         L"Die Aufbewahrungsregel war bei diesem Backup ausgeschaltet, es wurde nichts "
+                                         L"entfernt: Der Wert %1 in der Einstellungsdatei ist keine ganze Zahl im "
+                                         L"erlaubten Bereich. Bitte die Regel in den Einstellungen neu w\u00e4hlen."),
+                     {*result.retention.refusedSetting});
+    result.report.reason += (result.report.reason.empty() ? L"" : L"\r\n") + ruleOff;
+  }
+  const history::RunEntry line =
+      BackupRunEntry(result.report, kind, start, (parts.clock.ticks() - startTicks) / 1000);
+  parts.recorder.Record(line);
+  for (const catalogue::RemovedSet& set : result.retention.removed)
+    parts.recorder.Record(RetentionEntry(set, parts.clock.clock.Now()));
+  // The lines are written before the boxes, which wait for the user.
+  if (!ruleOff.empty()) {
+    parts.recorder.Alert(line);
+    parts.messages.Show(ruleOff);
+  }
+  TellRemoved(parts.messages, result.retention.removed);
   return result;
 }
 

@@ -33,7 +33,7 @@ struct BackupOperationParts {
 struct BackupOperationResult {
   bool catalogued = false;
   backup::BackupReport report;
-  std::vector<catalogue::RemovedSet> removed;
+  catalogue::RetentionOutcome retention;
 };
 
 BackupOperationResult RunBackupOperation(const BackupOperationParts& parts, history::RunKind kind);

@@ -13,12 +13,20 @@ namespace brv {
 
 class RunRecorder {
  public:
-  explicit RunRecorder(std::function<void(const history::RunEntry&)> record) : record_(std::move(record)) {}
+  using Recording = std::function<void(const history::RunEntry&)>;
+  // `alert` raises the alert of an unattended run whatever its outcome; none: the door has none.
+  explicit RunRecorder(Recording record, Recording alert = nullptr)
+      : record_(std::move(record)), alert_(std::move(alert)) {}
   // One line of the run history; the window also raises or clears the alert of an unattended run.
   void Record(const history::RunEntry& entry) const { record_(entry); }
+  // Something the user must see of a run that ended well, such as a rule that was off.
+  void Alert(const history::RunEntry& entry) const {
+    if (alert_) alert_(entry);
+  }
 
  private:
-  std::function<void(const history::RunEntry&)> record_;
+  Recording record_;
+  Recording alert_;
 };
 
 // The clock of a run: its start for the history, milliseconds from a fixed point for its length.

@@ -15,20 +15,19 @@ history::RunEntry BackupRunEntry(const backup::BackupReport& report, history::Ru
   return entry;
 }
 
-std::vector<catalogue::RemovedSet> ApplyRetentionAfterBackup(const backup::BackupReport& report, bool catalogued,
-                                                             SettingsFile* settings, catalogue::CatalogueDisk& disk,
-                                                             const std::wstring& standardFolder,
-                                                             const WallClockTime& now) {
+catalogue::RetentionOutcome ApplyRetentionAfterBackup(const backup::BackupReport& report, bool catalogued,
+                                                      SettingsFile* settings, catalogue::CatalogueDisk& disk,
+                                                      const std::wstring& standardFolder, const WallClockTime& now) {
   if (!catalogued || !report.ran || report.outcome != history::RunOutcome::Completed || !settings) return {};
   try {
     const catalogue::RetentionSettings rule = catalogue::ReadRetentionPolicy(*settings);
-    if (rule.refusedSetting || rule.policy.mode == catalogue::KeepMode::All) return {};
+    if (rule.refusedSetting) return {{}, rule.refusedSetting};
+    if (rule.policy.mode == catalogue::KeepMode::All) return {};
     catalogue::SettingsCatalogueStore store(*settings);
     const size_t slash = report.setFolder.find_last_of(L"\\/");
     const std::wstring justMade = slash == std::wstring::npos ? report.setFolder : report.setFolder.substr(slash + 1);
     return catalogue::ApplyRetention(store, disk, rule, catalogue::ReadKeepMarks(*settings),
-                                     catalogue::ReadDamagedSetNames(*settings), standardFolder, justMade, now)
-        .removed;
+                                     catalogue::ReadDamagedSetNames(*settings), standardFolder, justMade, now);
   } catch (...) {
     // The next backup tries again.
     return {};

@@ -18,9 +18,10 @@ history::RunEntry BackupRunEntry(const backup::BackupReport& report, history::Ru
                                  uint64_t seconds);
 
 // The retention rule after a backup command. Only a set that was written, tested and
-// catalogued lets older ones go: after a failure, a cancel or a full disk the sets on disk
-// are all the user has. Never throws: an unreadable catalogue leaves every set in place.
-std::vector<catalogue::RemovedSet> ApplyRetentionAfterBackup(const backup::BackupReport& report, bool catalogued,
+// catalogued, and holds all it was asked to, lets older ones go: after a failure, a cancel, a
+// full disk or a missing source the sets on disk are all the user has. A stored value the rule
+// refuses is handed back. Never throws: an unreadable catalogue leaves every set in place.
+catalogue::RetentionOutcome ApplyRetentionAfterBackup(const backup::BackupReport& report, bool catalogued,
                                                              SettingsFile* settings, catalogue::CatalogueDisk& disk,
                                                              const std::wstring& standardFolder,
                                                              const WallClockTime& now);

@@ -19,9 +19,11 @@ using history::RunOutcome;
 
 struct Recorded {
   RunRecorder Recorder() {
-    return RunRecorder([this](const history::RunEntry& entry) { lines.push_back(entry); });
+    return RunRecorder([this](const history::RunEntry& entry) { lines.push_back(entry); },
+                       [this](const history::RunEntry& entry) { alerts.push_back(entry); });
   }
   std::vector<history::RunEntry> lines;
+  std::vector<history::RunEntry> alerts;
 };
 
 // Two older sets with the mail in the standard folder, "keep the newest 1", and the set the run
@@ -76,7 +78,7 @@ TEST(BackupOperation, ARunWithoutTheMailFolderRemovesNothingAndSaysItIsIncomplet
     f.rig.files.folders.erase(L"C:\\Mail");
     const BackupOperationResult result = f.Run(kind);
     EXPECT_TRUE(result.catalogued);
-    EXPECT_TRUE(result.removed.empty());
+    EXPECT_TRUE(result.retention.removed.empty());
     EXPECT_TRUE(f.disk.deleted.empty());
     EXPECT_EQ(f.Catalogue(), std::vector<std::wstring>(std::begin(kAll), std::end(kAll)));
     ASSERT_EQ(f.recorder.lines.size(), 1u);
@@ -99,20 +101,41 @@ TEST(BackupOperation, ASoundRunLetsTheRuleRemoveAndTellsEachSetAsItGoes) {
   ASSERT_NE(told, -1);
   EXPECT_LT(toast, told);
   const std::wstring& box = f.rig.journal[told];
-  ASSERT_EQ(result.removed.size(), f.disk.deleted.size());
-  for (const catalogue::RemovedSet& set : result.removed) {
+  ASSERT_EQ(result.retention.removed.size(), f.disk.deleted.size());
+  for (const catalogue::RemovedSet& set : result.retention.removed) {
     EXPECT_NE(box.find(L"\r\nBCK_RETENTION_FREED:" + set.folder + L" ("), std::wstring::npos) << WideToUtf8(box);
   }
-  ASSERT_EQ(f.recorder.lines.size(), 1 + result.removed.size());
+  ASSERT_EQ(f.recorder.lines.size(), 1 + result.retention.removed.size());
   EXPECT_EQ(f.recorder.lines[0].outcome, RunOutcome::Completed);
   EXPECT_EQ(f.recorder.lines[0].durationSeconds, 1u);
   for (size_t i = 1; i < f.recorder.lines.size(); ++i) {
     EXPECT_EQ(f.recorder.lines[i].kind, RunKind::Retention);
-    EXPECT_EQ(f.recorder.lines[i].setFolder, result.removed[i - 1].folder);
+    EXPECT_EQ(f.recorder.lines[i].setFolder, result.retention.removed[i - 1].folder);
   }
   // Whatever the rule removes, the set just made stays.
   const std::vector<std::wstring> left = f.Catalogue();
   EXPECT_NE(std::find(left.begin(), left.end(), kAll[2]), left.end());
+}
+
+TEST(BackupOperation, AKeepValueOutOfItsRangeSwitchesTheRuleOffWithAnAlertThatNamesIt) {
+  for (const wchar_t* value : {L"0", L"-1", L"99999", L"ten"}) {
+    SCOPED_TRACE(WideToUtf8(value));
+    OperationRig f;
+    f.rig.state.SettingsIni->WriteString(L"INFOS", L"Keep_Last", value);
+    const BackupOperationResult result = f.Run(RunKind::Daily);
+    EXPECT_TRUE(result.catalogued);
+    EXPECT_TRUE(f.disk.deleted.empty());
+    EXPECT_EQ(f.Catalogue(), std::vector<std::wstring>(std::begin(kAll), std::end(kAll)));
+    const std::wstring named = std::wstring(L"Keep_Last=") + value;
+    ASSERT_EQ(f.recorder.lines.size(), 1u);
+    EXPECT_EQ(f.recorder.lines[0].outcome, RunOutcome::Completed);
+    EXPECT_NE(f.recorder.lines[0].reason.find(named), std::wstring::npos) << WideToUtf8(f.recorder.lines[0].reason);
+    ASSERT_EQ(f.recorder.alerts.size(), 1u);
+    EXPECT_EQ(f.recorder.alerts[0].reason, f.recorder.lines[0].reason);
+    const long box = f.rig.Where(L"box BCK_RETENTION_OFF:");
+    ASSERT_NE(box, -1);
+    EXPECT_NE(f.rig.journal[box].find(named), std::wstring::npos);
+  }
 }
 
 TEST(BackupOperation, ARestoreCutShortRefusesTheRunAndLeavesAHistoryLineThatSaysWhy) {

@@ -30,7 +30,12 @@ void Ttb_form::bck_saveClick() { RunBackupOperation(history::RunKind::Manual); }
 RunClock Ttb_form::RunClockOf(backup::Clock& clock) { return {clock, [] { return ::GetTickCount64(); }}; }
 
 RunRecorder Ttb_form::Recorder() {
-  return RunRecorder([this](const history::RunEntry& entry) { RecordRun(entry); });
+  return RunRecorder([this](const history::RunEntry& entry) { RecordRun(entry); },
+                     [this](const history::RunEntry& entry) {
+                       const bool unattended =
+                           entry.kind == history::RunKind::Daily || entry.kind == history::RunKind::CatchUp;
+                       if (unattended) RaiseRunAlert(entry.start, entry.outcome, history::FlattenField(entry.reason));
+                     });
 }
 
 bool Ttb_form::RunBackupOperation(history::RunKind kind) {

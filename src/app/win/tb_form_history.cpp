@@ -215,11 +215,16 @@ void Ttb_form::DeliverRunAlert() {
   } catch (...) {
     // Then the box comes once more at the next start, which is better than never.
   }
-  ShowNotice(main_.hwnd(),
-             FillIn(lang_system_.misc(L"Das automatische Backup vom %1 ist nicht gelungen (%2):\r\n\r\n%3",
-                                             L"HIST_ALERT_BOX"),
-                    {ShownTime(alert->start), OutcomeText(alert->outcome), alert->reason}) +
-                 L"\r\n\r\n" + LastCompletedText());
+  // A run that ended well can still leave something to see, such as a retention rule that was off.
+  const std::wstring text =
+      alert->outcome == history::RunOutcome::Completed
+          ? FillIn(lang_system_.misc(L"Beim automatischen Backup vom %1 ist etwas zu beachten:\r\n\r\n%2",
+                                     L"HIST_ALERT_NOTE"),
+                   {ShownTime(alert->start), alert->reason})
+          : FillIn(lang_system_.misc(L"Das automatische Backup vom %1 ist nicht gelungen (%2):\r\n\r\n%3",
+                                     L"HIST_ALERT_BOX"),
+                   {ShownTime(alert->start), OutcomeText(alert->outcome), alert->reason});
+  ShowNotice(main_.hwnd(), text + L"\r\n\r\n" + LastCompletedText());
 }
 
 }  // namespace brv

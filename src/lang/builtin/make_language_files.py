@@ -486,6 +486,13 @@ MESSAGES = [
     ("CLI_INTO_DEVICE", "%1 nennt ein Gerät von Windows, keinen Ordner.", "%1 names a Windows device, not a folder."),
     ("CLI_INTO_UNREACHABLE", "%1 ist nicht erreichbar: %2", "%1 cannot be reached: %2"),
     ("CLI_INTO_NOT_MADE", "Der Ordner %1 lässt sich nicht anlegen: %2", "The folder %1 cannot be made: %2"),
+    ("BCK_RETENTION_OFF", "Die Aufbewahrungsregel war bei diesem Backup ausgeschaltet, es wurde nichts entfernt: Der "
+     "Wert %1 in der Einstellungsdatei ist keine ganze Zahl im erlaubten Bereich. Bitte die Regel in den "
+     "Einstellungen neu wählen.",
+     "The retention rule was off for this backup and nothing was removed: the value %1 in the settings file is no "
+     "whole number in its range. Please choose the rule again in the settings."),
+    ("HIST_ALERT_NOTE", "Beim automatischen Backup vom %1 ist etwas zu beachten:~~~~%2",
+     "The automatic backup of %1 needs your attention:~~~~%2"),
 ]
 
 
