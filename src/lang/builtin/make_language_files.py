@@ -49,9 +49,9 @@ WINDOW_TEXTS = [
     ("keep_form", "keep_title.Caption", "Aufbewahrung der Backups", "Keeping backups"),
     ("keep_form", "keep_note.Caption",
      "Nach jedem gelungenen Backup werden ältere Sets im Standard-Verzeichnis endgültig gelöscht, wie hier "
-     "gewählt. Das neueste Set bleibt immer.",
+     "gewählt. Das neue Set und das vorige bleiben immer.",
      "After every completed backup, older sets in the standard folder are deleted for good as chosen here. "
-     "The newest set always stays."),
+     "The new set and the one before it always stay."),
     ("keep_form", "keep_all.Caption", "Alle Sets behalten", "Keep all sets"),
     ("keep_form", "keep_newest.Caption", "Die neuesten N Sets behalten", "Keep the newest N sets"),
     ("keep_form", "keep_last_label.Caption", "N:", "N:"),

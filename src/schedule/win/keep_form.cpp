@@ -73,7 +73,7 @@ Tkeep_form::Tkeep_form() : window_([this] {
   w.controls.push_back(title);
   ControlSpec note = Text(L"keep_note", 16, 38, kWidth - 32, 44,
                           L"Nach jedem gelungenen Backup werden \u00e4ltere Sets im Standard-Verzeichnis "
-                          L"endg\u00fcltig gel\u00f6scht, wie hier gew\u00e4hlt. Das neueste Set bleibt immer.");
+                          L"endg\u00fcltig gel\u00f6scht, wie hier gew\u00e4hlt. Das neue Set und das vorige bleiben immer.");
   note.wrap = true;
   w.controls.push_back(note);
   const wchar_t* captions[] = {L"Alle Sets behalten", L"Die neuesten N Sets behalten", L"Ausd\u00fcnnen"};
