@@ -58,7 +58,10 @@ KeepVerdict CheckKeepEntries(const KeepEntries& entries, const RetentionPolicy& 
   return verdict;
 }
 
-std::wstring KeepSummary(const RetentionPolicy& rule, const ScheduleMessages& messages) {
+std::wstring KeepSummary(const catalogue::RetentionSettings& stored, const ScheduleMessages& messages) {
+  if (stored.refusedSetting)
+    return FillIn(messages.Text(L"KEEP_REFUSED", L"Aufbewahrung: aus, %1 ist ung\u00fcltig"), {*stored.refusedSetting});
+  const RetentionPolicy& rule = stored.policy;
   switch (rule.mode) {
     case KeepMode::Newest:
       if (rule.keepLast == 1) return messages.Text(L"KEEP_NEWEST_ONE", L"Aufbewahrung: nur das neueste Set");
@@ -85,7 +88,7 @@ void KeepRuleCommands::ShowRule() { view_.ShowKeepRule(KeepSummary(store_.ReadKe
 void KeepRuleCommands::keep_labelClick() {
   // A running backup applies the stored rule when it ends; it changes only between operations.
   if (system_.OperationRunning()) return;
-  const std::optional<RetentionPolicy> chosen = view_.ChooseKeepRule(ShownRule(store_.ReadKeepRule()));
+  const std::optional<RetentionPolicy> chosen = view_.ChooseKeepRule(ShownRule(store_.ReadKeepRule().policy));
   if (chosen) store_.WriteKeepRule(*chosen);
   // Read back, so the link tells what the next backup will apply.
   ShowRule();

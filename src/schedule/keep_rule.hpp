@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalogue/retention_rule.hpp"
+#include "catalogue/retention_run.hpp"
 #include "schedule/settings_ports.hpp"
 
 namespace brv::schedule {
@@ -39,8 +40,9 @@ struct KeepVerdict {
 // Only the numbers of the chosen mode count; the others keep the values of `shown`.
 KeepVerdict CheckKeepEntries(const KeepEntries& entries, const RetentionPolicy& shown);
 
-// The rule in words, for the settings window's link.
-std::wstring KeepSummary(const RetentionPolicy& rule, const ScheduleMessages& messages);
+// The rule in words, for the settings window's link; a stored value the rule refuses is named,
+// since the rule is off until it is chosen again.
+std::wstring KeepSummary(const catalogue::RetentionSettings& stored, const ScheduleMessages& messages);
 // Why a number was refused; `fieldName` is the field's label as the dialog shows it.
 std::wstring BadNumberText(KeepField field, const std::wstring& fieldName, const ScheduleMessages& messages);
 
@@ -48,7 +50,7 @@ std::wstring BadNumberText(KeepField field, const std::wstring& fieldName, const
 class KeepRuleStore {
  public:
   virtual ~KeepRuleStore() = default;
-  virtual RetentionPolicy ReadKeepRule() = 0;
+  virtual catalogue::RetentionSettings ReadKeepRule() = 0;
   // The mode and the numbers it uses.
   virtual void WriteKeepRule(const RetentionPolicy& rule) = 0;
 };

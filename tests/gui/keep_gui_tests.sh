@@ -143,16 +143,17 @@ while IFS='|' read -r name keys shown_link shown_fields; do
   start_program "$name"
   open_panel
   check "$name: link" "$shown_link" "$(link)"
+  [ "$name" = big ] && shot keep_link_refused_en tb_form ext_form
   open_dialog
   check "$name: dialog" "$shown_fields" "$(choice) $(fields)"
   answer keep_cancel
   stop
 done <<'CASES'
-big|Keep_Mode=1 Keep_Last=5000|Keep: all sets|all 10/0 7/0 4/0 12/0
-letters|Keep_Mode=1 Keep_Last=abc Keep_Weeks=-2|Keep: all sets|all 10/0 7/0 4/0 12/0
-unknown|Keep_Mode=9 Keep_Last=4|Keep: all sets|all 4/0 7/0 4/0 12/0
+big|Keep_Mode=1 Keep_Last=5000|Keep: off, Keep_Last=5000 is not valid|all 10/0 7/0 4/0 12/0
+letters|Keep_Mode=1 Keep_Last=abc Keep_Weeks=-2|Keep: off, Keep_Last=abc is not valid|all 10/0 7/0 4/0 12/0
+unknown|Keep_Mode=9 Keep_Last=4|Keep: off, Keep_Mode=9 is not valid|all 4/0 7/0 4/0 12/0
 thin|keep_mode=2 KEEP_DAYS=0x10 Keep_Last=5000|Keep: thin out (16 days, 4 weeks, 12 months)|thin 10/0 16/1 4/1 12/1
-empty|keep_mode=2 KEEP_DAYS=0x10 Keep_Months=|Keep: all sets|all 10/0 16/0 4/0 12/0
+empty|keep_mode=2 KEEP_DAYS=0x10 Keep_Months=|Keep: off, Keep_Months= is not valid|all 10/0 16/0 4/0 12/0
 CASES
 
 echo "# $failures failure(s)"

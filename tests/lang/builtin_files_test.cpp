@@ -103,7 +103,7 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
                            L"BCK_RETENTION_FREED", L"HIST_INCOMPLETE", L"RECOVER_PENDING", L"RECOVER_HOW_CONSOLE",
                            L"RECOVER_HOW_WINDOW", L"RECOVER_NOT_SETTLED", L"CLI_E_RECOVER", L"CLI_NOTHING_TO_RECOVER",
                            L"CLI_INTO_RELATIVE", L"CLI_INTO_DEVICE", L"CLI_INTO_UNREACHABLE", L"CLI_INTO_NOT_MADE",
-                           L"BCK_RETENTION_OFF", L"HIST_ALERT_NOTE"});
+                           L"BCK_RETENTION_OFF", L"HIST_ALERT_NOTE", L"KEEP_REFUSED"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

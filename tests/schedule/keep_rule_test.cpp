@@ -80,17 +80,20 @@ TEST(KeepRule, TheLinkTellsTheRuleInTheLanguagesWords) {
   english.texts = {{L"KEEP_ALL", L"Keep: all sets"},
                    {L"KEEP_NEWEST", L"Keep: the newest %1 sets"},
                    {L"KEEP_NEWEST_ONE", L"Keep: the newest set only"},
-                   {L"KEEP_THIN", L"Keep: thin out (%1 days, %2 weeks, %3 months)"}};
+                   {L"KEEP_THIN", L"Keep: thin out (%1 days, %2 weeks, %3 months)"},
+                   {L"KEEP_REFUSED", L"Keep: off, %1 is not valid"}};
   struct Case {
-    RetentionPolicy rule;
+    catalogue::RetentionSettings rule;
     const wchar_t* german;
     const wchar_t* english;
   } const cases[] = {
-      {{KeepMode::All, 3, 7, 4, 12}, L"Aufbewahrung: alle Sets behalten", L"Keep: all sets"},
-      {{KeepMode::Newest, 3, 7, 4, 12}, L"Aufbewahrung: die neuesten 3 Sets", L"Keep: the newest 3 sets"},
-      {{KeepMode::Newest, 1, 7, 4, 12}, L"Aufbewahrung: nur das neueste Set", L"Keep: the newest set only"},
-      {{KeepMode::ThinOut, 3, 7, 0, 24}, L"Aufbewahrung: ausd\u00fcnnen (7 Tage, 0 Wochen, 24 Monate)",
+      {{{KeepMode::All, 3, 7, 4, 12}}, L"Aufbewahrung: alle Sets behalten", L"Keep: all sets"},
+      {{{KeepMode::Newest, 3, 7, 4, 12}}, L"Aufbewahrung: die neuesten 3 Sets", L"Keep: the newest 3 sets"},
+      {{{KeepMode::Newest, 1, 7, 4, 12}}, L"Aufbewahrung: nur das neueste Set", L"Keep: the newest set only"},
+      {{{KeepMode::ThinOut, 3, 7, 0, 24}}, L"Aufbewahrung: ausd\u00fcnnen (7 Tage, 0 Wochen, 24 Monate)",
        L"Keep: thin out (7 days, 0 weeks, 24 months)"},
+      // A hand-edited value the rule refuses: the rule is off, and the link says which value.
+      {{{}, L"Keep_Last=0"}, L"Aufbewahrung: aus, Keep_Last=0 ist ung\u00fcltig", L"Keep: off, Keep_Last=0 is not valid"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeepSummary(c.rule, builtIn), c.german);
@@ -105,13 +108,14 @@ TEST(KeepRule, TheLinkTellsTheRuleInTheLanguagesWords) {
 class FakeKeep : public KeepRuleStore, public KeepRuleView, public ScheduleSystem {
  public:
   RetentionPolicy stored;
+  std::optional<std::wstring> refused;
   int writes = 0;
   std::optional<RetentionPolicy> answer;
   std::vector<RetentionPolicy> presets;
   std::wstring link;
   bool running = false;
 
-  RetentionPolicy ReadKeepRule() override { return stored; }
+  catalogue::RetentionSettings ReadKeepRule() override { return {stored, refused}; }
   void WriteKeepRule(const RetentionPolicy& rule) override {
     stored = rule;
     ++writes;

@@ -101,9 +101,8 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   }
 
   // KeepRuleStore
-  catalogue::RetentionPolicy ReadKeepRule() override {
-    return f.state_.SettingsIni ? catalogue::ReadRetentionPolicy(*f.state_.SettingsIni).policy
-                                : catalogue::RetentionPolicy{};
+  catalogue::RetentionSettings ReadKeepRule() override {
+    return f.state_.SettingsIni ? catalogue::ReadRetentionPolicy(*f.state_.SettingsIni) : catalogue::RetentionSettings{};
   }
   void WriteKeepRule(const catalogue::RetentionPolicy& rule) override {
     if (f.state_.SettingsIni) catalogue::WriteRetentionPolicy(*f.state_.SettingsIni, rule);

@@ -493,6 +493,7 @@ MESSAGES = [
      "whole number in its range. Please choose the rule again in the settings."),
     ("HIST_ALERT_NOTE", "Beim automatischen Backup vom %1 ist etwas zu beachten:~~~~%2",
      "The automatic backup of %1 needs your attention:~~~~%2"),
+    ("KEEP_REFUSED", "Aufbewahrung: aus, %1 ist ungültig", "Keep: off, %1 is not valid"),
 ]
 
 
