@@ -187,19 +187,24 @@ incomplete_told() {  # incomplete_told NAME: the final message says what the set
   [ -n "${2:-}" ] && shot "$2" tb_form
   drv box-ok || fail "$1: the final message closes"
 }
-for n in nomail nomaildaily; do
+# nomail_settings NAME KEY=VALUE...: two sets with the mail, keep the newest 2, the mail ticked
+nomail_settings() {
+  local n="$1" s
+  shift
   for s in 01 02; do make_mail_set "$root/$n/${s}_12_2026#10_00_00"; done
-  extra=()
-  [ $n = nomaildaily ] && extra=("Auto_Time=$(date -d '+30 seconds' +%H:%M:%S)" "Auto_Schedule_From=$(date '+%Y-%m-%d %H:%M:%S')")
   write_settings $n "Auto_dir=$root_win\\$n\\" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=0 \
-    variable_check=0 Keep_Mode=1 Keep_Last=2 "${extra[@]}"
+    variable_check=0 Keep_Mode=1 Keep_Last=2 "$@"
   {
     printf '[BCK]\r\n'
     for s in 01 02; do printf '%s=%s\r\n' "${s}_12_2026#10_00_00" "$root_win\\$n\\${s}_12_2026#10_00_00\\"; done
   } >> "$work/$n/brv_settings.dat"
-done
+}
+history_has() {  # history_has NAME PATTERN: how many lines of the history have kind and outcome PATTERN
+  tr -d '\r' 2>/dev/null < "$work/$1/brv_history.txt" | cut -f2,3 | grep -c "$2"
+}
 mv "$mail_dir" "$mail_dir.away"
 n=nomail
+nomail_settings $n
 start $n
 for run_number in 1 2; do
   click tb_form bck_save
@@ -207,17 +212,18 @@ for run_number in 1 2; do
   box_is "$n: MSG_2 of backup $run_number" "The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!"
   incomplete_told "$n: backup $run_number" "$([ $run_number = 1 ] && echo incomplete_box_de)"
   check_soon "$n: backup $run_number is in the history as incomplete" "$run_number" \
-    sh -c "tr -d '\r' < '$work/$n/brv_history.txt' 2>/dev/null | cut -f2,3 | grep -c '^manual	incomplete$'"
+    history_has $n '^manual	incomplete$'
   check "$n: after backup $run_number both sets with the mail stay" 2 "$(with_mail $n)"
   check "$n: after backup $run_number no retention line" "" "$(retention_lines $n)"
 done
 check "$n: all four sets on disk" 4 "$(ls "$root/$n" | wc -l | tr -d ' ')"
 stop
 n=nomaildaily
+# Due half a minute after the start, written just before it, as in the daily case above.
+nomail_settings $n "Auto_Time=$(date -d '+30 seconds' +%H:%M:%S)" "Auto_Schedule_From=$(date '+%Y-%m-%d %H:%M:%S')"
 touch "$startup_dir/Brimvault.lnk"
 start $n /auto
-check_soon "$n: the daily run is in the history as incomplete" "daily incomplete" \
-  sh -c "tr -d '\r' < '$work/$n/brv_history.txt' 2>/dev/null | cut -f2,3 | head -1 | tr '\t' ' '"
+check_soon "$n: the daily run is in the history as incomplete" 1 history_has $n '^daily	incomplete$'
 check_soon "$n: the daily run leaves the alert" "Alert_Outcome=incomplete" \
   sh -c "tr -d '\r' < '$work/$n/brv_settings.dat' | grep '^Alert_Outcome='"
 check "$n: both sets with the mail stay" 2 "$(with_mail $n)"
