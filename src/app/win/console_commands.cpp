@@ -106,7 +106,7 @@ int History(ConsoleContext& c, size_t count) {
 
 int Check(ConsoleContext& c, const std::wstring& given) {
   // The check marks sets and reads archives that the window's commands may be changing.
-  if (!c.TakeProgram()) return Code(ExitCode::Refused);
+  c.ShareOperationLock();
   catalogue::SettingsCatalogueStore store(c.settings);
   int refused = 0;
   const std::optional<catalogue::ListRow> row = c.FindUsableSet(store, given, refused);

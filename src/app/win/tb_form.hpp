@@ -28,6 +28,7 @@ namespace brv {
 
 namespace backup {
 class BackupController;
+class NamedOperationLock;
 }
 namespace schedule {
 class TrayIcon;
@@ -196,6 +197,8 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   std::unique_ptr<catalogue::CatalogueController> catalogue_;
   struct RunJournal;
   std::unique_ptr<RunJournal> journal_;
+  // Shared with the other copies of the program: the command line's and another window's.
+  std::unique_ptr<backup::NamedOperationLock> operationLock_;
   bool recoveryChecked_ = false;
   bool foreignTaskTold_ = false;
   std::wstring foreignTaskCommand_;

@@ -8,12 +8,15 @@
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
+#include "backup/operation_record.hpp"
+#include "backup/win/named_operation_lock.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/running_copy.hpp"
 #include "schedule/win/tray_icon.hpp"
+#include "ui/message_boxes.hpp"
 #include "win/environment.hpp"
 #include "win/system.hpp"
 
@@ -37,6 +40,8 @@ void Ttb_form::Create() {
     // The icon belongs to this window: an icon left behind would lead nowhere.
     if (tray_) tray_->Hide();
     backup::OperationGuard::SetBusyListener(nullptr);
+    backup::OperationGuard::SetRefusalListener(nullptr);
+    backup::OperationGuard::SetProcessLock(nullptr);
     ::PostQuitMessage(0);
   };
   main_.onShow = [this] { FormShow(); };
@@ -104,6 +109,15 @@ void Ttb_form::FormCreate() {
   MigrateSettingsFile(files_, mailclient::CheckPfadEnd(appData), state_.AppDir);
   OpenSettingsFile(state_, files_);
   OpenRunJournal();
+  // An operation of the command line or of another copy refuses one here, and is named.
+  operationLock_ = std::make_unique<backup::NamedOperationLock>(state_.AppDir);
+  backup::OperationGuard::SetProcessLock(operationLock_.get());
+  backup::OperationGuard::SetRefusalListener([this](const backup::RunningOperation& running) {
+    ShowNotice(main_.hwnd(), backup::OperationBusyText(running, [this](const std::wstring& id,
+                                                                           const std::wstring& builtIn) {
+                     return lang_system_.misc(builtIn, id);
+                   }));
+  });
   main_.SetBitmap(L"menu_img", L"m_open");
   state_.bSettingsOpen = false;
   main_.ApplyRoundedRegion();

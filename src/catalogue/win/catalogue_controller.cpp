@@ -200,7 +200,7 @@ CheckReport CatalogueController::check_backup_buttonClick() {
 
 void CatalogueController::RecoverInterruptedRestore() {
   // No backup or restore may start while the folders are being sorted out.
-  backup::OperationGuard guard;
+  backup::OperationGuard guard(backup::OperationKind::Recovery);
   if (!guard.Held()) return;
   Adapters& a = *adapters_;
   catalogue::RecoverInterruptedRestore(a.journal, a.disk, a.messages);
