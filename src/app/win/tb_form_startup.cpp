@@ -29,13 +29,7 @@ constexpr wchar_t kInfos[] = L"INFOS";
 }  // namespace
 
 void Ttb_form::Create() {
-  main_.onClose = [this] {
-    // Closing releases the settings file and the archive component, which a running backup
-    // still needs: the window stays until the operation has ended.
-    if (backup::OperationGuard::Busy()) return;
-    FormClose();
-    ::DestroyWindow(main_.hwnd());
-  };
+  main_.onClose = [this] { FormCloseQuery(); };
   main_.onDestroy = [this] {
     // The icon belongs to this window: an icon left behind would lead nowhere.
     if (tray_) tray_->Hide();
@@ -91,7 +85,13 @@ bool Ttb_form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     TASKBAR_ICONClick();
     return true;
   }
-  if (message == WM_ENDSESSION && wparam) tray_->Hide();
+  // Log-off and shutdown end the program without a question; the session does not wait for a
+  // running operation, so that one keeps what it has until the system ends the process.
+  if (message == WM_ENDSESSION && wparam) {
+    tray_->Hide();
+    if (!backup::OperationGuard::Busy()) EndProgram();
+    return true;
+  }
   return false;
 }
 
