@@ -137,12 +137,12 @@ CatalogueController::~CatalogueController() = default;
 void CatalogueController::read_data() {
   Adapters& a = *adapters_;
   SettingsCatalogueStore store(a.parts.settings());
-  std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages);
+  const std::wstring standardFolder = a.parts.standardFolder ? a.parts.standardFolder() : std::wstring();
+  std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages, standardFolder);
   SettingsCheckMarks marks(a.parts.settings());
   MarkDamagedRows(rows, marks, a.messages);
   const std::set<std::wstring> kept = ReadKeepMarks(a.parts.settings());
   const RetentionPolicy policy = ReadRetentionPolicy(a.parts.settings());
-  const std::wstring standardFolder = a.parts.standardFolder ? a.parts.standardFolder() : std::wstring();
   MarkRetentionRows(rows, kept,
                     SetsTheNextBackupRemoves(store, a.disk, policy, kept, ReadDamagedSetNames(a.parts.settings()),
                                              standardFolder, CurrentLocalTime()),
