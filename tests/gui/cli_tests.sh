@@ -181,6 +181,15 @@ next_second() { [ "$(date +%d_%m_%Y#%H_%M_%S)" != "$made" ]; }
 until_true next_second
 check "backup into the standard folder ends done" 0 "$(run backup_std backup)"
 check "backup into the standard folder: one set there" 1 "$(ls "$root/std" | grep -c '#')"
+# A set that a run killed on the way left in the standard folder: archives, no description, no
+# catalogue entry. The list shows it as half; nothing is deleted.
+mkdir -p "$root/std/04_01_2027#09_00_00"
+head -c 2048 /dev/zero > "$root/std/04_01_2027#09_00_00/TB_Mails.zip"
+check "list with a half-written set in the standard folder ends done" 0 "$(run list_half list)"
+has "list: the uncatalogued half-written set" "$(out list_half)" \
+  "^04\.01\.2027 09:00:00  -  half  C:\\\\brv cli\\\\std\\\\04_01_2027#09_00_00\$"
+check "list: the half-written set is left on disk" "yes" "$([ -f "$root/std/04_01_2027#09_00_00/TB_Mails.zip" ] && echo yes)"
+rm -rf "$root/std/04_01_2027#09_00_00"
 check "both new sets catalogued" 2 "$(tr -d '\r' < "$prog/brv_settings.dat" | grep -c '^[0-9_]*#[0-9_]*=C:\\brv cli\\\(out\|std\)\\')"
 
 # restore without /yes: says what it would do, changes nothing.
@@ -385,6 +394,11 @@ if wait_ready "the window opened through the companion"; then
 
   echo "# the window's restore waits in its folder dialog: its operation runs"
   click tb_form bck_restore
+  # The half-written set is offered for deletion first: kept.
+  has "the list asks about the half-written set" "$(drv box 120000)" "The Backup \"$half\" is damaged"
+  drv box-no || fail "the half-written set is kept"
+  listed() { [ "$(drv rows tb_form bck_list 2>/dev/null | grep -c .)" -gt 0 ]; }
+  until_true listed || fail "the window lists the sets"
   drv select tb_form bck_list 0
   click tb_form restore_bck_button
   until_true test -s "$record" || fail "the window's restore records what runs"
