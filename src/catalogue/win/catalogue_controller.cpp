@@ -199,10 +199,13 @@ CheckReport CatalogueController::check_backup_buttonClick() {
 }
 
 void CatalogueController::RecoverInterruptedRestore() {
+  Adapters& a = *adapters_;
+  // Most starts have nothing to settle: they say nothing, also while another copy runs an
+  // operation.
+  if (!a.journal.Read()) return;
   // No backup or restore may start while the folders are being sorted out.
   backup::OperationGuard guard(backup::OperationKind::Recovery);
   if (!guard.Held()) return;
-  Adapters& a = *adapters_;
   catalogue::RecoverInterruptedRestore(a.journal, a.disk, a.messages);
 }
 
