@@ -1,6 +1,7 @@
 #include "app/console_catalogue.hpp"
 
 #include "catalogue/backup_name.hpp"
+#include "catalogue/half_written_sets.hpp"
 #include "common/path_rules.hpp"
 
 namespace brv {
@@ -20,10 +21,11 @@ std::wstring ProgramForm(std::wstring folder) {
 }  // namespace
 
 std::vector<ListedSet> ListCatalogue(catalogue::CatalogueStore& store, catalogue::CatalogueDisk& disk,
-                                     catalogue::CheckMarks& marks) {
+                                     catalogue::CheckMarks& marks, const std::wstring& standardFolder) {
   const auto damaged = marks.DamagedSets();
   std::vector<ListedSet> sets;
-  for (const auto& [setName, folder] : store.Entries()) {
+  const auto entries = store.Entries();
+  for (const auto& [setName, folder] : entries) {
     ListedSet set{{BackupCaption(SplitBackupName(setName, false)), 0, folder, setName}, ListedState::Complete};
     switch (catalogue::InspectSet(disk, folder)) {
       case SetState::Vanished: set.state = ListedState::Missing; break;
@@ -40,6 +42,8 @@ std::vector<ListedSet> ListCatalogue(catalogue::CatalogueStore& store, catalogue
     }
     sets.push_back(std::move(set));
   }
+  for (const catalogue::HalfWrittenSet& half : catalogue::FindHalfWrittenSets(disk, standardFolder, entries))
+    sets.push_back({{BackupCaption(SplitBackupName(half.name, false)), 0, half.folder, half.name}, ListedState::Half});
   return sets;
 }
 

@@ -23,8 +23,10 @@ struct ListedSet {
 // Every catalogue entry in catalogue order, with the state the backup list judges it by; a
 // complete set that the last check found damaged counts as damaged. Changes nothing: the
 // list's questions about damaged sets are the window's. Only complete sets are measured.
+// After them, the sets that a run left half-written in `standardFolder`, which the catalogue
+// lacks, as half.
 std::vector<ListedSet> ListCatalogue(catalogue::CatalogueStore& store, catalogue::CatalogueDisk& disk,
-                                     catalogue::CheckMarks& marks);
+                                     catalogue::CheckMarks& marks, const std::wstring& standardFolder = L"");
 
 // The message id and built-in text of a state's word.
 std::pair<const wchar_t*, const wchar_t*> StateWord(ListedState state);

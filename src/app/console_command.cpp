@@ -133,6 +133,9 @@ ConsoleParse ParseConsoleCommand(const std::vector<std::wstring>& args) {
     }
     if (command.set.empty()) return Wrong(ParseError::WantsOneSet, L"restore");
     if (!command.mailFolder.empty() && !command.parts.mail) return Wrong(ParseError::FolderNeedsMail, L"/folder");
+    // One mail folder asked for is that folder alone: the other parts come back only when
+    // "/only" names them as well.
+    if (!command.mailFolder.empty() && !onlyGiven) command.parts = RestoreChoice{true, false, false, false};
     return Good(command);
   }
   if (verb == L"recover") {

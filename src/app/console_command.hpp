@@ -26,7 +26,7 @@ struct ConsoleCommand {
   int historyCount = 10;     // history: how many of the last lines
   std::wstring set;          // check, restore: a set folder or its catalogue name
   std::wstring targetFolder; // backup "/to": empty for the standard folder
-  RestoreChoice parts;       // restore "/only"
+  RestoreChoice parts;       // restore "/only"; only the mail when "/folder" is given without it
   std::wstring mailFolder;   // restore "/folder": one folder inside the mail folder, empty for all
   std::wstring intoFolder;   // restore "/into": empty to restore where the set came from
   bool confirmed = false;    // restore "/yes": without it nothing is changed

@@ -53,7 +53,7 @@ std::wstring CurrentErrorMessage() {
 }  // namespace
 
 bool BackupCommand::bck_saveClick() {
-  OperationGuard guard;
+  OperationGuard guard(OperationKind::Backup);
   // Refused: the running command's report stays as it is.
   if (!guard.Held()) return false;
   report_ = {};

@@ -5,11 +5,17 @@
 namespace brv::backup {
 
 namespace {
-// Everything runs on the user-interface thread, so a plain flag suffices.
+// Everything of one process runs on the user-interface thread, so a plain flag suffices.
 bool g_busy = false;
+ProcessOperationLock* g_lock = nullptr;
 
 std::function<void(bool)>& Listener() {
   static std::function<void(bool)> listener;
+  return listener;
+}
+
+std::function<void(const RunningOperation&)>& RefusalListener() {
+  static std::function<void(const RunningOperation&)> listener;
   return listener;
 }
 
@@ -22,8 +28,17 @@ void Tell(bool busy) noexcept {
 }
 }  // namespace
 
-OperationGuard::OperationGuard() : held_(!g_busy) {
-  if (!held_) return;
+OperationGuard::OperationGuard(OperationKind kind) {
+  if (g_busy) return;
+  if (g_lock) {
+    const std::optional<RunningOperation> running = g_lock->Take(kind);
+    if (running) {
+      if (RefusalListener()) RefusalListener()(*running);
+      return;
+    }
+    heldAcross_ = true;
+  }
+  held_ = true;
   g_busy = true;
   Tell(true);
 }
@@ -31,11 +46,20 @@ OperationGuard::OperationGuard() : held_(!g_busy) {
 OperationGuard::~OperationGuard() {
   if (!held_) return;
   g_busy = false;
+  if (heldAcross_ && g_lock) g_lock->Release();
   Tell(false);
 }
 
 bool OperationGuard::Busy() { return g_busy; }
 
+bool OperationGuard::BusyElsewhere() { return !g_busy && g_lock && g_lock->HeldElsewhere(); }
+
 void OperationGuard::SetBusyListener(std::function<void(bool busy)> listener) { Listener() = std::move(listener); }
+
+void OperationGuard::SetProcessLock(ProcessOperationLock* lock) { g_lock = lock; }
+
+void OperationGuard::SetRefusalListener(std::function<void(const RunningOperation& running)> listener) {
+  RefusalListener() = std::move(listener);
+}
 
 }  // namespace brv::backup

@@ -1,14 +1,28 @@
 #include "catalogue/backup_list.hpp"
 
+#include "backup/operation_guard.hpp"
 #include "catalogue/backup_name.hpp"
+#include "catalogue/half_written_sets.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
 
 namespace brv::catalogue {
 
-std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages) {
+namespace {
+
+bool AskToDelete(CatalogueDisk& disk, CatalogueMessages& messages, const std::wstring& setName,
+                 const std::wstring& folder) {
+  return messages.Ask(FormatMessage(messages.Text(kDamagedSetId, kDamagedSetText), {setName}) + L"\r\n" +
+                      FolderLine(disk, messages, folder));
+}
+
+}  // namespace
+
+std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages,
+                                    const std::wstring& standardFolder) {
   std::vector<ListRow> rows;
-  for (const auto& [setName, folder] : store.Entries()) {
+  const std::vector<std::pair<std::wstring, std::wstring>> entries = store.Entries();
+  for (const auto& [setName, folder] : entries) {
     switch (InspectSet(disk, folder)) {
       case SetState::Vanished:
         store.Remove(setName);
@@ -20,8 +34,7 @@ std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, 
       case SetState::Damaged:
       case SetState::Incomplete:
         // A set that a killed run left half-written cannot be restored either.
-        if (messages.Ask(FormatMessage(messages.Text(kDamagedSetId, kDamagedSetText), {setName}) + L"\r\n" +
-                         FolderLine(disk, messages, folder))) {
+        if (AskToDelete(disk, messages, setName, folder)) {
           DeleteSetFolder(disk, messages, folder, setName);
           store.Remove(setName);
         }
@@ -32,6 +45,9 @@ std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, 
         break;
     }
   }
+  if (backup::OperationGuard::Busy() || backup::OperationGuard::BusyElsewhere()) return rows;
+  for (const HalfWrittenSet& half : FindHalfWrittenSets(disk, standardFolder, entries))
+    if (AskToDelete(disk, messages, half.name, half.folder)) DeleteSetFolder(disk, messages, half.folder, half.name);
   return rows;
 }
 

@@ -2,6 +2,7 @@
 // The rows of the backup list, read from the catalogue. Entries whose folder has vanished are
 // dropped, sets on a drive or share that cannot be reached are kept as unavailable rows, and
 // damaged and half-written sets are offered for deletion.
+#include <string>
 #include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
@@ -16,6 +17,10 @@ inline constexpr wchar_t kUnavailableWordText[] = L"offline";
 
 // read_data: every complete set in catalogue order. The catalogue is read once; the entries it
 // drops on the way do not disturb the loop. Each set's folder tree is walked once for its size.
-std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages);
+// Then the sets that a run left half-written in `standardFolder` are offered for deletion too,
+// unless an operation runs in this or another copy of the program: the set it writes looks
+// just the same.
+std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages,
+                                    const std::wstring& standardFolder = L"");
 
 }  // namespace brv::catalogue

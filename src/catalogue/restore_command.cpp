@@ -113,7 +113,7 @@ class CountedArchives : public RestoreArchives {
 RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   RestoreReport report;
   if (!selected) return report;
-  backup::OperationGuard guard;
+  backup::OperationGuard guard(backup::OperationKind::Restore);
   if (!guard.Held()) return report;
   if (s.pendingRestore && s.pendingRestore->Refusal()) return report;
   // The journal of a restore cut short is the only record of where the user's content went.

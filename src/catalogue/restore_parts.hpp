@@ -49,6 +49,14 @@ class RestoreConfirmation {
   virtual void OfferMailFolders(std::function<std::vector<MailFolderNode>()> readTree) { (void)readTree; }
 };
 
+// The ticks after the user has chosen folders of the mail (`picked`, where `before` was the
+// earlier choice): a new choice of some folders asks for those alone, so the mail stays ticked
+// and every other part goes unticked; the user may tick them again. Going back to the whole
+// mail folder, or keeping the same folders, leaves the ticks as they are.
+std::vector<RestorePart> TicksAfterFolderPick(const std::vector<RestorePart>& ticked,
+                                              const std::vector<std::wstring>& before,
+                                              const std::vector<std::wstring>& picked);
+
 // The part a step of the description restores; the keys are those of section INFOS.
 RestorePart PartOfStepKey(const std::wstring& key);
 std::wstring PartName(const CatalogueMessages& messages, RestorePart part);

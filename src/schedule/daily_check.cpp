@@ -75,9 +75,14 @@ bool DailyBackup::AskFirst(Pending& pending, const WallClockTime& occurrence) {
       return false;
     }
     case CatchUpAnswer::NoAnswer:
-      // Nobody is there to answer: told, then made up for now, since nothing holds it any more.
-      host_.ReportSkipped(host_.Now(), true, SkipReason::NoAnswer);
-      break;
+      // Nothing closes The Bat! or writes a set that the user at the window did not choose: told
+      // once, and asked again later.
+      if (!pending.noAnswerReported) {
+        pending.noAnswerReported = true;
+        host_.ReportSkipped(host_.Now(), true, SkipReason::NoAnswer);
+      }
+      pending.postponedUntil = host_.SteadySeconds() + kLaterSeconds;
+      return false;
   }
   // The settings may have changed while the question was open.
   return StillDue();

@@ -38,7 +38,8 @@ enum class CatchUpAnswer { RunNow, Later, SkipToday, NoAnswer };
 enum class SkipReason {
   NoStandardFolder,  // the standard backup folder is missing; the run waits for it
   WaitedTooLong,     // a box or another operation held the run for kMaxWaitSeconds
-  NoAnswer,          // the question before a catch-up stayed unanswered for kMaxWaitSeconds
+  NoAnswer,          // the question before a catch-up stayed unanswered for kMaxWaitSeconds; it is
+                     // asked again kLaterSeconds later, and no run starts without an answer
   SkippedByUser,     // the user chose to skip the day's catch-up
 };
 
@@ -92,6 +93,7 @@ class DailyBackup {
     std::optional<int64_t> postponedUntil;  // "later today"
     bool waitReported = false;
     bool folderReported = false;
+    bool noAnswerReported = false;
     bool announced = false;
   };
   struct SeenTick {

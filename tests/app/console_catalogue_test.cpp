@@ -39,7 +39,10 @@ class Disk : public brv::catalogue::CatalogueDisk {
   bool VolumeReachable(const std::wstring& root) override {
     return std::find(unreachable.begin(), unreachable.end(), root) == unreachable.end();
   }
+  std::map<std::wstring, std::vector<brv::FolderEntry>> listings;  // folder with its backslash -> entries
   std::vector<brv::FolderEntry> List(const std::wstring& folder) override {
+    if (auto listed = listings.find(brv::catalogue::WithTrailingBackslash(folder)); listed != listings.end())
+      return listed->second;
     auto found = sizes.find(brv::catalogue::WithTrailingBackslash(folder));
     if (found == sizes.end()) return {};
     brv::FolderEntry entry{};
@@ -90,6 +93,28 @@ TEST(ConsoleCatalogue, EveryEntryWithTheStateTheListJudgesItBy) {
   EXPECT_EQ(L"01.01.2027 10:00:00", sets[0].row.caption);
   EXPECT_EQ(5u, sets[0].row.sizeKiB);
   EXPECT_EQ(L"01_01_2027#10_00_00", sets[0].row.setName);
+}
+
+TEST(ConsoleCatalogue, ASetThatARunLeftHalfWrittenInTheStandardFolderIsListedAsHalf) {
+  Store store;
+  Disk disk;
+  Marks marks;
+  disk.folders = {L"D:\\Sets", L"D:\\Sets\\07_01_2027#10_00_00", L"D:\\Sets\\08_01_2027#10_00_00"};
+  disk.AddSet(L"D:\\Sets\\01_01_2027#10_00_00\\", true);
+  store.entries = {{L"01_01_2027#10_00_00", L"D:\\Sets\\01_01_2027#10_00_00\\"}};
+  disk.listings[L"D:\\Sets\\"] = {{L"01_01_2027#10_00_00", true, 0},
+                                    {L"07_01_2027#10_00_00", true, 0},
+                                    {L"08_01_2027#10_00_00", true, 0}};
+  disk.listings[L"D:\\Sets\\07_01_2027#10_00_00\\"] = {{L"TB_Mails.zip", false, 4096}};
+  disk.listings[L"D:\\Sets\\08_01_2027#10_00_00\\"] = {};  // nothing written yet: no set of any kind
+  const std::vector<brv::ListedSet> sets = brv::ListCatalogue(store, disk, marks, L"D:\\Sets");
+  ASSERT_EQ(2u, sets.size());
+  EXPECT_EQ(ListedState::Complete, sets[0].state);
+  EXPECT_EQ(ListedState::Half, sets[1].state);
+  EXPECT_EQ(L"07.01.2027 10:00:00", sets[1].row.caption);
+  EXPECT_EQ(L"D:\\Sets\\07_01_2027#10_00_00\\", sets[1].row.folder);
+  // Without a standard folder only the catalogue counts.
+  EXPECT_EQ(1u, brv::ListCatalogue(store, disk, marks).size());
 }
 
 TEST(ConsoleCatalogue, ASetIsFoundByNameOrByFolderInAnyForm) {

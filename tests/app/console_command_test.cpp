@@ -62,6 +62,20 @@ TEST(ConsoleCommand, GoodFormsGiveTheirCommand) {
        }},
       {{L"restore", L"S", L"/folder", L"Home\\Inbox", L"/only", L"mail"}, ConsoleVerb::Restore,
        [](const C& c) { EXPECT_EQ(L"Home\\Inbox", c.mailFolder); }},
+      // One mail folder alone restores nothing else; "/only" may name more parts beside it.
+      {{L"restore", L"S", L"/FOLDER", L"Home\\Inbox", L"/yes"}, ConsoleVerb::Restore,
+       [](const C& c) {
+         EXPECT_EQ(L"Home\\Inbox", c.mailFolder);
+         EXPECT_TRUE(c.parts.mail);
+         EXPECT_FALSE(c.parts.program || c.parts.user || c.parts.registry);
+       }},
+      {{L"restore", L"S", L"/only", L"registry,mail", L"/folder", L"Home\\Inbox"}, ConsoleVerb::Restore,
+       [](const C& c) {
+         EXPECT_TRUE(c.parts.mail && c.parts.registry);
+         EXPECT_FALSE(c.parts.program || c.parts.user);
+       }},
+      {{L"restore", L"S", L"/only", L"mail,program,user,registry", L"/folder", L"Inbox"}, ConsoleVerb::Restore,
+       [](const C& c) { EXPECT_TRUE(c.parts.mail && c.parts.program && c.parts.user && c.parts.registry); }},
       {{L"recover", L"keep"}, ConsoleVerb::Recover, [](const C& c) { EXPECT_TRUE(c.keepRestored); }},
       {{L"Recover", L"UNDO"}, ConsoleVerb::Recover, [](const C& c) { EXPECT_FALSE(c.keepRestored); }},
   };

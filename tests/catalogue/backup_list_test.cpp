@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "backup/operation_guard.hpp"
 #include "catalogue/backup_list.hpp"
+#include "catalogue/half_written_sets.hpp"
 #include "catalogue/set_state.hpp"
 #include "catalogue_fakes.hpp"
 #include "common/codepage.hpp"
@@ -260,4 +262,84 @@ TEST(SetState, VolumeRootOfDrivesSharesAndPathsWithoutOne) {
       {L"", L""},
   };
   for (const Case& c : cases) EXPECT_EQ(VolumeRoot(c.path), c.root) << WideToUtf8(c.path);
+}
+
+namespace {
+
+// The standard folder D:\B with one folder of each kind a listing can meet there.
+struct StandardFolderScene {
+  FakeStore store;
+  FakeDisk disk;
+  FakeMessages messages;
+  std::vector<FolderEntry> children;
+  void Folder(const std::wstring& name, std::vector<FolderEntry> entries) {
+    children.push_back({name, true, 0});
+    disk.folders[L"D:\\B\\" + name] = std::move(entries);
+  }
+  StandardFolderScene() {
+    // Left by a killed run: archives, no description, no catalogue entry.
+    Folder(L"20_12_2025#10_00_00", {{L"TB_Mails.zip", false, 4096}});
+    Folder(L"21_12_2025#10_00_00", {{L"TB_Prog.zip.0123abcd.tmp", false, 10}, {L"TheBat!.reg", false, 24}});
+    // Not what a run leaves: no archive, another name, something foreign, a file of the name.
+    Folder(L"22_12_2025#10_00_00", {});
+    Folder(L"Urlaub", {{L"TB_Mails.zip", false, 4096}});
+    Folder(L"23_12_2025#10_00_00", {{L"TB_Mails.zip", false, 4096}, {L"photo.jpg", false, 1}});
+    Folder(L"32_12_2025#10_00_00", {{L"TB_Mails.zip", false, 4096}});
+    Folder(L"1_12_2025#10_00_00", {{L"TB_Mails.zip", false, 4096}});
+    children.push_back({L"24_12_2025#10_00_00", false, 100});
+    // Catalogued: the list's own rules judge it.
+    Folder(L"25_12_2025#10_00_00", {{L"TB_Mails.zip", false, 4096}});
+    store.entries.emplace_back(L"25_12_2025#10_00_00", L"D:\\B\\25_12_2025#10_00_00\\");
+    // With its description, not catalogued: the search takes it up.
+    disk.AddSet(L"D:\\B\\26_12_2025#10_00_00", kComplete, {{L"TB_Mails.zip", false, 4096}});
+    children.push_back({L"26_12_2025#10_00_00", true, 0});
+    disk.folders[L"D:\\B"] = children;
+  }
+};
+
+}  // namespace
+
+TEST(HalfWrittenSets, OnlySetFoldersThatARunLeftWithoutDescriptionOrEntry) {
+  StandardFolderScene scene;
+  std::vector<std::wstring> found;
+  for (const HalfWrittenSet& half : FindHalfWrittenSets(scene.disk, L"D:\\B", scene.store.entries))
+    found.push_back(half.name + L"|" + half.folder);
+  EXPECT_EQ(found, (std::vector<std::wstring>{L"20_12_2025#10_00_00|D:\\B\\20_12_2025#10_00_00\\",
+                                              L"21_12_2025#10_00_00|D:\\B\\21_12_2025#10_00_00\\"}));
+  EXPECT_TRUE(FindHalfWrittenSets(scene.disk, L"", scene.store.entries).empty());
+  EXPECT_TRUE(FindHalfWrittenSets(scene.disk, L"D:\\Nowhere", scene.store.entries).empty());
+}
+
+TEST(HalfWrittenSets, SetNamesAreTheProgramsOwn) {
+  const std::pair<const wchar_t*, bool> cases[] = {
+      {L"14_12_2025#10_48_05", true},  {L"01_01_0000#00_00_00", true},  {L"31_12_9999#23_59_59", true},
+      {L"00_12_2025#10_48_05", false}, {L"14_13_2025#10_48_05", false}, {L"14_12_2025#24_48_05", false},
+      {L"14_12_2025#10_60_05", false}, {L"14_12_2025#10_48_60", false}, {L"14_12_2025_10_48_05", false},
+      {L"14_12_2025#10_48_05x", false}, {L"4_12_2025#10_48_05", false}, {L"", false},
+  };
+  for (const auto& [name, ok] : cases) EXPECT_EQ(ok, IsSetName(name)) << WideToUtf8(name);
+}
+
+TEST(ReadBackupList, OffersTheHalfWrittenSetsOfTheStandardFolderForDeletion) {
+  StandardFolderScene scene;
+  // The catalogued one without a description is asked about first, as before.
+  scene.messages.answers = {true, true, false};
+  const std::vector<ListRow> rows = ReadBackupList(scene.store, scene.disk, scene.messages, L"D:\\B\\");
+  EXPECT_TRUE(rows.empty());
+  ASSERT_EQ(scene.messages.asked.size(), 3u);
+  EXPECT_EQ(scene.messages.asked[1],
+            L"Das Backup \"20_12_2025#10_00_00\" ist Fehlerhaft - soll es gel\u00f6scht werden?\r\nD:\\B\\20_12_2025#10_00_00 (4 KB)");
+  EXPECT_EQ(scene.messages.asked[2].substr(0, 33), L"Das Backup \"21_12_2025#10_00_00\" ");
+  // Yes deletes the first half-written folder; No leaves the second; nothing else is deleted.
+  EXPECT_EQ(scene.disk.deleted,
+            (std::vector<std::wstring>{L"D:\\B\\25_12_2025#10_00_00", L"D:\\B\\20_12_2025#10_00_00"}));
+}
+
+TEST(ReadBackupList, AsksNothingAboutHalfWrittenSetsWhileAnOperationRuns) {
+  StandardFolderScene scene;
+  scene.store.entries.clear();
+  backup::OperationGuard running(backup::OperationKind::Backup);
+  ReadBackupList(scene.store, scene.disk, scene.messages, L"D:\\B");
+  EXPECT_TRUE(scene.messages.asked.empty());
+  EXPECT_TRUE(scene.disk.deleted.empty());
 }

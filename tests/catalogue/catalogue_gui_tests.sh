@@ -144,6 +144,12 @@ run_language() {  # run_language de|en
   echo "# $l: a list with a vanished, a damaged and a half-written set"
   mkdir -p "$root/$n/01_01_2026#01_01_01" "$root/$n/02_01_2026#02_02_02"
   printf '[INFOS]\r\nTB_Mail_Dir=C:\\x\r\n' > "$root/$n/02_01_2026#02_02_02/bck_info.dat"
+  # What a run killed on the way leaves in the standard folder: an archive, no description, no
+  # catalogue entry; and a folder of another kind, which is left alone.
+  mkdir -p "$root/$n/03_01_2026#03_03_03" "$root/$n/04_01_2026#04_04_04"
+  head -c 2048 /dev/zero > "$root/$n/03_01_2026#03_03_03/TB_Mails.zip"
+  head -c 2048 /dev/zero > "$root/$n/04_01_2026#04_04_04/TB_Mails.zip"
+  printf 'mine\r\n' > "$root/$n/04_01_2026#04_04_04/notes.txt"
   # The catalogue anew: the sound copy, a vanished set, a damaged one and a half-written one.
   sed -i '/^\[BCK\]/,$d' "$work/$n/brv_settings.dat"
   printf '[BCK]\r\n%s=%s\r\n09_09_2025#09_09_09=%s\r\n01_01_2026#01_01_01=%s\r\n02_01_2026#02_02_02=%s\r\n' \
@@ -157,6 +163,11 @@ run_language() {  # run_language de|en
   check "$l: half-written set offered for deletion" \
     "${msg26/\%s/02_01_2026#02_02_02}"$'\n'"$root_win\\$n\\02_01_2026#02_02_02 (0 KB)" "$(drv box 120000)"
   drv box-yes
+  box_gone "${msg26/\%s/02_01_2026#02_02_02}"$'\n'"$root_win\\$n\\02_01_2026#02_02_02 (0 KB)" || \
+    fail "$l: the question about the half-written set is gone"
+  check "$l: a half-written set the catalogue lacks offered for deletion" \
+    "${msg26/\%s/03_01_2026#03_03_03}"$'\n'"$root_win\\$n\\03_01_2026#03_03_03 (2 KB)" "$(drv box 120000)"
+  drv box-yes
   check_soon "$l: only the sound set listed" "$(caption_of "$name")|$(kib_of "$root/copies/$name")" rows
   check "$l: vanished and deleted entries gone, the kept one stays" \
     "$name 01_01_2026#01_01_01 " "$(catalogue "$n" | cut -d= -f1 | tr '\n' ' ')"
@@ -164,6 +175,11 @@ run_language() {  # run_language de|en
   for _ in $(seq 1 60); do [ ! -d "$root/$n/02_01_2026#02_02_02" ] && break; sleep 0.5; done
   [ ! -d "$root/$n/02_01_2026#02_02_02" ] && pass "$l: Yes deletes the half-written folder" \
     || fail "$l: Yes deletes the half-written folder"
+  until_true eval '[ ! -d "$root/$n/03_01_2026#03_03_03" ]' && pass "$l: Yes deletes the uncatalogued one" \
+    || fail "$l: Yes deletes the uncatalogued one"
+  check "$l: the folder with a file of its own is not offered and stays" "none yes" \
+    "$(drv dialogs) $([ -f "$root/$n/04_01_2026#04_04_04/notes.txt" ] && echo yes || echo no)"
+  rm -rf "$root/$n/04_01_2026#04_04_04"
   stop
   rm -rf "$root/copies" "$root/Backup"
   brv_seed_thebat "$standin_exe" || fail "the installation seeded again for the next pass"

@@ -111,11 +111,14 @@ run_language() {  # run_language de|en
   drv tree-untick restore_folders_form folders_tree 'Home\Sent' || fail "$l: Home's Sent unticked"
   check_soon "$l: unticking a folder unticks the account above it, not its other folders" \
     "$(expected_tree "$archive" Home/Inbox)" drv tree restore_folders_form folders_tree
+  check_soon "$l: Apply is offered while a folder is ticked" 1 drv enabled restore_folders_form folders_ok
   drv tree-untick restore_folders_form folders_tree 'Home\Inbox' || fail "$l: Home's Inbox unticked"
   check_soon "$l: nothing ticked" "$(expected_tree "$archive")" drv tree restore_folders_form folders_tree
+  check_soon "$l: with nothing ticked Apply is not offered" 0 drv enabled restore_folders_form folders_ok
   drv tree-tick restore_folders_form folders_tree Home || fail "$l: the account Home ticked again"
   check_soon "$l: the account and its folders ticked again" "$(expected_tree "$archive" Home)" \
     drv tree restore_folders_form folders_tree
+  check_soon "$l: Apply is offered again" 1 drv enabled restore_folders_form folders_ok
   shot "folder_tree_$l" restore_folders_form
   click restore_folders_form folders_ok
   drv gone restore_folders_form 60000 >/dev/null || fail "$l: the tree window goes"
@@ -129,8 +132,35 @@ run_language() {  # run_language de|en
   case "$text" in *"$(printf "$replaced" "$mail_win")"*) fail "$l: the whole mail folder is not named: [$text]" ;;
     *) pass "$l: the whole mail folder is not named as replaced" ;; esac
   shot "folder_confirmation_$l" restore_parts_form
-  click restore_parts_form part_prog part_user part_reg
+  # Picking folders of the mail asks for those alone; the other parts can be ticked again.
+  check_soon "$l: picking folders leaves only the mail ticked" "1 0 0 0" restore_ticks
+  click restore_parts_form part_prog
+  check_soon "$l: the program folder can be ticked again" "1 1 0 0" restore_ticks
+  check_soon "$l: the ticked program folder is named as replaced" 1 \
+    eval 'confirmation | grep -cF -- "$(printf "$replaced" "C:\Program Files\The Bat!")"'
+  click restore_parts_form part_prog
   check_soon "$l: only the mail ticked" "1 0 0 0" restore_ticks
+  echo "# $l: back to the whole mail folder, then the account Home again"
+  click restore_parts_form parts_mail_folders
+  drv wait restore_folders_form 60000 >/dev/null || fail "$l: the tree window comes again"
+  check_soon "$l: the earlier choice is ticked" "$(expected_tree "$archive" Home)" \
+    drv tree restore_folders_form folders_tree
+  click restore_folders_form folders_whole
+  drv gone restore_folders_form 60000 >/dev/null || fail "$l: the tree window goes for the whole mail folder"
+  check_soon "$l: no folders named under the mail tick" "" drv text restore_parts_form parts_mail_only
+  check_soon "$l: the whole mail folder is named as replaced" 1 \
+    eval 'confirmation | grep -cF -- "$(printf "$replaced" "$mail_win")"'
+  check "$l: going back to the whole mail folder keeps the ticks" "1 0 0 0" "$(restore_ticks)"
+  click restore_parts_form parts_mail_folders
+  drv wait restore_folders_form 60000 >/dev/null || fail "$l: the tree window comes a third time"
+  check_soon "$l: nothing ticked after the whole mail folder" "$(expected_tree "$archive")" \
+    drv tree restore_folders_form folders_tree
+  drv tree-tick restore_folders_form folders_tree Home || fail "$l: the account Home ticked once more"
+  check_soon "$l: Apply offered for the account" 1 drv enabled restore_folders_form folders_ok
+  click restore_folders_form folders_ok
+  drv gone restore_folders_form 60000 >/dev/null || fail "$l: the tree window goes once more"
+  check_soon "$l: the line names the account again" "$only" drv text restore_parts_form parts_mail_only
+  check "$l: still only the mail ticked" "1 0 0 0" "$(restore_ticks)"
   text="$(soon "1" eval 'confirmation | grep -cF -- "$(printf "$kept" "C:\Program Files\The Bat!")"')"
   check "$l: the unticked program folder is said to stay" "1" "$text"
   confirmation_yes || fail "$l: the confirmation closes"

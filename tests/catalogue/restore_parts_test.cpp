@@ -281,3 +281,31 @@ TEST(RestoreElsewhere, CancelledOrRefusedChangesNothing) {
 
 }  // namespace
 }  // namespace brv::catalogue::test
+
+namespace brv::catalogue::test {
+namespace {
+
+TEST(RestoreParts, ANewPickOfMailFoldersLeavesOnlyTheMailTicked) {
+  using P = RestorePart;
+  const std::vector<P> all = {P::Mail, P::Program, P::User, P::Registry};
+  struct Case {
+    const char* what;
+    std::vector<P> ticked;
+    std::vector<std::wstring> before, picked;
+    std::vector<P> expected;
+  };
+  const Case cases[] = {
+      {"first pick, all ticked", all, {}, {L"Home\\Inbox"}, {P::Mail}},
+      {"first pick, mail unticked", {P::Program, P::Registry}, {}, {L"Home"}, {P::Mail}},
+      {"another pick", {P::Mail, P::Program}, {L"Home"}, {L"Work"}, {P::Mail}},
+      {"the same pick again keeps what the user ticked since", {P::Mail, P::Program}, {L"Home"}, {L"Home"},
+       {P::Mail, P::Program}},
+      {"back to the whole mail folder", {P::Mail, P::User}, {L"Home"}, {}, {P::Mail, P::User}},
+      {"nothing picked, as before", all, {}, {}, all},
+      {"only names that lead outside", all, {}, {L"..\\x"}, all},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, TicksAfterFolderPick(c.ticked, c.before, c.picked)) << c.what;
+}
+
+}  // namespace
+}  // namespace brv::catalogue::test

@@ -163,6 +163,17 @@ int TrayCommand(const std::wstring& command, int argc, wchar_t** argv) {
     }
     return 1;
   }
+  if (command == L"end-session") {  // end-session WINDOW: log-off as the system announces it; prints the answer
+    HWND window = brvdriver::FindTopLevel(a);
+    if (!window) return 1;
+    DWORD_PTR agreed = 0;
+    if (!::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 60000, &agreed)) return 1;
+    brvdriver::Print(agreed ? L"agreed" : L"refused");
+    if (!agreed) return 0;
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 60000, &ignored);
+    return 0;
+  }
   if (command == L"task-actions") {  // task-actions NAME: its programs, then on-demand=0|1
     return PrintTaskActions(a) ? 0 : 1;
   }

@@ -209,6 +209,58 @@ check "clear: no alert box at the opening" "" "$(drv box 3000)"
 stop
 rm -f "$startup_dir/Brimvault.lnk"
 
+echo "# after a skipped daily run the opening shows its alert, then asks before the catch-up (English)"
+mkdir -p "$root/afterskip"
+configure afterskip lang=1 "Auto_dir=$root_win\\afterskip\\" Auto_Time=00:00:00 \
+  "Last_Auto_Run=$(date -d '2 days ago' +%Y-%m-%d) 00:00:00" "Alert_Start=${yesterday}T00:00:00" Alert_Outcome=skipped \
+  "Alert_Reason=The standard backup folder was missing."
+printf '%s\tdaily\tskipped\t\t\t\t\tThe standard backup folder was missing.\n' "${yesterday}T00:00:00" \
+  > "$(history_file afterskip)"
+touch "$startup_dir/Brimvault.lnk"
+start afterskip
+box="$(drv box 60000)"
+case "$box" in "The automatic backup of $yesterday 00:00 did not succeed"*) pass "afterskip: the alert first" ;;
+  *) fail "afterskip: the alert first [$box]" ;; esac
+drv box-ok || fail "afterskip: the alert confirmed"
+box_gone "$box" || fail "afterskip: the alert is gone"
+check "afterskip: then the question" "The daily backup of $today 00:00 was missed. Make up for it now?" \
+  "$(drv box 60000 | head -1 | tr -d '\r')"
+check "afterskip: nothing ran before the answer" "1 0" "$(lines afterskip) $(set_count afterskip)"
+drv box-no || fail "afterskip: skip today"
+check_soon "afterskip: the skip is the user's" "2 catch-up skipped" \
+  eval 'echo "$(lines afterskip) $(field afterskip 2 2) $(field afterskip 2 3)"'
+timers_had_turn
+check "afterskip: skipped, nothing runs" "2 0 none" "$(lines afterskip) $(set_count afterskip) $(drv dialogs)"
+stop
+rm -f "$startup_dir/Brimvault.lnk"
+
+echo "# a catch-up held by a missing folder asks once the window is open and the folder is back (German)"
+configure heldopen "Auto_dir=$root_win\\heldopen\\" Auto_Time=00:00:00 "Last_Auto_Run=$yesterday 00:00:00"
+touch "$startup_dir/Brimvault.lnk"
+tray_before="$(drv tray-list)"
+start heldopen /auto
+check_soon "heldopen: skipped for the missing folder" "catch-up skipped" \
+  eval 'echo "$(field heldopen 1 2) $(field heldopen 1 3)"'
+check_soon "heldopen: hidden after the unattended start" "0" drv visible tb_form
+program_icon="$(own_icon)"
+drv tray-click "$program_icon" || fail "heldopen: tray icon clicked"
+check_soon "heldopen: window shown" "1" drv visible tb_form
+box="$(drv box 60000)"
+case "$box" in "Das automatische Backup vom $today "*) pass "heldopen: the alert at the opening" ;;
+  *) fail "heldopen: the alert at the opening [$box]" ;; esac
+drv box-ok || fail "heldopen: the alert confirmed"
+box_gone "$box" || fail "heldopen: the alert is gone"
+mkdir -p "$root/heldopen"  # the drive is back
+check "heldopen: the window open, the catch-up asks" "Das tägliche Backup von $today 00:00 wurde versäumt. Jetzt nachholen?" \
+  "$(drv box 60000 | head -1 | tr -d '\r')"
+check "heldopen: nothing ran before the answer" "1 0" "$(lines heldopen) $(set_count heldopen)"
+drv box-yes || fail "heldopen: back up now"
+catalogued heldopen >/dev/null && pass "heldopen: set catalogued" || fail "heldopen: set catalogued"
+check_soon "heldopen: the catch-up completed after the answer" "2 catch-up completed" \
+  eval 'echo "$(lines heldopen) $(field heldopen 2 2) $(field heldopen 2 3)"'
+stop
+rm -f "$startup_dir/Brimvault.lnk"
+
 echo "# a time separator that is a dot: Auto_Time written with colons, read in both forms (German)"
 wine reg add "$intl" /v sTime /t REG_SZ /d . /f >/dev/null 2>&1
 wine reg add "$intl" /v sTimeFormat /t REG_SZ /d HH.mm.ss /f >/dev/null 2>&1

@@ -181,6 +181,15 @@ next_second() { [ "$(date +%d_%m_%Y#%H_%M_%S)" != "$made" ]; }
 until_true next_second
 check "backup into the standard folder ends done" 0 "$(run backup_std backup)"
 check "backup into the standard folder: one set there" 1 "$(ls "$root/std" | grep -c '#')"
+# A set that a run killed on the way left in the standard folder: archives, no description, no
+# catalogue entry. The list shows it as half; nothing is deleted.
+mkdir -p "$root/std/04_01_2027#09_00_00"
+head -c 2048 /dev/zero > "$root/std/04_01_2027#09_00_00/TB_Mails.zip"
+check "list with a half-written set in the standard folder ends done" 0 "$(run list_half list)"
+has "list: the uncatalogued half-written set" "$(out list_half)" \
+  "^04\.01\.2027 09:00:00  -  half  C:\\\\brv cli\\\\std\\\\04_01_2027#09_00_00\$"
+check "list: the half-written set is left on disk" "yes" "$([ -f "$root/std/04_01_2027#09_00_00/TB_Mails.zip" ] && echo yes)"
+rm -rf "$root/std/04_01_2027#09_00_00"
 check "both new sets catalogued" 2 "$(tr -d '\r' < "$prog/brv_settings.dat" | grep -c '^[0-9_]*#[0-9_]*=C:\\brv cli\\\(out\|std\)\\')"
 
 # restore without /yes: says what it would do, changes nothing.
@@ -222,6 +231,30 @@ else
 fi
 check "restore /folder: nothing else of the mail folder" "Home/Inbox" \
   "$(cd "$root/into3/Mail" && find . -type f | sed 's|^\./||; s|/[^/]*$||' | sort -u | tr '\n' ' ' | sed 's/ $//')"
+
+# One folder of the mail alone, in place: that folder comes back, and no other part is touched
+# unless /only names it.
+prog_dir="$WINEPREFIX/drive_c/Program Files/The Bat!"
+printf 'program file after the backup\r\n' > "$prog_dir/later.dll"
+printf 'inbox after the backup\r\n' > "$mail_dir/Home/Inbox/later.tbb"
+printf 'work after the backup\r\n' > "$mail_dir/Work/later.tbb"
+check "restore /folder alone without /yes ends done" 0 "$(run folder_alone_dry restore "$made" /folder 'Home\Inbox')"
+has "restore /folder alone keeps the program folder" "$(out folder_alone_dry)" \
+  "C:\\\\Program Files\\\\The Bat! stays as it is"
+has "restore /folder alone imports no registry data" "$(out folder_alone_dry)" "registry stays as it is"
+check "restore /folder alone ends done" 0 "$(run folder_alone restore "$made" /folder 'Home\Inbox' /yes)"
+if diff -r "$work/mail-as-backed-up/Home/Inbox" "$mail_dir/Home/Inbox" >/dev/null; then
+  pass "restore /folder alone: the folder as backed up"
+else
+  fail "restore /folder alone: Home/Inbox differs from the folder as backed up"
+fi
+check "restore /folder alone: the program folder keeps its later file" "program file after the backup" \
+  "$(tr -d '\r' < "$prog_dir/later.dll" 2>/dev/null)"
+check "restore /folder alone: the rest of the mail folder stays" "work after the backup" \
+  "$(tr -d '\r' < "$mail_dir/Work/later.tbb" 2>/dev/null)"
+case "$(out folder_alone)" in *Registry-Informationen*) fail "restore /folder alone asks for no import: [$(out folder_alone)]" ;;
+  *) pass "restore /folder alone asks for no registry import" ;; esac
+rm -f "$prog_dir/later.dll" "$mail_dir/Work/later.tbb"
 
 # restore's errors.
 check "restore of a missing set ends refused" 3 "$(run restore_missing restore 09_09_2099#09_09_09 /yes)"
@@ -337,14 +370,69 @@ wine "$work/alone/brimvault.com" list > "$work/alone.out" 2> "$work/alone.err"
 check "the companion without the program ends failed" 1 "$?"
 has "the companion names the program it cannot start" "$(tr -d '\r' < "$work/alone.err")" "brimvault.exe"
 
-# The companion without a command opens the window and returns at once; while the window
-# runs, a check does not run beside it.
-mkdir -p "$work/window"
+# The companion without a command opens the window and returns at once. An idle window does
+# not stand in the command line's way; an operation of the window refuses one of the command
+# line, and one of the command line refuses the window's, each naming what runs and since when.
+mkdir -p "$work/window" "$root/busy"
 cp "$prog/brimvault.exe" "$prog/brimvault.com" "$prog/brv_settings.dat" "$work/window/"
+# Without the retention rule of the cases above: these backups remove no set.
+sed -i '/^Keep_/d' "$work/window/brv_settings.dat"
+record="$work/window/brv_operation.dat"
+beside() {  # beside NAME ARGS...: the companion of the window's copy; prints the exit code
+  local name="$1"; shift
+  wine "$work/window/brimvault.com" "$@" > "$work/$name.out" 2> "$work/$name.err.raw"
+  local status=$?
+  grep -v '^[0-9a-f]\{4\}:\(err\|fixme\|warn\):' "$work/$name.err.raw" > "$work/$name.err"
+  echo "$status"
+}
 check "the companion alone returns at once, done" 0 "$(wine "$work/window/brimvault.com" >/dev/null 2>&1; echo $?)"
 if wait_ready "the window opened through the companion"; then
-  check "check while the window runs ends refused" 3 "$(run busy check "$good")"
-  has "the refusal says why" "$(err busy)" "already running"
+  check "check beside the idle window ends done" 0 "$(beside idle_check check "$good")"
+  check "list beside the idle window ends done" 0 "$(beside idle_list list)"
+  check "backup beside the idle window ends done" 0 "$(beside idle_backup backup /to "$root_win\\busy")"
+  check "no record of a running operation is left" "no" "$([ -e "$record" ] && echo yes || echo no)"
+
+  echo "# the window's restore waits in its folder dialog: its operation runs"
+  click tb_form bck_restore
+  # The half-written set is offered for deletion first: kept.
+  has "the list asks about the half-written set" "$(drv box 120000)" "The Backup \"$half\" is damaged"
+  drv box-no || fail "the half-written set is kept"
+  listed() { [ "$(drv rows tb_form bck_list 2>/dev/null | grep -c .)" -gt 0 ]; }
+  until_true listed || fail "the window lists the sets"
+  drv select tb_form bck_list 0
+  click tb_form restore_bck_button
+  until_true test -s "$record" || fail "the window's restore records what runs"
+  check "check while the window restores ends refused" 3 "$(beside busy_check check "$good")"
+  has "the refusal names the restore and its start" "$(err busy_check)" \
+    "^Brimvault is already running an operation: a restore, since $(date +%Y-%m-%d) [0-9:]*\. Please wait"
+  check "backup while the window restores ends refused" 3 "$(beside busy_backup backup /to "$root_win\\busy")"
+  check "restore /yes while the window restores ends refused" 3 \
+    "$(beside busy_restore restore "$good" /only mail /yes)"
+  check "recover while the window restores ends refused" 3 "$(beside busy_recover recover undo)"
+  check "list while the window restores ends done" 0 "$(beside busy_list list)"
+  check "history while the window restores ends done" 0 "$(beside busy_history history 1)"
+  check "restore without /yes while the window restores ends done" 0 \
+    "$(beside busy_dry restore "$good" /only mail)"
+  has "restore without /yes still says what it would do" "$(out busy_dry)" "Nothing changed"
+  drv dialog-cancel >/dev/null || fail "the window's folder dialog is cancelled"
+  until_true eval '[ ! -e "$record" ]' || fail "the record goes with the window's restore"
+  check "check after the window's restore ends done" 0 "$(beside after_check check "$good")"
+
+  echo "# a backup of the command line runs: the window's backup is refused"
+  head -c 200000000 /dev/urandom > "$mail_dir/big.bin"
+  wine "$work/window/brimvault.com" backup /to "$root_win\\busy" > "$work/long_backup.out" 2>&1 &
+  long_backup=$!
+  until_true test -s "$record" || fail "the command line's backup records what runs"
+  click tb_form bck_save
+  text="$(drv box 120000)"
+  case "$text" in "Brimvault is already running an operation: a backup, since $(date +%Y-%m-%d) "*)
+      pass "the window names the command line's backup" ;;
+    *) fail "the window names the command line's backup: [$text]" ;; esac
+  drv box-ok || fail "the window's refusal closes"
+  wait "$long_backup"
+  check "the command line's backup ends done" 0 "$?"
+  check "the window's refused backup wrote no second set" 2 "$(ls "$root/busy" | grep -c '#')"
+  rm -f "$mail_dir/big.bin"
   drv close tb_form
   drv gone tb_form 60000 >/dev/null || fail "the window closes"
 fi

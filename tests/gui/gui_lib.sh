@@ -122,9 +122,15 @@ start_program() {  # start_program NAME [ARGS...]: starts the folder's program, 
   case " $* " in *" /auto "*) wait_ready "$name" unattended ;; *) wait_ready "$name" ;; esac
 }
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-stop() {  # WM_CLOSE ends the program; one that has just shown a completion notice lets it finish first
+hidden_or_ended() { ended || [ "$(drv visible tb_form 2>/dev/null)" = 0 ]; }
+# WM_CLOSE ends the program; one that has just shown a completion notice lets it finish first.
+# While the automatic backup is on, a close only hides the window: then the end of the session
+# ends it, as at log-off.
+stop() {
   local closed=yes
   drv close tb_form || closed="no answer"
+  until_true hidden_or_ended
+  ended || drv end-session tb_form >/dev/null 2>&1
   until_true ended && return 0
   fail "the program did not end after closing its main window"
   echo "#   WM_CLOSE answered: $closed; main window: $(drv count Ttb_form), visible $(drv visible tb_form)," \

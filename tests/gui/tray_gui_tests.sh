@@ -116,7 +116,7 @@ for lang in 0 1; do
   rm -f "$startup_dir/Brimvault.lnk"
 done
 
-echo "# Alt+F4 and the taskbar's Close hide the window while the automatic backup is on"
+echo "# every way of closing hides the window while the automatic backup is on"
 configure sysclose
 touch "$startup_dir/Brimvault.lnk"
 tray_before="$(drv tray-list)"
@@ -132,6 +132,36 @@ check_soon "the taskbar's Close hides the window while on" "0" drv visible tb_fo
 check "taskbar's Close: the program keeps running" "1" "$(ended && echo 0 || echo 1)"
 drv tray-click "$(own_icon)" || fail "tray icon clicked again"
 check_soon "the window is back again" "1" drv visible tb_form
+click tb_form CloseButton
+check_soon "the Beenden button hides the window while on" "0" drv visible tb_form
+check "Beenden: the program keeps running" "1 shown" "$(ended && echo 0 || echo 1) $(tray_state)"
+drv tray-click "$(own_icon)" || fail "tray icon clicked for the close from another program"
+check_soon "the window is back for the close from another program" "1" drv visible tb_form
+drv close-handled tb_form || fail "a close from another program is answered"
+check_soon "a close from another program hides the window while on" "0" drv visible tb_form
+check "a close from another program: the program keeps running" "1 shown" \
+  "$(ended && echo 0 || echo 1) $(tray_state)"
+echo "# a close while a box of the program is open hides the window and leaves the box"
+drv tray-click "$(own_icon)" || fail "tray icon clicked for the close during a box"
+check_soon "the window is back for the close during a box" "1" drv visible tb_form
+drv tray-menu "$(own_icon)" || fail "menu opened for the close during a box"
+drv popup-pick 2 || fail "Exit picked for the close during a box"
+box="$(drv box 60000)"
+check "the Exit question is open" "1" "$(grep -cF 'Wird Brimvault beendet' <<<"$box")"
+drv close tb_form || fail "a close posted while the question is open"
+check_soon "a close during a box hides the window while on" "0" drv visible tb_form
+check "a close during a box: the question is still open" "1" "$(drv box 0 | grep -cF 'Wird Brimvault beendet')"
+drv box-no || fail "the question answered No after the close"
+check_soon "a close during a box: the question is gone" "none" drv dialogs
+check "a close during a box: the program keeps running" "1 shown" "$(ended && echo 0 || echo 1) $(tray_state)"
+echo "# log-off ends the program without a question, though the automatic backup is on"
+check "log-off: the session's question is agreed to" "agreed" "$(drv end-session tb_form)"
+until_true ended && pass "log-off: the program ends" || fail "log-off: the program ends"
+check "log-off: no box on the way" "none" "$(drv dialogs)"
+check_soon "log-off: tray icon gone" "none" tray_state
+tray_before="$(drv tray-list)"
+start_program sysclose
+check_soon "sysclose: the program runs again" "shown" tray_state
 rm -f "$startup_dir/Brimvault.lnk"
 # With the automatic backup off, the system's close command ends the program as before.
 drv taskbar-close tb_form

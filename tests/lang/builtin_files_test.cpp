@@ -94,7 +94,7 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
     ids.insert(ids.end(), {L"CLI_USAGE", L"CLI_WRONG_USE", L"CLI_E_NO_COMMAND", L"CLI_E_UNKNOWN_COMMAND",
                            L"CLI_E_NO_ARGUMENTS", L"CLI_E_COUNT", L"CLI_E_ONE_SET", L"CLI_E_UNKNOWN_OPTION",
                            L"CLI_E_TWICE", L"CLI_E_VALUE", L"CLI_E_UNKNOWN_PART", L"CLI_E_PART_TWICE",
-                           L"CLI_E_FOLDER_MAIL", L"CLI_BUSY", L"CLI_NO_SET", L"CLI_LIST_EMPTY",
+                           L"CLI_E_FOLDER_MAIL", L"CLI_NO_SET", L"CLI_LIST_EMPTY",
                            L"CLI_HISTORY_EMPTY", L"CLI_HISTORY_UNREADABLE", L"CLI_COMPLETE", L"CLI_DAMAGED",
                            L"CLI_HALF", L"CLI_UNAVAILABLE", L"CLI_MISSING", L"CLI_NEEDS_ADMIN", L"CLI_NO_FOLDER",
                            L"CLI_DRY_RUN", L"CLI_NO_PARTS", L"CLI_NO_MAIL_FOLDER", L"CLI_CANNOT_START"});
@@ -104,6 +104,8 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
                            L"RECOVER_HOW_WINDOW", L"RECOVER_NOT_SETTLED", L"CLI_E_RECOVER", L"CLI_NOTHING_TO_RECOVER",
                            L"CLI_INTO_RELATIVE", L"CLI_INTO_DEVICE", L"CLI_INTO_UNREACHABLE", L"CLI_INTO_NOT_MADE",
                            L"BCK_RETENTION_OFF", L"HIST_ALERT_NOTE", L"KEEP_REFUSED"});
+    ids.insert(ids.end(), {L"FOLDERS_WHOLE", L"OP_BUSY", L"OP_BUSY_UNKNOWN", L"OP_KIND_BACKUP", L"OP_KIND_RESTORE",
+                           L"OP_KIND_CHECK", L"OP_KIND_RECOVERY"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

@@ -386,8 +386,12 @@ TEST(DailyBackup, ACatchUpAsksTheUserAtTheProgramFirst) {
        {}},
       {"skip today: no run until tomorrow's time", {CatchUpAnswer::SkipToday}, {At(11, 12, 0, 0)},
        {At(10, 14, 0, 0)}, {SkipReason::SkippedByUser}},
-      {"no answer for 30 minutes: recorded, then run", {CatchUpAnswer::NoAnswer}, {At(10, 14, 30, 0), At(11, 12, 0, 0)},
-       {At(10, 14, 0, 0)}, {SkipReason::NoAnswer}},
+      // Nothing runs that the user at the window did not choose: told once, asked again an hour on.
+      {"no answer for 30 minutes: recorded, asked again an hour later",
+       {CatchUpAnswer::NoAnswer, CatchUpAnswer::RunNow},
+       {At(10, 15, 30, 0), At(11, 12, 0, 0)},
+       {At(10, 14, 0, 0), At(10, 15, 30, 0)},
+       {SkipReason::NoAnswer}},
   };
   for (const Case& c : cases) {
     FakeProgram program;
@@ -402,6 +406,25 @@ TEST(DailyBackup, ACatchUpAsksTheUserAtTheProgramFirst) {
     EXPECT_EQ(program.reasons, c.reasons) << c.what;
     EXPECT_TRUE(program.announcements.empty()) << c.what;
   }
+}
+
+TEST(DailyBackup, ACatchUpNeverAnsweredAtTheWindowNeverRuns) {
+  FakeProgram program;
+  program.now = At(10, 14, 0, 0);
+  program.record = At(9, 12, 0, 0);
+  program.atProgram = true;
+  program.answers.assign(40, CatchUpAnswer::NoAnswer);
+  DailyBackup check(program);
+  TickUntil(program, check, At(11, 12, 0, 5));
+  // Asked every hour and a half (half an hour open, an hour's pause) until the next day's time,
+  // whose run is on time and asks nothing.
+  std::vector<WallClockTime> asked;
+  for (WallClockTime at = At(10, 14, 0, 0); at < At(11, 12, 0, 0); at = FakeProgram::FromSeconds(WallSeconds(at) + 5400))
+    asked.push_back(at);
+  EXPECT_EQ(program.questions, asked);
+  EXPECT_EQ(program.runs, std::vector<WallClockTime>{At(11, 12, 0, 0)});
+  EXPECT_EQ(program.catchUps, std::vector<bool>{false});
+  EXPECT_EQ(program.reasons, std::vector<SkipReason>{SkipReason::NoAnswer}) << "told once";
 }
 
 TEST(DailyBackup, AtLogonACatchUpIsAnnouncedAndWaitsItsDelay) {

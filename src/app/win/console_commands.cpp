@@ -76,7 +76,10 @@ std::wstring WrongUseReason(const ConsoleMessages& messages, const ConsoleParse&
 int List(ConsoleContext& c) {
   catalogue::SettingsCatalogueStore store(c.settings);
   catalogue::SettingsCheckMarks marks(c.settings);
-  const std::vector<ListedSet> sets = ListCatalogue(store, c.disk, marks);
+  // The standard folder, where a run killed on the way leaves its set uncatalogued.
+  const std::wstring standardFolder =
+      c.settings.ValueExists(L"INFOS", L"Auto_dir") ? c.settings.ReadString(L"INFOS", L"Auto_dir", L"") : L"";
+  const std::vector<ListedSet> sets = ListCatalogue(store, c.disk, marks, standardFolder);
   if (sets.empty()) c.console.Line(c.messages.Text(kEmptyListId, kEmptyListText));
   for (const ListedSet& set : sets) {
     const auto [id, builtIn] = StateWord(set.state);
@@ -106,7 +109,7 @@ int History(ConsoleContext& c, size_t count) {
 
 int Check(ConsoleContext& c, const std::wstring& given) {
   // The check marks sets and reads archives that the window's commands may be changing.
-  if (!c.TakeProgram()) return Code(ExitCode::Refused);
+  c.ShareOperationLock();
   catalogue::SettingsCatalogueStore store(c.settings);
   int refused = 0;
   const std::optional<catalogue::ListRow> row = c.FindUsableSet(store, given, refused);

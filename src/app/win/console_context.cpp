@@ -4,7 +4,7 @@
 
 #include "app/console_catalogue.hpp"
 #include "app/win/builtin_language.hpp"
-#include "app/win/single_instance.hpp"
+#include "backup/operation_record.hpp"
 #include "catalogue/set_contents.hpp"
 #include "common/fill_in.hpp"
 #include "common/codepage.hpp"
@@ -17,10 +17,6 @@
 namespace brv {
 
 namespace {
-
-constexpr wchar_t kBusyId[] = L"CLI_BUSY";
-constexpr wchar_t kBusyText[] =
-    L"Brimvault l\u00e4uft schon (Fenster oder ein anderer Befehl). Bitte erst beenden und dann wiederholen.";
 
 constexpr wchar_t kNoSetId[] = L"CLI_NO_SET";
 constexpr wchar_t kNoSetText[] = L"Kein Backup \"%1\" gefunden.";
@@ -42,18 +38,21 @@ registry::ImportResult ConsoleRestoreWindows::ImportRegistryText(const std::stri
   return registry::ImportRegistryText(bytes);
 }
 
-struct ConsoleContext::Lock {
-  SingleInstanceGuard guard{L"Brimvault"};
-};
+void ConsoleContext::ShareOperationLock() {
+  if (lock_) return;
+  lock_ = std::make_unique<backup::NamedOperationLock>(appDir);
+  backup::OperationGuard::SetProcessLock(lock_.get());
+  backup::OperationGuard::SetRefusalListener([this](const backup::RunningOperation& running) {
+    refusedBusy = true;
+    console.ErrorLine(backup::OperationBusyText(
+        running, [this](const std::wstring& id, const std::wstring& builtIn) { return messages.Text(id, builtIn); }));
+  });
+}
 
-bool ConsoleContext::TakeProgram() {
-  // The window's one-copy lock: while a command that changes sets runs, the window does not
-  // start, and while the window runs, such a command is refused.
-  lock_ = std::make_shared<Lock>();
-  if (lock_->guard.IsFirst()) return true;
-  lock_.reset();
-  console.ErrorLine(messages.Text(kBusyId, kBusyText));
-  return false;
+ConsoleContext::~ConsoleContext() {
+  if (!lock_) return;
+  backup::OperationGuard::SetRefusalListener(nullptr);
+  backup::OperationGuard::SetProcessLock(nullptr);
 }
 
 std::optional<catalogue::ListRow> ConsoleContext::FindUsableSet(catalogue::CatalogueStore& store,

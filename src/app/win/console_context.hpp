@@ -12,6 +12,7 @@
 #include "app/win/version_info.hpp"
 #include "backup/backup_ports.hpp"
 #include "backup/progress_handlers.hpp"
+#include "backup/win/named_operation_lock.hpp"
 #include "catalogue/restore_journal.hpp"
 #include "catalogue/restore_pending.hpp"
 #include "catalogue/restore_ports.hpp"
@@ -114,17 +115,23 @@ struct ConsoleContext {
     return RunRecorder([this](const history::RunEntry& entry) { Record(entry); });
   }
   static RunClock RunClockOf(backup::Clock& clock) { return {clock, [] { return ::GetTickCount64(); }}; }
-  // The one copy of the program that may change sets: false (and said so) when another copy,
-  // the window or another command, holds it.
-  bool TakeProgram();
+  // For a command that changes something: its operation shares the lock of every copy of the
+  // program, so it is refused, and says what runs and since when, while the window's copy or
+  // another command runs one. An idle window does not stand in its way.
+  void ShareOperationLock();
+  // Whether the command's operation was refused for one that runs in another copy.
+  bool refusedBusy = false;
+  ConsoleContext() = default;
+  ~ConsoleContext();
+  ConsoleContext(const ConsoleContext&) = delete;
+  ConsoleContext& operator=(const ConsoleContext&) = delete;
   // The set that `given` names, when it is there and can be reached; otherwise says why and
   // sets `exitCode`.
   std::optional<catalogue::ListRow> FindUsableSet(catalogue::CatalogueStore& store, const std::wstring& given,
                                                   int& exitCode);
 
  private:
-  struct Lock;
-  std::shared_ptr<Lock> lock_;
+  std::unique_ptr<backup::NamedOperationLock> lock_;
 };
 
 inline int Code(ExitCode code) { return static_cast<int>(code); }

@@ -8,6 +8,7 @@
 #include "app/run_records.hpp"
 #include "app/win/console_context.hpp"
 #include "backup/backup_run.hpp"
+#include "backup/operation_guard.hpp"
 #include "backup/win/os_version.hpp"
 #include "backup/win/space_probe.hpp"
 #include "backup/win/system_ports.hpp"
@@ -117,7 +118,7 @@ void LoadBackupState(backup::BackupState& state, SettingsFile& settings, const C
 }  // namespace
 
 int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
-  if (!c.TakeProgram()) return Code(ExitCode::Refused);
+  c.ShareOperationLock();
   backup::BackupState state;
   LoadBackupState(state, c.settings, c.messages);
   std::wstring target;
@@ -289,7 +290,9 @@ std::optional<std::wstring> RefuseIntoFolder(const std::wstring& into, const Con
 }  // namespace
 
 int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
-  if (!c.TakeProgram()) return Code(ExitCode::Refused);
+  // Without "/yes" nothing changes: what would be done is shown even while another copy runs
+  // an operation.
+  if (command.confirmed) c.ShareOperationLock();
   catalogue::SettingsCatalogueStore store(c.settings);
   int refused = 0;
   const std::optional<catalogue::ListRow> row = c.FindUsableSet(store, command.set, refused);
@@ -353,7 +356,10 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
 }
 
 int ConsoleRecover(ConsoleContext& c, const ConsoleCommand& command) {
-  if (!c.TakeProgram()) return Code(ExitCode::Refused);
+  c.ShareOperationLock();
+  // No backup or restore may start while the folders are being sorted out.
+  backup::OperationGuard guard(backup::OperationKind::Recovery);
+  if (!guard.Held()) return Code(ExitCode::Refused);
   if (!c.journal.Read()) {
     c.console.Line(c.messages.Text(L"CLI_NOTHING_TO_RECOVER", L"Keine Wiederherstellung wartet auf einen Abschluss."));
     return Code(ExitCode::Done);

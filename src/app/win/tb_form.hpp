@@ -28,6 +28,7 @@ namespace brv {
 
 namespace backup {
 class BackupController;
+class NamedOperationLock;
 }
 namespace schedule {
 class TrayIcon;
@@ -123,6 +124,10 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   // The icon's menu and the system's close command (tb_form_tray.cpp).
   void TASKBAR_ICONMenu();
   void TrayExit();
+  // The close handler of the main window.
+  void FormCloseQuery();
+  // Closes the main window, which ends the program, also while the automatic backup is on.
+  void EndProgram();
   bool HandleTrayMessage(UINT message, WPARAM wparam, LPARAM lparam);
   // The log-on task starts another program than this one: told once per start.
   static UINT ForeignTaskMessage();
@@ -196,7 +201,10 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   std::unique_ptr<catalogue::CatalogueController> catalogue_;
   struct RunJournal;
   std::unique_ptr<RunJournal> journal_;
+  // Shared with the other copies of the program: the command line's and another window's.
+  std::unique_ptr<backup::NamedOperationLock> operationLock_;
   bool recoveryChecked_ = false;
+  bool ending_ = false;  // the program is to end, not only hide its window
   bool foreignTaskTold_ = false;
   std::wstring foreignTaskCommand_;
 };

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "app/win/tb_form.hpp"
+#include "backup/operation_guard.hpp"
 #include "schedule/win/tray_icon.hpp"
 
 namespace brv {
@@ -31,13 +32,30 @@ void Ttb_form::logo_imageMouseDown() {
   ::SendMessageW(main_.hwnd(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
 }
 
-void Ttb_form::close_labelClick() {
-  if (IsAppInRun()) {
+void Ttb_form::close_labelClick() { ::SendMessageW(main_.hwnd(), WM_CLOSE, 0, 0); }
+
+void Ttb_form::FormCloseQuery() {
+  // Every way of closing the window comes here: the close button, Alt+F4 and the taskbar's
+  // Close as the system command, a close sent by another program, also while a box is open.
+  // While the automatic backup is on the program must keep running to back up, so the window
+  // only hides; the tray's Exit and the end of the session end it.
+  if (IsAppInRun() && !ending_) {
     ::ShowWindow(main_.hwnd(), SW_HIDE);
     CloseSettingsPanel();
     return;
   }
+  // Closing releases the settings file and the archive component, which a running backup
+  // still needs: the window stays until the operation has ended.
+  if (backup::OperationGuard::Busy()) return;
+  FormClose();
+  ::DestroyWindow(main_.hwnd());
+}
+
+void Ttb_form::EndProgram() {
+  ending_ = true;
   ::SendMessageW(main_.hwnd(), WM_CLOSE, 0, 0);
+  // Refused while an operation runs: later closes hide the window again.
+  if (::IsWindow(main_.hwnd())) ending_ = false;
 }
 
 void Ttb_form::mini_labelClick() { ::ShowWindow(main_.hwnd(), SW_MINIMIZE); }

@@ -7,6 +7,7 @@
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
+#include "backup/win/named_operation_lock.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/retention_run.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
@@ -132,7 +133,8 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   bool FolderExists(const std::wstring& path) override { return win::FolderExists(path); }
   bool OperationRunning() override {
     // A box or dialog of the program waits for the user: the daily run would answer it.
-    return backup::OperationGuard::Busy() || schedule::OwnDialogOpen() || f.keep_form_.Open();
+    return backup::OperationGuard::Busy() || backup::OperationGuard::BusyElsewhere() || schedule::OwnDialogOpen() ||
+           f.keep_form_.Open();
   }
 
   // DailyBackupHost, and the clock of the settings commands

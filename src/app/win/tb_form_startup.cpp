@@ -8,12 +8,15 @@
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
+#include "backup/operation_record.hpp"
+#include "backup/win/named_operation_lock.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/running_copy.hpp"
 #include "schedule/win/tray_icon.hpp"
+#include "ui/message_boxes.hpp"
 #include "win/environment.hpp"
 #include "win/system.hpp"
 
@@ -26,17 +29,13 @@ constexpr wchar_t kInfos[] = L"INFOS";
 }  // namespace
 
 void Ttb_form::Create() {
-  main_.onClose = [this] {
-    // Closing releases the settings file and the archive component, which a running backup
-    // still needs: the window stays until the operation has ended.
-    if (backup::OperationGuard::Busy()) return;
-    FormClose();
-    ::DestroyWindow(main_.hwnd());
-  };
+  main_.onClose = [this] { FormCloseQuery(); };
   main_.onDestroy = [this] {
     // The icon belongs to this window: an icon left behind would lead nowhere.
     if (tray_) tray_->Hide();
     backup::OperationGuard::SetBusyListener(nullptr);
+    backup::OperationGuard::SetRefusalListener(nullptr);
+    backup::OperationGuard::SetProcessLock(nullptr);
     ::PostQuitMessage(0);
   };
   main_.onShow = [this] { FormShow(); };
@@ -86,7 +85,13 @@ bool Ttb_form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     TASKBAR_ICONClick();
     return true;
   }
-  if (message == WM_ENDSESSION && wparam) tray_->Hide();
+  // Log-off and shutdown end the program without a question; the session does not wait for a
+  // running operation, so that one keeps what it has until the system ends the process.
+  if (message == WM_ENDSESSION && wparam) {
+    tray_->Hide();
+    if (!backup::OperationGuard::Busy()) EndProgram();
+    return true;
+  }
   return false;
 }
 
@@ -104,6 +109,15 @@ void Ttb_form::FormCreate() {
   MigrateSettingsFile(files_, mailclient::CheckPfadEnd(appData), state_.AppDir);
   OpenSettingsFile(state_, files_);
   OpenRunJournal();
+  // An operation of the command line or of another copy refuses one here, and is named.
+  operationLock_ = std::make_unique<backup::NamedOperationLock>(state_.AppDir);
+  backup::OperationGuard::SetProcessLock(operationLock_.get());
+  backup::OperationGuard::SetRefusalListener([this](const backup::RunningOperation& running) {
+    ShowNotice(main_.hwnd(), backup::OperationBusyText(running, [this](const std::wstring& id,
+                                                                           const std::wstring& builtIn) {
+                     return lang_system_.misc(builtIn, id);
+                   }));
+  });
   main_.SetBitmap(L"menu_img", L"m_open");
   state_.bSettingsOpen = false;
   main_.ApplyRoundedRegion();

@@ -1,5 +1,5 @@
-// The notification-area icon's menu, and the system's ways of closing the main window, which
-// only hide it while the automatic backup is on: the program must keep running to back up.
+// The notification-area icon's menu, whose Exit is the one way to end the program while the
+// automatic backup is on.
 #include <windows.h>
 
 #include "app/win/tb_form.hpp"
@@ -29,12 +29,6 @@ bool Ttb_form::HandleTrayMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kTrayMessage) {
     if (lparam == WM_LBUTTONUP) TASKBAR_ICONClick();
     if (lparam == WM_RBUTTONUP || lparam == WM_CONTEXTMENU) TASKBAR_ICONMenu();
-    return true;
-  }
-  // Alt+F4 and the taskbar's Close arrive as this system command; WM_CLOSE itself, as other
-  // programs and the end of the session send it, still ends the program.
-  if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE && IsAppInRun()) {
-    close_labelClick();
     return true;
   }
   return false;
@@ -67,7 +61,7 @@ void Ttb_form::TrayExit() {
                                                           L"TRAY_EXIT_ASK"))) {
     return;
   }
-  ::SendMessageW(main_.hwnd(), WM_CLOSE, 0, 0);
+  EndProgram();
 }
 
 }  // namespace brv

@@ -137,12 +137,12 @@ CatalogueController::~CatalogueController() = default;
 void CatalogueController::read_data() {
   Adapters& a = *adapters_;
   SettingsCatalogueStore store(a.parts.settings());
-  std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages);
+  const std::wstring standardFolder = a.parts.standardFolder ? a.parts.standardFolder() : std::wstring();
+  std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages, standardFolder);
   SettingsCheckMarks marks(a.parts.settings());
   MarkDamagedRows(rows, marks, a.messages);
   const std::set<std::wstring> kept = ReadKeepMarks(a.parts.settings());
   const RetentionSettings rule = ReadRetentionPolicy(a.parts.settings());
-  const std::wstring standardFolder = a.parts.standardFolder ? a.parts.standardFolder() : std::wstring();
   const WallClockTime now = CurrentLocalTime();
   MarkRetentionRows(rows, kept,
                     SetsTheNextBackupRemoves(store, a.disk, rule, kept, ReadDamagedSetNames(a.parts.settings()),
@@ -200,10 +200,13 @@ CheckReport CatalogueController::check_backup_buttonClick() {
 }
 
 void CatalogueController::RecoverInterruptedRestore() {
-  // No backup or restore may start while the folders are being sorted out.
-  backup::OperationGuard guard;
-  if (!guard.Held()) return;
   Adapters& a = *adapters_;
+  // Most starts have nothing to settle: they say nothing, also while another copy runs an
+  // operation.
+  if (!a.journal.Read()) return;
+  // No backup or restore may start while the folders are being sorted out.
+  backup::OperationGuard guard(backup::OperationKind::Recovery);
+  if (!guard.Held()) return;
   catalogue::RecoverInterruptedRestore(a.journal, a.disk, a.messages);
 }
 

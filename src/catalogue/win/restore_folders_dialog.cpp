@@ -23,8 +23,9 @@ inline constexpr MessageText kFoldersTitle{L"FOLDERS_TITLE", L"Ordner des Mail-V
 inline constexpr MessageText kFoldersHint{
     L"FOLDERS_HINT",
     L"Nur die angehakten Ordner werden ersetzt, jeder als Ganzes; alles andere im Mail-Verzeichnis bleibt, wie es "
-    L"ist. Ohne Haken wird das ganze Mail-Verzeichnis wiederhergestellt."};
+    L"ist."};
 inline constexpr MessageText kFoldersOk{L"FOLDERS_OK", L"\u00dcbernehmen"};
+inline constexpr MessageText kFoldersWhole{L"FOLDERS_WHOLE", L"Ganzes Mail-Verzeichnis"};
 inline constexpr MessageText kFoldersCancel{L"FOLDERS_CANCEL", L"Abbrechen"};
 
 // Sizes at 96 DPI.
@@ -126,9 +127,22 @@ constexpr UINT kFollowTicks = WM_APP + 41;
 struct Outcome {
   bool done = false;
   bool accepted = false;
+  bool whole = false;  // back to the whole mail folder
 };
 
-ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome) {
+bool AnyTicked(HWND tree, HTREEITEM item) {
+  for (; item; item = TreeView_GetNextSibling(tree, item))
+    if (TreeView_GetCheckState(tree, item) == 1 || AnyTicked(tree, TreeView_GetChild(tree, item))) return true;
+  return false;
+}
+
+// Apply takes the ticked folders, so it is offered only while one is ticked.
+void EnableApply(ui::Window& window) {
+  HWND tree = window.Handle(L"folders_tree");
+  ::EnableWindow(window.Handle(L"folders_ok"), AnyTicked(tree, TreeView_GetRoot(tree)));
+}
+
+ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, ui::Window*& self) {
   ui::WindowSpec w;
   w.name = kFoldersDialogName;
   w.className = L"Trestore_folders_form";
@@ -157,8 +171,14 @@ ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome) {
   const int buttons = kTreeTop + kTreeHeight + 12;
   ControlSpec ok = Push(L"folders_ok", ControlKind::Button, kWidth - kMargin - 110 - 8 - 130, buttons, 130, 26,
                         Message(messages, kFoldersOk).c_str());
-  ok.onClick = [&outcome] { outcome.done = outcome.accepted = true; };
+  ok.onClick = [&outcome, &self] {
+    if (::IsWindowEnabled(self->Handle(L"folders_ok"))) outcome.done = outcome.accepted = true;
+  };
   w.controls.push_back(ok);
+  ControlSpec whole = Push(L"folders_whole", ControlKind::Button, kMargin, buttons, 170, 26,
+                           Message(messages, kFoldersWhole).c_str());
+  whole.onClick = [&outcome] { outcome.done = outcome.accepted = outcome.whole = true; };
+  w.controls.push_back(whole);
   ControlSpec cancel = Push(L"folders_cancel", ControlKind::Button, kWidth - kMargin - 110, buttons, 110, 26,
                             Message(messages, kFoldersCancel).c_str());
   cancel.onClick = [&outcome] { outcome.done = true; };
@@ -172,7 +192,9 @@ std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const Cat
                                                            const std::vector<MailFolderNode>& tree,
                                                            const std::vector<std::wstring>& picked) {
   Outcome outcome;
-  ui::Window window(DialogSpec(messages, outcome));
+  ui::Window* self = nullptr;
+  ui::Window window(DialogSpec(messages, outcome, self));
+  self = &window;
   window.onClose = [&outcome] { outcome.done = true; };
   window.Create(owner);
   // The hint is broken at blanks to the window's width.
@@ -206,9 +228,13 @@ std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const Cat
   TreeView_SelectItem(treeView, TreeView_GetRoot(treeView));
   TickCascade cascade(treeView);
   cascade.Follow();
-  window.onMessage = [&cascade](UINT message, WPARAM, LPARAM) {
+  EnableApply(window);
+  // Going back to the whole mail folder is offered once some folders were chosen.
+  window.SetVisible(L"folders_whole", !picked.empty());
+  window.onMessage = [&cascade, &window](UINT message, WPARAM, LPARAM) {
     if (message != kFollowTicks) return false;
     cascade.Follow();
+    EnableApply(window);
     return true;
   };
   window.SetNotifyHandler(L"folders_tree", [hwnd = window.hwnd()](NMHDR& header) -> std::optional<LRESULT> {
@@ -240,9 +266,10 @@ std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const Cat
         (msg.hwnd == window.hwnd() || ::IsChild(window.hwnd(), msg.hwnd))) {
       if (msg.wParam == VK_ESCAPE)
         outcome.done = true;
-      else
-        ::SendMessageW(msg.hwnd == window.Handle(L"folders_cancel") ? msg.hwnd : window.Handle(L"folders_ok"),
-                       BM_CLICK, 0, 0);
+      else if (msg.hwnd == window.Handle(L"folders_cancel") || msg.hwnd == window.Handle(L"folders_whole"))
+        ::SendMessageW(msg.hwnd, BM_CLICK, 0, 0);
+      else if (::IsWindowEnabled(window.Handle(L"folders_ok")))
+        ::SendMessageW(window.Handle(L"folders_ok"), BM_CLICK, 0, 0);
       continue;
     }
     ::TranslateMessage(&msg);
@@ -254,6 +281,7 @@ std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const Cat
   ::ShowWindow(window.hwnd(), SW_HIDE);
   if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));
   if (!outcome.accepted) return std::nullopt;
+  if (outcome.whole) return std::vector<std::wstring>{};
   return NormalizedFolderPicks(picks);
 }
 

@@ -255,12 +255,16 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const Describe& descr
     if (!tree) tree = readTree_();
     std::optional<std::vector<std::wstring>> picked = ChooseMailFolders(window.hwnd(), messages_, *tree, mailFolders);
     if (!picked) return;
+    const std::vector<RestorePart> ticks = TicksAfterFolderPick(current().parts, mailFolders, *picked);
+    for (const PartBox& box : kBoxes)
+      if (isOffered(box.part)) window.SetChecked(box.name, std::find(ticks.begin(), ticks.end(), box.part) != ticks.end());
     mailFolders = std::move(*picked);
     std::wstring line = Message(messages_, kPartsMailOnly);
     if (const size_t at = line.find(L"%s"); at != std::wstring::npos) line.replace(at, 2, NamedFolders(mailFolders, messages_));
     window.SetCaption(L"parts_mail_only", mailFolders.empty() ? L"" : line);
     // Restoring some of the mail still restores the mail.
     if (!mailFolders.empty()) window.SetChecked(L"part_mail", true);
+    EnableGoingOn(&window);
     layOut();
   };
   layOut();

@@ -350,9 +350,8 @@ MESSAGES = [
     ("PARTS_MAIL_ONLY", "Nur diese Ordner: %s", "Only these folders: %s"),
     ("FOLDERS_TITLE", "Ordner des Mail-Verzeichnisses", "Folders of the mail folder"),
     ("FOLDERS_HINT", "Nur die angehakten Ordner werden ersetzt, jeder als Ganzes; alles andere im Mail-Verzeichnis "
-     "bleibt, wie es ist. Ohne Haken wird das ganze Mail-Verzeichnis wiederhergestellt.",
-     "Only the ticked folders are replaced, each as a whole; everything else in the mail folder stays as it is. "
-     "With nothing ticked, the whole mail folder is restored."),
+     "bleibt, wie es ist.",
+     "Only the ticked folders are replaced, each as a whole; everything else in the mail folder stays as it is."),
     ("FOLDERS_OK", "Übernehmen", "Apply"),
     ("FOLDERS_CANCEL", "Abbrechen", "Cancel"),
     # The retention rule in the settings window: the link's words and a refused number.
@@ -425,8 +424,6 @@ MESSAGES = [
      "unknown part \"%1\" after /only (mail, program, user, registry)"),
     ("CLI_E_PART_TWICE", "Teil \"%1\" doppelt nach /only", "part \"%1\" named twice after /only"),
     ("CLI_E_FOLDER_MAIL", "/folder braucht den Teil mail", "/folder needs the part mail"),
-    ("CLI_BUSY", "Brimvault läuft schon (Fenster oder ein anderer Befehl). Bitte erst beenden und dann wiederholen.",
-     "Brimvault is already running (its window or another command). Please end it first, then try again."),
     ("CLI_NO_SET", "Kein Backup \"%1\" gefunden.", "No backup \"%1\" found."),
     ("CLI_LIST_EMPTY", "Der Katalog enthält keine Backups.", "The catalogue holds no backups."),
     ("CLI_HISTORY_EMPTY", "Noch kein Lauf aufgezeichnet.", "No run recorded yet."),
@@ -494,6 +491,20 @@ MESSAGES = [
     ("HIST_ALERT_NOTE", "Beim automatischen Backup vom %1 ist etwas zu beachten:~~~~%2",
      "The automatic backup of %1 needs your attention:~~~~%2"),
     ("KEEP_REFUSED", "Aufbewahrung: aus, %1 ist ungültig", "Keep: off, %1 is not valid"),
+    # The folder window's way back from a choice of folders to the whole mail folder.
+    ("FOLDERS_WHOLE", "Ganzes Mail-Verzeichnis", "Whole mail folder"),
+    # One operation at a time across the window, the daily run and the command line: what runs
+    # in another copy, and since when.
+    ("OP_BUSY", "Brimvault führt schon einen Vorgang aus: %1, seit %2. Bitte dessen Ende abwarten und dann "
+     "wiederholen.", "Brimvault is already running an operation: %1, since %2. Please wait for it to end, then "
+     "try again."),
+    ("OP_BUSY_UNKNOWN", "Brimvault führt in einem anderen Fenster oder Befehl schon einen Vorgang aus. Bitte dessen "
+     "Ende abwarten und dann wiederholen.", "Brimvault is already running an operation in another window or "
+     "command. Please wait for it to end, then try again."),
+    ("OP_KIND_BACKUP", "ein Backup", "a backup"),
+    ("OP_KIND_RESTORE", "eine Wiederherstellung", "a restore"),
+    ("OP_KIND_CHECK", "eine Prüfung", "a check"),
+    ("OP_KIND_RECOVERY", "der Abschluss einer unterbrochenen Wiederherstellung", "the settling of an interrupted restore"),
 ]
 
 
