@@ -103,6 +103,11 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
                            L"BCK_RETENTION_FREED", L"HIST_INCOMPLETE", L"RECOVER_PENDING", L"RECOVER_HOW_CONSOLE",
                            L"RECOVER_HOW_WINDOW", L"RECOVER_NOT_SETTLED", L"CLI_E_RECOVER", L"CLI_NOTHING_TO_RECOVER",
                            L"CLI_INTO_RELATIVE", L"CLI_INTO_DEVICE", L"CLI_INTO_UNREACHABLE", L"CLI_INTO_NOT_MADE"});
+    ids.insert(ids.end(), {L"MAILCLIENT_QUESTION_OPEN", L"MAILCLIENT_NOT_RESPONDING", L"MAILCLIENT_DID_NOT_CLOSE",
+                           L"MAILCLIENT_SKIPPED", L"MAILCLIENT_STILL_OPEN", L"MAILCLIENT_RETRY", L"MAILCLIENT_CANCEL",
+                           L"MAILCLIENT_NO_PROGRAM", L"MAILCLIENT_NO_SHELL", L"MAILCLIENT_NOT_RESTARTED",
+                           L"MAILCLIENT_LEFT_CLOSED", L"DAILY_CLOSE_SOON", L"DAILY_CLOSE_NOW", L"DAILY_CLOSE_LATER",
+                           L"DAILY_CLOSE_SKIP"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");
