@@ -23,14 +23,17 @@ std::wstring ReasonText(mailclient::StillOpenReason reason, const MessageLookup&
 
 MailClientClosing CloseBeforeWriting(MailClient& client, bool unattended, Clock* clock, const MessageLookup& text) {
   MailClientClosing closing;
+  bool askedBefore = false;
   for (int attempt = 0;; ++attempt) {
     const mailclient::CloseOutcome outcome = client.Close();
+    if (!outcome.program.empty()) closing.program = outcome.program;
     if (outcome.state != mailclient::CloseState::StillOpen) {
       closing.mayWrite = true;
-      closing.closedByUs = closing.closedByUs || outcome.state == mailclient::CloseState::Closed;
-      if (outcome.state == mailclient::CloseState::Closed) closing.program = outcome.program;
+      // Gone between two requests, it closed for this operation all the same.
+      closing.closedByUs = outcome.state == mailclient::CloseState::Closed || askedBefore;
       return closing;
     }
+    askedBefore = true;
     const std::wstring why = ReasonText(outcome.reason, text);
     if (unattended) {
       // Nobody is there to answer; the user may still answer The Bat!'s question meanwhile.

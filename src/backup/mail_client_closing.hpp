@@ -19,7 +19,7 @@ using MessageLookup = std::function<std::wstring(const wchar_t* id, const wchar_
 
 struct MailClientClosing {
   bool mayWrite = false;    // The Bat! is not running (any more)
-  bool closedByUs = false;  // it ran and this close ended it: it is started again afterwards
+  bool closedByUs = false;  // it ran and closed when asked: it is started again afterwards
   std::wstring program;     // what ran, for that start
   std::wstring reason;      // when it may not write: why, as the history keeps it
 };

@@ -20,6 +20,7 @@ const CloseOutcome kClosed{CloseState::Closed, StillOpenReason::DidNotClose, L"C
 const CloseOutcome kQuestion{CloseState::StillOpen, StillOpenReason::QuestionOpen, L""};
 const CloseOutcome kHung{CloseState::StillOpen, StillOpenReason::NotResponding, L""};
 const CloseOutcome kStays{CloseState::StillOpen, StillOpenReason::DidNotClose, L""};
+const CloseOutcome kStaysNamed{CloseState::StillOpen, StillOpenReason::DidNotClose, kClosed.program};
 
 const std::wstring kQuestionText = L"The Bat! wartet auf eine Antwort: Eine eigene Frage ist offen";
 
@@ -86,8 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                        L")."},
         PolicyCase{"UnattendedClosesInTheFifthMinute", true, {kHung, kHung, kQuestion, kQuestion, kStays, kClosed}, {},
                    true, true, 6, 0, 5 * kMinute, L""},
-        // Gone by itself meanwhile (the user closed it): nothing to start again.
-        PolicyCase{"UnattendedGoneMeanwhile", true, {kStays, kNotRunning}, {}, true, false, 2, 0, kMinute, L""}),
+        // Gone between two requests: it closed for the run all the same, and comes back after it.
+        PolicyCase{"UnattendedGoneMeanwhile", true, {kStaysNamed, kNotRunning}, {}, true, true, 2, 0, kMinute, L""},
+        PolicyCase{"WindowGoneWhileTheBoxWasOpen", false, {kStaysNamed, kNotRunning}, {true}, true, true, 2, 1, 0,
+                   L""}),
     [](const ::testing::TestParamInfo<PolicyCase>& info) { return std::string(info.param.name); });
 
 TEST(StartAgain, OnlyWhatThisOperationClosedAndOnlyOnce) {
