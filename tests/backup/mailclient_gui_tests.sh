@@ -41,8 +41,12 @@ the_bat() {  # the_bat NAME [ARGS...]: the installed stand-in, its window up
   check_soon "$1: The Bat! is up" "1" bats
 }
 bat_runs() { kill -0 "$bat_pid" 2>/dev/null; }
-# Its exit code once it has ended; a subshell cannot wait for a process that still runs.
-bat_exit() { until_true eval '! bat_runs'; wait "$bat_pid" 2>/dev/null; echo $?; }
+# Its exit code once it has ended. A subshell can read only the code of a process that ended
+# before it began: the end is waited for here first.
+bat_exit_is() {  # bat_exit_is NAME CODE
+  until_true eval '! bat_runs' || { fail "$1: The Bat! did not end"; return; }
+  check "$1" "$2" "$(wait "$bat_pid" 2>/dev/null; echo $?)"
+}
 # A stand-in that does not close by itself is ended by the test, as it was started by it.
 end_bat() { kill "$bat_pid" 2>/dev/null; wait "$bat_pid" 2>/dev/null; check_soon "$1: no The Bat! left" "0" bats; }
 set_files() { ls "$root/$1" 2>/dev/null | tr '\n' ' '; }
@@ -119,7 +123,7 @@ while :; do
 done
 [ "$retries" -ge 1 ] && pass "later: asked at least once" || fail "later: asked at least once"
 name="$(catalogued later)" && pass "later: set catalogued" || fail "later: set catalogued"
-check "later: The Bat! closed by itself, not ended" "3" "$(bat_exit)"
+bat_exit_is "later: The Bat! closed by itself, not ended" 3
 check "later: the set is complete" "TB_Mails.zip TheBat!.reg bck_info.dat " "$(ls "$root/later/${name:-none}" | sort | tr '\n' ' ')"
 check_soon "later: the history line" "manual completed" last_line later 2,3
 restarted_or_said later last_line later 8
@@ -139,6 +143,31 @@ grep -qF "$ignored" "$work/restore.err" && pass "restore: the reason on the erro
 rm -f "$mail_dir/after.txt"
 bat_runs && pass "restore: The Bat! was not ended" || fail "restore: The Bat! was not ended"
 end_bat restore
+
+echo "# a restore through the window while The Bat! ignores the request: Cancel replaces nothing"
+the_bat window_restore --on-close=ignore
+printf 'after the backup\r\n' > "$mail_dir/after.txt"
+start later
+panel_open() { [ "$(drv visible tb_form)" = 1 ] && drv rect tb_form | awk '{print ($4 > 300) ? 1 : 0}'; }
+click tb_form bck_restore
+check_soon "window restore: list panel open" 1 panel_open
+drv select tb_form bck_list 0 || fail "window restore: the set selected"
+click tb_form restore_bck_button
+drv folder-dialog "$root_win\\later\\${name:-none}" >/dev/null || fail "window restore: the set chosen"
+confirmation >/dev/null || fail "window restore: the confirmation"
+confirmation_yes
+box_is "window restore: MSG_1" "$msg1"
+check "window restore: the box says why" "$ignored" "$(drv box 120000)"
+check "window restore: Retry and Cancel" "Wiederholen|Abbrechen" "$(drv box-buttons)"
+drv box-cancel || fail "window restore: Cancel closes the box"
+check_soon "window restore: the history says why" "restore cancelled $ignored" last_line later 2,3,8
+check "window restore: no other box follows" "0" "$(drv dialogs-after tb_form)"
+[ -f "$mail_dir/after.txt" ] && pass "window restore: the mail folder is as it was" \
+  || fail "window restore: the mail folder is as it was"
+bat_runs && pass "window restore: The Bat! was not ended" || fail "window restore: The Bat! was not ended"
+stop
+rm -f "$mail_dir/after.txt"
+end_bat window_restore
 
 echo "# the daily time with The Bat! open: announced with a countdown; Skip today leaves it running"
 touch "$startup_dir/Brimvault.lnk"  # a file of that name counts as the autostart shortcut
@@ -161,7 +190,7 @@ check "skip: nothing written" "" "$(set_files skip)"
 bat_runs && pass "skip: The Bat! keeps running" || fail "skip: The Bat! keeps running"
 stop
 drv close-class TMailerForm
-check "skip: The Bat! closes when the user closes it" "3" "$(bat_exit)"
+bat_exit_is "skip: The Bat! closes when the user closes it" 3
 
 echo "# the daily time with The Bat! open and nobody answering: the run goes ahead, and it comes back"
 configure ahead "Auto_Time=$(date -d '+20 seconds' +%H:%M:%S)" "Last_Auto_Run=$yesterday 23:59:59"
@@ -172,7 +201,7 @@ case "$(drv box 120000)" in
   *) fail "ahead: announced" ;;
 esac
 name="$(catalogued ahead)" && pass "ahead: set catalogued without an answer" || fail "ahead: set catalogued without an answer"
-check "ahead: The Bat! closed when asked" "3" "$(bat_exit)"
+bat_exit_is "ahead: The Bat! closed when asked" 3
 check_soon "ahead: the history line" "daily completed" last_line ahead 2,3
 restarted_or_said ahead last_line ahead 8
 stop
