@@ -276,9 +276,14 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
       s.messages.Show(report.reason);
       return report;
   }
-  if (transaction.Swap(message) != RestoreTransaction::SwapOutcome::Swapped) {
-    // The folders may stand half swapped: The Bat! would open them as they are.
-    if (std::optional<std::wstring> closed = backup::LeaveClosedAfter(closing, lookup)) message += L"\r\n" + *closed;
+  if (const RestoreTransaction::SwapOutcome swap = transaction.Swap(message);
+      swap != RestoreTransaction::SwapOutcome::Swapped) {
+    // Put back, the folders are as they were; otherwise The Bat! would open them half swapped.
+    if (swap == RestoreTransaction::SwapOutcome::PutBack) {
+      message = withMailClientBack(message);
+    } else if (std::optional<std::wstring> closed = backup::LeaveClosedAfter(closing, lookup)) {
+      message += L"\r\n" + *closed;
+    }
     s.messages.Show(message);
     report.reason = message;
     return report;

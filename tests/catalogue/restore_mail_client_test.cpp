@@ -85,16 +85,28 @@ TEST_F(RestoreMailClient, ACancelledRestoreStartsItAgainTheFinalMessageSaysSo) {
   EXPECT_NE(messages.shown.back().find(kNotRestarted), std::wstring::npos);
 }
 
-// Folders that may stand half swapped are looked at before The Bat! opens them again.
-TEST_F(RestoreMailClient, ASwapThatFailedLeavesItClosedAndSaysSo) {
-  const fs::path set = MakeSet({{"TB_Mails.zip", "mail"}, {"TB_Prog.zip", "prog"}});
-  windows.mailClient.closes = {kClosed};
-  disk.failFrom = 3;
-  RunRestore(set);
-  EXPECT_TRUE(windows.mailClient.started.empty());
-  ASSERT_FALSE(messages.shown.empty());
-  EXPECT_NE(messages.shown.back().find(L"The Bat! bleibt geschlossen, bis die genannten Verzeichnisse gepr\u00fcft sind."),
-            std::wstring::npos);
+// Folders that may stand half swapped are looked at before The Bat! opens them again; folders
+// put back as they were are The Bat!'s as before.
+TEST_F(RestoreMailClient, ASwapThatFailedStartsItOnlyOnceTheFoldersArePutBack) {
+  const std::wstring leftClosed = L"The Bat! bleibt geschlossen, bis die genannten Verzeichnisse gepr\u00fcft sind.";
+  struct Case {
+    const char* what;
+    int failFrom, failUntil;
+    bool started;
+  };
+  for (const Case& c : {Case{"not put back", 3, 1 << 30, false}, Case{"put back", 3, 3, true}}) {
+    SCOPED_TRACE(c.what);
+    RestoreScene f;
+    const fs::path set = f.MakeSet({{"TB_Mails.zip", "mail"}, {"TB_Prog.zip", "prog"}});
+    f.windows.mailClient.closes = {kClosed};
+    f.disk.failFrom = c.failFrom;
+    f.disk.failUntil = c.failUntil;
+    f.RunRestore(set);
+    EXPECT_EQ(f.windows.mailClient.started.size(), c.started ? 1u : 0u);
+    ASSERT_FALSE(f.messages.shown.empty());
+    EXPECT_EQ(f.messages.shown.back().find(leftClosed) != std::wstring::npos, !c.started)
+        << WideToUtf8(f.messages.shown.back());
+  }
 }
 
 }  // namespace
