@@ -8,6 +8,8 @@
 
 #include "backup/set_layout.hpp"
 #include "backup/space_estimate.hpp"
+#include "mailclient/close_outcome.hpp"
+#include "mailclient/restart_plan.hpp"
 
 namespace brv::backup {
 
@@ -36,11 +38,19 @@ class FolderDialog {
   virtual bool Execute() = 0;
 };
 
+// The Bat! as an operation that writes its folders meets it: closed first, never ended by
+// force, and started again afterwards.
 class MailClient {
  public:
   virtual ~MailClient() = default;
   virtual bool IsInstalled() = 0;
-  virtual void Close() = 0;
+  // Asks The Bat! to close and waits a bounded time for its window and its process to end.
+  virtual mailclient::CloseOutcome Close() = 0;
+  // The door's answer when The Bat! stays open, `text` saying why: true to ask it again (the
+  // window's Retry). Where nobody can answer, it is said and the answer is no.
+  virtual bool AskRetry(const std::wstring& text) = 0;
+  // Starts `program` again with the user's normal rights, never with this program's.
+  virtual mailclient::StartResult StartAgain(const std::wstring& program) = 0;
 };
 
 class Clock {

@@ -5,6 +5,7 @@
 
 #include "backup/backup_sources.hpp"
 #include "backup/completion_notice.hpp"
+#include "backup/mail_client_closing.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/previous_set.hpp"
 #include "backup/set_description.hpp"
@@ -103,15 +104,26 @@ bool BackupCommand::RunBackup() {
   skippedFolders_.clear();
   grownFiles_.clear();
   if (RefuseSetInsideSource() || !EnoughRoom()) return false;
+  MailClientClosing closing;
+  restartProblem_.reset();
   try {
     s_.messages.Show(s_.messages.Text(L"MSG_1", L"Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!"));
-    s_.mailClient.Close();
+    closing = CloseBeforeWriting(s_.mailClient, s_.state.bAutoBackup, &s_.clock, Lookup());
+    if (!closing.mayWrite) {
+      // Nothing was written. The window's user chose Cancel; an unattended run skips the day.
+      report_.outcome = s_.state.bAutoBackup ? history::RunOutcome::Skipped : history::RunOutcome::Cancelled;
+      report_.reason = closing.reason;
+      s_.taskbar.SetProgress(0, 100);
+      return false;
+    }
     const std::wstring setName = TakeSetName();
     s_.state.BackupDir = SetFolder(s_.state.BackupDir, setName);
     setFolderMade_ = true;
     report_.setFolder = WithoutTrailingBackslash(s_.state.BackupDir);
     s_.files.EnsureFolder(s_.state.BackupDir);
     const Outcome outcome = WriteSet();
+    // The Bat!'s folders are no longer read: it comes back while the user reads the messages.
+    StartMailClientAgain(closing);
     if (outcome == Outcome::Cancelled) {
       report_.outcome = history::RunOutcome::Cancelled;
       EndCancelled();
@@ -134,12 +146,23 @@ bool BackupCommand::RunBackup() {
     }
   } catch (...) {
     report_.outcome = history::RunOutcome::Failed;
+    StartMailClientAgain(closing);
     Tell(kExceptionPrefix + CurrentErrorMessage());
     // Half a set must not wait on disk to be taken for a backup.
     if (setFolderMade_) RecyclePartialSet();
   }
+  // Said last, so that it is what the user reads when the run is over.
+  if (restartProblem_) Tell(*restartProblem_);
   s_.taskbar.SetProgress(0, 100);
   return catalogued;
+}
+
+MessageLookup BackupCommand::Lookup() const {
+  return [&messages = s_.messages](const wchar_t* id, const wchar_t* builtIn) { return messages.Text(id, builtIn); };
+}
+
+void BackupCommand::StartMailClientAgain(MailClientClosing& closing) {
+  if (std::optional<std::wstring> problem = StartAgainAfter(closing, s_.mailClient, Lookup())) restartProblem_ = problem;
 }
 
 std::optional<std::wstring> BackupCommand::RecordSet(const std::wstring& setName) {

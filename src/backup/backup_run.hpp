@@ -7,6 +7,7 @@
 #include "backup/backup_ports.hpp"
 #include "backup/backup_sources.hpp"
 #include "backup/backup_state.hpp"
+#include "backup/mail_client_closing.hpp"
 #include "history/run_entry.hpp"
 
 namespace brv::backup {
@@ -82,12 +83,17 @@ class BackupCommand {
   void LeaveOut(const wchar_t* id, const wchar_t* builtIn, const std::wstring& folder);
   // Shows the message and keeps it as the run's reason.
   void Tell(const std::wstring& text);
+  MessageLookup Lookup() const;
+  // Once the set is written or abandoned: The Bat!, when this run closed it.
+  void StartMailClientAgain(MailClientClosing& closing);
 
   BackupServices s_;
   bool setFolderMade_ = false;
   std::vector<std::wstring> linksNotFollowed_;
   std::vector<std::wstring> skippedFolders_;
   std::vector<std::wstring> grownFiles_;
+  // Why The Bat! could not be started again, for the run's last message.
+  std::optional<std::wstring> restartProblem_;
   BackupReport report_;
 };
 

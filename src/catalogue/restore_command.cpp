@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backup/mail_client_closing.hpp"
 #include "backup/operation_guard.hpp"
 #include "catalogue/mail_folders.hpp"
 #include "catalogue/restore_confirmation.hpp"
@@ -228,10 +229,28 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   }
 
   // Only a restore into The Bat!'s own folders needs it closed.
+  const backup::MessageLookup lookup = [&messages = s.messages](const wchar_t* id, const wchar_t* builtIn) {
+    return messages.Text(id, builtIn);
+  };
+  backup::MailClientClosing closing;
   if (into.empty()) {
     s.messages.Show(Text(s.messages, kMailClientClosing));
-    s.windows.CloseMailClient();
+    closing = backup::CloseBeforeWriting(s.windows.MailClient(), false, nullptr, lookup);
+    if (!closing.mayWrite) {
+      // Nothing has changed; the console gives this its refusal's exit code.
+      s.windows.ReturnToMainWindow();
+      report.outcome = history::RunOutcome::Cancelled;
+      report.reason = closing.reason;
+      report.refused = true;
+      return report;
+    }
   }
+  // Appends to the final message that The Bat! could not be started again, when so.
+  const auto withMailClientBack = [&](std::wstring message) {
+    if (std::optional<std::wstring> problem = backup::StartAgainAfter(closing, s.windows.MailClient(), lookup))
+      message += L"\r\n" + *problem;
+    return message;
+  };
 
   CountedArchives counted(s.archives, s.windows, steps, s.messages);
   // The progress window goes back to its own title however the restore ends.
@@ -246,18 +265,25 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
       break;
     case RestoreTransaction::StageOutcome::Cancelled:
       // A cancel ends the whole restore; the list stays open for another try.
-      s.messages.Show(Text(s.messages, kCancelled));
+      report.reason = withMailClientBack(Text(s.messages, kCancelled));
+      s.messages.Show(report.reason);
       s.windows.ReturnToMainWindow();
       report.outcome = history::RunOutcome::Cancelled;
-      report.reason = Text(s.messages, kCancelled);
       return report;
     case RestoreTransaction::StageOutcome::Failed:
       s.windows.ReturnToMainWindow();
-      s.messages.Show(message);
-      report.reason = message;
+      report.reason = withMailClientBack(message);
+      s.messages.Show(report.reason);
       return report;
   }
-  if (transaction.Swap(message) != RestoreTransaction::SwapOutcome::Swapped) {
+  if (const RestoreTransaction::SwapOutcome swap = transaction.Swap(message);
+      swap != RestoreTransaction::SwapOutcome::Swapped) {
+    // Put back, the folders are as they were; otherwise The Bat! would open them half swapped.
+    if (swap == RestoreTransaction::SwapOutcome::PutBack) {
+      message = withMailClientBack(message);
+    } else if (std::optional<std::wstring> closed = backup::LeaveClosedAfter(closing, lookup)) {
+      message += L"\r\n" + *closed;
+    }
     s.messages.Show(message);
     report.reason = message;
     return report;
@@ -280,6 +306,8 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
     if (step.Skipped()) done += L"\r\n" + Text(s.messages, kStepSkipped, {step.Label()});
   if (!leftOut.empty()) done += L"\r\n" + Text(s.messages, kPartsLeftOut, {leftOut});
   for (const std::wstring& line : leftovers) done += L"\r\n" + line;
+  // After the registry import: The Bat! reads its branch when it starts.
+  done = withMailClientBack(done);
   if (into.empty()) {
     s.messages.Show(done);
   } else if (s.messages.Ask(done + L"\r\n\r\n" + Text(s.messages, kOpenInExplorer)) && s.confirmation) {

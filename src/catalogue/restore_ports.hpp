@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "backup/backup_ports.hpp"
 #include "catalogue/catalogue_ports.hpp"
 #include "ini/file_store.hpp"
 #include "registry/reg_import_check.hpp"
@@ -89,7 +90,8 @@ class RestoreWindows {
   // The backup list toggle, which collapses the open panel.
   virtual void ToggleBackupList() = 0;
   virtual void HideBackupList() = 0;
-  virtual void CloseMailClient() = 0;
+  // The Bat!, which a restore into its own folders closes first and starts again afterwards.
+  virtual backup::MailClient& MailClient() = 0;
   // Imports the registry export `checkedBytes`, exactly these bytes, and returns when the
   // import has ended.
   virtual registry::ImportResult ImportRegistryText(const std::string& checkedBytes) = 0;

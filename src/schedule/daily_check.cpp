@@ -88,6 +88,29 @@ bool DailyBackup::AskFirst(Pending& pending, const WallClockTime& occurrence) {
   return StillDue();
 }
 
+bool DailyBackup::AnnounceClose(Pending& pending, bool late) {
+  CatchUpAnswer answer;
+  {
+    BusyFor asking(busy_);
+    answer = host_.AnnounceClose(kCloseNoticeSeconds);
+  }
+  switch (answer) {
+    case CatchUpAnswer::RunNow:
+    case CatchUpAnswer::NoAnswer:
+      break;
+    case CatchUpAnswer::Later:
+      pending.postponedUntil = host_.SteadySeconds() + kLaterSeconds;
+      return false;
+    case CatchUpAnswer::SkipToday: {
+      const WallClockTime now = host_.Now();
+      host_.RecordScheduleFrom(now);
+      host_.ReportSkipped(now, late, SkipReason::SkippedByUser);
+      return false;
+    }
+  }
+  return StillDue();
+}
+
 bool DailyBackup::Tick() {
   // The run and the question keep the windows responsive, so ticks arrive inside them.
   if (busy_) return false;
@@ -125,9 +148,11 @@ bool DailyBackup::Tick() {
     return false;
   }
   if (pending.postponedUntil && steady < *pending.postponedUntil) return false;
+  bool agreed = false;  // the user at the program chose to run it now
   if (late) {
     if (host_.UserAtProgram()) {
       if (!AskFirst(pending, occurrence)) return false;
+      agreed = true;
     } else if (host_.StartedAtLogon() && steady - started_ < kLogonDelaySeconds) {
       if (!pending.announced) {
         pending.announced = true;
@@ -139,6 +164,8 @@ bool DailyBackup::Tick() {
       host_.AnnounceCatchUp(occurrence, 0);
     }
   }
+  // Closing The Bat! under the user's eyes without a word could cost an unsaved draft.
+  if (!agreed && host_.MailClientRunning() && host_.SomeoneToTell() && !AnnounceClose(pending, late)) return false;
   const WallClockTime start = host_.Now();
   attempted_ = occurrence;
   BusyFor running(busy_);

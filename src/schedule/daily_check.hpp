@@ -33,6 +33,8 @@ inline constexpr int kMaxWaitSeconds = 30 * 60;
 inline constexpr int kLogonDelaySeconds = 60;
 // "Later today" asks again after this long.
 inline constexpr int kLaterSeconds = 60 * 60;
+// A run that would close The Bat! under a logged-on user's eyes is announced this long ahead.
+inline constexpr int kCloseNoticeSeconds = 60;
 
 enum class CatchUpAnswer { RunNow, Later, SkipToday, NoAnswer };
 enum class SkipReason {
@@ -71,6 +73,13 @@ class DailyBackupHost {
   virtual CatchUpAnswer AskCatchUp(const WallClockTime& missed, int timeoutSeconds) = 0;
   // A notification that the catch-up for `missed` begins, in `inSeconds` seconds (0: now).
   virtual void AnnounceCatchUp(const WallClockTime& missed, int inSeconds) = 0;
+  // The Bat! is running: the run would close it.
+  virtual bool MailClientRunning() = 0;
+  // Someone is logged on who sees the program's notifications.
+  virtual bool SomeoneToTell() = 0;
+  // A notification that the run closes The Bat! in `inSeconds`, counting down, with "Later"
+  // (an hour) and "Skip today"; unanswered, it closes itself then with NoAnswer.
+  virtual CatchUpAnswer AnnounceClose(int inSeconds) = 0;
   // The backup as the button starts it, unattended; true when the set was written and
   // catalogued. `catchUp`: it starts late, for a set time that passed without a run.
   virtual bool RunUnattendedBackup(bool catchUp) = 0;
@@ -107,6 +116,8 @@ class DailyBackup {
                      const std::optional<SeenTick>& before);
   // Asks the user at the program; false when the run does not start now.
   bool AskFirst(Pending& pending, const WallClockTime& occurrence);
+  // Tells the user that The Bat! is about to close; false when the run does not start now.
+  bool AnnounceClose(Pending& pending, bool late);
   bool StillDue();
 
   DailyBackupHost& host_;

@@ -2,18 +2,23 @@
 
 #include <algorithm>
 
+#include "common/fill_in.hpp"
+
 namespace brv {
 
 namespace {
 
 constexpr WORD kTextId = 0xFFFF;
 constexpr UINT_PTR kTimeoutTimer = 1;
+constexpr UINT_PTR kSecondTimer = 2;
 constexpr wchar_t kTitle[] = L"Brimvault";
 
 struct BoxData {
-  const std::wstring* text;
+  const std::wstring* text;  // as shown, "%1" filled in when counting down
   const std::vector<Choice>* choices;
   UINT timeoutMs;
+  const std::wstring* countdown = nullptr;  // the text with "%1" for the seconds left
+  UINT secondsLeft = 0;
 };
 
 // The in-memory dialog template: the frame, the text and the buttons; placed once the font is
@@ -108,13 +113,22 @@ INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
       ::SetWindowLongPtrW(dialog, DWLP_USER, lparam);
       Place(dialog, data);
       if (data.timeoutMs) ::SetTimer(dialog, kTimeoutTimer, data.timeoutMs, nullptr);
+      if (data.countdown) ::SetTimer(dialog, kSecondTimer, 1000, nullptr);
       return TRUE;  // the default button gets the focus
     }
-    case WM_TIMER:
+    case WM_TIMER: {
+      auto* data = reinterpret_cast<BoxData*>(::GetWindowLongPtrW(dialog, DWLP_USER));
+      if (wparam == kSecondTimer && data && data->countdown) {
+        if (data->secondsLeft > 0) --data->secondsLeft;
+        const std::wstring shown = FillIn(*data->countdown, {std::to_wstring(data->secondsLeft)});
+        ::SetDlgItemTextW(dialog, kTextId, shown.c_str());
+        return TRUE;
+      }
       if (wparam != kTimeoutTimer) break;
       ::KillTimer(dialog, kTimeoutTimer);
       ::EndDialog(dialog, 0);
       return TRUE;
+    }
     case WM_COMMAND: {
       const auto* data = reinterpret_cast<const BoxData*>(::GetWindowLongPtrW(dialog, DWLP_USER));
       if (!data || HIWORD(wparam) != BN_CLICKED) break;
@@ -132,7 +146,11 @@ INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
 
 }  // namespace
 
-int AskChoice(HWND owner, const std::wstring& text, const std::vector<Choice>& choices, UINT timeoutMs) {
+namespace {
+
+int ShowChoiceBox(HWND owner, BoxData& data) {
+  const std::wstring& text = *data.text;
+  const std::vector<Choice>& choices = *data.choices;
   Template t;
   t.Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_SETFOREGROUND | DS_3DLOOK);
   t.Dword(0);
@@ -150,12 +168,24 @@ int AskChoice(HWND owner, const std::wstring& text, const std::vector<Choice>& c
            static_cast<WORD>(choice.id), 0x0080, choice.text);
     first = false;
   }
-  BoxData data{&text, &choices, timeoutMs};
   // A hidden owner would leave the box without a taskbar button, behind other windows.
   HWND visibleOwner = owner && ::IsWindowVisible(owner) ? owner : nullptr;
   const INT_PTR result = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), t.Get(), visibleOwner, &ChoiceProc,
                                                    reinterpret_cast<LPARAM>(&data));
   return result > 0 ? static_cast<int>(result) : 0;
+}
+
+}  // namespace
+
+int AskChoice(HWND owner, const std::wstring& text, const std::vector<Choice>& choices, UINT timeoutMs) {
+  BoxData data{&text, &choices, timeoutMs};
+  return ShowChoiceBox(owner, data);
+}
+
+int AskChoiceCountingDown(HWND owner, const std::wstring& text, const std::vector<Choice>& choices, UINT seconds) {
+  const std::wstring first = FillIn(text, {std::to_wstring(seconds)});
+  BoxData data{&first, &choices, seconds * 1000, &text, seconds};
+  return ShowChoiceBox(owner, data);
 }
 
 }  // namespace brv

@@ -18,4 +18,8 @@ struct Choice {
 // after `timeoutMs` unanswered and returns 0 then.
 int AskChoice(HWND owner, const std::wstring& text, const std::vector<Choice>& choices, UINT timeoutMs);
 
+// The same, closing itself after `seconds` unanswered, while "%1" in `text` shows the seconds
+// still left.
+int AskChoiceCountingDown(HWND owner, const std::wstring& text, const std::vector<Choice>& choices, UINT seconds);
+
 }  // namespace brv

@@ -64,12 +64,31 @@ struct FakeDialog : FolderDialog {
   std::optional<std::wstring> answer;  // empty: the user cancels
 };
 
+// Each close answers with the next of `closes`, the last one again once they run out; each
+// question to retry with the next of `retries`, no once they run out.
 struct FakeMailClient : MailClient {
   explicit FakeMailClient(Journal& j) : journal(j) {}
   bool IsInstalled() override { return installed; }
-  void Close() override { journal.push_back(L"close thebat"); }
+  mailclient::CloseOutcome Close() override {
+    journal.push_back(L"close thebat");
+    const size_t at = closeCount++;
+    return closes[at < closes.size() ? at : closes.size() - 1];
+  }
+  bool AskRetry(const std::wstring& text) override {
+    journal.push_back(L"retry? " + text);
+    const size_t at = retryCount++;
+    return at < retries.size() && retries[at];
+  }
+  mailclient::StartResult StartAgain(const std::wstring& program) override {
+    journal.push_back(L"start thebat " + program);
+    return startResult;
+  }
   Journal& journal;
   bool installed = true;
+  std::vector<mailclient::CloseOutcome> closes{{mailclient::CloseState::NotRunning, mailclient::StillOpenReason::DidNotClose, L""}};
+  std::vector<bool> retries;
+  size_t closeCount = 0, retryCount = 0;
+  mailclient::StartResult startResult;
 };
 
 struct FakeClock : Clock {
@@ -78,13 +97,15 @@ struct FakeClock : Clock {
     journal.push_back(L"clock");
     return now;
   }
-  void Pause(int) override {
+  void Pause(int milliseconds) override {
     ++pauses;
+    pausedMs += milliseconds;
     if (advanceOnPause) ++now.second;
   }
   Journal& journal;
   WallClockTime now{2025, 12, 14, 10, 48, 5};
   int pauses = 0;
+  long long pausedMs = 0;
   bool advanceOnPause = true;
 };
 

@@ -27,15 +27,44 @@ struct NothingPending : backup::PendingRestoreCheck {
   std::optional<std::wstring> Refusal() override { return std::nullopt; }
 };
 
+// The Bat! as a restore meets it: each close answers with the next of `closes` (then the
+// last again), each question to retry with the next of `retries`.
+class FakeMailClient : public backup::MailClient {
+ public:
+  explicit FakeMailClient(int& closed) : closed_(closed) {}
+  std::vector<mailclient::CloseOutcome> closes{{mailclient::CloseState::NotRunning, mailclient::StillOpenReason::DidNotClose, L""}};
+  std::vector<bool> retries;
+  std::vector<std::wstring> asked;
+  std::vector<std::wstring> started;
+  mailclient::StartResult startResult;
+  bool IsInstalled() override { return true; }
+  mailclient::CloseOutcome Close() override {
+    const size_t at = static_cast<size_t>(closed_++);
+    return closes[at < closes.size() ? at : closes.size() - 1];
+  }
+  bool AskRetry(const std::wstring& text) override {
+    asked.push_back(text);
+    return asked.size() <= retries.size() && retries[asked.size() - 1];
+  }
+  mailclient::StartResult StartAgain(const std::wstring& program) override {
+    started.push_back(program);
+    return startResult;
+  }
+
+ private:
+  int& closed_;
+};
+
 class RecordingWindows : public RestoreWindows {
  public:
   int toggled = 0, hidden = 0, mailClosed = 0, returned = 0;
+  FakeMailClient mailClient{mailClosed};
   std::vector<std::string> imported;  // the bytes of each import
   registry::ImportResult importResult{registry::ImportResult::Status::Imported, 0};
   std::vector<std::wstring> steps;
   void ToggleBackupList() override { ++toggled; }
   void HideBackupList() override { ++hidden; }
-  void CloseMailClient() override { ++mailClosed; }
+  backup::MailClient& MailClient() override { return mailClient; }
   registry::ImportResult ImportRegistryText(const std::string& bytes) override {
     imported.push_back(bytes);
     return importResult;

@@ -436,7 +436,7 @@ int Usage() {
       "       brvdriver box [ms] | box-ok [ms] | env NAME | count CLASS | unlocked NAME [ms] | show-window WINDOW\n"
       "       brvdriver text-cr|tip WINDOW CONTROL | menu WINDOW BUTTON INDEX\n"
       "       brvdriver file-dialog PATH [ms] | folder-dialog PATH [ms] | dialog-cancel [ms] | dialog-edit [ms]\n"
-      "       brvdriver dialogs | box-yes | box-no | rows WINDOW LIST | select WINDOW LIST ROW\n"
+      "       brvdriver dialogs | box-yes | box-no | box-retry | close-class CLASS | rows WINDOW LIST | select WINDOW LIST ROW\n"
       "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | task-delete NAME\n"
       "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
       "       brvdriver type|set-text WINDOW CONTROL TEXT\n"
@@ -589,6 +589,16 @@ int wmain(int argc, wchar_t** argv) {
     HWND box = Require(FindMessageBox(), L"message box");
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return WaitDestroyed(box, 60000) ? 0 : 1;
+  }
+  if (command == L"box-retry") {  // box-retry: the box's Retry answer, once it is gone
+    HWND box = Require(FindMessageBox(), L"message box");
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDRETRY, BN_CLICKED), 0);
+    return WaitDestroyed(box, 60000) ? 0 : 1;
+  }
+  if (command == L"close-class") {  // close-class CLASS: a close request to every window of the class
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, a, nullptr); w; w = ::FindWindowExW(nullptr, w, a, nullptr))
+      ::PostMessageW(w, WM_CLOSE, 0, 0);
+    return 0;
   }
   if (command == L"box-buttons") {  // box-buttons: the box's button texts, joined by "|"
     HWND box = Require(FindMessageBox(), L"message box");

@@ -106,6 +106,11 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
                            L"BCK_RETENTION_OFF", L"HIST_ALERT_NOTE", L"KEEP_REFUSED"});
     ids.insert(ids.end(), {L"FOLDERS_WHOLE", L"OP_BUSY", L"OP_BUSY_UNKNOWN", L"OP_KIND_BACKUP", L"OP_KIND_RESTORE",
                            L"OP_KIND_CHECK", L"OP_KIND_RECOVERY"});
+    ids.insert(ids.end(), {L"MAILCLIENT_QUESTION_OPEN", L"MAILCLIENT_NOT_RESPONDING", L"MAILCLIENT_DID_NOT_CLOSE",
+                           L"MAILCLIENT_SKIPPED", L"MAILCLIENT_STILL_OPEN", L"MAILCLIENT_RETRY", L"MAILCLIENT_CANCEL",
+                           L"MAILCLIENT_NO_PROGRAM", L"MAILCLIENT_NO_SHELL", L"MAILCLIENT_NOT_RESTARTED",
+                           L"MAILCLIENT_LEFT_CLOSED", L"DAILY_CLOSE_SOON", L"DAILY_CLOSE_NOW", L"DAILY_CLOSE_LATER",
+                           L"DAILY_CLOSE_SKIP"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

@@ -36,6 +36,16 @@ class FakeProgram : public DailyBackupHost {
     return answer;
   }
   void AnnounceCatchUp(const WallClockTime&, int inSeconds) override { announcements.push_back({now, inSeconds}); }
+  bool MailClientRunning() override { return mailClientRunning; }
+  bool SomeoneToTell() override { return someoneToTell; }
+  CatchUpAnswer AnnounceClose(int inSeconds) override {
+    closeNotices.push_back({now, inSeconds});
+    const CatchUpAnswer answer = closeAnswers.empty() ? CatchUpAnswer::NoAnswer : closeAnswers.front();
+    if (!closeAnswers.empty()) closeAnswers.erase(closeAnswers.begin());
+    // Unanswered, the notification counts down its whole time.
+    if (answer == CatchUpAnswer::NoAnswer) Pass(inSeconds);
+    return answer;
+  }
   bool RunUnattendedBackup(bool catchUp) override {
     runs.push_back(now);
     catchUps.push_back(catchUp);
@@ -79,6 +89,10 @@ class FakeProgram : public DailyBackupHost {
   std::vector<SkipReason> reasons;
   std::vector<std::pair<WallClockTime, int>> announcements;
   std::function<void()> duringRun;
+  bool mailClientRunning = false;
+  bool someoneToTell = true;
+  std::vector<CatchUpAnswer> closeAnswers;
+  std::vector<std::pair<WallClockTime, int>> closeNotices;
 };
 
 // The daily timer ticks twice a second; the clocks move a second every two ticks.
@@ -548,6 +562,70 @@ TEST(DailyTimes, TheStoredTimeIsReadWithTheColonOrTheLocalesSeparator) {
       {L"23h05h00", L'h', DailyTime{23, 5, 0}},  {L"12:60:00", L'.', std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseDailyTime(c.text, c.separator), c.time) << c.text;
+}
+
+// The daily time with The Bat! open: the user hears of the close a minute ahead and may put it
+// off or skip the day; nobody answering lets it go ahead.
+TEST(DailyBackup, ClosingTheBatAtTheDailyTimeIsAnnouncedFirst) {
+  struct Case {
+    const char* what;
+    bool running;
+    bool someone;
+    std::vector<CatchUpAnswer> answers;
+    std::vector<WallClockTime> runs;       // until 14:00
+    size_t notices;
+    bool skippedByUser;
+  };
+  const Case cases[] = {
+      {"not running: no notice", false, true, {}, {At(10, 12, 0, 0)}, 0, false},
+      {"nobody logged on to tell: no notice", true, false, {}, {At(10, 12, 0, 0)}, 0, false},
+      {"unanswered: runs once the minute is over", true, true, {CatchUpAnswer::NoAnswer}, {At(10, 12, 1, 0)}, 1,
+       false},
+      {"now: runs at once", true, true, {CatchUpAnswer::RunNow}, {At(10, 12, 0, 0)}, 1, false},
+      // An hour later the notice comes again; unanswered then, the run goes ahead.
+      {"later: an hour later", true, true, {CatchUpAnswer::Later, CatchUpAnswer::NoAnswer}, {At(10, 13, 1, 0)}, 2,
+       false},
+      {"skip today: no run that day", true, true, {CatchUpAnswer::SkipToday}, {}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeProgram program;
+    program.now = At(10, 11, 59, 58);
+    program.record = At(9, 12, 0, 0);
+    program.mailClientRunning = c.running;
+    program.someoneToTell = c.someone;
+    program.closeAnswers = c.answers;
+    DailyBackup check(program);
+    TickUntil(program, check, At(10, 14, 0, 0));
+    EXPECT_EQ(program.runs, c.runs);
+    EXPECT_EQ(program.closeNotices.size(), c.notices);
+    for (const auto& notice : program.closeNotices) EXPECT_EQ(notice.second, kCloseNoticeSeconds);
+    if (!program.closeNotices.empty()) {
+      EXPECT_EQ(program.closeNotices[0].first, At(10, 12, 0, 0));
+    }
+    const bool skipped = !program.reasons.empty() && program.reasons.back() == SkipReason::SkippedByUser;
+    EXPECT_EQ(skipped, c.skippedByUser);
+    // Skipping today leaves tomorrow's run as it was.
+    if (c.skippedByUser) {
+      program.closeAnswers = {CatchUpAnswer::NoAnswer};
+      TickUntil(program, check, At(11, 12, 1, 5));
+      EXPECT_EQ(program.runs, std::vector<WallClockTime>{At(11, 12, 1, 0)});
+    }
+  }
+}
+
+// The user who just chose to make up a missed run now has agreed to the close.
+TEST(DailyBackup, ACatchUpTheUserChoseNowIsNotAnnouncedAgain) {
+  FakeProgram program;
+  program.now = At(10, 15, 0, 0);
+  program.record = At(9, 12, 0, 0);
+  program.atProgram = true;
+  program.mailClientRunning = true;
+  DailyBackup check(program);
+  TickUntil(program, check, At(10, 15, 0, 5));
+  EXPECT_EQ(program.questions.size(), 1u);
+  EXPECT_TRUE(program.closeNotices.empty());
+  EXPECT_EQ(program.runs.size(), 1u);
 }
 
 }  // namespace

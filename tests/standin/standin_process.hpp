@@ -54,6 +54,7 @@ class StandinProcess {
   }
 
   bool started() const { return process_ != nullptr; }
+  DWORD ProcessId() const { return processId_; }
 
   bool HasWindow() const {
     HWND window = ::FindWindowW(L"TMailerForm", nullptr);

@@ -1,5 +1,9 @@
 // Stand-in for The Bat!'s main program in tests: a top-level window of class "TMailerForm".
 //   --on-close=close|ignore|hang  what WM_CLOSE does (default close)
+//   --on-close=ask                asks a question of its own (a box owned by the window) and
+//                                 closes only on Yes, like an unsaved draft
+//   --on-close=after:<ms>         closes that long after the first WM_CLOSE, like a client that
+//                                 first finishes what it is doing
 //   --freeze                      stop handling window messages once the window is up
 //   --hold=<file>                 keep the file open without sharing while running
 //   --linger=<ms>                 stay alive this long after the window has gone, still holding
@@ -11,10 +15,13 @@
 
 namespace {
 
-enum class OnClose { Close, Ignore, Hang };
+enum class OnClose { Close, Ignore, Hang, Ask, After };
 
 OnClose g_onClose = OnClose::Close;
+UINT g_closeAfterMs = 0;
+bool g_closing = false;
 constexpr UINT kFreezeMessage = WM_APP + 1;
+constexpr UINT_PTR kCloseTimer = 1;
 constexpr int kClosedExitCode = 3;
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -22,7 +29,19 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CLOSE:
       if (g_onClose == OnClose::Ignore) return 0;
       if (g_onClose == OnClose::Hang) ::Sleep(INFINITE);
+      if (g_onClose == OnClose::Ask) {
+        if (::MessageBoxW(window, L"Save the changed draft first?", L"The Bat! (stand-in)", MB_YESNO) != IDYES)
+          return 0;
+      }
+      if (g_onClose == OnClose::After) {
+        if (!g_closing) ::SetTimer(window, kCloseTimer, g_closeAfterMs, nullptr);
+        g_closing = true;
+        return 0;
+      }
       ::DestroyWindow(window);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kCloseTimer) ::DestroyWindow(window);
       return 0;
     case kFreezeMessage:
       ::Sleep(INFINITE);
@@ -50,6 +69,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (arg == L"--on-close=ignore") g_onClose = OnClose::Ignore;
     else if (arg == L"--on-close=hang") g_onClose = OnClose::Hang;
     else if (arg == L"--on-close=close") g_onClose = OnClose::Close;
+    else if (arg == L"--on-close=ask") g_onClose = OnClose::Ask;
+    else if (StartsWith(arg, L"--on-close=after:")) {
+      g_onClose = OnClose::After;
+      g_closeAfterMs = static_cast<UINT>(std::stoul(arg.substr(17)));
+    }
     else if (arg == L"--freeze") freeze = true;
     else if (StartsWith(arg, L"--hold=")) holdPath = arg.substr(7);
     else if (StartsWith(arg, L"--linger=")) lingerMs = static_cast<DWORD>(std::stoul(arg.substr(9)));

@@ -11,7 +11,6 @@
 #include "history/run_history.hpp"
 #include "history/win/windows_history_file.hpp"
 #include "lang/message_text.hpp"
-#include "mailclient/win/close_mail_client.hpp"
 #include "registry/win/reg_tool.hpp"
 
 namespace brv {
@@ -31,8 +30,6 @@ std::wstring ConsoleMessages::Text(const std::wstring& id, const std::wstring& b
   const bool found = file_.FindValue(L"misc", id, value);
   return lang::ResolveMessage(found ? std::optional<std::wstring>(value) : std::nullopt, builtIn);
 }
-
-void ConsoleRestoreWindows::CloseMailClient() { mailclient::CloseMailClient(); }
 
 registry::ImportResult ConsoleRestoreWindows::ImportRegistryText(const std::string& bytes) {
   return registry::ImportRegistryText(bytes);

@@ -13,6 +13,7 @@
 #include "backup/backup_ports.hpp"
 #include "backup/progress_handlers.hpp"
 #include "backup/win/named_operation_lock.hpp"
+#include "backup/win/system_ports.hpp"
 #include "catalogue/restore_journal.hpp"
 #include "catalogue/restore_pending.hpp"
 #include "catalogue/restore_ports.hpp"
@@ -80,12 +81,23 @@ struct ConsoleArchiver {
 
 // The restore's and the check's windows: the steps as lines; The Bat! and the registry as the
 // window's restore reaches them.
+// The Bat! for a console command: nobody answers when it stays open; the reason is said, and
+// the command stops.
+class ConsoleMailClient : public backup::InstalledMailClient {
+ public:
+  explicit ConsoleMailClient(Console& console)
+      : InstalledMailClient([&console](const std::wstring& text) {
+          console.ErrorLine(text);
+          return false;
+        }) {}
+};
+
 class ConsoleRestoreWindows : public catalogue::RestoreWindows {
  public:
-  explicit ConsoleRestoreWindows(Console& console) : console_(console) {}
+  explicit ConsoleRestoreWindows(Console& console) : console_(console), mailClient_(console) {}
   void ToggleBackupList() override {}
   void HideBackupList() override {}
-  void CloseMailClient() override;
+  backup::MailClient& MailClient() override { return mailClient_; }
   registry::ImportResult ImportRegistryText(const std::string& bytes) override;
   void ShowStep(const std::wstring& text) override {
     if (!text.empty()) console_.Line(text);
@@ -94,6 +106,7 @@ class ConsoleRestoreWindows : public catalogue::RestoreWindows {
 
  private:
   Console& console_;
+  ConsoleMailClient mailClient_;
 };
 
 struct ConsoleContext {

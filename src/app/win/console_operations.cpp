@@ -148,7 +148,7 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
   ConsoleArchiver engine(c.console);
   backup::ZipBackupArchiver packer(engine.archiver);
   GivenFolder dialog(target);
-  backup::InstalledMailClient mailClient;
+  ConsoleMailClient mailClient(c.console);
   backup::SystemClock clock;
   backup::SystemFiles files;
   backup::SystemRegistryExporter registry;

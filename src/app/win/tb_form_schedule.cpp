@@ -13,6 +13,7 @@
 #include "catalogue/win/catalogue_controller.hpp"
 #include "common/fill_in.hpp"
 #include "ini/settings_file.hpp"
+#include "mailclient/win/close_mail_client.hpp"
 #include "schedule/daily_check.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/automatic_backup.hpp"
@@ -198,6 +199,28 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
                                                    L"CATCHUP_BEGINS"),
                                {ShownMoment(missed)});
     f.tray_->ShowNotification(f.lang_system_.misc(L"Vers\u00e4umtes t\u00e4gliches Backup", L"CATCHUP_TITLE"), text);
+  }
+  bool MailClientRunning() override { return mailclient::MailClientRunning(); }
+  bool SomeoneToTell() override {
+    // The icon is up only where a user's desktop has a notification area.
+    return (f.tray_ && f.tray_->Shown()) || ::IsWindowVisible(f.main_.hwnd());
+  }
+  schedule::CatchUpAnswer AnnounceClose(int inSeconds) override {
+    const std::wstring text = f.lang_system_.misc(L"Das t\u00e4gliche Backup schlie\u00dft The Bat! in %1 Sekunden. "
+                                                  L"Bitte speichern Sie, was noch offen ist. Sp\u00e4ter: in "
+                                                  L"einer Stunde erneut.",
+                                                  L"DAILY_CLOSE_SOON");
+    const int answer = AskChoiceCountingDown(f.main_.hwnd(), text,
+                                             {{IDYES, f.lang_system_.misc(L"Jetzt sichern", L"DAILY_CLOSE_NOW")},
+                                              {IDCANCEL, f.lang_system_.misc(L"Sp\u00e4ter", L"DAILY_CLOSE_LATER")},
+                                              {IDNO, f.lang_system_.misc(L"Heute auslassen", L"DAILY_CLOSE_SKIP")}},
+                                             static_cast<UINT>(inSeconds));
+    switch (answer) {
+      case IDYES: return schedule::CatchUpAnswer::RunNow;
+      case IDCANCEL: return schedule::CatchUpAnswer::Later;
+      case IDNO: return schedule::CatchUpAnswer::SkipToday;
+      default: return schedule::CatchUpAnswer::NoAnswer;
+    }
   }
   bool RunUnattendedBackup(bool catchUp) override {
     win::BelowNormalPriority background;

@@ -8,6 +8,7 @@
 #include "backup/progress_handlers.hpp"
 #include "backup/win/os_version.hpp"
 #include "backup/win/space_probe.hpp"
+#include "backup/win/still_open_box.hpp"
 #include "backup/win/system_notification.hpp"
 #include "backup/win/system_ports.hpp"
 #include "backup/win/taskbar_progress.hpp"
@@ -106,6 +107,9 @@ struct BackupController::Adapters {
   Adapters(BackupWindowParts parts, zip::TZipArchiver& archiver)
       : parts(std::move(parts)),
         messages(this->parts.lang, this->parts.mainWindow),
+        mailClient([this](const std::wstring& text) {
+          return AskRetryStillOpen(this->parts.mainWindow.hwnd(), this->parts.lang, text);
+        }),
         windows(this->parts),
         taskbar(this->parts.mainWindow.hwnd()),
         packer(archiver),

@@ -4,6 +4,7 @@
 #include "mailclient/path_helpers.hpp"
 #include "mailclient/win/close_mail_client.hpp"
 #include "mailclient/win/installed_client.hpp"
+#include "mailclient/win/start_mail_client.hpp"
 #include "registry/win/reg_tool.hpp"
 #include "win/shell_delete.hpp"
 #include "win/system.hpp"
@@ -11,7 +12,10 @@
 namespace brv::backup {
 
 bool InstalledMailClient::IsInstalled() { return mailclient::IsMailClientInstalled(); }
-void InstalledMailClient::Close() { mailclient::CloseMailClient(); }
+mailclient::CloseOutcome InstalledMailClient::Close() { return mailclient::CloseMailClient(); }
+mailclient::StartResult InstalledMailClient::StartAgain(const std::wstring& program) {
+  return mailclient::StartMailClient(program);
+}
 
 WallClockTime SystemClock::Now() { return CurrentLocalTime(); }
 

@@ -1,14 +1,25 @@
 #pragma once
 // The backup run's ports over the system, the same for the window and the command line: The
 // Bat!, the clock, the file system and the registry export.
+#include <functional>
+#include <utility>
+
 #include "backup/backup_ports.hpp"
 
 namespace brv::backup {
 
+// The Bat! on this machine; `askRetry` is the door's answer when it stays open.
 class InstalledMailClient : public MailClient {
  public:
+  explicit InstalledMailClient(std::function<bool(const std::wstring& text)> askRetry)
+      : askRetry_(std::move(askRetry)) {}
   bool IsInstalled() override;
-  void Close() override;
+  mailclient::CloseOutcome Close() override;
+  bool AskRetry(const std::wstring& text) override { return askRetry_(text); }
+  mailclient::StartResult StartAgain(const std::wstring& program) override;
+
+ private:
+  std::function<bool(const std::wstring& text)> askRetry_;
 };
 
 class SystemClock : public Clock {

@@ -21,7 +21,8 @@
 #include "catalogue/zip_check_archives.hpp"
 #include "catalogue/zip_restore_archives.hpp"
 #include "ini/settings_file.hpp"
-#include "mailclient/win/close_mail_client.hpp"
+#include "backup/win/still_open_box.hpp"
+#include "backup/win/system_ports.hpp"
 #include "registry/win/reg_tool.hpp"
 #include "ui/message_boxes.hpp"
 #include "backup/set_layout.hpp"
@@ -76,14 +77,17 @@ class Chooser : public FolderChooser {
 
 class Windows : public RestoreWindows {
  public:
-  explicit Windows(CatalogueWindowParts& parts) : p_(parts) {}
+  explicit Windows(CatalogueWindowParts& parts)
+      : p_(parts), mailClient_([this](const std::wstring& text) {
+          return backup::AskRetryStillOpen(p_.mainWindow.hwnd(), p_.lang, text);
+        }) {}
   void ToggleBackupList() override {
     if (p_.toggleBackupList) p_.toggleBackupList();
   }
   void HideBackupList() override {
     if (p_.hideBackupList) p_.hideBackupList();
   }
-  void CloseMailClient() override { mailclient::CloseMailClient(); }
+  backup::MailClient& MailClient() override { return mailClient_; }
   registry::ImportResult ImportRegistryText(const std::string& bytes) override {
     return registry::ImportRegistryText(bytes);
   }
@@ -97,6 +101,7 @@ class Windows : public RestoreWindows {
 
  private:
   CatalogueWindowParts& p_;
+  backup::InstalledMailClient mailClient_;
 };
 
 }  // namespace

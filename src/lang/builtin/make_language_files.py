@@ -505,6 +505,30 @@ MESSAGES = [
     ("OP_KIND_RESTORE", "eine Wiederherstellung", "a restore"),
     ("OP_KIND_CHECK", "eine Prüfung", "a check"),
     ("OP_KIND_RECOVERY", "der Abschluss einer unterbrochenen Wiederherstellung", "the settling of an interrupted restore"),
+    ("MAILCLIENT_QUESTION_OPEN", "The Bat! wartet auf eine Antwort: Eine eigene Frage ist offen",
+     "The Bat! is waiting for an answer: a question of its own is open"),
+    ("MAILCLIENT_NOT_RESPONDING", "The Bat! reagiert nicht", "The Bat! is not responding"),
+    ("MAILCLIENT_DID_NOT_CLOSE", "The Bat! hat sich auf die Bitte hin nicht beendet", "The Bat! did not close when asked"),
+    ("MAILCLIENT_SKIPPED", "Das Backup wurde ausgelassen: The Bat! war nach 10 Minuten noch geöffnet (%1).",
+     "The backup was skipped: The Bat! was still open after 10 minutes (%1)."),
+    ("MAILCLIENT_STILL_OPEN", "The Bat! ist noch geöffnet, deshalb wurde nichts geschrieben: %1.",
+     "The Bat! is still open, so nothing was written: %1."),
+    ("MAILCLIENT_RETRY", "Wiederholen", "Retry"),
+    ("MAILCLIENT_CANCEL", "Abbrechen", "Cancel"),
+    ("MAILCLIENT_NO_PROGRAM", "das System nannte seine Programmdatei nicht", "the system did not name its program file"),
+    ("MAILCLIENT_NO_SHELL", "es gibt keinen Desktop, der es mit Ihren normalen Rechten starten könnte",
+     "there is no desktop to start it with your normal rights"),
+    ("MAILCLIENT_NOT_RESTARTED", "The Bat! wurde dafür geschlossen und ließ sich nicht wieder starten (%1). "
+     "Bitte starten Sie es selbst.",
+     "The Bat! was closed for this and could not be started again (%1). Please start it yourself."),
+    ("MAILCLIENT_LEFT_CLOSED", "The Bat! bleibt geschlossen, bis die genannten Verzeichnisse geprüft sind.",
+     "The Bat! stays closed until the folders named have been checked."),
+    ("DAILY_CLOSE_SOON", "Das tägliche Backup schließt The Bat! in %1 Sekunden. Bitte speichern Sie, was noch offen "
+     "ist. Später: in einer Stunde erneut.",
+     "The daily backup closes The Bat! in %1 seconds. Please save what is still open. Later: again in an hour."),
+    ("DAILY_CLOSE_NOW", "Jetzt sichern", "Back up now"),
+    ("DAILY_CLOSE_LATER", "Später", "Later"),
+    ("DAILY_CLOSE_SKIP", "Heute auslassen", "Skip today"),
 ]
 
 

@@ -1,11 +1,15 @@
 #pragma once
-// Ending The Bat! before its files are read or replaced.
+// Asking The Bat! to close before its files are read or replaced. It is never ended by force.
+#include "mailclient/close_outcome.hpp"
 
 namespace brv::mailclient {
 
-// Asks The Bat!'s main window (class "TMailerForm") to close and waits up to 10 s, less when
-// its thread is hung; a window still there afterwards costs The Bat! its process. Returns once
-// the process has ended, or after a bounded wait for it.
-void CloseMailClient();
+// Asks The Bat!'s main window (class "TMailerForm") to close and waits up to 10 s for it to go,
+// then for its process to end; this thread's windows handle their messages meanwhile. No new
+// request is sent while a question of its own is open or its window does not respond.
+CloseOutcome CloseMailClient();
+
+// Whether The Bat!'s main window is there.
+bool MailClientRunning();
 
 }  // namespace brv::mailclient
