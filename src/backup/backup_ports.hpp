@@ -2,6 +2,7 @@
 // What the backup run needs from the rest of the program, as small interfaces: the windows
 // and the system stay behind them, so the run itself is plain logic.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "mailclient/restart_plan.hpp"
 
 namespace brv::backup {
+
+// The message lookup of the current language: the text of `id`, or `builtIn` when the language
+// file has none.
+using MessageLookup = std::function<std::wstring(const std::wstring& id, const std::wstring& builtIn)>;
 
 // Message boxes and the message lookup of the current language.
 class BackupMessages {

@@ -158,7 +158,9 @@ bool BackupCommand::RunBackup() {
 }
 
 MessageLookup BackupCommand::Lookup() const {
-  return [&messages = s_.messages](const wchar_t* id, const wchar_t* builtIn) { return messages.Text(id, builtIn); };
+  return [&messages = s_.messages](const std::wstring& id, const std::wstring& builtIn) {
+    return messages.Text(id, builtIn);
+  };
 }
 
 void BackupCommand::StartMailClientAgain(MailClientClosing& closing) {

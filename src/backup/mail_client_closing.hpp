@@ -14,9 +14,6 @@ namespace brv::backup {
 inline constexpr int kUnattendedCloseRetryMs = 60 * 1000;
 inline constexpr int kUnattendedCloseRetries = 10;
 
-// The message lookup of the current language: the text of `id`, or `builtIn`.
-using MessageLookup = std::function<std::wstring(const wchar_t* id, const wchar_t* builtIn)>;
-
 struct MailClientClosing {
   bool mayWrite = false;    // The Bat! is not running (any more)
   bool closedByUs = false;  // it ran and closed when asked: it is started again afterwards

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "backup/backup_ports.hpp"
 #include "backup/operation_guard.hpp"
 #include "common/wall_clock_time.hpp"
 
@@ -19,7 +20,6 @@ RunningOperation ParseOperationRecord(const std::string& bytes);
 
 // "A backup has been running since …: wait for its end, then try again."
 // `text` looks up a message by its id, with the built-in German text for a file without it.
-using MessageLookup = std::function<std::wstring(const std::wstring& id, const std::wstring& builtIn)>;
 std::wstring OperationBusyText(const RunningOperation& running, const MessageLookup& text);
 
 }  // namespace brv::backup

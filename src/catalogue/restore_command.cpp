@@ -229,7 +229,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   }
 
   // Only a restore into The Bat!'s own folders needs it closed.
-  const backup::MessageLookup lookup = [&messages = s.messages](const wchar_t* id, const wchar_t* builtIn) {
+  const backup::MessageLookup lookup = [&messages = s.messages](const std::wstring& id, const std::wstring& builtIn) {
     return messages.Text(id, builtIn);
   };
   backup::MailClientClosing closing;

@@ -25,7 +25,7 @@ const CloseOutcome kStaysNamed{CloseState::StillOpen, StillOpenReason::DidNotClo
 const std::wstring kQuestionText = L"The Bat! wartet auf eine Antwort: Eine eigene Frage ist offen";
 
 MessageLookup Lookup() {
-  return [](const wchar_t*, const wchar_t* builtIn) { return std::wstring(builtIn); };
+  return [](const std::wstring&, const std::wstring& builtIn) { return builtIn; };
 }
 
 struct PolicyCase {
