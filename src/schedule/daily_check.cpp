@@ -66,14 +66,11 @@ bool DailyBackup::AskFirst(Pending& pending, const WallClockTime& occurrence) {
   switch (answer) {
     case CatchUpAnswer::RunNow: break;
     case CatchUpAnswer::Later:
-      pending.postponedUntil = host_.SteadySeconds() + kLaterSeconds;
+      Postpone(pending);
       return false;
-    case CatchUpAnswer::SkipToday: {
-      const WallClockTime now = host_.Now();
-      host_.RecordScheduleFrom(now);
-      host_.ReportSkipped(now, true, SkipReason::SkippedByUser);
+    case CatchUpAnswer::SkipToday:
+      SkipToday(true);
       return false;
-    }
     case CatchUpAnswer::NoAnswer:
       // Nothing closes The Bat! or writes a set that the user at the window did not choose: told
       // once, and asked again later.
@@ -81,7 +78,7 @@ bool DailyBackup::AskFirst(Pending& pending, const WallClockTime& occurrence) {
         pending.noAnswerReported = true;
         host_.ReportSkipped(host_.Now(), true, SkipReason::NoAnswer);
       }
-      pending.postponedUntil = host_.SteadySeconds() + kLaterSeconds;
+      Postpone(pending);
       return false;
   }
   // The settings may have changed while the question was open.
@@ -99,16 +96,21 @@ bool DailyBackup::AnnounceClose(Pending& pending, bool late) {
     case CatchUpAnswer::NoAnswer:
       break;
     case CatchUpAnswer::Later:
-      pending.postponedUntil = host_.SteadySeconds() + kLaterSeconds;
+      Postpone(pending);
       return false;
-    case CatchUpAnswer::SkipToday: {
-      const WallClockTime now = host_.Now();
-      host_.RecordScheduleFrom(now);
-      host_.ReportSkipped(now, late, SkipReason::SkippedByUser);
+    case CatchUpAnswer::SkipToday:
+      SkipToday(late);
       return false;
-    }
   }
   return StillDue();
+}
+
+void DailyBackup::Postpone(Pending& pending) { pending.postponedUntil = host_.SteadySeconds() + kLaterSeconds; }
+
+void DailyBackup::SkipToday(bool catchUp) {
+  const WallClockTime now = host_.Now();
+  host_.RecordScheduleFrom(now);
+  host_.ReportSkipped(now, catchUp, SkipReason::SkippedByUser);
 }
 
 bool DailyBackup::Tick() {

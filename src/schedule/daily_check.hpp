@@ -118,6 +118,9 @@ class DailyBackup {
   bool AskFirst(Pending& pending, const WallClockTime& occurrence);
   // Tells the user that The Bat! is about to close; false when the run does not start now.
   bool AnnounceClose(Pending& pending, bool late);
+  // The user's "later" and "skip today", to the catch-up question or to the close notice alike.
+  void Postpone(Pending& pending);
+  void SkipToday(bool catchUp);
   bool StillDue();
 
   DailyBackupHost& host_;
