@@ -42,7 +42,9 @@ values="$(settings first | grep -v Auto_Time | tr '\n' ' ')"
 check "values of the first start" "[INFOS] lang=0 variable_check=0 ProgramDir_check=1 WorkingDirectory_Check=1 " "$values"
 settings first | grep -Eq '^Auto_Time=[0-9]{2}.[0-9]{2}.[0-9]{2}$' && pass "Auto_Time holds a time" || fail "Auto_Time holds a time"
 [ -f "$temp_unix/german.lng" ] && [ -f "$temp_unix/english.lng" ] && pass "language files unpacked" || fail "language files unpacked"
-check "main window collapsed" "522 249" "$(drv rect tb_form | cut -d' ' -f3-)"
+window_size() { drv rect tb_form | cut -d' ' -f3-; }
+# Polled: a loaded machine may answer the first read of a window that has only just opened late.
+check_soon "main window collapsed" "522 249" window_size
 drv region tb_form >/dev/null && pass "rounded corners" || fail "rounded corners"
 
 echo "# a second copy"
