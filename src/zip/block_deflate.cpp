@@ -1,5 +1,6 @@
 #include "zip/block_deflate.hpp"
 
+#include <igzip_lib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,13 +12,22 @@
 
 namespace brv::zip {
 
+// ISA-L's compressor with the work buffer of its level. The buffer's size decides where ISA-L
+// ends its deflate blocks, so it is fixed for every level and every thread: the bytes then
+// depend only on the input.
 struct Deflater {
-  z_stream z{};
-  bool ready = false;
-  Deflater(int level, int memLevel) {
-    ready = deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, memLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+  isal_zstream z{};
+  std::unique_ptr<uint8_t[]> levelBuffer;
+  static constexpr uint32_t kLevelBufferSize = ISAL_DEF_LVL3_DEFAULT;
+  Deflater() : levelBuffer(std::make_unique_for_overwrite<uint8_t[]>(kLevelBufferSize)) {}
+  // Ready for a new stream at `level`.
+  void Start(int level) {
+    isal_deflate_init(&z);
+    z.level = static_cast<uint32_t>(level);
+    z.level_buf = levelBuffer.get();
+    z.level_buf_size = kLevelBufferSize;
+    z.gzip_flag = IGZIP_DEFLATE;  // raw deflate, as ZIP members hold it
   }
-  ~Deflater() { if (ready) deflateEnd(&z); }
 };
 
 namespace {
@@ -25,40 +35,37 @@ namespace {
 // Blocks in flight for one member, input and output together, whatever the thread count.
 constexpr size_t kWindowBudget = 16u << 20;
 
-// A whole stream of a few KiB needs no 64 Ki-entry hash table, and clearing that table on
-// every reset costs more than compressing a tiny file. The smaller level still keeps room for
-// every symbol of the input in one deflate block, so the blocks are cut where they were, and
-// the choice depends only on the input, so the bytes stay the same on every thread.
-int MemLevelFor(size_t inputSize, bool wholeStream) {
-  if (!wholeStream) return kFullMemLevel;
-  int bits = 0;
-  while (bits < 31 && (size_t{1} << bits) <= inputSize) ++bits;  // 2^bits > inputSize
-  return std::clamp(bits - 6 + 1, 1, kFullMemLevel);
-}
+// Room for `n` bytes deflated at worst (stored blocks of at most 64 KiB), with the flush marker.
+size_t DeflateBoundFor(size_t n) { return n + (n / 16383 + 1) * 5 + 64; }
 
-// Appends the deflated `input` to `output` from `outputSize` on; false when zlib fails.
+// Appends the deflated `input` to `output` from `outputSize` on; false when ISA-L fails.
 bool DeflateInto(DeflaterCache& deflaters, const uint8_t* input, size_t inputSize,
                  const std::vector<uint8_t>& dictionary, bool last, int level, std::vector<uint8_t>& output,
                  size_t& outputSize) {
-  Deflater* d = deflaters.For(level, MemLevelFor(inputSize, last && dictionary.empty()));
+  Deflater* d = deflaters.For(EngineLevel(level));
   if (!d) return false;
-  z_stream& z = d->z;
+  isal_zstream& z = d->z;
   if (!dictionary.empty() &&
-      deflateSetDictionary(&z, dictionary.data(), static_cast<uInt>(dictionary.size())) != Z_OK)
+      isal_deflate_set_dict(&z, const_cast<uint8_t*>(dictionary.data()), static_cast<uint32_t>(dictionary.size())) !=
+          COMP_OK)
     return false;
-  // Room for the worst case and the flush marker; grown if zlib still asks for more.
-  size_t bound = outputSize + deflateBound(&z, static_cast<uLong>(inputSize)) + 16;
+  // Room for the worst case, so that each block is deflated in one call; grown if ISA-L still
+  // asks for more.
+  size_t bound = outputSize + DeflateBoundFor(inputSize);
   if (output.size() < bound) output.resize(bound);
-  z.next_in = const_cast<Bytef*>(input);
-  z.avail_in = static_cast<uInt>(inputSize);
-  const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+  z.next_in = const_cast<uint8_t*>(input);
+  z.avail_in = static_cast<uint32_t>(inputSize);
+  z.end_of_stream = last ? 1 : 0;
+  z.flush = last ? NO_FLUSH : SYNC_FLUSH;
   for (;;) {
     z.next_out = output.data() + outputSize;
-    z.avail_out = static_cast<uInt>(output.size() - outputSize);
-    int rc = ::deflate(&z, flush);
-    if (rc == Z_STREAM_ERROR) return false;
+    z.avail_out = static_cast<uint32_t>(output.size() - outputSize);
+    if (isal_deflate(&z) != COMP_OK) return false;
     outputSize = output.size() - z.avail_out;
-    if (last ? rc == Z_STREAM_END : z.avail_out != 0) break;
+    const bool finished = z.avail_in == 0 && (last ? z.internal_state.state == ZSTATE_END
+                                                   : z.internal_state.state == ZSTATE_NEW_HDR);
+    if (finished) break;
+    if (z.avail_out != 0) return false;  // neither done nor short of room
     output.resize(output.size() * 2);
   }
   return true;
@@ -66,16 +73,18 @@ bool DeflateInto(DeflaterCache& deflaters, const uint8_t* input, size_t inputSiz
 
 }  // namespace
 
+int EngineLevel(int level) {
+  (void)level;
+  return kIsalLevel;
+}
+
 DeflaterCache::DeflaterCache() = default;
 DeflaterCache::~DeflaterCache() = default;
 
-Deflater* DeflaterCache::For(int level, int memLevel) {
-  Slot& c = slots_[memLevel];
-  if (c.deflater && c.deflater->ready && c.level == level && deflateReset(&c.deflater->z) == Z_OK)
-    return c.deflater.get();
-  c.deflater = std::make_unique<Deflater>(level, memLevel);
-  c.level = level;
-  return c.deflater->ready ? c.deflater.get() : nullptr;
+Deflater* DeflaterCache::For(int engineLevel) {
+  if (!deflater_) deflater_ = std::make_unique<Deflater>();
+  deflater_->Start(engineLevel);
+  return deflater_.get();
 }
 
 size_t DeflateBlockSize(int level) {

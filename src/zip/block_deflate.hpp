@@ -66,11 +66,17 @@ struct DeflateBlock {
 };
 
 struct Deflater;
-inline constexpr int kFullMemLevel = 8;
 
-// One compressor per memory level, reset between uses: setting up zlib's tables for each of
-// 100,000 small files costs more than compressing them. Owned by the one thread that uses it
-// and freed before that thread ends, never left to the runtime's thread-exit cleanup.
+// The members are deflated by ISA-L at one level whatever the level asked for: its level 3
+// makes archives as small as zlib's level 1 in a fraction of the time, and its other levels
+// are either larger or no smaller.
+inline constexpr int kIsalLevel = 3;
+// The ISA-L level that a member of compression level `level` is deflated with.
+int EngineLevel(int level);
+
+// One compressor with its work buffer, started afresh for each stream: allocating them for
+// each of 100,000 small files costs more than compressing them. Owned by the one thread that
+// uses it and freed before that thread ends, never left to the runtime's thread-exit cleanup.
 class DeflaterCache {
  public:
   DeflaterCache();
@@ -78,15 +84,11 @@ class DeflaterCache {
   DeflaterCache(const DeflaterCache&) = delete;
   DeflaterCache& operator=(const DeflaterCache&) = delete;
 
-  // A compressor for `level` and `memLevel`, ready for a new stream; null when zlib fails.
-  Deflater* For(int level, int memLevel);
+  // The compressor, ready for a new stream at ISA-L level `engineLevel`.
+  Deflater* For(int engineLevel);
 
  private:
-  struct Slot {
-    std::unique_ptr<Deflater> deflater;
-    int level = -1;
-  };
-  Slot slots_[kFullMemLevel + 1];
+  std::unique_ptr<Deflater> deflater_;
 };
 
 // Deflates `block` (each of its pieces, when it has them) on the calling thread, with that

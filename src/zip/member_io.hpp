@@ -65,7 +65,6 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
                          const MemberCallbacks& callbacks);
 
 struct Inflater;
-class CrcBeside;
 
 // A buffer that only grows and is never cleared: each use writes its bytes before reading
 // them, and clearing a megabyte for each small entry would cost more than reading the entry.
@@ -93,8 +92,6 @@ struct MemberReadState {
   std::unique_ptr<Inflater> inflater;
   ScratchBuffer input;
   ScratchBuffer output;
-  // Sums the output of large entries, started with the first of them.
-  std::unique_ptr<CrcBeside> crcBeside;
 };
 
 // Reads the data of `item` into `out` (null: only checked). `dataLimit` is where the central

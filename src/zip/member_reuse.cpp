@@ -1,7 +1,5 @@
 #include "zip/member_reuse.hpp"
 
-#include <zlib.h>
-
 #include <algorithm>
 
 #include "zip/block_deflate.hpp"
@@ -14,8 +12,8 @@ namespace brv::zip {
 namespace {
 
 // Raised when the layout of the field or the blocks changes: older records then go unused.
-constexpr uint8_t kReuseFormat = 1;
-constexpr size_t kFieldHead = 5;
+constexpr uint8_t kReuseFormat = 2;
+constexpr size_t kFieldHead = 7;
 constexpr size_t kCopyChunk = 1 << 20;
 
 int BlockShift(size_t blockSize) {
@@ -29,7 +27,12 @@ struct ParsedField {
   std::vector<ReuseBlock> blocks;
 };
 
-// The field when it was written by this engine, with this zlib, in this format.
+// The compressor the blocks were made with, and its version: another one, or another
+// version, may deflate the same bytes differently.
+constexpr uint8_t kEngineIsal = 1;
+constexpr uint16_t kEngineVersion = BRV_ISAL_VERSION;
+
+// The field when it was written by this engine, with this compressor, in this format.
 std::optional<ParsedField> ParseField(const TDirItem& item) {
   for (const TZipExtraFieldDataBlock& f : item.ExtraFields()) {
     if (f.headerID != kReuseFieldId) continue;
@@ -39,8 +42,11 @@ std::optional<ParsedField> ParseField(const TDirItem& item) {
     const uint8_t format = r.U8();
     const int level = r.U8();
     const int shift = r.U8();
-    const uint16_t zlib = r.U16();
-    if (format != kReuseFormat || zlib != ZLIB_VERNUM || level < 1 || level > 9 ||
+    const uint8_t engine = r.U8();
+    const uint8_t engineLevel = r.U8();
+    const uint16_t version = r.U16();
+    if (format != kReuseFormat || engine != kEngineIsal || engineLevel != EngineLevel(level) ||
+        version != kEngineVersion || level < 1 || level > 9 ||
         shift != BlockShift(DeflateBlockSize(level)))
       return std::nullopt;
     ParsedField parsed;
@@ -63,7 +69,9 @@ TZipExtraFieldDataBlock ReuseFieldOf(int level, const std::vector<ReuseBlock>& b
   w.U8(kReuseFormat);
   w.U8(static_cast<uint8_t>(level));
   w.U8(static_cast<uint8_t>(BlockShift(DeflateBlockSize(level))));
-  w.U16(ZLIB_VERNUM);
+  w.U8(kEngineIsal);
+  w.U8(static_cast<uint8_t>(EngineLevel(level)));
+  w.U16(kEngineVersion);
   const size_t count = std::min(blocks.size(), kMaxReuseBlocks);
   for (size_t i = 0; i < count; ++i) {
     w.U32(blocks[i].crc);

@@ -15,6 +15,8 @@ namespace brv::zip::test {
 namespace {
 
 constexpr size_t kBlock = 0x80000;
+// Bytes of the reuse field before its block records.
+constexpr size_t kHead = 7;
 
 // Text that deflates about as mail does, different for each seed.
 std::string MailText(size_t size, unsigned seed) {
@@ -229,7 +231,7 @@ TEST(MemberReuse, RepeatBackupWritesTheSameArchiveAsAFreshOne) {
          std::vector<uint8_t> z = ReadBytes(prev);
          const size_t field = ReuseFieldOf(z, "mail/inbox.tbb");
          ASSERT_NE(field, std::string::npos);
-         z[field + 5 + 4] ^= 0x40;  // the first block's compressed length
+         z[field + kHead + 4] ^= 0x40;  // the first block's compressed length
          Save(prev, z);
        },
        2 * kBlock},
@@ -340,8 +342,8 @@ TEST(MemberReuse, DamagedDataTakenOverFailsTheTestOfTheNewArchive) {
       {"block lengths shifted against each other, their sum kept",
        [](std::vector<uint8_t>& z) {
          const size_t field = ReuseFieldOf(z, "mail/inbox.tbb");
-         Put32(z, field + 5 + 4, U32At(z, field + 5 + 4) + 1);
-         Put32(z, field + 5 + 3 * 8 + 4, U32At(z, field + 5 + 3 * 8 + 4) - 1);
+         Put32(z, field + kHead + 4, U32At(z, field + kHead + 4) + 1);
+         Put32(z, field + kHead + 3 * 8 + 4, U32At(z, field + kHead + 3 * 8 + 4) - 1);
        },
        true},
   };
