@@ -71,6 +71,18 @@ bool DeflateInto(DeflaterCache& deflaters, const uint8_t* input, size_t inputSiz
   return true;
 }
 
+// Reads the old block's bytes into `output` from `at` on and keeps them when they are proven
+// to stand for `input`: the same CRC and hash as recorded, and inflating to exactly `input`.
+// The record alone proves nothing: whoever can write the previous archive can write it too.
+bool TakeOld(const OldBlock& old, const OldBytesReader& read, DeflaterCache& deflaters, const uint8_t* input,
+             size_t inputSize, uint32_t crc, const StrongHash& hash, const std::vector<uint8_t>& dictionary, bool last,
+             std::vector<uint8_t>& output, size_t at) {
+  if (!read || old.crc != crc || old.hash != hash) return false;
+  if (output.size() < at + old.compressedSize) output.resize(at + old.compressedSize);
+  if (read(old.offset, output.data() + at, old.compressedSize) != old.compressedSize) return false;
+  return deflaters.InflatesTo(output.data() + at, old.compressedSize, dictionary, input, inputSize, last);
+}
+
 }  // namespace
 
 int EngineLevel(int level) {
@@ -78,8 +90,47 @@ int EngineLevel(int level) {
   return kIsalLevel;
 }
 
+struct DeflaterCache::Prover {
+  inflate_state z;
+  std::unique_ptr<uint8_t[]> out = std::make_unique_for_overwrite<uint8_t[]>(kProofChunk);
+  static constexpr size_t kProofChunk = 0x10000;
+};
+
 DeflaterCache::DeflaterCache() = default;
 DeflaterCache::~DeflaterCache() = default;
+
+bool DeflaterCache::InflatesTo(const uint8_t* compressed, size_t compressedSize, const std::vector<uint8_t>& dictionary,
+                               const uint8_t* expected, size_t expectedSize, bool last) {
+  if (!prover_) prover_ = std::make_unique<Prover>();
+  inflate_state& z = prover_->z;
+  isal_inflate_init(&z);
+  z.crc_flag = ISAL_DEFLATE;
+  if (!dictionary.empty() &&
+      isal_inflate_set_dict(&z, const_cast<uint8_t*>(dictionary.data()), static_cast<uint32_t>(dictionary.size())) !=
+          ISAL_DECOMP_OK)
+    return false;
+  z.next_in = const_cast<uint8_t*>(compressed);
+  z.avail_in = static_cast<uint32_t>(compressedSize);
+  size_t done = 0;
+  for (;;) {
+    z.next_out = prover_->out.get();
+    z.avail_out = static_cast<uint32_t>(Prover::kProofChunk);
+    const uint32_t availIn = z.avail_in;
+    if (isal_inflate(&z) < 0) return false;
+    const size_t produced = Prover::kProofChunk - z.avail_out;
+    if (produced > expectedSize - done || std::memcmp(prover_->out.get(), expected + done, produced) != 0) return false;
+    done += produced;
+    if (z.block_state == ISAL_BLOCK_FINISH) break;
+    if (produced == 0 && z.avail_in == availIn) break;  // all input taken, nothing more to come
+  }
+  if (done != expectedSize || z.avail_in != 0) return false;
+  // The last block ends the stream, with at most its last byte's padding after the end. Any
+  // other stops before the next deflate block's header with no bits or bytes of it taken, so
+  // that the next block's bytes, whoever made them, start where these end.
+  if (last) return z.block_state == ISAL_BLOCK_FINISH && z.read_in_length < 8;
+  return (z.block_state == ISAL_BLOCK_NEW_HDR || z.block_state == ISAL_BLOCK_HDR) && z.bfinal == 0 &&
+         z.read_in_length == 0 && z.tmp_in_size == 0;
+}
 
 Deflater* DeflaterCache::For(int engineLevel) {
   if (!deflater_) deflater_ = std::make_unique<Deflater>();
@@ -102,10 +153,15 @@ void CompressBlock(DeflateBlock& b, DeflaterCache& deflaters) {
     b.ok = true;
     return;
   }
+  b.proven = false;
   if (b.fill) b.fill(b);
   if (b.pieces.empty()) {
     b.crc = Crc32(b.input.data(), b.inputSize);
+    b.hash = StrongHashOf(b.input.data(), b.inputSize);
     if (b.crcOnly) {
+      b.proven = b.old && TakeOld(*b.old, b.readOld, deflaters, b.input.data(), b.inputSize, b.crc, b.hash,
+                                  b.dictionary, b.last, b.output, 0);
+      if (b.proven) b.outputSize = b.old->compressedSize;
       b.ok = true;
       return;
     }
@@ -121,9 +177,13 @@ void CompressBlock(DeflateBlock& b, DeflaterCache& deflaters) {
       continue;
     }
     p.crc = Crc32(b.input.data() + at, p.inputSize);
-    p.reused = p.candidate && p.crc == p.candidateCrc;
+    p.hash = StrongHashOf(b.input.data() + at, p.inputSize);
+    p.reused = p.old && TakeOld(*p.old, b.readOld, deflaters, b.input.data() + at, p.inputSize, p.crc, p.hash,
+                                kNoDictionary, true, b.output, b.outputSize);
+    p.refused = p.old && !p.reused && p.old->crc == p.crc;
     if (p.reused) {
-      p.outputSize = 0;
+      b.outputSize += p.old->compressedSize;
+      p.outputSize = p.old->compressedSize;
       at += p.inputSize;
       continue;
     }
@@ -190,6 +250,8 @@ void DeflatePool::GiveBack(DeflateBlock* block) {
   block->fill = nullptr;
   block->task = nullptr;
   block->crcOnly = false;
+  block->old.reset();
+  block->readOld = nullptr;
   spare_.push_back(block);
 }
 

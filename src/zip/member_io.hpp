@@ -6,6 +6,7 @@
 #include <string>
 
 #include "zip/file_system.hpp"
+#include "zip/strong_hash.hpp"
 #include "zip/zip_dir_item.hpp"
 
 namespace brv::zip {
@@ -34,10 +35,10 @@ struct PreparedMember {
   uint32_t crc = 0;
   const uint8_t* data = nullptr;
   size_t dataSize = 0;
-  // Read whole with the CRC of the previous archive's member: its `dataSize` bytes are
-  // copied from `copyFrom` there instead of `data`.
+  StrongHash hash{};
+  // `data` is the previous archive's member, proven to stand for the file.
   bool reused = false;
-  uint64_t copyFrom = 0;
+  bool reuseRefused = false;  // the previous archive's member had its CRC but not its bytes
 };
 
 struct MemberWriteOptions {
@@ -54,6 +55,8 @@ struct MemberWriteOptions {
   bool keepReuseRecords = false;
   // Grows by the bytes of the file whose compressed data was copied, when set.
   uint64_t* reusedBytes = nullptr;
+  // Set when old data had the file's CRC but not its bytes, and the member was compressed.
+  bool* reuseRefused = nullptr;
 };
 
 enum class MemberResult { Done, Cancelled, Corrupt };

@@ -126,6 +126,9 @@ class TZipArchiver {
   const std::vector<std::wstring>& GrownFiles() const { return grownFiles_; }
   // Bytes of the files of the last AddFiles whose compressed data was copied from ReuseFrom.
   uint64_t ReusedBytes() const { return reusedBytes_; }
+  // Files of the last AddFiles whose data in ReuseFrom had their CRC but other bytes: they
+  // were compressed from the files instead.
+  const std::vector<std::wstring>& ReuseRefused() const { return reuseRefused_; }
 
   static bool MatchesMask(const std::wstring& name, const std::wstring& mask);
   std::wstring MakeStoredName(const std::wstring& path) const;
@@ -220,6 +223,7 @@ class TZipArchiver {
   std::vector<std::wstring> grownFiles_;
   PreviousArchive* previous_ = nullptr;  // while an update is written with ReuseFrom
   uint64_t reusedBytes_ = 0;
+  std::vector<std::wstring> reuseRefused_;
   bool collectAborted_ = false;
 
   // Progress counters.
