@@ -80,6 +80,7 @@ class BackupCommand {
   std::vector<std::wstring> linksNotFollowed_;
   std::vector<std::wstring> skippedFolders_;
   std::vector<std::wstring> grownFiles_;
+  std::vector<std::wstring> reuseRefused_;
   BackupReport report_;
 };
 

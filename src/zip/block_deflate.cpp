@@ -232,7 +232,7 @@ void DeflatePool::Stop() {
 size_t DeflatePool::Window(size_t blockSize) const {
   if (threads_ == 1) return 1;
   size_t budget = std::max<size_t>(2, kWindowBudget / (2 * std::max<size_t>(blockSize, 1)));
-  return std::min<size_t>(2 * static_cast<size_t>(threads_), budget);
+  return std::min<size_t>(static_cast<size_t>(threads_) + 1, budget);
 }
 
 DeflateBlock* DeflatePool::Take() {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "zip/file_system.hpp"
 #include "zip/strong_hash.hpp"
@@ -57,6 +59,9 @@ struct MemberWriteOptions {
   uint64_t* reusedBytes = nullptr;
   // Set when old data had the file's CRC but not its bytes, and the member was compressed.
   bool* reuseRefused = nullptr;
+  // Set when every byte of the member's data was taken from the previous archive, each block
+  // proven against the file: the CRC-32 of those compressed bytes, for the test that follows.
+  std::optional<uint32_t>* copiedDataCrc = nullptr;
 };
 
 enum class MemberResult { Done, Cancelled, Corrupt };
@@ -97,10 +102,22 @@ struct MemberReadState {
   ScratchBuffer output;
 };
 
+// A member this process wrote from data taken over whole and proven against its file, as it
+// wrote it: a test of the archive that follows reads its compressed bytes back and compares
+// their CRC-32 instead of inflating them a second time. Keyed by local header offset.
+struct WrittenCopy {
+  uint64_t compressedSize = 0;
+  uint64_t size = 0;
+  uint32_t crc = 0;      // of the file's bytes
+  uint32_t dataCrc = 0;  // of the compressed bytes
+};
+using WrittenCopies = std::unordered_map<uint64_t, WrittenCopy>;
+
 // Reads the data of `item` into `out` (null: only checked). `dataLimit` is where the central
-// directory, or the file, ends; data running past it makes the entry corrupt.
+// directory, or the file, ends; data running past it makes the entry corrupt. With `written`,
+// a check of a member listed there with the same sizes and CRC compares its compressed bytes.
 MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit, IFile* out,
                         const std::wstring& componentName, const MemberCallbacks& callbacks,
-                        MemberReadState& state);
+                        MemberReadState& state, const WrittenCopies* written = nullptr);
 
 }  // namespace brv::zip

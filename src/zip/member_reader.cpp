@@ -42,7 +42,7 @@ Inflater& FreshInflater(MemberReadState& state) {
 
 MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit, IFile* out,
                         const std::wstring& componentName, const MemberCallbacks& callbacks,
-                        MemberReadState& state) {
+                        MemberReadState& state, const WrittenCopies* written) {
   const uint16_t method = item.CentralDir.compMethod;
   // No password is ever set, so encrypted data could only come out as noise.
   if (item.CentralDir.genPurposeFlag & kFlagEncrypted) throw EZipException(err::kEncrypted, {}, componentName);
@@ -68,6 +68,28 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
 
   uint32_t crc = kCrcInit;
   uint64_t done = 0;
+  const WrittenCopy* copy = nullptr;
+  if (written && !out && method == 8) {
+    const auto it = written->find(headerPos);
+    if (it != written->end() && it->second.compressedSize == compSize && it->second.size == size &&
+        it->second.crc == item.CentralDir.crc32)
+      copy = &it->second;
+  }
+  if (copy) {
+    // Its bytes were proven as they were written; what is left to check is that they reached
+    // the disk as written.
+    uint8_t* buf = state.input.AtLeast(static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock)));
+    uint64_t left = compSize;
+    uint32_t dataCrc = kCrcInit;
+    while (left > 0) {
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(left, kReadBlock));
+      if (!callbacks.beforeBlock(size - size * left / compSize, size)) return MemberResult::Cancelled;
+      if (archive.Read(buf, want) != want) return MemberResult::Corrupt;
+      dataCrc = UpdateCrc32(dataCrc, buf, want);
+      left -= want;
+    }
+    return ~dataCrc == copy->dataCrc ? MemberResult::Done : MemberResult::Corrupt;
+  }
   if (method == 0) {
     uint8_t* buf = state.input.AtLeast(static_cast<size_t>(std::min<uint64_t>(compSize, kStoredChunk)));
     uint64_t left = compSize;

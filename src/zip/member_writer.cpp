@@ -155,6 +155,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     if (!callbacks.beforeBlock(0, size)) return MemberResult::Cancelled;
     if (!callbacks.writeData(archive, prepared->data, prepared->dataSize)) return MemberResult::Cancelled;
     if (prepared->reused && options.reusedBytes) *options.reusedBytes += size;
+    if (prepared->reused && options.copiedDataCrc) *options.copiedDataCrc = Crc32(prepared->data, prepared->dataSize);
     processed = size;
     crc = prepared->crc;
     written = prepared->dataSize;
@@ -215,6 +216,8 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
       return at;
     };
     bool copying = true;  // no block of this member has failed its check yet
+    bool allCopied = true;
+    uint32_t copiedCrc = kCrcInit;  // of the compressed bytes, while all are copied
     auto readAhead = [&]() {
       while (readTo < size && queue.Size() < window) {
         DeflateBlock* b = queue.Start();
@@ -285,6 +288,9 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
       if (from) {
         blockBytes = from->compressedSize;  // the proven old bytes, read into the output
         if (options.reusedBytes) *options.reusedBytes += b.inputSize;
+        if (allCopied) copiedCrc = UpdateCrc32(copiedCrc, b.output.data(), blockBytes);
+      } else {
+        allCopied = false;
       }
       if (blockBytes && !callbacks.writeData(archive, b.output.data(), blockBytes)) return MemberResult::Cancelled;
       if (records.size() < kMaxReuseBlocks) records.push_back({b.crc, blockBytes, b.hash});
@@ -293,6 +299,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
       tail.assign(b.input.data() + b.inputSize - keep, b.input.data() + b.inputSize);
       queue.Finish();
     }
+    if (allCopied && processed == size && options.copiedDataCrc) *options.copiedDataCrc = ~copiedCrc;
   }
   if (processed != size)
     throw EZipException(err::kSourceShort, {std::to_wstring(size), std::to_wstring(processed)}, component);

@@ -90,6 +90,8 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out, const Prepared
   options.keepReuseRecords = KeepReuseRecords;
   bool refused = false;
   options.reuseRefused = &refused;
+  entryCopiedCrc_.reset();
+  options.copiedDataCrc = &entryCopiedCrc_;
   // Names a file whose old data had its CRC but not its bytes, once, however often retried.
   auto noteRefused = [&] {
     if (refused && (reuseRefused_.empty() || reuseRefused_.back() != path)) reuseRefused_.push_back(path);
@@ -157,6 +159,8 @@ void TZipArchiver::CommitUpdate() {
   FProcessedFilesSize = 0;
   reusedBytes_ = 0;
   reuseRefused_.clear();
+  writtenCopies_.clear();
+  writtenArchive_ = AbsoluteFileName();
   FProcessedFileNo = 0;
   FProgressCancel = false;
   FProgressEnabled = true;
@@ -182,6 +186,7 @@ void TZipArchiver::CommitUpdate() {
   std::vector<OldPlace> moved;  // old entries whose offsets now describe the new archive
 
   auto rollback = [&] {
+    writtenCopies_.clear();
     if (next) {
       next.reset();
       fs_.Delete(nextPath);
@@ -285,6 +290,8 @@ void TZipArchiver::CommitUpdate() {
           DoFileProgress(eventName, 0, TZipProgressPhase::ppStart);
           if (FProgressCancel) break;
           if (WriteEntry(item, *out, prepared ? &*prepared : nullptr) == MemberResult::Cancelled) break;
+          if (entryCopiedCrc_)
+            writtenCopies_[start] = {item.CompressedSize(), item.UncompressedSize(), item.CentralDir.crc32, *entryCopiedCrc_};
           FProcessedFilesSize += item.Zip64ExtInfo.uncompSize;
           DoFileProgress(eventName, 100, TZipProgressPhase::ppEnd);
           item.Modified = false;

@@ -471,6 +471,39 @@ TEST(MemberReuse, AForgedPreviousArchiveLendsNoBytes) {
   }
 }
 
+// The test that follows a repeat add checks the members copied whole by their bytes on the
+// disk, which were proven as they were written: damage on the way to the disk still fails it.
+TEST(MemberReuse, TheTestAfterARepeatFindsCopiedDataDamagedOnTheDisk) {
+  const char* damaged[] = {nullptr, "mail/inbox.tbb", "mail/msgs/20.msg"};
+  for (const char* name : damaged) {
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(std::string(name ? name : "nothing") + " damaged, threads " + std::to_string(threads));
+      ScratchDir dir;
+      const fs::path src = dir / "src";
+      MakeTree(src);
+      ASSERT_TRUE(Pack(dir / "previous.zip", src, {}).failures.empty());
+      TZipArchiver a;
+      ApplyProgramSettings(a);
+      a.CompressionThreads = threads;
+      a.KeepReuseRecords = true;
+      a.ReuseFrom = W(dir / "previous.zip");
+      a.FileName = W(dir / "new.zip");
+      a.OpenArchive(kModeCreate);
+      a.BaseDir = W(src);
+      a.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+      EXPECT_EQ(a.ReusedBytes(), TreeBytes(src));
+      a.CloseArchive();
+      if (name) {
+        std::vector<uint8_t> z = ReadBytes(dir / "new.zip");
+        z[DataOf(z, name) + 3] ^= 0x04;
+        Save(dir / "new.zip", z);
+      }
+      EXPECT_EQ(a.TestArchiveFile(), name == nullptr);
+      EXPECT_EQ(a.TestArchiveFile(), name == nullptr);  // and so does every later, full test
+    }
+  }
+}
+
 TEST(MemberReuse, CancelAndDiskFullInAReusedMemberBehaveAsWithoutReuse) {
   struct Fault {
     const char* what;
