@@ -28,7 +28,9 @@ ProgressHandlers::ProgressHandlers(ProgressView& view, TaskbarProgress& taskbar,
     : view_(view), taskbar_(taskbar), autoBackup_(autoBackup) {}
 
 void ProgressHandlers::ArchiverFileProgress(const std::wstring& FileName, double Progress, bool& Cancel) {
-  view_.SetFilePosition(BarPosition(Progress));
+  const int position = BarPosition(Progress);
+  if (filePosition_ != position) view_.SetFilePosition(position);
+  filePosition_ = position;
   // A large file reports every block under the same name: its label is already up, and
   // measuring and repainting it again would take the thread that reads the file.
   if (FileName != labelledFile_) {
@@ -51,9 +53,17 @@ void ProgressHandlers::ArchiverOverallProgress(double Progress, zip::TZipProgres
     view_.HideProgressWindow();
     view_.ShowMainWindow();
   }
+  // An operation's start and end set every bar, whatever the one before left.
+  if (ProgressPhase != zip::TZipProgressPhase::ppProcess) {
+    filePosition_.reset();
+    overallPosition_.reset();
+    taskbarPosition_.reset();
+  }
   const int position = BarPosition(Progress);
-  view_.SetOverallPosition(position);
-  taskbar_.SetProgress(position, 100);
+  if (overallPosition_ != position) view_.SetOverallPosition(position);
+  overallPosition_ = position;
+  if (taskbarPosition_ != position) taskbar_.SetProgress(position, 100);
+  taskbarPosition_ = position;
   Cancel = view_.CancelRequested();
   view_.ProcessPendingMessages();
 }

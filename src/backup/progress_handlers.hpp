@@ -59,6 +59,9 @@ class ProgressHandlers {
   TaskbarProgress& taskbar_;
   const bool& autoBackup_;
   std::optional<std::wstring> labelledFile_;  // the full name the file label shows now
+  // What the bars and the taskbar show now: a test reports thousands of blocks a second, and
+  // setting a position again repaints nothing new but costs a call into the window system.
+  std::optional<int> filePosition_, overallPosition_, taskbarPosition_;
 };
 
 }  // namespace brv::backup
