@@ -14,11 +14,12 @@ namespace brv::zip {
 
 // ISA-L's compressor with the work buffer of its level. The buffer's size decides where ISA-L
 // ends its deflate blocks, so it is fixed for every level and every thread: the bytes then
-// depend only on the input.
+// depend only on the input. The small buffer makes mail no larger than the default one does,
+// in a third of the memory of each thread.
 struct Deflater {
   isal_zstream z{};
   std::unique_ptr<uint8_t[]> levelBuffer;
-  static constexpr uint32_t kLevelBufferSize = ISAL_DEF_LVL3_DEFAULT;
+  static constexpr uint32_t kLevelBufferSize = ISAL_DEF_LVL3_SMALL;
   Deflater() : levelBuffer(std::make_unique_for_overwrite<uint8_t[]>(kLevelBufferSize)) {}
   // Ready for a new stream at `level`.
   void Start(int level) {
@@ -49,24 +50,26 @@ bool DeflateInto(DeflaterCache& deflaters, const uint8_t* input, size_t inputSiz
       isal_deflate_set_dict(&z, const_cast<uint8_t*>(dictionary.data()), static_cast<uint32_t>(dictionary.size())) !=
           COMP_OK)
     return false;
-  // Room for the worst case, so that each block is deflated in one call; grown if ISA-L still
-  // asks for more.
-  size_t bound = outputSize + DeflateBoundFor(inputSize);
-  if (output.size() < bound) output.resize(bound);
+  // ISA-L's output depends on the room it is given when that runs short, so the room follows
+  // from the input alone, never from what the buffer held before: the worst case, so that each
+  // block is deflated in one call, and doubled should ISA-L still ask for more.
+  const size_t start = outputSize;
+  size_t room = DeflateBoundFor(inputSize);
   z.next_in = const_cast<uint8_t*>(input);
   z.avail_in = static_cast<uint32_t>(inputSize);
   z.end_of_stream = last ? 1 : 0;
   z.flush = last ? NO_FLUSH : SYNC_FLUSH;
   for (;;) {
+    if (output.size() < start + room) output.resize(start + room);
     z.next_out = output.data() + outputSize;
-    z.avail_out = static_cast<uint32_t>(output.size() - outputSize);
+    z.avail_out = static_cast<uint32_t>(start + room - outputSize);
     if (isal_deflate(&z) != COMP_OK) return false;
-    outputSize = output.size() - z.avail_out;
+    outputSize = start + room - z.avail_out;
     const bool finished = z.avail_in == 0 && (last ? z.internal_state.state == ZSTATE_END
                                                    : z.internal_state.state == ZSTATE_NEW_HDR);
     if (finished) break;
     if (z.avail_out != 0) return false;  // neither done nor short of room
-    output.resize(output.size() * 2);
+    room *= 2;
   }
   return true;
 }
@@ -235,13 +238,22 @@ size_t DeflatePool::Window(size_t blockSize) const {
   return std::min<size_t>(static_cast<size_t>(threads_) + 1, budget);
 }
 
-DeflateBlock* DeflatePool::Take() {
-  if (spare_.empty()) {
+DeflateBlock* DeflatePool::Take(size_t inputBytes) {
+  // The spare with the largest buffers that are not many times more than `inputBytes`: a
+  // batch of small files that took a large block's buffers would keep them in memory beside
+  // the large ones that the next large file then needs.
+  auto best = spare_.end();
+  for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+    const size_t capacity = (*it)->input.capacity();
+    if (capacity > 4 * std::max<size_t>(inputBytes, 0x10000)) continue;
+    if (best == spare_.end() || capacity > (*best)->input.capacity()) best = it;
+  }
+  if (best == spare_.end()) {
     blocks_.push_back(std::make_unique<DeflateBlock>());
     return blocks_.back().get();
   }
-  DeflateBlock* b = spare_.back();
-  spare_.pop_back();
+  DeflateBlock* b = *best;
+  spare_.erase(best);
   return b;
 }
 

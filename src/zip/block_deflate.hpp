@@ -147,7 +147,8 @@ class DeflatePool {
   // Blocks read ahead of the one being written: a few per worker, within a fixed memory budget.
   size_t Window(size_t blockSize) const;
 
-  DeflateBlock* Take();
+  // A block for about `inputBytes` of input (0: none), a spare one when one fits.
+  DeflateBlock* Take(size_t inputBytes);
   void GiveBack(DeflateBlock* block);
   // Starts compressing `block`; at once on this thread with one thread or when `here`.
   // Only the thread that owns the pool submits.

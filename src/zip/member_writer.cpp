@@ -27,8 +27,8 @@ class BlockQueue {
     }
   }
   size_t Size() const { return blocks_.size(); }
-  DeflateBlock* Start() {
-    blocks_.push_back(pool_.Take());
+  DeflateBlock* Start(size_t inputBytes) {
+    blocks_.push_back(pool_.Take(inputBytes));
     return blocks_.back();
   }
   DeflateBlock& Front() {
@@ -220,7 +220,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     uint32_t copiedCrc = kCrcInit;  // of the compressed bytes, while all are copied
     auto readAhead = [&]() {
       while (readTo < size && queue.Size() < window) {
-        DeflateBlock* b = queue.Start();
+        DeflateBlock* b = queue.Start(block);
         const uint64_t at = readTo;
         const size_t want = static_cast<size_t>(std::min<uint64_t>(block, size - at));
         b->inputSize = want;

@@ -55,7 +55,7 @@ void MembersCheckedAhead::TopUp() {
 void MembersCheckedAhead::Send(std::unique_ptr<Job> job) {
   Job& j = *job;
   j.checked.resize(j.positions.size());
-  j.block = pool_.Take();
+  j.block = pool_.Take(0);
   j.block->task = [this, &j] { Run(j); };
   pool_.Submit(j.block);
   jobs_.push_back(std::move(job));

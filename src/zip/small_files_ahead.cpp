@@ -29,7 +29,7 @@ bool SmallFilesAhead::Full() const { return bytesAhead_ >= kAheadBytes || files_
 void SmallFilesAhead::Add(const std::wstring& path, int level, uint64_t size, std::optional<OldBlock> old) {
   if (gathering_ && batches_.back().block->level != level) Send();
   if (!gathering_) {
-    DeflateBlock* b = pool_.Take();
+    DeflateBlock* b = pool_.Take(kBatchBytes);
     b->level = level;
     b->last = true;
     b->inputSize = 0;

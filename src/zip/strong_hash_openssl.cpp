@@ -1,3 +1,4 @@
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <stdexcept>
@@ -7,6 +8,10 @@
 namespace brv::zip {
 
 StrongHash StrongHashOf(const void* data, size_t size) {
+  // SHA-256 is the same whatever the system's OpenSSL configuration names; reading it would
+  // only cost time and memory.
+  static const bool initialised = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
+  if (!initialised) throw std::runtime_error("OpenSSL cannot be initialised");
   StrongHash hash{};
   unsigned int length = 0;
   if (EVP_Digest(data, size, hash.data(), &length, EVP_sha256(), nullptr) != 1 || length != hash.size())
