@@ -96,12 +96,24 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out, const Prepared
   auto noteRefused = [&] {
     if (refused && (reuseRefused_.empty() || reuseRefused_.back() != path)) reuseRefused_.push_back(path);
   };
+  // A member that fails half-way is written again or dropped: what it took over so far counts
+  // for nothing.
+  const uint64_t reusedBefore = reusedBytes_;
+  auto write = [&](IFile* source) {
+    try {
+      return WriteMember(out, item, source, options, callbacks);
+    } catch (...) {
+      reusedBytes_ = reusedBefore;
+      entryCopiedCrc_.reset();
+      throw;
+    }
+  };
   if (prepared) {
     options.prepared = prepared;
     if (prepared->reused) options.reusedBytes = &reusedBytes_;
     refused = prepared->reuseRefused;
     noteRefused();
-    return WriteMember(out, item, nullptr, options, callbacks);
+    return write(nullptr);
   }
   auto source = fs_.Open(path, FileAccess::Read, SourceShare());
   if (!source) Raise(err::kCannotOpenFile, {path});
@@ -109,7 +121,7 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out, const Prepared
     options.previous = previous_;
     options.reusedBytes = &reusedBytes_;
   }
-  const MemberResult result = WriteMember(out, item, source.get(), options, callbacks);
+  const MemberResult result = write(source.get());
   noteRefused();
   return result;
 }
