@@ -15,7 +15,8 @@ namespace brv::zip {
 // ISA-L's compressor with the work buffer of its level. The buffer's size decides where ISA-L
 // ends its deflate blocks, so it is fixed for every level and every thread: the bytes then
 // depend only on the input. The small buffer makes mail no larger than the default one does,
-// in a third of the memory of each thread.
+// in a third of the memory of each thread. Another size deflates differently: the reuse
+// records' format (member_reuse.cpp) changes with it.
 struct Deflater {
   isal_zstream z{};
   std::unique_ptr<uint8_t[]> levelBuffer;

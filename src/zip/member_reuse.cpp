@@ -12,7 +12,8 @@
 namespace brv::zip {
 namespace {
 
-// Raised when the layout of the field or the blocks changes: older records then go unused.
+// Raised when the layout of the field or the blocks changes, or the compressor's settings do
+// (block_deflate.cpp): older records then go unused.
 constexpr uint8_t kReuseFormat = 3;
 constexpr size_t kFieldHead = 7;
 constexpr size_t kRecordSize = 8 + std::tuple_size_v<StrongHash>;
