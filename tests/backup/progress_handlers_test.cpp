@@ -90,7 +90,11 @@ struct HandlerRig {
   FakeView view{journal};
   FakeTaskbar taskbar{journal};
   bool autoBackup = false;
-  ProgressHandlers handlers{view, taskbar, autoBackup};
+  // Each look at the clock finds it later than the refresh interval: every report is shown,
+  // unless a case stops the clock.
+  int64_t now = 0;
+  int64_t step = 2 * kRefreshMs;
+  ProgressHandlers handlers{view, taskbar, autoBackup, [this] { return now += step; }};
 };
 
 TEST(ProgressHandlers, OverallProgressSwapsTheWindowsAndDrivesBarAndTaskbar) {
@@ -134,6 +138,36 @@ TEST(ProgressHandlers, ThePositionShownIsNotSetAgain) {
   EXPECT_EQ(rig.journal, (Journal{L"show progress", L"hide main", L"taskbar 0/100", L"taskbar 10/100",
                                   L"taskbar 11/100", L"hide progress", L"show main", L"taskbar 11/100",
                                   L"show progress", L"hide main", L"taskbar 11/100"}));
+}
+
+// Reports that come faster than the refresh interval update nothing and leave the messages for
+// later, but answer a cancel at once; the operation's end shows at once whatever the time.
+TEST(ProgressHandlers, ReportsWithinTheRefreshIntervalOnlyAnswerACancel) {
+  HandlerRig rig;
+  bool cancel = false;
+  rig.handlers.ArchiverOverallProgress(0, TZipProgressPhase::ppStart, cancel);
+  rig.step = 1;  // the file handler looks at odd, the overall one at even milliseconds
+  for (int i = 1; i <= kRefreshMs; ++i) {
+    rig.handlers.ArchiverFileProgress(L"C:\\Mail\\in.tbb", i, cancel);
+    rig.handlers.ArchiverOverallProgress(i, TZipProgressPhase::ppProcess, cancel);
+  }
+  // Once per interval each: the file bar at its first report and 20 ms later, the overall bar
+  // 20 and 40 ms after the start.
+  EXPECT_EQ(rig.view.fileSets, 2);
+  EXPECT_EQ(rig.view.file, 11);
+  EXPECT_EQ(rig.view.overallSets, 1 + 2);
+  EXPECT_EQ(rig.view.overall, 20);
+  EXPECT_EQ(rig.view.pumps, 1 + 4);
+  EXPECT_FALSE(cancel);
+  rig.step = 0;
+  rig.view.cancel = true;
+  rig.handlers.ArchiverFileProgress(L"C:\\Mail\\in.tbb", 50, cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(rig.view.pumps, 1 + 4);
+  rig.handlers.ArchiverOverallProgress(100, TZipProgressPhase::ppEnd, cancel);
+  EXPECT_EQ(rig.view.overall, 100);
+  EXPECT_FALSE(rig.view.progressVisible);
+  EXPECT_EQ(rig.view.pumps, 1 + 4 + 1);
 }
 
 TEST(ProgressHandlers, CancelRequestIsAnsweredByBothProgressHandlers) {
