@@ -2,11 +2,12 @@
 # so that nothing relies on packages installed by hand.
 brv_packages=(
   cmake make g++ zlib1g-dev googletest ccache    # native core, tests and tools
-  g++-mingw-w64-x86-64 bzip2 xz-utils            # the Windows cross build (zlib from its sources)
+  libisal-dev libssl-dev                         # ISA-L's deflate and inflate, OpenSSL's SHA-256
+  g++-mingw-w64-x86-64 bzip2 xz-utils nasm       # the Windows cross build (zlib and ISA-L from their sources)
   wine wine64 xvfb x11-apps xdotool imagemagick  # running and looking at the program
   tmux                                           # a terminal for the command line's Ctrl+C test
   zip unzip p7zip-full python3                   # reference tools the archive tests compare with
-  pigz time restic                               # bench/run's references and its measuring
+  pigz time restic isal                          # bench/run's references (igzip) and its measuring
   clang libclang-rt-14-dev                       # the archive reader's fuzzer
 )
 
@@ -25,22 +26,24 @@ brv_install_deps() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   fi
-  brv_fetch_zlib_source
+  brv_fetch_source zlib1g-dev zlib && brv_fetch_source libisal-dev isal
 }
 
-# zlib's sources, from the Debian source package of the zlib that the native build links, for the
-# Windows build to compile (cmake/ZlibFromSource.cmake says why). apt checks every file it
-# fetches against the archive's signed index. Unpacked once into build/deps/zlib.
-brv_fetch_zlib_source() {
-  local dest="$brv_deps_root/build/deps/zlib"
+# The sources of a library, from the Debian source package of the version that the native build
+# links, for the Windows build to compile (cmake/ZlibFromSource.cmake and cmake/IsalFromSource.cmake
+# say why). apt checks every file it fetches against the archive's signed index. Unpacked once
+# into build/deps/NAME.
+brv_fetch_source() {
+  local package="$1" name="$2"
+  local dest="$brv_deps_root/build/deps/$name"
   [ -f "$dest/.brv-ready" ] && return 0
   local source version origin
-  read -r source version < <(dpkg-query -W -f='${source:Package} ${source:Version}\n' zlib1g-dev) || return 1
+  read -r source version < <(dpkg-query -W -f='${source:Package} ${source:Version}\n' "$package") || return 1
   # The mirror and suite the installed package came from, as a deb-src line for apt alone.
-  origin="$(apt-cache policy zlib1g-dev | awk -v v="$version" '
+  origin="$(apt-cache policy "$package" | awk -v v="$version" '
       NF == 3 && $1 == "***" { mine = ($2 == v) } NF == 2 { mine = ($1 == v) }
       mine && $2 ~ /^https?:/ && / Packages$/ { split($3, s, "/"); print $2, s[1], s[2]; exit }')"
-  [ -n "$origin" ] || { echo "cannot tell where zlib1g-dev $version came from" >&2; return 1; }
+  [ -n "$origin" ] || { echo "cannot tell where $package $version came from" >&2; return 1; }
   local work="$dest.tmp"
   rm -rf "$work" && mkdir -p "$work/lists/partial" "$work/fetched" "$work/src" || return 1
   echo "deb-src $origin" > "$work/sources.list"

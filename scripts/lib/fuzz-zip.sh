@@ -21,17 +21,21 @@ for f in "$root"/src/zip/*.cpp; do
   sources+=("$f")
 done
 sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
-"$clangxx" -std=c++20 -O2 -g "${sanitize[@]}" -I"$root/src" -c "$root/src/zip/crc32.cpp" -o "$out/crc32.o"
+# ISA-L deflates and inflates, Debian's libisal-dev as in the native build; its version goes into
+# the reuse records as the build's does.
+isal=(-I/usr/include/isa-l -DBRV_ISAL_VERSION="$(awk '/define ISAL_MAJOR_VERSION/ { major = $3 }
+    /define ISAL_MINOR_VERSION/ { minor = $3 } END { print major * 256 + minor }' /usr/include/isa-l.h)")
+"$clangxx" -std=c++20 -O2 -g "${sanitize[@]}" -I"$root/src" "${isal[@]}" -c "$root/src/zip/crc32.cpp" -o "$out/crc32.o"
 # The harness and its in-memory file system get the memory checks but no coverage either: the
 # fuzzer is to steer by the engine's branches, and every counter costs time with each input.
 for f in memory_file_system fuzz/zip_reader_fuzz; do
   "$clangxx" -std=c++20 -O1 -g "${sanitize[@]}" -I"$root/src" -I"$root/tests" \
     -c "$root/tests/zip/$f.cpp" -o "$out/$(basename "$f").o"
 done
-"$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer "${sanitize[@]}" \
+"$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer "${sanitize[@]}" "${isal[@]}" \
   -I"$root/src" -I"$root/tests" "${sources[@]}" "$root/src/common/codepage.cpp" "$root/src/common/fixed_codepages.cpp" \
   "$out/memory_file_system.o" "$out/zip_reader_fuzz.o" "$out/crc32.o" \
-  -lz -o "$out/zip_reader_fuzz"
+  -lisal -lcrypto -lz -o "$out/zip_reader_fuzz"
 
 # The target writes nothing to disk; a sentinel folder beside the scratch folder must stay empty.
 work="$(mktemp -d "${TMPDIR:-/tmp}/brv-fuzz.XXXXXX")"

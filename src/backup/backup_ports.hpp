@@ -97,6 +97,9 @@ class BackupArchiver {
   virtual std::vector<std::wstring> SkippedFolders() const = 0;
   // Files that grew while the last Pack read them; each holds what it had when opened.
   virtual std::vector<std::wstring> GrownFiles() const = 0;
+  // Files of the last Pack whose data in the previous archive had their CRC but other bytes,
+  // and which were packed from the files instead.
+  virtual std::vector<std::wstring> ReuseRefused() const = 0;
   // What the last Pack read from the source folder and the size of the archive it wrote.
   virtual uint64_t BytesRead() const = 0;
   virtual uint64_t ArchiveBytes() const = 0;

@@ -103,6 +103,7 @@ bool BackupCommand::RunBackup() {
   linksNotFollowed_.clear();
   skippedFolders_.clear();
   grownFiles_.clear();
+  reuseRefused_.clear();
   if (RefuseSetInsideSource() || !EnoughRoom()) return false;
   MailClientClosing closing;
   restartProblem_.reset();
@@ -216,6 +217,7 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
     for (const auto& link : s_.archiver.LinksNotFollowed()) linksNotFollowed_.push_back(link);
     for (const auto& skipped : s_.archiver.SkippedFolders()) skippedFolders_.push_back(skipped);
     for (const auto& grown : s_.archiver.GrownFiles()) grownFiles_.push_back(grown);
+    for (const auto& refused : s_.archiver.ReuseRefused()) reuseRefused_.push_back(refused);
     bool again = false;
     for (;;) {
       report_.bytesRead += s_.archiver.BytesRead();
@@ -313,6 +315,13 @@ void BackupCommand::ShowLeftOut() {
     std::wstring text = s_.messages.Text(
         L"BCK_GROWN", L"Diese Dateien wuchsen w\u00e4hrend des Backups; gesichert ist ihr Stand beim \u00d6ffnen:");
     for (const auto& file : grownFiles_) text += L"\r\n" + file;
+    Tell(text);
+  }
+  if (!reuseRefused_.empty()) {
+    std::wstring text = s_.messages.Text(
+        L"BCK_REUSE_REFUSED",
+        L"Das vorige Backup hielt f\u00fcr diese Dateien andere Daten als die Dateien; sie wurden neu gepackt:");
+    for (const auto& file : reuseRefused_) text += L"\r\n" + file;
     Tell(text);
   }
   if (linksNotFollowed_.empty() && skippedFolders_.empty()) return;

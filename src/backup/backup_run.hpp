@@ -94,6 +94,7 @@ class BackupCommand {
   std::vector<std::wstring> grownFiles_;
   // Why The Bat! could not be started again, for the run's last message.
   std::optional<std::wstring> restartProblem_;
+  std::vector<std::wstring> reuseRefused_;
   BackupReport report_;
 };
 

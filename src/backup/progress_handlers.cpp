@@ -1,5 +1,6 @@
 #include "backup/progress_handlers.hpp"
 
+#include <chrono>
 #include <cmath>
 
 #include "backup/abort_error.hpp"
@@ -24,11 +25,30 @@ int BarPosition(double percent) {
   return static_cast<int>(rounded);
 }
 
-ProgressHandlers::ProgressHandlers(ProgressView& view, TaskbarProgress& taskbar, const bool& autoBackup)
-    : view_(view), taskbar_(taskbar), autoBackup_(autoBackup) {}
+int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+ProgressHandlers::ProgressHandlers(ProgressView& view, TaskbarProgress& taskbar, const bool& autoBackup,
+                                   MillisecondClock clock)
+    : view_(view), taskbar_(taskbar), autoBackup_(autoBackup), clock_(std::move(clock)) {}
+
+bool ProgressHandlers::Due(std::optional<int64_t>& last) {
+  const int64_t now = clock_();
+  if (last && now - *last < kRefreshMs && now >= *last) return false;
+  last = now;
+  return true;
+}
 
 void ProgressHandlers::ArchiverFileProgress(const std::wstring& FileName, double Progress, bool& Cancel) {
-  view_.SetFilePosition(BarPosition(Progress));
+  if (!Due(fileRefreshed_)) {
+    Cancel = view_.CancelRequested();
+    return;
+  }
+  const int position = BarPosition(Progress);
+  if (filePosition_ != position) view_.SetFilePosition(position);
+  filePosition_ = position;
   // A large file reports every block under the same name: its label is already up, and
   // measuring and repainting it again would take the thread that reads the file.
   if (FileName != labelledFile_) {
@@ -51,9 +71,23 @@ void ProgressHandlers::ArchiverOverallProgress(double Progress, zip::TZipProgres
     view_.HideProgressWindow();
     view_.ShowMainWindow();
   }
+  // An operation's start and end set every bar, whatever the one before left, and at once.
+  if (ProgressPhase != zip::TZipProgressPhase::ppProcess) {
+    filePosition_.reset();
+    overallPosition_.reset();
+    taskbarPosition_.reset();
+    fileRefreshed_.reset();
+    overallRefreshed_.reset();
+  }
+  if (!Due(overallRefreshed_)) {
+    Cancel = view_.CancelRequested();
+    return;
+  }
   const int position = BarPosition(Progress);
-  view_.SetOverallPosition(position);
-  taskbar_.SetProgress(position, 100);
+  if (overallPosition_ != position) view_.SetOverallPosition(position);
+  overallPosition_ = position;
+  if (taskbarPosition_ != position) taskbar_.SetProgress(position, 100);
+  taskbarPosition_ = position;
   Cancel = view_.CancelRequested();
   view_.ProcessPendingMessages();
 }

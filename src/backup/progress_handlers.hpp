@@ -2,6 +2,8 @@
 // The main window's handlers of the archive component's four events: the progress window in
 // place of the main window, the two bars, taskbar progress, and the end of an operation when
 // the disk is full or a file fails.
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,10 +42,20 @@ inline constexpr wchar_t kDiskFullText[] = L"Disk full!";
 // A percentage as a bar position: to the nearest integer, halves to the even neighbour.
 int BarPosition(double percent);
 
+// The windows are brought up to date at most this often while an operation runs: a test reports
+// thousands of blocks a second, and each repaint and each look at the message queue costs a
+// fraction of a millisecond, more than reading a block. A cancel is still seen within it.
+inline constexpr int64_t kRefreshMs = 20;
+
+// Milliseconds of a steady clock.
+using MillisecondClock = std::function<int64_t()>;
+int64_t SteadyMilliseconds();
+
 class ProgressHandlers {
  public:
   // `autoBackup` is read at every event, since the daily run sets it just for its own call.
-  ProgressHandlers(ProgressView& view, TaskbarProgress& taskbar, const bool& autoBackup);
+  ProgressHandlers(ProgressView& view, TaskbarProgress& taskbar, const bool& autoBackup,
+                   MillisecondClock clock = SteadyMilliseconds);
 
   void ArchiverFileProgress(const std::wstring& FileName, double Progress, bool& Cancel);
   void ArchiverOverallProgress(double Progress, zip::TZipProgressPhase ProgressPhase, bool& Cancel);
@@ -59,6 +71,13 @@ class ProgressHandlers {
   TaskbarProgress& taskbar_;
   const bool& autoBackup_;
   std::optional<std::wstring> labelledFile_;  // the full name the file label shows now
+  // What the bars and the taskbar show now: a test reports thousands of blocks a second, and
+  // setting a position again repaints nothing new but costs a call into the window system.
+  std::optional<int> filePosition_, overallPosition_, taskbarPosition_;
+  // Whether the time has come to bring a handler's part of the window up to date.
+  bool Due(std::optional<int64_t>& last);
+  MillisecondClock clock_;
+  std::optional<int64_t> fileRefreshed_, overallRefreshed_;
 };
 
 }  // namespace brv::backup

@@ -57,4 +57,6 @@ std::vector<std::wstring> ZipBackupArchiver::SkippedFolders() const { return arc
 
 std::vector<std::wstring> ZipBackupArchiver::GrownFiles() const { return archiver_.GrownFiles(); }
 
+std::vector<std::wstring> ZipBackupArchiver::ReuseRefused() const { return archiver_.ReuseRefused(); }
+
 }  // namespace brv::backup

@@ -24,6 +24,7 @@ class ZipBackupArchiver : public BackupArchiver {
   std::vector<std::wstring> LinksNotFollowed() const override;
   std::vector<std::wstring> SkippedFolders() const override;
   std::vector<std::wstring> GrownFiles() const override;
+  std::vector<std::wstring> ReuseRefused() const override;
   uint64_t BytesRead() const override { return bytesRead_; }
   uint64_t ArchiveBytes() const override { return archiveBytes_; }
   uint64_t BytesReused() const override { return bytesReused_; }

@@ -1,5 +1,6 @@
 #include "zip/block_deflate.hpp"
 
+#include <igzip_lib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,13 +12,24 @@
 
 namespace brv::zip {
 
+// ISA-L's compressor with the work buffer of its level. The buffer's size decides where ISA-L
+// ends its deflate blocks, so it is fixed for every level and every thread: the bytes then
+// depend only on the input. The small buffer makes mail no larger than the default one does,
+// in a third of the memory of each thread. Another size deflates differently: the reuse
+// records' format (member_reuse.cpp) changes with it.
 struct Deflater {
-  z_stream z{};
-  bool ready = false;
-  Deflater(int level, int memLevel) {
-    ready = deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, memLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+  isal_zstream z{};
+  std::unique_ptr<uint8_t[]> levelBuffer;
+  static constexpr uint32_t kLevelBufferSize = ISAL_DEF_LVL3_SMALL;
+  Deflater() : levelBuffer(std::make_unique_for_overwrite<uint8_t[]>(kLevelBufferSize)) {}
+  // Ready for a new stream at `level`.
+  void Start(int level) {
+    isal_deflate_init(&z);
+    z.level = static_cast<uint32_t>(level);
+    z.level_buf = levelBuffer.get();
+    z.level_buf_size = kLevelBufferSize;
+    z.gzip_flag = IGZIP_DEFLATE;  // raw deflate, as ZIP members hold it
   }
-  ~Deflater() { if (ready) deflateEnd(&z); }
 };
 
 namespace {
@@ -25,57 +37,109 @@ namespace {
 // Blocks in flight for one member, input and output together, whatever the thread count.
 constexpr size_t kWindowBudget = 16u << 20;
 
-// A whole stream of a few KiB needs no 64 Ki-entry hash table, and clearing that table on
-// every reset costs more than compressing a tiny file. The smaller level still keeps room for
-// every symbol of the input in one deflate block, so the blocks are cut where they were, and
-// the choice depends only on the input, so the bytes stay the same on every thread.
-int MemLevelFor(size_t inputSize, bool wholeStream) {
-  if (!wholeStream) return kFullMemLevel;
-  int bits = 0;
-  while (bits < 31 && (size_t{1} << bits) <= inputSize) ++bits;  // 2^bits > inputSize
-  return std::clamp(bits - 6 + 1, 1, kFullMemLevel);
-}
+// Room for `n` bytes deflated at worst (stored blocks of at most 64 KiB), with the flush marker.
+size_t DeflateBoundFor(size_t n) { return n + (n / 16383 + 1) * 5 + 64; }
 
-// Appends the deflated `input` to `output` from `outputSize` on; false when zlib fails.
+// Appends the deflated `input` to `output` from `outputSize` on; false when ISA-L fails.
 bool DeflateInto(DeflaterCache& deflaters, const uint8_t* input, size_t inputSize,
                  const std::vector<uint8_t>& dictionary, bool last, int level, std::vector<uint8_t>& output,
                  size_t& outputSize) {
-  Deflater* d = deflaters.For(level, MemLevelFor(inputSize, last && dictionary.empty()));
+  Deflater* d = deflaters.For(EngineLevel(level));
   if (!d) return false;
-  z_stream& z = d->z;
+  isal_zstream& z = d->z;
   if (!dictionary.empty() &&
-      deflateSetDictionary(&z, dictionary.data(), static_cast<uInt>(dictionary.size())) != Z_OK)
+      isal_deflate_set_dict(&z, const_cast<uint8_t*>(dictionary.data()), static_cast<uint32_t>(dictionary.size())) !=
+          COMP_OK)
     return false;
-  // Room for the worst case and the flush marker; grown if zlib still asks for more.
-  size_t bound = outputSize + deflateBound(&z, static_cast<uLong>(inputSize)) + 16;
-  if (output.size() < bound) output.resize(bound);
-  z.next_in = const_cast<Bytef*>(input);
-  z.avail_in = static_cast<uInt>(inputSize);
-  const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+  // ISA-L's output depends on the room it is given when that runs short, so the room follows
+  // from the input alone, never from what the buffer held before: the worst case, so that each
+  // block is deflated in one call, and doubled should ISA-L still ask for more.
+  const size_t start = outputSize;
+  size_t room = DeflateBoundFor(inputSize);
+  z.next_in = const_cast<uint8_t*>(input);
+  z.avail_in = static_cast<uint32_t>(inputSize);
+  z.end_of_stream = last ? 1 : 0;
+  z.flush = last ? NO_FLUSH : SYNC_FLUSH;
   for (;;) {
+    if (output.size() < start + room) output.resize(start + room);
     z.next_out = output.data() + outputSize;
-    z.avail_out = static_cast<uInt>(output.size() - outputSize);
-    int rc = ::deflate(&z, flush);
-    if (rc == Z_STREAM_ERROR) return false;
-    outputSize = output.size() - z.avail_out;
-    if (last ? rc == Z_STREAM_END : z.avail_out != 0) break;
-    output.resize(output.size() * 2);
+    z.avail_out = static_cast<uint32_t>(start + room - outputSize);
+    if (isal_deflate(&z) != COMP_OK) return false;
+    outputSize = start + room - z.avail_out;
+    const bool finished = z.avail_in == 0 && (last ? z.internal_state.state == ZSTATE_END
+                                                   : z.internal_state.state == ZSTATE_NEW_HDR);
+    if (finished) break;
+    if (z.avail_out != 0) return false;  // neither done nor short of room
+    room *= 2;
   }
   return true;
 }
 
+// Reads the old block's bytes into `output` from `at` on and keeps them when they are proven
+// to stand for `input`: the same CRC and hash as recorded, and inflating to exactly `input`.
+// The record alone proves nothing: whoever can write the previous archive can write it too.
+bool TakeOld(const OldBlock& old, const OldBytesReader& read, DeflaterCache& deflaters, const uint8_t* input,
+             size_t inputSize, uint32_t crc, const StrongHash& hash, const std::vector<uint8_t>& dictionary, bool last,
+             std::vector<uint8_t>& output, size_t at) {
+  if (!read || old.crc != crc || old.hash != hash) return false;
+  if (output.size() < at + old.compressedSize) output.resize(at + old.compressedSize);
+  if (read(old.offset, output.data() + at, old.compressedSize) != old.compressedSize) return false;
+  return deflaters.InflatesTo(output.data() + at, old.compressedSize, dictionary, input, inputSize, last);
+}
+
 }  // namespace
+
+int EngineLevel(int level) {
+  (void)level;
+  return kIsalLevel;
+}
+
+struct DeflaterCache::Prover {
+  inflate_state z;
+  std::unique_ptr<uint8_t[]> out = std::make_unique_for_overwrite<uint8_t[]>(kProofChunk);
+  static constexpr size_t kProofChunk = 0x10000;
+};
 
 DeflaterCache::DeflaterCache() = default;
 DeflaterCache::~DeflaterCache() = default;
 
-Deflater* DeflaterCache::For(int level, int memLevel) {
-  Slot& c = slots_[memLevel];
-  if (c.deflater && c.deflater->ready && c.level == level && deflateReset(&c.deflater->z) == Z_OK)
-    return c.deflater.get();
-  c.deflater = std::make_unique<Deflater>(level, memLevel);
-  c.level = level;
-  return c.deflater->ready ? c.deflater.get() : nullptr;
+bool DeflaterCache::InflatesTo(const uint8_t* compressed, size_t compressedSize, const std::vector<uint8_t>& dictionary,
+                               const uint8_t* expected, size_t expectedSize, bool last) {
+  if (!prover_) prover_ = std::make_unique<Prover>();
+  inflate_state& z = prover_->z;
+  isal_inflate_init(&z);
+  z.crc_flag = ISAL_DEFLATE;
+  if (!dictionary.empty() &&
+      isal_inflate_set_dict(&z, const_cast<uint8_t*>(dictionary.data()), static_cast<uint32_t>(dictionary.size())) !=
+          ISAL_DECOMP_OK)
+    return false;
+  z.next_in = const_cast<uint8_t*>(compressed);
+  z.avail_in = static_cast<uint32_t>(compressedSize);
+  size_t done = 0;
+  for (;;) {
+    z.next_out = prover_->out.get();
+    z.avail_out = static_cast<uint32_t>(Prover::kProofChunk);
+    const uint32_t availIn = z.avail_in;
+    if (isal_inflate(&z) < 0) return false;
+    const size_t produced = Prover::kProofChunk - z.avail_out;
+    if (produced > expectedSize - done || std::memcmp(prover_->out.get(), expected + done, produced) != 0) return false;
+    done += produced;
+    if (z.block_state == ISAL_BLOCK_FINISH) break;
+    if (produced == 0 && z.avail_in == availIn) break;  // all input taken, nothing more to come
+  }
+  if (done != expectedSize || z.avail_in != 0) return false;
+  // The last block ends the stream, with at most its last byte's padding after the end. Any
+  // other stops before the next deflate block's header with no bits or bytes of it taken, so
+  // that the next block's bytes, whoever made them, start where these end.
+  if (last) return z.block_state == ISAL_BLOCK_FINISH && z.read_in_length < 8;
+  return (z.block_state == ISAL_BLOCK_NEW_HDR || z.block_state == ISAL_BLOCK_HDR) && z.bfinal == 0 &&
+         z.read_in_length == 0 && z.tmp_in_size == 0;
+}
+
+Deflater* DeflaterCache::For(int engineLevel) {
+  if (!deflater_) deflater_ = std::make_unique<Deflater>();
+  deflater_->Start(engineLevel);
+  return deflater_.get();
 }
 
 size_t DeflateBlockSize(int level) {
@@ -93,10 +157,15 @@ void CompressBlock(DeflateBlock& b, DeflaterCache& deflaters) {
     b.ok = true;
     return;
   }
+  b.proven = false;
   if (b.fill) b.fill(b);
   if (b.pieces.empty()) {
     b.crc = Crc32(b.input.data(), b.inputSize);
+    b.hash = StrongHashOf(b.input.data(), b.inputSize);
     if (b.crcOnly) {
+      b.proven = b.old && TakeOld(*b.old, b.readOld, deflaters, b.input.data(), b.inputSize, b.crc, b.hash,
+                                  b.dictionary, b.last, b.output, 0);
+      if (b.proven) b.outputSize = b.old->compressedSize;
       b.ok = true;
       return;
     }
@@ -112,9 +181,13 @@ void CompressBlock(DeflateBlock& b, DeflaterCache& deflaters) {
       continue;
     }
     p.crc = Crc32(b.input.data() + at, p.inputSize);
-    p.reused = p.candidate && p.crc == p.candidateCrc;
+    p.hash = StrongHashOf(b.input.data() + at, p.inputSize);
+    p.reused = p.old && TakeOld(*p.old, b.readOld, deflaters, b.input.data() + at, p.inputSize, p.crc, p.hash,
+                                kNoDictionary, true, b.output, b.outputSize);
+    p.refused = p.old && !p.reused && p.old->crc == p.crc;
     if (p.reused) {
-      p.outputSize = 0;
+      b.outputSize += p.old->compressedSize;
+      p.outputSize = p.old->compressedSize;
       at += p.inputSize;
       continue;
     }
@@ -163,16 +236,25 @@ void DeflatePool::Stop() {
 size_t DeflatePool::Window(size_t blockSize) const {
   if (threads_ == 1) return 1;
   size_t budget = std::max<size_t>(2, kWindowBudget / (2 * std::max<size_t>(blockSize, 1)));
-  return std::min<size_t>(2 * static_cast<size_t>(threads_), budget);
+  return std::min<size_t>(static_cast<size_t>(threads_) + 1, budget);
 }
 
-DeflateBlock* DeflatePool::Take() {
-  if (spare_.empty()) {
+DeflateBlock* DeflatePool::Take(size_t inputBytes) {
+  // The spare with the largest buffers that are not many times more than `inputBytes`: a
+  // batch of small files that took a large block's buffers would keep them in memory beside
+  // the large ones that the next large file then needs.
+  auto best = spare_.end();
+  for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+    const size_t capacity = (*it)->input.capacity();
+    if (capacity > 4 * std::max<size_t>(inputBytes, 0x10000)) continue;
+    if (best == spare_.end() || capacity > (*best)->input.capacity()) best = it;
+  }
+  if (best == spare_.end()) {
     blocks_.push_back(std::make_unique<DeflateBlock>());
     return blocks_.back().get();
   }
-  DeflateBlock* b = spare_.back();
-  spare_.pop_back();
+  DeflateBlock* b = *best;
+  spare_.erase(best);
   return b;
 }
 
@@ -181,6 +263,8 @@ void DeflatePool::GiveBack(DeflateBlock* block) {
   block->fill = nullptr;
   block->task = nullptr;
   block->crcOnly = false;
+  block->old.reset();
+  block->readOld = nullptr;
   spare_.push_back(block);
 }
 

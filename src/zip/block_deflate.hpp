@@ -12,7 +12,10 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <optional>
 #include <vector>
+
+#include "zip/strong_hash.hpp"
 
 namespace brv::zip {
 
@@ -22,6 +25,17 @@ inline constexpr int kMaxCompressionThreads = 16;
 // The bytes read, and deflated, at a time for a member of the given compression level.
 size_t DeflateBlockSize(int level);
 
+// Where a block's compressed bytes lie in the previous archive, and what its input had.
+struct OldBlock {
+  uint32_t crc = 0;
+  StrongHash hash{};
+  uint64_t offset = 0;
+  uint32_t compressedSize = 0;
+};
+
+// Reads the previous archive's bytes at an offset; any thread may call it.
+using OldBytesReader = std::function<size_t(uint64_t offset, uint8_t* buffer, size_t size)>;
+
 // One whole small file inside a batch: its bytes follow the previous piece's in the batch's
 // input, and its deflate stream follows the previous one's in the output.
 struct DeflatePiece {
@@ -30,10 +44,12 @@ struct DeflatePiece {
   size_t outputBegin = 0;
   size_t outputSize = 0;
   uint32_t crc = 0;
-  // A file whose previous version may be copied: with that CRC it is not deflated at all.
-  bool candidate = false;
-  uint32_t candidateCrc = 0;
-  bool reused = false;  // its CRC matched: the piece has no output
+  StrongHash hash{};
+  // A file whose previous version may be taken over: with the same CRC and hash, and when the
+  // old bytes inflate to exactly this input, they are its output instead of a new deflate.
+  std::optional<OldBlock> old;
+  bool reused = false;
+  bool refused = false;  // the old bytes had its CRC but did not stand for it
 };
 
 struct DeflateBlock {
@@ -52,12 +68,19 @@ struct DeflateBlock {
   // Only summed, not deflated: its output may come from the previous archive. Also set by a
   // `fill` that came back short, whose block is then dropped.
   bool crcOnly = false;
+  // The previous archive's version of this block, taken as its output when proven (below).
+  std::optional<OldBlock> old;
+  OldBytesReader readOld;
   // When set, the work to do instead of compressing: other jobs for the same threads.
   std::function<void()> task;
   // Result.
   std::vector<uint8_t> output;
   size_t outputSize = 0;
   uint32_t crc = 0;  // complemented CRC-32 of the input
+  StrongHash hash{};  // of the input
+  // The old block had this input's CRC and hash, and its bytes, read into `output`, inflate
+  // with `dictionary` before them to exactly this input.
+  bool proven = false;
   bool ok = false;
   // What a worker caught while filling or compressing, for the owner to raise in its turn:
   // an exception leaving a worker would end the program.
@@ -66,11 +89,17 @@ struct DeflateBlock {
 };
 
 struct Deflater;
-inline constexpr int kFullMemLevel = 8;
 
-// One compressor per memory level, reset between uses: setting up zlib's tables for each of
-// 100,000 small files costs more than compressing them. Owned by the one thread that uses it
-// and freed before that thread ends, never left to the runtime's thread-exit cleanup.
+// The members are deflated by ISA-L at one level whatever the level asked for: its level 3
+// makes archives as small as zlib's level 1 in a fraction of the time, and its other levels
+// are either larger or no smaller.
+inline constexpr int kIsalLevel = 3;
+// The ISA-L level that a member of compression level `level` is deflated with.
+int EngineLevel(int level);
+
+// One compressor with its work buffer, started afresh for each stream: allocating them for
+// each of 100,000 small files costs more than compressing them. Owned by the one thread that
+// uses it and freed before that thread ends, never left to the runtime's thread-exit cleanup.
 class DeflaterCache {
  public:
   DeflaterCache();
@@ -78,15 +107,17 @@ class DeflaterCache {
   DeflaterCache(const DeflaterCache&) = delete;
   DeflaterCache& operator=(const DeflaterCache&) = delete;
 
-  // A compressor for `level` and `memLevel`, ready for a new stream; null when zlib fails.
-  Deflater* For(int level, int memLevel);
+  // The compressor, ready for a new stream at ISA-L level `engineLevel`.
+  Deflater* For(int engineLevel);
+  // Whether `compressed` inflates, after `dictionary`, to exactly `expected`, ending the
+  // stream when `last` and on a byte boundary before more data otherwise.
+  bool InflatesTo(const uint8_t* compressed, size_t compressedSize, const std::vector<uint8_t>& dictionary,
+                  const uint8_t* expected, size_t expectedSize, bool last);
 
  private:
-  struct Slot {
-    std::unique_ptr<Deflater> deflater;
-    int level = -1;
-  };
-  Slot slots_[kFullMemLevel + 1];
+  struct Prover;
+  std::unique_ptr<Deflater> deflater_;
+  std::unique_ptr<Prover> prover_;
 };
 
 // Deflates `block` (each of its pieces, when it has them) on the calling thread, with that
@@ -116,7 +147,8 @@ class DeflatePool {
   // Blocks read ahead of the one being written: a few per worker, within a fixed memory budget.
   size_t Window(size_t blockSize) const;
 
-  DeflateBlock* Take();
+  // A block for about `inputBytes` of input (0: none), a spare one when one fits.
+  DeflateBlock* Take(size_t inputBytes);
   void GiveBack(DeflateBlock* block);
   // Starts compressing `block`; at once on this thread with one thread or when `here`.
   // Only the thread that owns the pool submits.

@@ -1,23 +1,23 @@
 #include "zip/crc32.hpp"
 
-#include <zlib.h>
+#include <crc.h>
 
 #include <algorithm>
 
 namespace brv::zip {
 
 uint32_t UpdateCrc32(uint32_t crc, const void* data, size_t size) {
-  // zlib's braided CRC is well ahead of a table per byte, and every member byte passes here
-  // at least twice in a backup: once when read, once in the full test.
+  // ISA-L's folding CRC is many times faster than a table, and every member byte passes here
+  // at least once when it is read.
   const auto* p = static_cast<const unsigned char*>(data);
-  uLong finished = ~crc;
+  uint32_t finished = ~crc;
   while (size > 0) {
     const size_t n = std::min<size_t>(size, 1u << 30);
-    finished = crc32(finished, p, static_cast<uInt>(n));
+    finished = crc32_gzip_refl(finished, p, n);
     p += n;
     size -= n;
   }
-  return ~static_cast<uint32_t>(finished);
+  return ~finished;
 }
 
 }  // namespace brv::zip

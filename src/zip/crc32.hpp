@@ -1,5 +1,5 @@
 #pragma once
-// CRC-32 of member data (reflected polynomial 0xEDB88320), through zlib.
+// CRC-32 of member data (reflected polynomial 0xEDB88320), through ISA-L.
 #include <cstddef>
 #include <cstdint>
 

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "zip/file_system.hpp"
+#include "zip/strong_hash.hpp"
 #include "zip/zip_dir_item.hpp"
 
 namespace brv::zip {
@@ -34,10 +37,10 @@ struct PreparedMember {
   uint32_t crc = 0;
   const uint8_t* data = nullptr;
   size_t dataSize = 0;
-  // Read whole with the CRC of the previous archive's member: its `dataSize` bytes are
-  // copied from `copyFrom` there instead of `data`.
+  StrongHash hash{};
+  // `data` is the previous archive's member, proven to stand for the file.
   bool reused = false;
-  uint64_t copyFrom = 0;
+  bool reuseRefused = false;  // the previous archive's member had its CRC but not its bytes
 };
 
 struct MemberWriteOptions {
@@ -54,6 +57,11 @@ struct MemberWriteOptions {
   bool keepReuseRecords = false;
   // Grows by the bytes of the file whose compressed data was copied, when set.
   uint64_t* reusedBytes = nullptr;
+  // Set when old data had the file's CRC but not its bytes, and the member was compressed.
+  bool* reuseRefused = nullptr;
+  // Set when every byte of the member's data was taken from the previous archive, each block
+  // proven against the file: the CRC-32 of those compressed bytes, for the test that follows.
+  std::optional<uint32_t>* copiedDataCrc = nullptr;
 };
 
 enum class MemberResult { Done, Cancelled, Corrupt };
@@ -65,7 +73,6 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
                          const MemberCallbacks& callbacks);
 
 struct Inflater;
-class CrcBeside;
 
 // A buffer that only grows and is never cleared: each use writes its bytes before reading
 // them, and clearing a megabyte for each small entry would cost more than reading the entry.
@@ -93,14 +100,24 @@ struct MemberReadState {
   std::unique_ptr<Inflater> inflater;
   ScratchBuffer input;
   ScratchBuffer output;
-  // Sums the output of large entries, started with the first of them.
-  std::unique_ptr<CrcBeside> crcBeside;
 };
 
+// A member this process wrote from data taken over whole and proven against its file, as it
+// wrote it: a test of the archive that follows reads its compressed bytes back and compares
+// their CRC-32 instead of inflating them a second time. Keyed by local header offset.
+struct WrittenCopy {
+  uint64_t compressedSize = 0;
+  uint64_t size = 0;
+  uint32_t crc = 0;      // of the file's bytes
+  uint32_t dataCrc = 0;  // of the compressed bytes
+};
+using WrittenCopies = std::unordered_map<uint64_t, WrittenCopy>;
+
 // Reads the data of `item` into `out` (null: only checked). `dataLimit` is where the central
-// directory, or the file, ends; data running past it makes the entry corrupt.
+// directory, or the file, ends; data running past it makes the entry corrupt. With `written`,
+// a check of a member listed there with the same sizes and CRC compares its compressed bytes.
 MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit, IFile* out,
                         const std::wstring& componentName, const MemberCallbacks& callbacks,
-                        MemberReadState& state);
+                        MemberReadState& state, const WrittenCopies* written = nullptr);
 
 }  // namespace brv::zip

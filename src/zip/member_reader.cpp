@@ -1,20 +1,18 @@
-#include <zlib.h>
+#include <igzip_lib.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "zip/crc32.hpp"
-#include "zip/crc_beside.hpp"
 #include "zip/member_io.hpp"
 #include "zip/zip_exception.hpp"
 
 namespace brv::zip {
 
+// ISA-L's decompressor, which sums the CRC-32 of what it produces as it goes: at a fraction
+// of the inflate's own time, where a separate pass over the output would cost as much again.
 struct Inflater {
-  z_stream z{};
-  bool ready = false;
-  Inflater() { ready = inflateInit2(&z, -MAX_WBITS) == Z_OK; }
-  ~Inflater() { if (ready) inflateEnd(&z); }
+  inflate_state z;
 };
 
 MemberReadState::MemberReadState() = default;
@@ -23,25 +21,28 @@ MemberReadState::~MemberReadState() = default;
 namespace {
 
 constexpr size_t kReadBlock = 0x100000;
+constexpr size_t kInflateChunk = 0x40000;
 constexpr size_t kStoredChunk = 65535;
-// Entries from this size on have their inflated data summed on a thread of their own, in
-// chunks of this size.
-constexpr uint64_t kCrcBesideFrom = 0x200000;
-constexpr size_t kCrcBesideChunk = 0x40000;
 
-// The state's decompressor, ready for a new entry.
-Inflater* FreshInflater(MemberReadState& state) {
-  std::unique_ptr<Inflater>& cached = state.inflater;
-  if (cached && cached->ready && inflateReset(&cached->z) == Z_OK) return cached.get();
-  cached = std::make_unique<Inflater>();
-  return cached->ready ? cached.get() : nullptr;
+// The state's decompressor, ready for a new entry: raw deflate, its output's CRC-32 summed.
+Inflater& FreshInflater(MemberReadState& state) {
+  if (!state.inflater) {
+    state.inflater = std::make_unique<Inflater>();
+    isal_inflate_init(&state.inflater->z);
+  } else {
+    isal_inflate_reset(&state.inflater->z);
+  }
+  state.inflater->z.crc_flag = ISAL_GZIP_NO_HDR;
+  state.inflater->z.next_in = nullptr;  // nothing left over from the previous entry
+  state.inflater->z.avail_in = 0;
+  return *state.inflater;
 }
 
 }  // namespace
 
 MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit, IFile* out,
                         const std::wstring& componentName, const MemberCallbacks& callbacks,
-                        MemberReadState& state) {
+                        MemberReadState& state, const WrittenCopies* written) {
   const uint16_t method = item.CentralDir.compMethod;
   // No password is ever set, so encrypted data could only come out as noise.
   if (item.CentralDir.genPurposeFlag & kFlagEncrypted) throw EZipException(err::kEncrypted, {}, componentName);
@@ -67,6 +68,28 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
 
   uint32_t crc = kCrcInit;
   uint64_t done = 0;
+  const WrittenCopy* copy = nullptr;
+  if (written && !out && method == 8) {
+    const auto it = written->find(headerPos);
+    if (it != written->end() && it->second.compressedSize == compSize && it->second.size == size &&
+        it->second.crc == item.CentralDir.crc32)
+      copy = &it->second;
+  }
+  if (copy) {
+    // Its bytes were proven as they were written; what is left to check is that they reached
+    // the disk as written.
+    uint8_t* buf = state.input.AtLeast(static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock)));
+    uint64_t left = compSize;
+    uint32_t dataCrc = kCrcInit;
+    while (left > 0) {
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(left, kReadBlock));
+      if (!callbacks.beforeBlock(size - size * left / compSize, size)) return MemberResult::Cancelled;
+      if (archive.Read(buf, want) != want) return MemberResult::Corrupt;
+      dataCrc = UpdateCrc32(dataCrc, buf, want);
+      left -= want;
+    }
+    return ~dataCrc == copy->dataCrc ? MemberResult::Done : MemberResult::Corrupt;
+  }
   if (method == 0) {
     uint8_t* buf = state.input.AtLeast(static_cast<size_t>(std::min<uint64_t>(compSize, kStoredChunk)));
     uint64_t left = compSize;
@@ -83,60 +106,43 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
       done += got;
     }
   } else {
-    Inflater* inflater = FreshInflater(state);
-    if (!inflater) return MemberResult::Corrupt;
-    Inflater& z = *inflater;
-    z.z.next_in = nullptr;  // nothing left over from the previous entry
-    z.z.avail_in = 0;
+    inflate_state& z = FreshInflater(state).z;
     const size_t inSize = static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock));
     uint8_t* in = state.input.AtLeast(inSize);
-    CrcBeside* beside = nullptr;
-    if (size >= kCrcBesideFrom) {
-      if (!state.crcBeside) state.crcBeside = CrcBeside::Start(kCrcBesideChunk);
-      beside = state.crcBeside.get();
-      if (beside) beside->Finish();  // nothing left over from an entry that stopped early
-    }
-    // An entry never yields more than its size; a small entry needs no 1 MiB buffer.
-    const size_t outSize =
-        beside ? beside->ChunkSize() : static_cast<size_t>(std::min<uint64_t>(kReadBlock, size + 4096));
-    uint8_t* outBuf = beside ? nullptr : state.output.AtLeast(outSize);
+    // An entry never yields more than its size; a small entry needs no large buffer.
+    const size_t outSize = static_cast<size_t>(std::min<uint64_t>(kInflateChunk, size + 4096));
+    uint8_t* outBuf = state.output.AtLeast(outSize);
     uint64_t left = compSize;
-    bool finished = false;
-    while (!finished) {
-      if (z.z.avail_in == 0 && left > 0) {
+    for (;;) {
+      if (z.avail_in == 0 && left > 0) {
         size_t want = static_cast<size_t>(std::min<uint64_t>(left, inSize));
         size_t got = archive.Read(in, want);
         if (got != want) return MemberResult::Corrupt;
         left -= got;
-        z.z.next_in = in;
-        z.z.avail_in = static_cast<uInt>(got);
+        z.next_in = in;
+        z.avail_in = static_cast<uint32_t>(got);
       }
       if (!callbacks.beforeBlock(done, size)) return MemberResult::Cancelled;
-      if (beside) outBuf = beside->Next();
-      z.z.next_out = outBuf;
-      z.z.avail_out = static_cast<uInt>(outSize);
-      int rc = ::inflate(&z.z, Z_NO_FLUSH);
-      size_t produced = outSize - z.z.avail_out;
+      z.next_out = outBuf;
+      z.avail_out = static_cast<uint32_t>(outSize);
+      const uint32_t availIn = z.avail_in;
+      const int rc = isal_inflate(&z);
+      if (rc < 0) return MemberResult::Corrupt;
+      const size_t produced = outSize - z.avail_out;
       if (produced) {
         if (done + produced > size) return MemberResult::Corrupt;
         if (out && !callbacks.writeData(*out, outBuf, produced)) return MemberResult::Cancelled;
-        if (beside) beside->Hand(produced);
-        else crc = UpdateCrc32(crc, outBuf, produced);
         done += produced;
       }
-      if (rc == Z_STREAM_END) {
-        finished = true;
-      } else if (rc == Z_BUF_ERROR) {
-        // No progress possible: the end when all input is used, damage otherwise.
-        if (z.z.avail_in == 0 && left == 0) finished = true;
-        else if (produced == 0 && z.z.avail_in != 0) return MemberResult::Corrupt;
-      } else if (rc < 0) {
-        return MemberResult::Corrupt;
-      } else if (produced == 0 && z.z.avail_in == 0 && left == 0) {
-        finished = true;  // input used up without an end marker; the size and CRC decide
+      if (z.block_state == ISAL_BLOCK_FINISH) break;
+      // No progress: damage when input is left, else the input ended without an end marker
+      // and the size and CRC decide.
+      if (produced == 0 && z.avail_in == availIn) {
+        if (z.avail_in != 0) return MemberResult::Corrupt;
+        break;
       }
     }
-    if (beside) crc = beside->Finish();
+    crc = ~z.crc;
   }
   if (done != size || ~crc != item.CentralDir.crc32) return MemberResult::Corrupt;
   return MemberResult::Done;

@@ -1,8 +1,7 @@
 #include "zip/member_reuse.hpp"
 
-#include <zlib.h>
-
 #include <algorithm>
+#include <tuple>
 
 #include "zip/block_deflate.hpp"
 #include "zip/read_ahead.hpp"
@@ -13,10 +12,11 @@
 namespace brv::zip {
 namespace {
 
-// Raised when the layout of the field or the blocks changes: older records then go unused.
-constexpr uint8_t kReuseFormat = 1;
-constexpr size_t kFieldHead = 5;
-constexpr size_t kCopyChunk = 1 << 20;
+// Raised when the layout of the field or the blocks changes, or the compressor's settings do
+// (block_deflate.cpp): older records then go unused.
+constexpr uint8_t kReuseFormat = 3;
+constexpr size_t kFieldHead = 7;
+constexpr size_t kRecordSize = 8 + std::tuple_size_v<StrongHash>;
 
 int BlockShift(size_t blockSize) {
   int shift = 0;
@@ -29,26 +29,35 @@ struct ParsedField {
   std::vector<ReuseBlock> blocks;
 };
 
-// The field when it was written by this engine, with this zlib, in this format.
+// The compressor the blocks were made with, and its version: another one, or another
+// version, may deflate the same bytes differently.
+constexpr uint8_t kEngineIsal = 1;
+constexpr uint16_t kEngineVersion = BRV_ISAL_VERSION;
+
+// The field when it was written by this engine, with this compressor, in this format.
 std::optional<ParsedField> ParseField(const TDirItem& item) {
   for (const TZipExtraFieldDataBlock& f : item.ExtraFields()) {
     if (f.headerID != kReuseFieldId) continue;
     const std::vector<uint8_t>& d = f.pData;
-    if (d.size() < kFieldHead || (d.size() - kFieldHead) % 8 != 0) return std::nullopt;
+    if (d.size() < kFieldHead || (d.size() - kFieldHead) % kRecordSize != 0) return std::nullopt;
     ByteReader r(d.data(), d.size());
     const uint8_t format = r.U8();
     const int level = r.U8();
     const int shift = r.U8();
-    const uint16_t zlib = r.U16();
-    if (format != kReuseFormat || zlib != ZLIB_VERNUM || level < 1 || level > 9 ||
+    const uint8_t engine = r.U8();
+    const uint8_t engineLevel = r.U8();
+    const uint16_t version = r.U16();
+    if (format != kReuseFormat || engine != kEngineIsal || engineLevel != EngineLevel(level) ||
+        version != kEngineVersion || level < 1 || level > 9 ||
         shift != BlockShift(DeflateBlockSize(level)))
       return std::nullopt;
     ParsedField parsed;
     parsed.level = level;
-    parsed.blocks.resize((d.size() - kFieldHead) / 8);
+    parsed.blocks.resize((d.size() - kFieldHead) / kRecordSize);
     for (ReuseBlock& b : parsed.blocks) {
       b.crc = r.U32();
       b.compressedSize = r.U32();
+      for (uint8_t& byte : b.hash) byte = r.U8();
     }
     if (!r.ok) return std::nullopt;
     return parsed;
@@ -58,16 +67,20 @@ std::optional<ParsedField> ParseField(const TDirItem& item) {
 
 }  // namespace
 
-TZipExtraFieldDataBlock ReuseFieldOf(int level, const std::vector<ReuseBlock>& blocks) {
+TZipExtraFieldDataBlock ReuseFieldOf(int level, const std::vector<ReuseBlock>& blocks, size_t maxBytes) {
   ByteWriter w;
   w.U8(kReuseFormat);
   w.U8(static_cast<uint8_t>(level));
   w.U8(static_cast<uint8_t>(BlockShift(DeflateBlockSize(level))));
-  w.U16(ZLIB_VERNUM);
-  const size_t count = std::min(blocks.size(), kMaxReuseBlocks);
+  w.U8(kEngineIsal);
+  w.U8(static_cast<uint8_t>(EngineLevel(level)));
+  w.U16(kEngineVersion);
+  const size_t room = maxBytes > kFieldHead ? (maxBytes - kFieldHead) / kRecordSize : 0;
+  const size_t count = std::min({blocks.size(), kMaxReuseBlocks, room});
   for (size_t i = 0; i < count; ++i) {
     w.U32(blocks[i].crc);
     w.U32(blocks[i].compressedSize);
+    w.Raw(blocks[i].hash.data(), blocks[i].hash.size());
   }
   TZipExtraFieldDataBlock field;
   field.headerID = kReuseFieldId;
@@ -96,11 +109,13 @@ std::unique_ptr<PreviousArchive> PreviousArchive::Open(IFileSystem& fs, const st
   // The members are taken in the order they lie there: one large read serves many headers
   // and small members instead of a seek and a read for each.
   previous->reader_ = std::make_unique<ReadAhead>(*previous->file_, previous->dataLimit_);
+  previous->shared_ = fs.Open(path, FileAccess::Read, FileShare::Read);
+  if (!previous->shared_) return nullptr;
   return previous;
 }
 
 const TDirItem* PreviousArchive::Lookup(const TDirItem& item) const {
-  if (failed_ || item.IsFolder()) return nullptr;
+  if (item.IsFolder()) return nullptr;
   const std::optional<size_t> at = dir_->Items().Find(item.Name);
   if (!at) return nullptr;
   const TDirItem& old = dir_->Items()[*at];
@@ -110,19 +125,17 @@ const TDirItem* PreviousArchive::Lookup(const TDirItem& item) const {
   return &old;
 }
 
-bool PreviousArchive::HasCandidate(const TDirItem& item) const {
-  const TDirItem* old = Lookup(item);
-  if (!old || old->UncompressedSize() != item.Zip64ExtInfo.uncompSize ||
-      old->CentralDir.lastModTime != item.CentralDir.lastModTime ||
-      old->CentralDir.lastModDate != item.CentralDir.lastModDate)
-    return false;
-  const std::optional<ParsedField> field = ParseField(*old);
-  return field && field->level == item.CompressionMode;
+std::optional<OldBlock> PreviousArchive::WholeCandidate(const TDirItem& item) {
+  const std::optional<ReusableMember> m = Find(item);
+  if (!m || !m->sameStamp || m->blockCount != 1 || m->blocks.size() != 1) return std::nullopt;
+  return OldBlock{m->blocks[0].crc, m->blocks[0].hash, m->dataOffset, m->blocks[0].compressedSize};
 }
 
-std::optional<uint32_t> PreviousArchive::CandidateCrc(const TDirItem& item) const {
-  if (!HasCandidate(item)) return std::nullopt;
-  return Lookup(item)->CentralDir.crc32;
+OldBytesReader PreviousArchive::Reader() {
+  return [file = shared_.get(), limit = dataLimit_](uint64_t offset, uint8_t* buffer, size_t size) -> size_t {
+    if (offset > limit || size > limit - offset) return 0;
+    return file->ReadAt(offset, buffer, size);
+  };
 }
 
 std::optional<ReusableMember> PreviousArchive::Find(const TDirItem& item) {
@@ -137,12 +150,8 @@ std::optional<ReusableMember> PreviousArchive::Find(const TDirItem& item) {
   const uint64_t block = DeflateBlockSize(field->level);
   m.blockCount = (m.size + block - 1) / block;
   const uint64_t compSize = old.CompressedSize();
-  if (field->blocks.empty()) {
-    // A one-block member is its own block record; a longer one without records offers nothing.
-    if (m.blockCount != 1 || compSize > UINT32_MAX) return std::nullopt;
-    field->blocks.push_back({old.CentralDir.crc32, static_cast<uint32_t>(compSize)});
-  }
-  if (field->blocks.size() > m.blockCount) return std::nullopt;
+  if (field->blocks.empty() || field->blocks.size() > m.blockCount) return std::nullopt;
+  if (m.blockCount == 1 && field->blocks[0].crc != old.CentralDir.crc32) return std::nullopt;
   uint64_t listed = 0;
   for (const ReuseBlock& b : field->blocks) listed += b.compressedSize;
   if (field->blocks.size() == m.blockCount ? listed != compSize : listed > compSize) return std::nullopt;
@@ -163,18 +172,6 @@ std::optional<ReusableMember> PreviousArchive::Find(const TDirItem& item) {
                 old.CentralDir.lastModDate == item.CentralDir.lastModDate;
   m.blocks = std::move(field->blocks);
   return m;
-}
-
-bool PreviousArchive::Copy(uint64_t offset, uint64_t length, const std::function<bool(const uint8_t*, size_t)>& write) {
-  if (failed_ || offset > dataLimit_ || length > dataLimit_ - offset || !reader_->Seek(offset)) throw PreviousArchiveFailed{};
-  if (buffer_.empty()) buffer_.resize(kCopyChunk);
-  while (length > 0) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(length, buffer_.size()));
-    if (reader_->Read(buffer_.data(), n) != n) throw PreviousArchiveFailed{};
-    if (!write(buffer_.data(), n)) return false;
-    length -= n;
-  }
-  return true;
 }
 
 }  // namespace brv::zip

@@ -3,8 +3,10 @@
 // is deterministic: a block with the same bytes and the same dictionary compresses to the same
 // bytes, so a file that is unchanged, or grew only at its end, can copy what it had instead of
 // compressing it again. Each deflated member keeps, in a private central extra field that
-// other readers skip, the settings it was made with and, when it has more than one block,
-// each block's CRC-32 and compressed length.
+// other readers skip, the settings it was made with and each block's CRC-32, SHA-256 and
+// compressed length. Old bytes are taken only when they are proven to inflate to the new
+// file's bytes (block_deflate.hpp): the previous archive may have been changed by anyone who
+// can write to the backup folder.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "zip/block_deflate.hpp"
 #include "zip/file_system.hpp"
+#include "zip/strong_hash.hpp"
 #include "zip/zip_dir_item.hpp"
 
 namespace brv::zip {
@@ -20,16 +24,18 @@ namespace brv::zip {
 class TZipDirManager;
 
 inline constexpr uint16_t kReuseFieldId = 0x5642;  // the bytes "BV"
-// Blocks listed at most: the field must fit its 16-bit size. Later blocks are compressed.
-inline constexpr size_t kMaxReuseBlocks = 8000;
+// Blocks listed at most: the field, with the entry's other extra fields, must fit their 16-bit
+// size. Later blocks are compressed.
+inline constexpr size_t kMaxReuseBlocks = 1500;
 
 struct ReuseBlock {
   uint32_t crc = 0;  // complemented CRC-32 of the block's input
   uint32_t compressedSize = 0;
+  StrongHash hash{};  // of the block's input
 };
 
-// The field for a member deflated at `level`; `blocks` only for members of several blocks.
-TZipExtraFieldDataBlock ReuseFieldOf(int level, const std::vector<ReuseBlock>& blocks);
+// The field for a member deflated at `level`, with at most `maxBytes` bytes of data.
+TZipExtraFieldDataBlock ReuseFieldOf(int level, const std::vector<ReuseBlock>& blocks, size_t maxBytes = 0xFFFF);
 
 // What an earlier member offers a new file of the same name.
 struct ReusableMember {
@@ -40,10 +46,6 @@ struct ReusableMember {
   bool sameStamp = false;
   std::vector<ReuseBlock> blocks;  // from its first block on
 };
-
-// Thrown when the previous archive fails while its bytes are being copied: the member is
-// then written afresh.
-struct PreviousArchiveFailed {};
 
 // The previous archive, opened read-only and read with the same checks as any archive; every
 // size and offset it states is checked before a byte of it is copied.
@@ -56,30 +58,25 @@ class PreviousArchive {
   // Null when `path` cannot be opened or read as an archive: then nothing is reused.
   static std::unique_ptr<PreviousArchive> Open(IFileSystem& fs, const std::wstring& path, bool oemNames);
 
-  // Whether a member of that name, size, time and level was written with reuse records:
-  // decided from the directory alone.
-  bool HasCandidate(const TDirItem& item) const;
-  // The CRC a one-block candidate's content must have to be taken whole.
-  std::optional<uint32_t> CandidateCrc(const TDirItem& item) const;
+  // The old block of a one-block file of the same name, size and time, which it may take
+  // whole when its bytes still stand for the file's.
+  std::optional<OldBlock> WholeCandidate(const TDirItem& item);
   // The member that `item` may take data from; nothing when there is none, when it was made
   // otherwise, or when anything it states does not hold.
   std::optional<ReusableMember> Find(const TDirItem& item);
-  // Passes `length` bytes from `offset` to `write`; false when `write` says cancel. Throws
-  // PreviousArchiveFailed when they cannot be read.
-  bool Copy(uint64_t offset, uint64_t length, const std::function<bool(const uint8_t*, size_t)>& write);
-  // Stops all further reuse, after the archive failed once.
-  void GiveUp() { failed_ = true; }
+  // Reads the archive's bytes for the workers, on a handle of their own; bytes at or past
+  // the directory are never read.
+  OldBytesReader Reader();
 
  private:
   PreviousArchive() = default;
   const TDirItem* Lookup(const TDirItem& item) const;
 
   std::unique_ptr<IFile> file_;
-  std::unique_ptr<IFile> reader_;  // file_ through a buffer, for the headers and the data
+  std::unique_ptr<IFile> reader_;  // file_ through a buffer, for the local headers
+  std::unique_ptr<IFile> shared_;  // read at offsets by the workers alone
   std::unique_ptr<TZipDirManager> dir_;
   uint64_t dataLimit_ = 0;
-  bool failed_ = false;
-  std::vector<uint8_t> buffer_;
 };
 
 }  // namespace brv::zip

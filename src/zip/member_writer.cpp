@@ -27,8 +27,8 @@ class BlockQueue {
     }
   }
   size_t Size() const { return blocks_.size(); }
-  DeflateBlock* Start() {
-    blocks_.push_back(pool_.Take());
+  DeflateBlock* Start(size_t inputBytes) {
+    blocks_.push_back(pool_.Take(inputBytes));
     return blocks_.back();
   }
   DeflateBlock& Front() {
@@ -111,8 +111,10 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   } else if (escapeSize) {
     extra.Zeros(20);  // filled in once the compressed size is known
   }
+  size_t unicodeFieldBytes = 0;  // repeated in the central header
   if (options.unicodeNames) {
     TZipExtraFieldDataBlock block = UnicodeFieldOf(item.Name);
+    unicodeFieldBytes = 4 + block.pData.size();
     extra.U16(block.headerID);
     extra.U16(static_cast<uint16_t>(block.pData.size()));
     extra.Raw(block.pData.data(), block.pData.size());
@@ -151,17 +153,13 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   if (prepared) {
     // Its progress event comes at its turn, as with one thread.
     if (!callbacks.beforeBlock(0, size)) return MemberResult::Cancelled;
-    if (prepared->reused) {
-      auto write = [&](const uint8_t* data, size_t n) { return callbacks.writeData(archive, data, n); };
-      if (!options.previous) throw PreviousArchiveFailed{};
-      if (!options.previous->Copy(prepared->copyFrom, prepared->dataSize, write)) return MemberResult::Cancelled;
-      if (options.reusedBytes) *options.reusedBytes += size;
-    } else if (!callbacks.writeData(archive, prepared->data, prepared->dataSize)) {
-      return MemberResult::Cancelled;
-    }
+    if (!callbacks.writeData(archive, prepared->data, prepared->dataSize)) return MemberResult::Cancelled;
+    if (prepared->reused && options.reusedBytes) *options.reusedBytes += size;
+    if (prepared->reused && options.copiedDataCrc) *options.copiedDataCrc = Crc32(prepared->data, prepared->dataSize);
     processed = size;
     crc = prepared->crc;
     written = prepared->dataSize;
+    records.push_back({crc, static_cast<uint32_t>(written), prepared->hash});
   } else if (!deflate) {
     uint32_t running = kCrcInit;
     std::vector<uint8_t> in(block);
@@ -190,19 +188,15 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     if (options.previous) reuse = options.previous->Find(item);
     size_t blockNo = 0;
     uint64_t oldOffset = reuse ? reuse->dataOffset : 0;
-    struct Copied {
-      uint64_t offset;
-      uint32_t size;
-      uint32_t crc;  // what the block's bytes must have for it to be copied
-    };
+    const OldBytesReader readOld = reuse ? options.previous->Reader() : OldBytesReader();
     struct Queued {
       size_t length;  // asked of the source
-      std::optional<Copied> from;  // where its bytes lie in the previous archive
+      std::optional<OldBlock> from;  // where its bytes lie in the previous archive
     };
     std::deque<Queued> queued;
-    // A block that may be copied: its length and place match the previous member's block; its
-    // CRC, worked out on a worker, decides when its turn comes.
-    auto ReusableBlock = [&](size_t length, bool last) -> std::optional<Copied> {
+    // A block that may be taken over: its length and place match the previous member's block;
+    // the worker proves its old bytes against the file's, and its turn decides.
+    auto ReusableBlock = [&](size_t length, bool last) -> std::optional<OldBlock> {
       const size_t index = blockNo++;
       if (!reuse || index >= reuse->blocks.size()) {
         reuse.reset();
@@ -216,22 +210,27 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
         reuse.reset();
         return std::nullopt;
       }
-      const Copied at{oldOffset, reuse->blocks[index].compressedSize, reuse->blocks[index].crc};
-      oldOffset += at.size;
+      const ReuseBlock& record = reuse->blocks[index];
+      const OldBlock at{record.crc, record.hash, oldOffset, record.compressedSize};
+      oldOffset += at.compressedSize;
       return at;
     };
     bool copying = true;  // no block of this member has failed its check yet
+    bool allCopied = true;
+    uint32_t copiedCrc = kCrcInit;  // of the compressed bytes, while all are copied
     auto readAhead = [&]() {
       while (readTo < size && queue.Size() < window) {
-        DeflateBlock* b = queue.Start();
+        DeflateBlock* b = queue.Start(block);
         const uint64_t at = readTo;
         const size_t want = static_cast<size_t>(std::min<uint64_t>(block, size - at));
         b->inputSize = want;
         b->level = item.CompressionMode;
         b->last = at + want >= size;
-        const std::optional<Copied> from = ReusableBlock(want, b->last);
+        const std::optional<OldBlock> from = ReusableBlock(want, b->last);
         queued.push_back({want, from});
         b->crcOnly = from.has_value();
+        b->old = from;
+        b->readOld = from ? readOld : OldBytesReader();
         // The worker reads the block and the 32 KiB before it, its dictionary; should the file
         // change between the two reads, the block is compressed again at its turn.
         b->fill = [source, at, want](DeflateBlock& d) {
@@ -240,7 +239,10 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
           if (d.input.size() < want) d.input.resize(want);
           const size_t gotDict = dict ? source->ReadAt(at - dict, d.dictionary.data(), dict) : 0;
           d.inputSize = source->ReadAt(at, d.input.data(), want);
-          if (d.inputSize != want || gotDict != dict) d.crcOnly = true;
+          if (d.inputSize != want || gotDict != dict) {
+            d.crcOnly = true;
+            d.old.reset();
+          }
         };
         readTo += want;
         pool.Submit(b, size <= block);  // a one-block member is not worth a hand-over
@@ -267,10 +269,12 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
         processed += b.inputSize;  // the source came back short
         break;
       }
-      std::optional<Copied> from = turn.from;
-      if (from && (!copying || b.crc != from->crc)) {
-        // Its bytes changed, or an earlier block's did and with them its dictionary: from
-        // here on the member is compressed, this block at once.
+      std::optional<OldBlock> from = turn.from;
+      if (from && (!copying || !b.proven || b.dictionary != tail)) {
+        // Its bytes changed, or an earlier block's did and with them its dictionary, or the
+        // old bytes do not stand for the file's: from here on the member is compressed, this
+        // block at once. Old bytes with the file's CRC that fail the proof are reported.
+        if (copying && b.crc == from->crc && b.dictionary == tail && options.reuseRefused) *options.reuseRefused = true;
         copying = false;
         reuse.reset();
         from.reset();
@@ -282,19 +286,20 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
       processed += b.inputSize;
       uint32_t blockBytes = static_cast<uint32_t>(b.outputSize);
       if (from) {
-        blockBytes = from->size;
-        auto write = [&](const uint8_t* data, size_t n) { return callbacks.writeData(archive, data, n); };
-        if (!options.previous->Copy(from->offset, from->size, write)) return MemberResult::Cancelled;
+        blockBytes = from->compressedSize;  // the proven old bytes, read into the output
         if (options.reusedBytes) *options.reusedBytes += b.inputSize;
-      } else if (blockBytes && !callbacks.writeData(archive, b.output.data(), blockBytes)) {
-        return MemberResult::Cancelled;
+        if (allCopied) copiedCrc = UpdateCrc32(copiedCrc, b.output.data(), blockBytes);
+      } else {
+        allCopied = false;
       }
-      if (records.size() < kMaxReuseBlocks) records.push_back({b.crc, blockBytes});
+      if (blockBytes && !callbacks.writeData(archive, b.output.data(), blockBytes)) return MemberResult::Cancelled;
+      if (records.size() < kMaxReuseBlocks) records.push_back({b.crc, blockBytes, b.hash});
       written += blockBytes;
       const size_t keep = std::min(b.inputSize, kDeflateDictionary);
       tail.assign(b.input.data() + b.inputSize - keep, b.input.data() + b.inputSize);
       queue.Finish();
     }
+    if (allCopied && processed == size && options.copiedDataCrc) *options.copiedDataCrc = ~copiedCrc;
   }
   if (processed != size)
     throw EZipException(err::kSourceShort, {std::to_wstring(size), std::to_wstring(processed)}, component);
@@ -304,8 +309,11 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   }
 
   if (options.keepReuseRecords && deflate && size > 0) {
-    if (records.size() <= 1) records.clear();  // a one-block member is described by its header
-    item.MutableExtraFields().push_back(ReuseFieldOf(item.CompressionMode, records));
+    // The central extra fields share one 16-bit length: the Zip64 field at its largest and the
+    // other fields leave the rest to the records.
+    size_t used = 4 + 28 + 4 + unicodeFieldBytes;
+    for (const TZipExtraFieldDataBlock& f : item.ExtraFields()) used += 4 + f.pData.size();
+    if (used < kEscape16) item.MutableExtraFields().push_back(ReuseFieldOf(item.CompressionMode, records, kEscape16 - used));
   }
 
   // Patch the local header with what is known now.

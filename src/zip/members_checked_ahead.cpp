@@ -15,8 +15,13 @@ constexpr size_t kJobMembers = 128;
 
 MembersCheckedAhead::MembersCheckedAhead(DeflatePool& pool, const TZipDirArray& items,
                                          std::function<std::unique_ptr<IFile>()> open, uint64_t dataLimit,
-                                         std::wstring component)
-    : pool_(pool), items_(items), open_(std::move(open)), dataLimit_(dataLimit), component_(std::move(component)) {
+                                         std::wstring component, const WrittenCopies* written)
+    : pool_(pool),
+      items_(items),
+      open_(std::move(open)),
+      dataLimit_(dataLimit),
+      component_(std::move(component)),
+      written_(written) {
   TopUp();
 }
 
@@ -50,7 +55,7 @@ void MembersCheckedAhead::TopUp() {
 void MembersCheckedAhead::Send(std::unique_ptr<Job> job) {
   Job& j = *job;
   j.checked.resize(j.positions.size());
-  j.block = pool_.Take();
+  j.block = pool_.Take(0);
   j.block->task = [this, &j] { Run(j); };
   pool_.Submit(j.block);
   jobs_.push_back(std::move(job));
@@ -97,7 +102,7 @@ void MembersCheckedAhead::Run(Job& j) {
     MemberResult result = MemberResult::Corrupt;
     std::exception_ptr error;
     try {
-      result = ReadMember(*reader, items_[j.positions[k]], dataLimit_, nullptr, component_, record, *state);
+      result = ReadMember(*reader, items_[j.positions[k]], dataLimit_, nullptr, component_, record, *state, written_);
     } catch (...) {
       error = std::current_exception();
     }

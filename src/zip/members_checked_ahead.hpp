@@ -29,8 +29,9 @@ class MembersCheckedAhead {
  public:
   // `open` gives a worker a reader of its own on the archive (null when it cannot);
   // `dataLimit` and `component` are those of the caller's reading.
+  // `written` as for ReadMember.
   MembersCheckedAhead(DeflatePool& pool, const TZipDirArray& items, std::function<std::unique_ptr<IFile>()> open,
-                      uint64_t dataLimit, std::wstring component);
+                      uint64_t dataLimit, std::wstring component, const WrittenCopies* written = nullptr);
   // Work still queued or running is stopped, waited for and thrown away.
   ~MembersCheckedAhead();
   MembersCheckedAhead(const MembersCheckedAhead&) = delete;
@@ -66,6 +67,7 @@ class MembersCheckedAhead {
   std::function<std::unique_ptr<IFile>()> open_;
   uint64_t dataLimit_;
   std::wstring component_;
+  const WrittenCopies* written_;
   size_t next_ = 0;  // the first entry not yet queued
   std::deque<std::unique_ptr<Job>> jobs_;  // oldest first
   std::mutex lock_;

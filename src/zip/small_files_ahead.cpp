@@ -26,15 +26,16 @@ bool SmallFilesAhead::Hungry() const { return bytesAhead_ < kAheadBytes / 2 && f
 
 bool SmallFilesAhead::Full() const { return bytesAhead_ >= kAheadBytes || files_.size() >= kAheadFiles; }
 
-void SmallFilesAhead::Add(const std::wstring& path, int level, uint64_t size, std::optional<uint32_t> reuseCrc) {
+void SmallFilesAhead::Add(const std::wstring& path, int level, uint64_t size, std::optional<OldBlock> old) {
   if (gathering_ && batches_.back().block->level != level) Send();
   if (!gathering_) {
-    DeflateBlock* b = pool_.Take();
+    DeflateBlock* b = pool_.Take(kBatchBytes);
     b->level = level;
     b->last = true;
     b->inputSize = 0;
     b->dictionary.clear();
     b->pieces.clear();
+    b->readOld = readOld_;
     batches_.emplace_back();
     batches_.back().block = b;
     gathering_ = true;
@@ -43,8 +44,7 @@ void SmallFilesAhead::Add(const std::wstring& path, int level, uint64_t size, st
   const size_t n = static_cast<size_t>(size);
   DeflatePiece piece;
   piece.inputSize = n;
-  piece.candidate = reuseCrc.has_value();
-  piece.candidateCrc = reuseCrc.value_or(0);
+  piece.old = old;
   batch.block->pieces.push_back(piece);
   batch.paths.push_back(path);
   files_.push_back({path, batch.block, batch.block->pieces.size() - 1, n});
@@ -107,7 +107,9 @@ std::optional<PreparedMember> SmallFilesAhead::Take(const std::wstring& path) {
   m.crc = p.crc;
   m.data = b.output.data() + p.outputBegin;
   m.dataSize = p.outputSize;
+  m.hash = p.hash;
   m.reused = p.reused;
+  m.reuseRefused = p.refused;
   return m;
 }
 

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "zip/block_deflate.hpp"
 #include "zip/file_system.hpp"
 #include "zip/member_io.hpp"
 
 namespace brv::zip {
 
-class DeflatePool;
-struct DeflateBlock;
-
 class SmallFilesAhead {
  public:
-  // The files are opened through `fs` with `share`, on the workers.
-  SmallFilesAhead(DeflatePool& pool, IFileSystem& fs, FileShare share) : pool_(pool), fs_(fs), share_(share) {}
+  // The files are opened through `fs` with `share`, on the workers; old data offered by Add
+  // is read through `readOld`.
+  SmallFilesAhead(DeflatePool& pool, IFileSystem& fs, FileShare share, OldBytesReader readOld = nullptr)
+      : pool_(pool), fs_(fs), share_(share), readOld_(std::move(readOld)) {}
   // Work still queued or running is waited for and thrown away.
   ~SmallFilesAhead();
   SmallFilesAhead(const SmallFilesAhead&) = delete;
@@ -33,8 +33,8 @@ class SmallFilesAhead {
   // No more may be read now: the bytes and files ahead are bounded whatever the tree.
   bool Full() const;
   // Queues the file `path`, listed with `size` bytes, to be read and deflated at `level`;
-  // with `reuseCrc`, one with that CRC is only read, its old data being copied instead.
-  void Add(const std::wstring& path, int level, uint64_t size, std::optional<uint32_t> reuseCrc = std::nullopt);
+  // with `old`, the previous archive's bytes are taken instead when proven to stand for it.
+  void Add(const std::wstring& path, int level, uint64_t size, std::optional<OldBlock> old = std::nullopt);
   // Hands the files queued since the last call to the workers.
   void Send();
   // The file `path` when it is the next one queued and could be read whole with its listed
@@ -59,6 +59,7 @@ class SmallFilesAhead {
   DeflatePool& pool_;
   IFileSystem& fs_;
   FileShare share_;
+  OldBytesReader readOld_;
   std::deque<File> files_;
   std::deque<Batch> batches_;  // oldest first; the last one is being gathered until sent
   bool gathering_ = false;

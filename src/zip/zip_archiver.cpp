@@ -91,6 +91,11 @@ void TZipArchiver::OpenArchive(uint16_t mode) {
     Raise(err::kArchiveNotFound, {FileName});
   if (active_) CloseArchive();
   ReleaseArchive();
+  // What was proven while writing holds for the test of that archive alone.
+  if (AbsoluteFileName() != writtenArchive_) {
+    writtenCopies_.clear();
+    writtenArchive_.clear();
+  }
   FsError error;
   if (mode == kModeCreate) {
     stream_ = fs_.Create(FileName, FileShare::None, &error);

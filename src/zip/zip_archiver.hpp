@@ -126,6 +126,9 @@ class TZipArchiver {
   const std::vector<std::wstring>& GrownFiles() const { return grownFiles_; }
   // Bytes of the files of the last AddFiles whose compressed data was copied from ReuseFrom.
   uint64_t ReusedBytes() const { return reusedBytes_; }
+  // Files of the last AddFiles whose data in ReuseFrom had their CRC but other bytes: they
+  // were compressed from the files instead.
+  const std::vector<std::wstring>& ReuseRefused() const { return reuseRefused_; }
 
   static bool MatchesMask(const std::wstring& name, const std::wstring& mask);
   std::wstring MakeStoredName(const std::wstring& path) const;
@@ -210,6 +213,7 @@ class TZipArchiver {
   IFile* reader_ = nullptr;     // the archive, read ahead while entries are processed
   MemberReadState* readState_ = nullptr;  // reused from entry to entry while they are processed
   MembersCheckedAhead* checkedAhead_ = nullptr;  // while testing on several threads
+  const WrittenCopies* testWritten_ = nullptr;  // while testing the archive just written
   size_t currentPosition_ = 0;  // of the entry being extracted or tested
   std::optional<uint32_t> lastDos_;
   std::optional<int64_t> lastTicks_;
@@ -220,6 +224,11 @@ class TZipArchiver {
   std::vector<std::wstring> grownFiles_;
   PreviousArchive* previous_ = nullptr;  // while an update is written with ReuseFrom
   uint64_t reusedBytes_ = 0;
+  std::vector<std::wstring> reuseRefused_;
+  // The members of the last update of `writtenArchive_` written whole from proven old data.
+  std::wstring writtenArchive_;
+  WrittenCopies writtenCopies_;
+  std::optional<uint32_t> entryCopiedCrc_;  // of the entry being written
   bool collectAborted_ = false;
 
   // Progress counters.

@@ -88,56 +88,42 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out, const Prepared
   // A file read ahead without fault is written from that reading; one that could not be read
   // ahead is opened now, so that its failure comes at its turn as with one thread.
   options.keepReuseRecords = KeepReuseRecords;
-  if (prepared && prepared->reused) {
-    // Read ahead with its old CRC: its old data is copied when the member there still holds
-    // up; otherwise the file is read again at its turn and compressed.
-    std::optional<ReusableMember> old = previous_ ? previous_->Find(item) : std::nullopt;
-    if (old && old->sameStamp && old->blockCount == 1 && old->blocks.size() == 1 && old->blocks[0].crc == prepared->crc &&
-        old->size == prepared->size) {
-      PreparedMember copied = *prepared;
-      copied.copyFrom = old->dataOffset;
-      copied.dataSize = old->blocks[0].compressedSize;
-      options.prepared = &copied;
-      options.previous = previous_;
-      options.reusedBytes = &reusedBytes_;
-      const uint64_t start = out.Position();
-      const uint64_t reusedBefore = reusedBytes_;
-      try {
-        return WriteMember(out, item, nullptr, options, callbacks);
-      } catch (const PreviousArchiveFailed&) {
-        // As below: from here on nothing is copied.
-      }
-      previous_->GiveUp();
+  bool refused = false;
+  options.reuseRefused = &refused;
+  entryCopiedCrc_.reset();
+  options.copiedDataCrc = &entryCopiedCrc_;
+  // Names a file whose old data had its CRC but not its bytes, once, however often retried.
+  auto noteRefused = [&] {
+    if (refused && (reuseRefused_.empty() || reuseRefused_.back() != path)) reuseRefused_.push_back(path);
+  };
+  // A member that fails half-way is written again or dropped: what it took over so far counts
+  // for nothing.
+  const uint64_t reusedBefore = reusedBytes_;
+  auto write = [&](IFile* source) {
+    try {
+      return WriteMember(out, item, source, options, callbacks);
+    } catch (...) {
       reusedBytes_ = reusedBefore;
-      if (!out.Seek(start) || !out.Truncate()) Raise(err::kWriteError);
-      options.prepared = nullptr;
-      options.previous = nullptr;
-      options.reusedBytes = nullptr;
+      entryCopiedCrc_.reset();
+      throw;
     }
-    prepared = nullptr;
-  }
+  };
   if (prepared) {
     options.prepared = prepared;
-    return WriteMember(out, item, nullptr, options, callbacks);
+    if (prepared->reused) options.reusedBytes = &reusedBytes_;
+    refused = prepared->reuseRefused;
+    noteRefused();
+    return write(nullptr);
   }
   auto source = fs_.Open(path, FileAccess::Read, SourceShare());
   if (!source) Raise(err::kCannotOpenFile, {path});
-  if (!previous_) return WriteMember(out, item, source.get(), options, callbacks);
-  options.previous = previous_;
-  options.reusedBytes = &reusedBytes_;
-  const uint64_t start = out.Position();
-  const uint64_t reusedBefore = reusedBytes_;
-  try {
-    return WriteMember(out, item, source.get(), options, callbacks);
-  } catch (const PreviousArchiveFailed&) {
-    // The previous archive let us down half-way: this member, and every later one, is
-    // compressed afresh, as if there had been no previous archive.
+  if (previous_) {
+    options.previous = previous_;
+    options.reusedBytes = &reusedBytes_;
   }
-  previous_->GiveUp();
-  reusedBytes_ = reusedBefore;
-  if (!out.Seek(start) || !out.Truncate() || !source->Seek(0)) Raise(err::kWriteError);
-  options.previous = nullptr;
-  return WriteMember(out, item, source.get(), options, callbacks);
+  const MemberResult result = write(source.get());
+  noteRefused();
+  return result;
 }
 
 DeflatePool& TZipArchiver::Pool() {
@@ -158,8 +144,8 @@ void TZipArchiver::ReadSmallFilesAhead(SmallFilesAhead& ahead, size_t& next) {
     const std::wstring path = SourcePathOf(item);
     if (path.size() > 259 && path.rfind(L"\\\\?\\", 0) != 0) continue;
     // One that may keep its old data is read and checked ahead, and deflated only if it changed.
-    const std::optional<uint32_t> reuseCrc = previous_ ? previous_->CandidateCrc(item) : std::nullopt;
-    ahead.Add(path, item.CompressionMode, item.Zip64ExtInfo.uncompSize, reuseCrc);
+    const std::optional<OldBlock> old = previous_ ? previous_->WholeCandidate(item) : std::nullopt;
+    ahead.Add(path, item.CompressionMode, item.Zip64ExtInfo.uncompSize, old);
   }
   ahead.Send();
 }
@@ -184,6 +170,9 @@ void TZipArchiver::CommitUpdate() {
     }
   FProcessedFilesSize = 0;
   reusedBytes_ = 0;
+  reuseRefused_.clear();
+  writtenCopies_.clear();
+  writtenArchive_ = AbsoluteFileName();
   FProcessedFileNo = 0;
   FProgressCancel = false;
   FProgressEnabled = true;
@@ -209,6 +198,7 @@ void TZipArchiver::CommitUpdate() {
   std::vector<OldPlace> moved;  // old entries whose offsets now describe the new archive
 
   auto rollback = [&] {
+    writtenCopies_.clear();
     if (next) {
       next.reset();
       fs_.Delete(nextPath);
@@ -285,7 +275,8 @@ void TZipArchiver::CommitUpdate() {
     // With several threads, small files are read ahead and deflated while earlier ones are
     // written; whatever is still ahead when the loop ends is thrown away.
     std::unique_ptr<SmallFilesAhead> ahead;
-    if (Pool().Threads() > 1) ahead = std::make_unique<SmallFilesAhead>(Pool(), fs_, SourceShare());
+    if (Pool().Threads() > 1) ahead = std::make_unique<SmallFilesAhead>(Pool(), fs_, SourceShare(),
+                                                                        previous_ ? previous_->Reader() : OldBytesReader());
     size_t nextAhead = 0;
 
     bool aborted = false;
@@ -311,6 +302,8 @@ void TZipArchiver::CommitUpdate() {
           DoFileProgress(eventName, 0, TZipProgressPhase::ppStart);
           if (FProgressCancel) break;
           if (WriteEntry(item, *out, prepared ? &*prepared : nullptr) == MemberResult::Cancelled) break;
+          if (entryCopiedCrc_)
+            writtenCopies_[start] = {item.CompressedSize(), item.UncompressedSize(), item.CentralDir.crc32, *entryCopiedCrc_};
           FProcessedFilesSize += item.Zip64ExtInfo.uncompSize;
           DoFileProgress(eventName, 100, TZipProgressPhase::ppEnd);
           item.Modified = false;

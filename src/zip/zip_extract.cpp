@@ -151,12 +151,19 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
   reader_ = &archive;
   MemberReadState readState;
   readState_ = &readState;
+  // The first test of the archive just written checks its proven copies by their bytes on
+  // the disk; any later one inflates everything, as nothing is proven any more.
+  WrittenCopies written;
+  if (operation == TZipProcessOperation::poTest && AbsoluteFileName() == writtenArchive_) written.swap(writtenCopies_);
+  writtenCopies_.clear();
+  writtenArchive_.clear();
+  testWritten_ = written.empty() ? nullptr : &written;
   // A test reads members back on the workers ahead; the events still come from here.
   std::optional<MembersCheckedAhead> ahead;
   if (operation == TZipProcessOperation::poTest && Pool().Threads() > 1) {
     const std::wstring archivePath = AbsoluteFileName();
     ahead.emplace(Pool(), items, [this, archivePath] { return fs_.Open(archivePath, FileAccess::Read, FileShare::ReadWrite); },
-                  dataLimit_, Name);
+                  dataLimit_, Name, testWritten_);
   }
   checkedAhead_ = ahead ? &*ahead : nullptr;
   lastDos_.reset();
@@ -193,6 +200,7 @@ void TZipArchiver::ProcessEntries(TZipProcessOperation operation) {
   reader_ = nullptr;
   readState_ = nullptr;
   checkedAhead_ = nullptr;
+  testWritten_ = nullptr;
   if (!aborted) DoOverallProgress(100, TZipProgressPhase::ppEnd);
 }
 
@@ -217,7 +225,8 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
     std::optional<MemberResult> checked;
     if (checkedAhead_) checked = checkedAhead_->Check(currentPosition_, ReadCallbacks(), size);
     MemberResult r = checked ? *checked
-                             : ReadMember(*reader_, item, dataLimit_, nullptr, Name, ReadCallbacks(), *readState_);
+                             : ReadMember(*reader_, item, dataLimit_, nullptr, Name, ReadCallbacks(), *readState_,
+                                          testWritten_);
     if (r == MemberResult::Cancelled) return EntryResult::Cancelled;
     if (r == MemberResult::Corrupt && !ExtractCorruptedFiles) Raise(err::kCorruptEntry);
     return EntryResult::Done;

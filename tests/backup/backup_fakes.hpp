@@ -146,6 +146,7 @@ struct FakeArchiver : BackupArchiver {
   std::vector<std::wstring> LinksNotFollowed() const override { return links; }
   std::vector<std::wstring> SkippedFolders() const override { return skipped; }
   std::vector<std::wstring> GrownFiles() const override { return grown; }
+  std::vector<std::wstring> ReuseRefused() const override { return refused; }
   uint64_t BytesRead() const override { return bytesRead; }
   uint64_t ArchiveBytes() const override { return archiveBytes; }
   uint64_t BytesReused() const override { return bytesReused; }
@@ -153,6 +154,7 @@ struct FakeArchiver : BackupArchiver {
   FakeFiles& files;
   std::set<std::wstring> invalid;
   std::vector<std::wstring> links;    // reported after every pack
+  std::vector<std::wstring> refused;
   std::vector<std::wstring> skipped;
   std::vector<std::wstring> grown;
   uint64_t bytesRead = 0;  // reported after every pack

@@ -170,7 +170,16 @@ kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
 echo "# cancel during a large archive"
 mkdir -p "$root/big"
 head -c 300000000 /dev/urandom > "$root/big/large.bin"
-configure cancel 001 "$root_win\\big\\"
+# The engine packs the large file in a second or so; many small files after it keep the run
+# going while the windows are tried.
+mkdir -p "$root/busy/many"
+ln -f "$root/big/large.bin" "$root/busy/large.bin"
+python3 -c "
+import os, sys
+for i in range(30000):
+    with open(os.path.join(sys.argv[1], 'm%05d.msg' % i), 'w') as f:
+        f.write('Subject: %d\\r\\n\\r\\nmessage %d\\r\\n' % (i, i))" "$root/busy/many"
+configure cancel 001 "$root_win\\busy\\"
 start cancel
 # The commands of both windows before, during and after the run.
 commands=(tb_form:bck_save tb_form:bck_restore tb_form:RegBckButton tb_form:de_lang tb_form:en_lang
@@ -200,7 +209,9 @@ check "cancel: neither closes the progress window" "1" "$(visible frmProgress)"
 # Sent, not posted: the driver returns once the program has answered the close request.
 drv close-handled tb_form 120000 || fail "cancel: the close request is answered during the backup"
 check "cancel: closing during the backup is refused" "1" "$(drv count Ttb_form)"
-check "cancel: the backup goes on after the refused close" "1" "$(visible frmProgress)"
+# Between the add and the test the progress window is briefly down: the run goes on if it is
+# up again soon.
+check_soon "cancel: the backup goes on after the refused close" "1" visible frmProgress
 click frmProgress JvSpeedButton4
 box_is "cancel: MSG_6" "Vorgang abgebrochen"
 check_soon "cancel: main window back" "1" visible tb_form
@@ -238,7 +249,7 @@ check_soon "damage: main window back" "1" visible tb_form
 check "damage: no set left" "" "$(only_set damage)"
 check "damage: nothing catalogued" "" "$(settings damage | sed -n '/^\[BCK\]/,$p')"
 stop
-rm -rf "$root/big"
+rm -rf "$root/big" "$root/busy"
 
 echo "# the set folder inside the user-defined folder"
 mkdir -p "$root/var/sets"

@@ -588,6 +588,16 @@ TEST(BackupRun, ReportsHowTheRunEnded) {
        RunOutcome::Completed, true,
        L"BCK_GROWN:Diese Dateien wuchsen w\u00e4hrend des Backups; gesichert ist ihr Stand beim \u00d6ffnen:"
        L"\r\nC:\\Mail\\Inbox\\messages.tbb"},
+      {"old data of a file refused",
+       [](RunRig& r) {
+         r.archiver.duringPack = [&r](const std::wstring& a) {
+           r.archiver.refused.clear();
+           if (a.ends_with(L"TB_Mails.zip")) r.archiver.refused = {L"C:\\Mail\\Inbox\\messages.tbb"};
+         };
+       },
+       RunOutcome::Completed, true,
+       L"BCK_REUSE_REFUSED:Das vorige Backup hielt f\u00fcr diese Dateien andere Daten als die Dateien; sie wurden "
+       L"neu gepackt:\r\nC:\\Mail\\Inbox\\messages.tbb"},
       {"not installed", [](RunRig& r) { r.mail.installed = false; }, RunOutcome::Failed, false,
        L"MSG_32:Konnte keine Installation von TheBat! finden!"},
       {"dialog cancelled", [](RunRig& r) { r.dialog.answer.reset(); }, RunOutcome::Cancelled, false, L""},

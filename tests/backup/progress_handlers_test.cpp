@@ -56,8 +56,14 @@ struct FakeView : ProgressView {
     journal.push_back(L"hide main");
     mainVisible = false;
   }
-  void SetOverallPosition(int p) override { overall = p; }
-  void SetFilePosition(int p) override { file = p; }
+  void SetOverallPosition(int p) override {
+    overall = p;
+    ++overallSets;
+  }
+  void SetFilePosition(int p) override {
+    file = p;
+    ++fileSets;
+  }
   void SetFileLabel(const std::wstring& caption, const std::wstring& hint) override {
     label = caption;
     tooltip = hint;
@@ -73,7 +79,7 @@ struct FakeView : ProgressView {
 
   Journal& journal;
   bool progressVisible = false, mainVisible = true, cancel = false;
-  int overall = -1, file = -1, pumps = 0, progressShown = 0;
+  int overall = -1, file = -1, pumps = 0, progressShown = 0, overallSets = 0, fileSets = 0;
   std::wstring label, tooltip;
   std::function<void()> onPump;
   std::function<void(const std::wstring&)> onLabel;
@@ -84,7 +90,11 @@ struct HandlerRig {
   FakeView view{journal};
   FakeTaskbar taskbar{journal};
   bool autoBackup = false;
-  ProgressHandlers handlers{view, taskbar, autoBackup};
+  // Each look at the clock finds it later than the refresh interval: every report is shown,
+  // unless a case stops the clock.
+  int64_t now = 0;
+  int64_t step = 2 * kRefreshMs;
+  ProgressHandlers handlers{view, taskbar, autoBackup, [this] { return now += step; }};
 };
 
 TEST(ProgressHandlers, OverallProgressSwapsTheWindowsAndDrivesBarAndTaskbar) {
@@ -103,6 +113,61 @@ TEST(ProgressHandlers, OverallProgressSwapsTheWindowsAndDrivesBarAndTaskbar) {
                                   L"hide progress", L"show main", L"taskbar 100/100"}));
   EXPECT_EQ(rig.view.pumps, 3);
   EXPECT_FALSE(cancel);
+}
+
+// A test reports every block: a position already shown is not set again, but every report
+// still lets the window handle its messages and answer a cancel.
+TEST(ProgressHandlers, ThePositionShownIsNotSetAgain) {
+  HandlerRig rig;
+  bool cancel = false;
+  rig.handlers.ArchiverOverallProgress(0, TZipProgressPhase::ppStart, cancel);
+  for (double p : {10.1, 10.2, 10.4, 11.0, 11.2})
+    for (int i = 0; i < 3; ++i) {
+      rig.handlers.ArchiverFileProgress(L"C:\\Mail\\in.tbb", p, cancel);
+      rig.handlers.ArchiverOverallProgress(p, TZipProgressPhase::ppProcess, cancel);
+    }
+  EXPECT_EQ(rig.view.fileSets, 2);  // 10 and 11
+  EXPECT_EQ(rig.view.overallSets, 1 + 2);  // 0 at the start, then 10 and 11
+  EXPECT_EQ(rig.view.pumps, 1 + 30);
+  rig.view.cancel = true;
+  rig.handlers.ArchiverFileProgress(L"C:\\Mail\\in.tbb", 22, cancel);
+  EXPECT_TRUE(cancel);
+  rig.handlers.ArchiverOverallProgress(11, TZipProgressPhase::ppEnd, cancel);
+  rig.handlers.ArchiverOverallProgress(11, TZipProgressPhase::ppStart, cancel);
+  EXPECT_EQ(rig.view.overallSets, 5);  // the end and the next start set it whatever it was
+  EXPECT_EQ(rig.journal, (Journal{L"show progress", L"hide main", L"taskbar 0/100", L"taskbar 10/100",
+                                  L"taskbar 11/100", L"hide progress", L"show main", L"taskbar 11/100",
+                                  L"show progress", L"hide main", L"taskbar 11/100"}));
+}
+
+// Reports that come faster than the refresh interval update nothing and leave the messages for
+// later, but answer a cancel at once; the operation's end shows at once whatever the time.
+TEST(ProgressHandlers, ReportsWithinTheRefreshIntervalOnlyAnswerACancel) {
+  HandlerRig rig;
+  bool cancel = false;
+  rig.handlers.ArchiverOverallProgress(0, TZipProgressPhase::ppStart, cancel);
+  rig.step = 1;  // the file handler looks at odd, the overall one at even milliseconds
+  for (int i = 1; i <= kRefreshMs; ++i) {
+    rig.handlers.ArchiverFileProgress(L"C:\\Mail\\in.tbb", i, cancel);
+    rig.handlers.ArchiverOverallProgress(i, TZipProgressPhase::ppProcess, cancel);
+  }
+  // Once per interval each: the file bar at its first report and 20 ms later, the overall bar
+  // 20 and 40 ms after the start.
+  EXPECT_EQ(rig.view.fileSets, 2);
+  EXPECT_EQ(rig.view.file, 11);
+  EXPECT_EQ(rig.view.overallSets, 1 + 2);
+  EXPECT_EQ(rig.view.overall, 20);
+  EXPECT_EQ(rig.view.pumps, 1 + 4);
+  EXPECT_FALSE(cancel);
+  rig.step = 0;
+  rig.view.cancel = true;
+  rig.handlers.ArchiverFileProgress(L"C:\\Mail\\in.tbb", 50, cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(rig.view.pumps, 1 + 4);
+  rig.handlers.ArchiverOverallProgress(100, TZipProgressPhase::ppEnd, cancel);
+  EXPECT_EQ(rig.view.overall, 100);
+  EXPECT_FALSE(rig.view.progressVisible);
+  EXPECT_EQ(rig.view.pumps, 1 + 4 + 1);
 }
 
 TEST(ProgressHandlers, CancelRequestIsAnsweredByBothProgressHandlers) {

@@ -54,7 +54,7 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
     std::vector<std::wstring> ids;
     for (int i = 1; i <= 32; ++i) ids.push_back(L"MSG_" + std::to_wstring(i));
     ids.insert(ids.end(), {L"BCK_INSIDE_SOURCE", L"BCK_LEFT_OUT", L"BCK_LINK_NOT_FOLLOWED", L"BCK_FOLDER_SKIPPED",
-                           L"BCK_GROWN", L"BCK_RECYCLED", L"LIST_1", L"LIST_2"});
+                           L"BCK_GROWN", L"BCK_REUSE_REFUSED", L"BCK_RECYCLED", L"LIST_1", L"LIST_2"});
     for (int i = 1; i <= 12; ++i) ids.push_back(L"RESTORE_" + std::to_wstring(i));
     ids.insert(ids.end(),
                {L"RESTORE_CONFIRM_HEAD", L"RESTORE_CONFIRM_REPLACE", L"RESTORE_CONFIRM_MERGE", L"RESTORE_CONFIRM_REFUSED",

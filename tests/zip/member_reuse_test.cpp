@@ -5,16 +5,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <random>
 
 #include "test_support.hpp"
+#include "zip/crc32.hpp"
 #include "zip/member_reuse.hpp"
+#include "zip/strong_hash.hpp"
 
 namespace brv::zip::test {
 namespace {
 
 constexpr size_t kBlock = 0x80000;
+// Bytes of the reuse field before its block records, and of each record.
+constexpr size_t kHead = 7;
+constexpr size_t kRecord = 40;
 
 // Text that deflates about as mail does, different for each seed.
 std::string MailText(size_t size, unsigned seed) {
@@ -47,6 +53,7 @@ void MakeTree(const fs::path& src) {
 struct Packed {
   std::vector<uint8_t> bytes;
   uint64_t reused = 0;
+  std::vector<std::wstring> refused;
   std::vector<Failure> failures;
 };
 
@@ -70,6 +77,7 @@ Packed Pack(const fs::path& archive, const fs::path& src, const fs::path& previo
     a.BaseDir = W(src);
     a.AddFiles(L"*.*", kDefaultSearchAttr, L"");
     p.reused = a.ReusedBytes();
+    p.refused = a.ReuseRefused();
     a.CloseArchive();
   }
   p.bytes = ReadBytes(archive);
@@ -229,11 +237,11 @@ TEST(MemberReuse, RepeatBackupWritesTheSameArchiveAsAFreshOne) {
          std::vector<uint8_t> z = ReadBytes(prev);
          const size_t field = ReuseFieldOf(z, "mail/inbox.tbb");
          ASSERT_NE(field, std::string::npos);
-         z[field + 5 + 4] ^= 0x40;  // the first block's compressed length
+         z[field + kHead + 4] ^= 0x40;  // the first block's compressed length
          Save(prev, z);
        },
        2 * kBlock},
-      {"previous archive's record names another zlib",
+      {"previous archive's record names another compressor",
        [&](const fs::path&, const fs::path& prev) {
          std::vector<uint8_t> z = ReadBytes(prev);
          const size_t field = ReuseFieldOf(z, "mail/inbox.tbb");
@@ -324,40 +332,175 @@ TEST(MemberReuse, ReuseFromTheArchiveBeingWrittenIsRefused) {
   EXPECT_TRUE(FileMembers(dir / "a.zip") == FileMembers(dir / "fresh.zip"));
 }
 
-// Damage inside the compressed data cannot be seen without inflating it: the test of the new
-// archive, which the backup always runs, finds it, and the backup then packs again without
-// reuse.
-TEST(MemberReuse, DamagedDataTakenOverFailsTheTestOfTheNewArchive) {
+// Damage inside the compressed data keeps the CRCs in the records: the old bytes are inflated
+// before they are taken, so the damaged member is compressed from the file, and named.
+TEST(MemberReuse, DamagedDataTakenOverIsRefusedAndTheFileCompressed) {
   struct Damage {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> apply;
+    const wchar_t* refused;  // the file named for it
     bool grow = false;  // the large file grows, so that its last block is compressed afresh
   };
   const Damage damages[] = {
       {"a flipped bit in a large member's data",
-       [](std::vector<uint8_t>& z) { z[DataOf(z, "mail/inbox.tbb") + 1000] ^= 0x10; }},
-      {"a flipped bit in a small member's data", [](std::vector<uint8_t>& z) { z[DataOf(z, "mail/msgs/20.msg") + 5] ^= 0x10; }},
+       [](std::vector<uint8_t>& z) { z[DataOf(z, "mail/inbox.tbb") + 1000] ^= 0x10; }, L"inbox.tbb"},
+      {"a flipped bit in a small member's data", [](std::vector<uint8_t>& z) { z[DataOf(z, "mail/msgs/20.msg") + 5] ^= 0x10; },
+       L"20.msg"},
       {"block lengths shifted against each other, their sum kept",
        [](std::vector<uint8_t>& z) {
          const size_t field = ReuseFieldOf(z, "mail/inbox.tbb");
-         Put32(z, field + 5 + 4, U32At(z, field + 5 + 4) + 1);
-         Put32(z, field + 5 + 3 * 8 + 4, U32At(z, field + 5 + 3 * 8 + 4) - 1);
+         Put32(z, field + kHead + 4, U32At(z, field + kHead + 4) + 1);
+         Put32(z, field + kHead + 3 * kRecord + 4, U32At(z, field + kHead + 3 * kRecord + 4) - 1);
        },
-       true},
+       L"inbox.tbb", true},
   };
   for (const Damage& d : damages) {
-    SCOPED_TRACE(d.what);
-    ScratchDir dir;
-    const fs::path src = dir / "src";
-    MakeTree(src);
-    ASSERT_TRUE(Pack(dir / "previous.zip", src, {}).failures.empty());
-    std::vector<uint8_t> z = ReadBytes(dir / "previous.zip");
-    d.apply(z);
-    Save(dir / "previous.zip", z);
-    if (d.grow) WriteFile(src / "mail/inbox.tbb", Content(src / "mail/inbox.tbb") + MailText(kBlock, 5));
-    const Packed reused = Pack(dir / "reused.zip", src, dir / "previous.zip");
-    EXPECT_GT(reused.reused, 0u);
-    EXPECT_FALSE(TestArchive(dir / "reused.zip").empty());
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(std::string(d.what) + ", threads " + std::to_string(threads));
+      ScratchDir dir;
+      const fs::path src = dir / "src";
+      MakeTree(src);
+      ASSERT_TRUE(Pack(dir / "previous.zip", src, {}).failures.empty());
+      std::vector<uint8_t> z = ReadBytes(dir / "previous.zip");
+      d.apply(z);
+      Save(dir / "previous.zip", z);
+      if (d.grow) WriteFile(src / "mail/inbox.tbb", Content(src / "mail/inbox.tbb") + MailText(kBlock, 5));
+      const Packed reused = Pack(dir / "reused.zip", src, dir / "previous.zip", threads);
+      Pack(dir / "fresh.zip", src, {}, threads);
+      EXPECT_GT(reused.reused, 0u);
+      EXPECT_TRUE(TestArchive(dir / "reused.zip").empty());
+      EXPECT_TRUE(FileMembers(dir / "reused.zip") == FileMembers(dir / "fresh.zip")) << "archives differ";
+      ASSERT_EQ(reused.refused.size(), 1u);
+      EXPECT_TRUE(reused.refused[0].ends_with(d.refused)) << reused.refused[0];
+    }
+  }
+}
+
+// Changes `data` so that every `block` bytes of it keep their CRC-32, as someone who wanted
+// other bytes taken for a file's would: a few bytes changed, four solved for the CRC.
+std::string ForgeKeepingCrcs(std::string data, size_t block) {
+  for (size_t at = 0; at < data.size(); at += block) {
+    const size_t n = std::min(block, data.size() - at);
+    if (n < 64) return {};
+    char* p = data.data() + at;
+    const uint32_t wanted = Crc32(p, n);
+    for (size_t i = 0; i < 8; ++i) p[n / 2 + i] = "FORGED!!"[i];
+    // The CRC is affine in the four solved bytes: solve for them over GF(2).
+    char* solved = p + n / 3;
+    std::memset(solved, 0, 4);
+    const uint32_t base = Crc32(p, n);
+    uint32_t columns[32];
+    for (int bit = 0; bit < 32; ++bit) {
+      solved[bit / 8] = static_cast<char>(1 << (bit % 8));
+      columns[bit] = Crc32(p, n) ^ base;
+      solved[bit / 8] = 0;
+    }
+    // Equation r: bit r of the CRC's change; bits 0-31 its coefficients, bit 32 the result.
+    uint64_t rows[32] = {};
+    for (int r = 0; r < 32; ++r) {
+      for (int c = 0; c < 32; ++c)
+        if (columns[c] >> r & 1) rows[r] |= uint64_t{1} << c;
+      rows[r] |= uint64_t((wanted ^ base) >> r & 1) << 32;
+    }
+    for (int c = 0; c < 32; ++c) {
+      int pivot = c;
+      while (pivot < 32 && !(rows[pivot] >> c & 1)) ++pivot;
+      if (pivot == 32) return {};  // not solvable at this place
+      std::swap(rows[c], rows[pivot]);
+      for (int o = 0; o < 32; ++o)
+        if (o != c && (rows[o] >> c & 1)) rows[o] ^= rows[c];
+    }
+    uint32_t x = 0;
+    for (int c = 0; c < 32; ++c) x |= uint32_t(rows[c] >> 32 & 1) << c;
+    for (int i = 0; i < 4; ++i) solved[i] = static_cast<char>(x >> (8 * i));
+    if (Crc32(p, n) != wanted) return {};
+  }
+  return data;
+}
+
+// A previous archive forged to the files' names, sizes, times and CRC-32s, with other bytes:
+// with its own records, and with records that claim the files' SHA-256 as well. The new
+// archive holds the files' bytes either way, and names the files whose old data was refused.
+TEST(MemberReuse, AForgedPreviousArchiveLendsNoBytes) {
+  const char* files[] = {"mail/msgs/12.msg", "mail/inbox.tbb"};  // one block; four blocks
+  for (bool claimsTheFilesHashes : {false, true}) {
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(std::string(claimsTheFilesHashes ? "claims the files' hashes" : "its own hashes") + ", threads " +
+                   std::to_string(threads));
+      ScratchDir dir;
+      const fs::path src = dir / "src";
+      MakeTree(src);
+      const fs::path forged = dir / "forged";
+      fs::copy(src, forged, fs::copy_options::recursive);
+      for (const char* f : files) {
+        const std::string bytes = ForgeKeepingCrcs(Content(src / f), kBlock);
+        ASSERT_EQ(bytes.size(), Content(src / f).size());
+        ASSERT_NE(bytes, Content(src / f));
+        WriteFile(forged / f, bytes);
+        fs::last_write_time(forged / f, fs::last_write_time(src / f));
+      }
+      ASSERT_TRUE(Pack(dir / "previous.zip", forged, {}).failures.empty());
+      std::vector<uint8_t> z = ReadBytes(dir / "previous.zip");
+      if (claimsTheFilesHashes) {
+        for (const char* f : files) {
+          const std::string bytes = Content(src / f);
+          const size_t field = ReuseFieldOf(z, f);
+          ASSERT_NE(field, std::string::npos);
+          for (size_t at = 0, i = 0; at < bytes.size(); at += kBlock, ++i) {
+            const StrongHash hash = StrongHashOf(bytes.data() + at, std::min(kBlock, bytes.size() - at));
+            std::copy(hash.begin(), hash.end(), z.begin() + field + kHead + i * kRecord + 8);
+          }
+        }
+        Save(dir / "previous.zip", z);
+      }
+      const Packed reused = Pack(dir / "reused.zip", src, dir / "previous.zip", threads);
+      EXPECT_TRUE(reused.failures.empty());
+      EXPECT_GT(reused.reused, 0u);  // the other files' data is taken
+      EXPECT_TRUE(TestArchive(dir / "reused.zip").empty());
+      ASSERT_TRUE(ExtractTree(dir / "reused.zip", dir / "out").empty());
+      for (const char* f : files) EXPECT_EQ(Content(dir / "out" / f), Content(src / f)) << f;
+      EXPECT_EQ(TreeOf(dir / "out"), TreeOf(src));
+      Pack(dir / "fresh.zip", src, {}, threads);
+      EXPECT_TRUE(FileMembers(dir / "reused.zip") == FileMembers(dir / "fresh.zip")) << "archives differ";
+      ASSERT_EQ(reused.refused.size(), 2u);
+      std::vector<std::string> named;
+      for (const std::wstring& r : reused.refused) named.push_back(P(r).filename().string());
+      std::sort(named.begin(), named.end());
+      EXPECT_EQ(named, (std::vector<std::string>{"12.msg", "inbox.tbb"}));
+    }
+  }
+}
+
+// The test that follows a repeat add checks the members copied whole by their bytes on the
+// disk, which were proven as they were written: damage on the way to the disk still fails it.
+TEST(MemberReuse, TheTestAfterARepeatFindsCopiedDataDamagedOnTheDisk) {
+  const char* damaged[] = {nullptr, "mail/inbox.tbb", "mail/msgs/20.msg"};
+  for (const char* name : damaged) {
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(std::string(name ? name : "nothing") + " damaged, threads " + std::to_string(threads));
+      ScratchDir dir;
+      const fs::path src = dir / "src";
+      MakeTree(src);
+      ASSERT_TRUE(Pack(dir / "previous.zip", src, {}).failures.empty());
+      TZipArchiver a;
+      ApplyProgramSettings(a);
+      a.CompressionThreads = threads;
+      a.KeepReuseRecords = true;
+      a.ReuseFrom = W(dir / "previous.zip");
+      a.FileName = W(dir / "new.zip");
+      a.OpenArchive(kModeCreate);
+      a.BaseDir = W(src);
+      a.AddFiles(L"*.*", kDefaultSearchAttr, L"");
+      EXPECT_EQ(a.ReusedBytes(), TreeBytes(src));
+      a.CloseArchive();
+      if (name) {
+        std::vector<uint8_t> z = ReadBytes(dir / "new.zip");
+        z[DataOf(z, name) + 3] ^= 0x04;
+        Save(dir / "new.zip", z);
+      }
+      EXPECT_EQ(a.TestArchiveFile(), name == nullptr);
+      EXPECT_EQ(a.TestArchiveFile(), name == nullptr);  // and so does every later, full test
+    }
   }
 }
 

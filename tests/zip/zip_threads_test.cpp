@@ -1,7 +1,7 @@
 // Compressing on several threads: the same archive bytes, the same events in the same order,
 // and the same outcome of a cancel or a failure as with one thread.
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <igzip_lib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -157,23 +157,28 @@ TEST(ZipThreads, ArchiveBytesAreTheSameForAnyThreadCount) {
   }
 }
 
-// The compressed size of `data` as one continuous stream, flushed at every block the way a
-// single compressor would write it.
+// The compressed size of `data` as one continuous stream of the engine's compressor, flushed at
+// every block the way a single compressor would write it.
 size_t ContinuousDeflateSize(const std::string& data) {
-  z_stream z{};
-  EXPECT_EQ(deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(data.size())) + 1024);
+  isal_zstream z{};
+  isal_deflate_init(&z);
+  std::vector<uint8_t> levelBuffer(ISAL_DEF_LVL3_DEFAULT);
+  z.level = kIsalLevel;
+  z.level_buf = levelBuffer.data();
+  z.level_buf_size = static_cast<uint32_t>(levelBuffer.size());
+  std::vector<uint8_t> out(data.size() + data.size() / 8 + 4096);
   z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
+  z.avail_out = static_cast<uint32_t>(out.size());
   for (size_t at = 0; at < data.size(); at += kBlock) {
     size_t n = std::min(kBlock, data.size() - at);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + at));
-    z.avail_in = static_cast<uInt>(n);
-    EXPECT_NE(deflate(&z, at + n >= data.size() ? Z_FINISH : Z_SYNC_FLUSH), Z_STREAM_ERROR);
+    z.next_in = reinterpret_cast<uint8_t*>(const_cast<char*>(data.data() + at));
+    z.avail_in = static_cast<uint32_t>(n);
+    z.end_of_stream = at + n >= data.size();
+    z.flush = z.end_of_stream ? NO_FLUSH : SYNC_FLUSH;
+    EXPECT_EQ(isal_deflate(&z), COMP_OK);
+    EXPECT_EQ(z.avail_in, 0u);
   }
-  size_t size = out.size() - z.avail_out;
-  deflateEnd(&z);
-  return size;
+  return out.size() - z.avail_out;
 }
 
 TEST(ZipThreads, BlocksCompressWithinOnePercentOfOneStream) {

@@ -27,6 +27,7 @@ void Print(FILE* to, const std::wstring& text) { std::fprintf(to, "%s\n", brv::W
 int Usage() {
   std::fprintf(stderr,
                "usage: brvzip [--threads N] add ARCHIVE BASEDIR [PREVIOUS]\n"
+               "       brvzip [--threads N] backup ARCHIVE BASEDIR [PREVIOUS]\n"
                "       brvzip extract ARCHIVE BASEDIR\n"
                "       brvzip test ARCHIVE\n"
                "       brvzip list ARCHIVE\n"
@@ -91,8 +92,9 @@ int Run(std::vector<std::wstring> args) {
     return 0;
   };
 
-  if ((command == L"add" && (args.size() == 3 || args.size() == 4)) || (command == L"extract" && args.size() == 3)) {
-    if (command == L"add") {
+  const bool adding = command == L"add" || command == L"backup";
+  if ((adding && (args.size() == 3 || args.size() == 4)) || (command == L"extract" && args.size() == 3)) {
+    if (adding) {
       // As a backup does: with the records a later add needs, and reusing PREVIOUS, an
       // earlier archive of the same folder, where the files have not changed.
       archiver.KeepReuseRecords = true;
@@ -112,6 +114,14 @@ int Run(std::vector<std::wstring> args) {
       archiver.ExtractFiles(L"*.*", kDefaultSearchAttr, L"");
     }
     archiver.CloseArchive();
+    if (command == L"backup") {
+      // Then the check that a backup makes of what it wrote, by the same component.
+      const int added = finish();
+      if (added != 0) return added;
+      bool sound = archiver.IsValidArchiveFile() && archiver.TestArchiveFile();
+      std::printf("%s\n", sound ? "true" : "false");
+      return sound && !handlers.failed ? 0 : 1;
+    }
     return finish();
   }
   if (args.size() != 2) return Usage();

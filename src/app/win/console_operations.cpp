@@ -227,8 +227,10 @@ class GivenChoice : public catalogue::RestoreConfirmation {
     }
     if (!command_.mailFolder.empty()) {
       const bool mailOffered = std::find(choice.parts.begin(), choice.parts.end(), RestorePart::Mail) != choice.parts.end();
-      const catalogue::MailFolderNode* node =
-          mailOffered && readTree_ ? FindMailFolder(readTree_(), ComparablePath(command_.mailFolder)) : nullptr;
+      // The tree is kept while the node found in it is used.
+      const std::vector<catalogue::MailFolderNode> tree =
+          mailOffered && readTree_ ? readTree_() : std::vector<catalogue::MailFolderNode>{};
+      const catalogue::MailFolderNode* node = FindMailFolder(tree, ComparablePath(command_.mailFolder));
       if (!node) {
         console_.ErrorLine(FillIn(messages_.Text(kNoMailFolderId, kNoMailFolderText), {command_.mailFolder}));
         refused = true;

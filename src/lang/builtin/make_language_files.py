@@ -125,6 +125,8 @@ MESSAGES = [
     ("BCK_FOLDER_SKIPPED", "nicht lesbar, ausgelassen", "could not be read, left out"),
     ("BCK_GROWN", "Diese Dateien wuchsen während des Backups; gesichert ist ihr Stand beim Öffnen:",
      "These files grew during the backup; it holds them as they were when opened:"),
+    ("BCK_REUSE_REFUSED", "Das vorige Backup hielt für diese Dateien andere Daten als die Dateien; sie wurden neu gepackt:",
+     "The previous backup held other data for these files than the files themselves; they were packed anew:"),
     ("BCK_RECYCLED", "Der unvollständige Backup-Ordner %1 wurde in den Papierkorb verschoben.",
      "The incomplete backup folder %1 was moved to the recycle bin."),
     ("LIST_1", "Vom:", "Date:"),
