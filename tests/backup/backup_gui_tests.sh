@@ -46,15 +46,6 @@ recycled_is() {  # recycled_is NAME FOLDER_PREFIX: the next box says a set below
 }
 start() { start_program "$1"; }
 visible() { drv visible "$1"; }
-catalogued() {  # the one set name in section BCK, waiting up to 120 s for it
-  for _ in $(seq 1 240); do
-    local name
-    name="$(settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '=' | head -1 | cut -d= -f1)"
-    [ -n "$name" ] && { echo "$name"; return 0; }
-    sleep 0.5
-  done
-  return 1
-}
 only_set() { ls "$root/$1" 2>/dev/null | head -1; }
 description() { tr -d '\r' < "$root/$1/$2/bck_info.dat"; }
 same_tree() {  # same_tree NAME ARCHIVE SOURCE: unzip -t accepts it and it extracts to SOURCE

@@ -51,15 +51,6 @@ bat_exit_is() {  # bat_exit_is NAME CODE
 end_bat() { kill "$bat_pid" 2>/dev/null; wait "$bat_pid" 2>/dev/null; check_soon "$1: no The Bat! left" "0" bats; }
 set_files() { ls "$root/$1" 2>/dev/null | tr '\n' ' '; }
 catalogue() { settings "$1" | sed -n '/^\[BCK\]/,$p'; }
-catalogued() {  # the one set name in section BCK, waiting up to 120 s for it
-  for _ in $(seq 1 240); do
-    local name
-    name="$(settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '=' | head -1 | cut -d= -f1)"
-    [ -n "$name" ] && { echo "$name"; return 0; }
-    sleep 0.5
-  done
-  return 1
-}
 last_line() { tr -d '\r' < "$work/$1/brv_history.txt" 2>/dev/null | tail -1 | cut -f"$2" | tr '\t' ' '; }
 # Started again, or the final message says why not.
 restarted_or_said() {  # restarted_or_said NAME TEXT_SOURCE...

@@ -105,6 +105,15 @@ write_settings() {  # write_settings NAME [lang=N] [KEY=VALUE...]: the folder, i
   case "${1:-}" in lang=*) lang="${1#lang=}"; shift ;; esac
   { printf '[INFOS]\r\nlang=%s\r\n' "$lang"; for line in "$@"; do printf '%s\r\n' "$line"; done; } > "$work/$name/brv_settings.dat"
 }
+catalogued() {  # the one set name in section BCK, waiting up to 120 s for it
+  for _ in $(seq 1 240); do
+    local name
+    name="$(settings "$1" | sed -n '/^\[BCK\]/,/^\[/p' | grep '=' | head -1 | cut -d= -f1)"
+    [ -n "$name" ] && { echo "$name"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
 # What Wine itself says when it starts the programs under test, kept for a start that fails.
 program_log="${work%/}.programs.log"
 : > "$program_log"
