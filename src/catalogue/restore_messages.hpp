@@ -69,6 +69,21 @@ inline constexpr MessageText kJournalPending{
     L"RECOVER_NOT_SETTLED",
     L"Eine frühere Wiederherstellung wurde unterbrochen und ist noch nicht abgeschlossen. Bitte zuerst "
     L"entscheiden, welcher Inhalt bleibt; bis dahin wird nichts wiederhergestellt."};
+// A restore cut short before the next operation, and how each door says to settle it.
+inline constexpr MessageText kRestorePending{
+    L"RECOVER_PENDING",
+    L"Eine Wiederherstellung wurde unterbrochen und ist noch nicht abgeschlossen; bis dahin wird nichts "
+    L"gesichert oder wiederhergestellt. Betroffen sind:\r\n%s\r\n\r\n%s"};
+// The ways to settle it that a refusal names.
+inline constexpr MessageText kSettleOnConsole{
+    L"RECOVER_HOW_CONSOLE",
+    L"\"brimvault recover keep\" beh\u00e4lt den wiederhergestellten Inhalt, \"brimvault recover undo\" legt den "
+    L"vorherigen zur\u00fcck. Brimvault fragt beim n\u00e4chsten \u00d6ffnen auch selbst danach."};
+inline constexpr MessageText kSettleInWindow{
+    L"RECOVER_HOW_WINDOW",
+    L"Beim n\u00e4chsten Start und vor jedem Backup, das im Fenster beginnt, fragt Brimvault, ob der "
+    L"wiederhergestellte Inhalt bleibt oder der vorherige zur\u00fcckkommt."};
+
 inline constexpr MessageText kPreviousInRecycleBin{L"RECOVER_7",
                                                    L"Der vorherige Inhalt von %s liegt bereits im Papierkorb"};
 inline constexpr MessageText kCannotGiveAccess{L"RESTORE_ACCESS",

@@ -8,10 +8,6 @@ namespace brv::catalogue {
 
 namespace {
 
-inline constexpr MessageText kRestorePending{
-    L"RECOVER_PENDING",
-    L"Eine Wiederherstellung wurde unterbrochen und ist noch nicht abgeschlossen; bis dahin wird nichts "
-    L"gesichert oder wiederhergestellt. Betroffen sind:\r\n%s\r\n\r\n%s"};
 
 // The journal's folders and whatever of its staging and previous copies is still on disk.
 std::wstring PendingFolders(const RestoreJournal& journal, RestoreDisk& disk) {

@@ -34,14 +34,4 @@ class PendingRestoreGate : public backup::PendingRestoreCheck {
   MessageText howToSettle_;
 };
 
-// The ways to settle it that a refusal names.
-inline constexpr MessageText kSettleOnConsole{
-    L"RECOVER_HOW_CONSOLE",
-    L"\"brimvault recover keep\" beh\u00e4lt den wiederhergestellten Inhalt, \"brimvault recover undo\" legt den "
-    L"vorherigen zur\u00fcck. Brimvault fragt beim n\u00e4chsten \u00d6ffnen auch selbst danach."};
-inline constexpr MessageText kSettleInWindow{
-    L"RECOVER_HOW_WINDOW",
-    L"Beim n\u00e4chsten Start und vor jedem Backup, das im Fenster beginnt, fragt Brimvault, ob der "
-    L"wiederhergestellte Inhalt bleibt oder der vorherige zur\u00fcckkommt."};
-
 }  // namespace brv::catalogue
