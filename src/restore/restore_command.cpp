@@ -109,59 +109,120 @@ class CountedArchives : public RestoreArchives {
   size_t total_ = 0, done_ = 0;
 };
 
-}  // namespace
+// The progress window goes back to its own title however the restore ends.
+struct StepTitleReset {
+  RestoreWindows& windows;
+  ~StepTitleReset() { windows.ShowStep({}); }
+};
 
-RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
-  RestoreReport report;
-  if (!selected) return report;
-  backup::OperationGuard guard(backup::OperationKind::Restore);
-  if (!guard.Held()) return report;
-  if (s.pendingRestore && s.pendingRestore->Refusal()) return report;
-  // The journal of a restore cut short is the only record of where the user's content went.
-  if (s.journal && s.journal->Read()) {
-    s.messages.Show(Text(s.messages, kJournalPending));
-    return report;
+// One restore of a chosen set, in the order the user meets its steps; each step returns false
+// when the restore ends there, with the report saying how.
+class SetRestore {
+ public:
+  explicit SetRestore(RestoreServices& services) : s_(services) {}
+
+  RestoreReport Run(const ListRow& selected) {
+    if (!ChooseSet(selected) || !ReadSet() || !ChooseParts() || !ChooseElsewhere()) return report_;
+    // Picked folders of the mail replace only themselves; the rest of the mail folder stays.
+    if (IsChosen(RestorePart::Mail)) RestrictMailStep(steps_, chosen_->mailFolders);
+    report_.ran = true;
+    if (!CheckSteps() || !CloseMailClient()) return report_;
+
+    CountedArchives counted(s_.archives, s_.windows, steps_, s_.messages);
+    const StepTitleReset stepTitleReset{s_.windows};
+    RestoreTransaction transaction(s_.disk, counted, s_.messages, s_.journal);
+    if (!WriteFolders(transaction)) return report_;
+    const std::vector<std::wstring> leftovers = transaction.DisposePrevious();
+    Finish(RestoreRegistry(), leftovers);
+    return report_;
   }
 
-  s.chooser.SetStatusLine(Text(s.messages, kChooseSetFolder));
-  s.chooser.SetFolder(selected->folder);
-  const std::optional<FolderChooser::Choice> choice = s.chooser.Choose();
-  if (!choice) return report;
-  const std::wstring setFolder = WithTrailingBackslash(choice->folder);
-  if (!s.disk.FileExists(setFolder + kInfoFileName)) {
-    s.windows.ToggleBackupList();
-    return report;
+ private:
+  std::wstring Text(const MessageText& text, const std::vector<std::wstring>& args = {}) const {
+    return catalogue::Text(s_.messages, text, args);
   }
-  report.setFolder = choice->folder;
+
+  // What the user is told when the restore stops short is also its reason in the history.
+  void Stop(std::wstring text) {
+    s_.messages.Show(text);
+    report_.reason = std::move(text);
+  }
+
+  // The targets of `listing` are not allowed: nothing is touched, and the listing says why.
+  void Refuse(const std::wstring& listing) {
+    report_.ran = true;
+    report_.refused = true;
+    report_.reason = listing + L"\r\n" + Text(kConfirmBlocked);
+    s_.messages.Show(listing + L"\r\n\r\n" + Text(kConfirmBlocked));
+  }
+
+  bool IsChosen(RestorePart part) const {
+    return std::find(chosen_->parts.begin(), chosen_->parts.end(), part) != chosen_->parts.end();
+  }
+
+  bool ChooseSet(const ListRow& selected) {
+    s_.chooser.SetStatusLine(Text(kChooseSetFolder));
+    s_.chooser.SetFolder(selected.folder);
+    const std::optional<FolderChooser::Choice> choice = s_.chooser.Choose();
+    if (!choice) return false;
+    setFolder_ = WithTrailingBackslash(choice->folder);
+    if (!s_.disk.FileExists(setFolder_ + kInfoFileName)) {
+      s_.windows.ToggleBackupList();
+      return false;
+    }
+    report_.setFolder = choice->folder;
+    return true;
+  }
 
   // The set is someone else's text: what it names is shown and checked before anything runs.
-  std::vector<RestoreStep> steps = ReadRestoreSteps(s.disk, setFolder);
-  const bool targetsAllowed = CheckRestoreTargets(steps, setFolder, s.protectedFolders, s.messages);
-  const RegistryPlan registry = PlanRegistry(s.disk, setFolder, s.messages);
-  const RestoreOutline outline{setFolder, steps, registry.Importable() ? setFolder + kRegistryExportFile : L"",
-                               registry.problem};
-  const PartsChoice everything{std::vector<RestorePart>(std::begin(kAllParts), std::end(kAllParts)), false, {}};
-  const std::wstring listing = ConfirmationListing(outline, everything, {}, s.messages);
-  if (!targetsAllowed) {
-    report.ran = true;
-    report.refused = true;
-    report.reason = listing + L"\r\n" + Text(s.messages, kConfirmBlocked);
-    s.messages.Show(listing + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
-    return report;
+  bool ReadSet() {
+    steps_ = ReadRestoreSteps(s_.disk, setFolder_);
+    const bool targetsAllowed = CheckRestoreTargets(steps_, setFolder_, s_.protectedFolders, s_.messages);
+    registry_ = PlanRegistry(s_.disk, setFolder_, s_.messages);
+    outline_ = RestoreOutline{setFolder_, steps_, registry_.Importable() ? setFolder_ + kRegistryExportFile : L"",
+                              registry_.problem};
+    if (!targetsAllowed) {
+      Refuse(ConfirmationListing(outline_, Everything(), {}, s_.messages));
+      return false;
+    }
+    return true;
   }
-  std::vector<RestorePart> offered;
-  for (const RestoreStep& step : steps)
-    if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
-  if (registry.Importable()) offered.push_back(RestorePart::Registry);
-  const RestoreConfirmation::Describe describe = [&](const PartsChoice& choice) {
-    return ConfirmationListing(outline, choice, {}, s.messages) + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
-  };
-  std::optional<PartsChoice> chosen;
-  const auto mailStep = std::find_if(steps.begin(), steps.end(), [](const RestoreStep& step) {
-    return !step.Skipped() && PartOfStepKey(step.key) == RestorePart::Mail;
-  });
-  if (s.confirmation && mailStep != steps.end()) {
-    s.confirmation->OfferMailFolders([&archives = s.archives, archive = mailStep->archive] {
+
+  static PartsChoice Everything() {
+    return PartsChoice{std::vector<RestorePart>(std::begin(kAllParts), std::end(kAllParts)), false, {}};
+  }
+
+  // The parts the set can give back, ticked in the confirmation or confirmed all at once; what
+  // the user leaves out is neither checked nor touched.
+  bool ChooseParts() {
+    std::vector<RestorePart> offered;
+    for (const RestoreStep& step : steps_)
+      if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
+    if (registry_.Importable()) offered.push_back(RestorePart::Registry);
+    const RestoreConfirmation::Describe describe = [&](const PartsChoice& choice) {
+      return ConfirmationListing(outline_, choice, {}, s_.messages) + L"\r\n\r\n" + Text(kConfirmQuestion);
+    };
+    if (s_.confirmation) {
+      OfferMailFolders();
+      chosen_ = s_.confirmation->ChooseParts(describe, offered);
+    } else if (s_.messages.Ask(describe(Everything()))) {
+      chosen_ = PartsChoice{offered, false, {}};
+    }
+    if (!chosen_ || chosen_->parts.empty()) return false;
+    for (RestorePart part : offered)
+      if (!IsChosen(part)) leftOut_ += (leftOut_.empty() ? L"" : L", ") + PartName(s_.messages, part);
+    std::erase_if(steps_, [&](const RestoreStep& step) { return !step.Skipped() && !IsChosen(PartOfStepKey(step.key)); });
+    importChosen_ = registry_.Importable() && IsChosen(RestorePart::Registry);
+    return true;
+  }
+
+  // A set with a mail archive lets the confirmation offer a choice among its folders.
+  void OfferMailFolders() {
+    const auto mailStep = std::find_if(steps_.begin(), steps_.end(), [](const RestoreStep& step) {
+      return !step.Skipped() && PartOfStepKey(step.key) == RestorePart::Mail;
+    });
+    if (mailStep == steps_.end()) return;
+    s_.confirmation->OfferMailFolders([&archives = s_.archives, archive = mailStep->archive] {
       std::vector<ArchiveMember> members;
       try {
         for (auto& [name, size] : archives.Members(archive)) members.push_back({std::move(name), size, false});
@@ -171,158 +232,160 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
       return BuildMailFolderTree(members);
     });
   }
-  if (s.confirmation)
-    chosen = s.confirmation->ChooseParts(describe, offered);
-  else if (s.messages.Ask(describe(everything)))
-    chosen = PartsChoice{offered, false, {}};
-  if (!chosen || chosen->parts.empty()) return report;
-  auto isChosen = [&chosen](RestorePart part) {
-    return std::find(chosen->parts.begin(), chosen->parts.end(), part) != chosen->parts.end();
-  };
-  // What the user left out is neither checked nor touched.
-  std::wstring leftOut;
-  for (RestorePart part : offered)
-    if (!isChosen(part)) leftOut += (leftOut.empty() ? L"" : L", ") + PartName(s.messages, part);
-  std::erase_if(steps, [&](const RestoreStep& step) { return !step.Skipped() && !isChosen(PartOfStepKey(step.key)); });
-  const bool importChosen = registry.Importable() && isChosen(RestorePart::Registry);
 
   // Elsewhere: the parts go into new subfolders of an empty folder, checked as any target is.
-  std::wstring into;
-  if (chosen->elsewhere) {
-    const std::optional<std::wstring> folder = ChooseEmptyFolder(s.chooser, s.disk, s.messages);
-    if (!folder) return report;
-    into = *folder;
-    PointStepsInto(steps, into);
-    const bool allowed = CheckRestoreTargets(steps, setFolder, s.protectedFolders, s.messages);
-    RestoreOutline pointed = outline;
-    pointed.steps = steps;
-    const std::wstring listed = ConfirmationListing(pointed, *chosen, into, s.messages);
+  bool ChooseElsewhere() {
+    if (!chosen_->elsewhere) return true;
+    const std::optional<std::wstring> folder = ChooseEmptyFolder(s_.chooser, s_.disk, s_.messages);
+    if (!folder) return false;
+    into_ = *folder;
+    PointStepsInto(steps_, into_);
+    const bool allowed = CheckRestoreTargets(steps_, setFolder_, s_.protectedFolders, s_.messages);
+    RestoreOutline pointed = outline_;
+    pointed.steps = steps_;
+    const std::wstring listed = ConfirmationListing(pointed, *chosen_, into_, s_.messages);
     if (!allowed) {
-      report.ran = true;
-      report.refused = true;
-      report.reason = listed + L"\r\n" + Text(s.messages, kConfirmBlocked);
-      s.messages.Show(listed + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
-      return report;
+      Refuse(listed);
+      return false;
     }
     // The chosen folder is known only now: what goes where is confirmed once more.
-    if (!s.messages.Ask(listed + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion))) return report;
+    return s_.messages.Ask(listed + L"\r\n\r\n" + Text(kConfirmQuestion));
   }
-  // Picked folders of the mail replace only themselves; the rest of the mail folder stays.
-  if (isChosen(RestorePart::Mail)) RestrictMailStep(steps, chosen->mailFolders);
-  report.ran = true;
 
-  std::wstring problem;
-  switch (CheckRestoreSteps(steps, s.disk, s.archives, s.messages, problem)) {
-    case CheckOutcome::Ready:
-      break;
-    case CheckOutcome::Cancelled:
-      s.windows.ReturnToMainWindow();
-      s.messages.Show(Text(s.messages, kCancelled));
-      report.outcome = history::RunOutcome::Cancelled;
-      report.reason = Text(s.messages, kCancelled);
-      return report;
-    case CheckOutcome::Refused:
-      s.windows.ReturnToMainWindow();
-      s.messages.Show(problem);
-      report.reason = problem;
-      return report;
+  bool CheckSteps() {
+    std::wstring problem;
+    switch (CheckRestoreSteps(steps_, s_.disk, s_.archives, s_.messages, problem)) {
+      case CheckOutcome::Ready:
+        return true;
+      case CheckOutcome::Cancelled:
+        s_.windows.ReturnToMainWindow();
+        Stop(Text(kCancelled));
+        report_.outcome = history::RunOutcome::Cancelled;
+        return false;
+      case CheckOutcome::Refused:
+        s_.windows.ReturnToMainWindow();
+        Stop(problem);
+        return false;
+    }
+    return true;
   }
 
   // Only a restore into The Bat!'s own folders needs it closed.
-  const backup::MessageLookup lookup = [&messages = s.messages](const std::wstring& id, const std::wstring& builtIn) {
-    return messages.Text(id, builtIn);
-  };
-  backup::MailClientClosing closing;
-  if (into.empty()) {
-    s.messages.Show(Text(s.messages, kMailClientClosing));
-    closing = backup::CloseBeforeWriting(s.windows.MailClient(), false, nullptr, lookup);
-    if (!closing.mayWrite) {
-      // Nothing has changed; the console gives this its refusal's exit code.
-      s.windows.ReturnToMainWindow();
-      report.outcome = history::RunOutcome::Cancelled;
-      report.reason = closing.reason;
-      report.refused = true;
-      return report;
-    }
+  bool CloseMailClient() {
+    if (!into_.empty()) return true;
+    s_.messages.Show(Text(kMailClientClosing));
+    closing_ = backup::CloseBeforeWriting(s_.windows.MailClient(), false, nullptr, lookup_);
+    if (closing_.mayWrite) return true;
+    // Nothing has changed; the console gives this its refusal's exit code.
+    s_.windows.ReturnToMainWindow();
+    report_.outcome = history::RunOutcome::Cancelled;
+    report_.reason = closing_.reason;
+    report_.refused = true;
+    return false;
   }
+
   // Appends to the final message that The Bat! could not be started again, when so.
-  const auto withMailClientBack = [&](std::wstring message) {
-    if (std::optional<std::wstring> problem = backup::StartAgainAfter(closing, s.windows.MailClient(), lookup))
+  std::wstring WithMailClientBack(std::wstring message) {
+    if (std::optional<std::wstring> problem = backup::StartAgainAfter(closing_, s_.windows.MailClient(), lookup_))
       message += L"\r\n" + *problem;
     return message;
-  };
-
-  CountedArchives counted(s.archives, s.windows, steps, s.messages);
-  // The progress window goes back to its own title however the restore ends.
-  struct StepTitleReset {
-    RestoreWindows& windows;
-    ~StepTitleReset() { windows.ShowStep({}); }
-  } stepTitleReset{s.windows};
-  RestoreTransaction transaction(s.disk, counted, s.messages, s.journal);
-  std::wstring message;
-  switch (transaction.Stage(steps, message)) {
-    case RestoreTransaction::StageOutcome::Staged:
-      break;
-    case RestoreTransaction::StageOutcome::Cancelled:
-      // A cancel ends the whole restore; the list stays open for another try.
-      report.reason = withMailClientBack(Text(s.messages, kCancelled));
-      s.messages.Show(report.reason);
-      s.windows.ReturnToMainWindow();
-      report.outcome = history::RunOutcome::Cancelled;
-      return report;
-    case RestoreTransaction::StageOutcome::Failed:
-      s.windows.ReturnToMainWindow();
-      report.reason = withMailClientBack(message);
-      s.messages.Show(report.reason);
-      return report;
   }
-  if (const RestoreTransaction::SwapOutcome swap = transaction.Swap(message);
-      swap != RestoreTransaction::SwapOutcome::Swapped) {
+
+  // Unpacks every archive beside its target, then swaps the folders in.
+  bool WriteFolders(RestoreTransaction& transaction) {
+    std::wstring message;
+    switch (transaction.Stage(steps_, message)) {
+      case RestoreTransaction::StageOutcome::Staged:
+        break;
+      case RestoreTransaction::StageOutcome::Cancelled:
+        // A cancel ends the whole restore; the list stays open for another try.
+        Stop(WithMailClientBack(Text(kCancelled)));
+        s_.windows.ReturnToMainWindow();
+        report_.outcome = history::RunOutcome::Cancelled;
+        return false;
+      case RestoreTransaction::StageOutcome::Failed:
+        s_.windows.ReturnToMainWindow();
+        Stop(WithMailClientBack(message));
+        return false;
+    }
+    const RestoreTransaction::SwapOutcome swap = transaction.Swap(message);
+    if (swap == RestoreTransaction::SwapOutcome::Swapped) return true;
     // Put back, the folders are as they were; otherwise The Bat! would open them half swapped.
     if (swap == RestoreTransaction::SwapOutcome::PutBack) {
-      message = withMailClientBack(message);
-    } else if (std::optional<std::wstring> closed = backup::LeaveClosedAfter(closing, lookup)) {
+      message = WithMailClientBack(message);
+    } else if (std::optional<std::wstring> closed = backup::LeaveClosedAfter(closing_, lookup_)) {
       message += L"\r\n" + *closed;
     }
-    s.messages.Show(message);
-    report.reason = message;
-    return report;
-  }
-  const std::vector<std::wstring> leftovers = transaction.DisposePrevious();
-
-  std::wstring registryProblem = registry.problem;
-  if (!into.empty()) {
-    if (importChosen) registryProblem = CopyRegistryExport(s.disk, into, registry.bytes, s.messages);
-  } else if (importChosen && s.messages.Ask(Text(s.messages, kImportRegistryQuestion))) {
-    registryProblem = ImportFailure(s.windows.ImportRegistryText(registry.bytes), s.messages);
+    Stop(message);
+    return false;
   }
 
-  // The folders are back either way; a registry that is not is said first, not a plain success.
-  std::wstring done = !into.empty()             ? Text(s.messages, kRestoredInto, {into})
-                     : registryProblem.empty() ? Text(s.messages, kRestored)
-                                               : Text(s.messages, kRestoredWithoutRegistry);
-  if (!registryProblem.empty()) done += L"\r\n" + registryProblem;
-  for (const RestoreStep& step : steps)
-    if (step.Skipped()) done += L"\r\n" + Text(s.messages, kStepSkipped, {step.Label()});
-  if (!leftOut.empty()) done += L"\r\n" + Text(s.messages, kPartsLeftOut, {leftOut});
-  for (const std::wstring& line : leftovers) done += L"\r\n" + line;
-  // After the registry import: The Bat! reads its branch when it starts.
-  done = withMailClientBack(done);
-  if (into.empty()) {
-    s.messages.Show(done);
-  } else if (s.messages.Ask(done + L"\r\n\r\n" + Text(s.messages, kOpenInExplorer)) && s.confirmation) {
-    s.confirmation->OpenFolder(into);
+  // Why the registry is not back; empty when it is, or was not chosen.
+  std::wstring RestoreRegistry() {
+    if (!into_.empty()) return importChosen_ ? CopyRegistryExport(s_.disk, into_, registry_.bytes, s_.messages)
+                                             : registry_.problem;
+    if (importChosen_ && s_.messages.Ask(Text(kImportRegistryQuestion)))
+      return ImportFailure(s_.windows.ImportRegistryText(registry_.bytes), s_.messages);
+    return registry_.problem;
   }
-  s.windows.HideBackupList();
-  report.outcome = registryProblem.empty() ? history::RunOutcome::Completed : history::RunOutcome::Failed;
-  if (!registryProblem.empty()) {
-    report.reason = done;
-  } else {
-    // The first line only says it worked; the rest is what was left out.
-    const size_t firstBreak = done.find(L"\r\n");
-    if (firstBreak != std::wstring::npos) report.reason = done.substr(firstBreak + 2);
+
+  void Finish(const std::wstring& registryProblem, const std::vector<std::wstring>& leftovers) {
+    // The folders are back either way; a registry that is not is said first, not a plain success.
+    std::wstring done = !into_.empty()            ? Text(kRestoredInto, {into_})
+                        : registryProblem.empty() ? Text(kRestored)
+                                                  : Text(kRestoredWithoutRegistry);
+    if (!registryProblem.empty()) done += L"\r\n" + registryProblem;
+    for (const RestoreStep& step : steps_)
+      if (step.Skipped()) done += L"\r\n" + Text(kStepSkipped, {step.Label()});
+    if (!leftOut_.empty()) done += L"\r\n" + Text(kPartsLeftOut, {leftOut_});
+    for (const std::wstring& line : leftovers) done += L"\r\n" + line;
+    // After the registry import: The Bat! reads its branch when it starts.
+    done = WithMailClientBack(done);
+    if (into_.empty()) {
+      s_.messages.Show(done);
+    } else if (s_.messages.Ask(done + L"\r\n\r\n" + Text(kOpenInExplorer)) && s_.confirmation) {
+      s_.confirmation->OpenFolder(into_);
+    }
+    s_.windows.HideBackupList();
+    report_.outcome = registryProblem.empty() ? history::RunOutcome::Completed : history::RunOutcome::Failed;
+    if (!registryProblem.empty()) {
+      report_.reason = done;
+    } else {
+      // The first line only says it worked; the rest is what was left out.
+      const size_t firstBreak = done.find(L"\r\n");
+      if (firstBreak != std::wstring::npos) report_.reason = done.substr(firstBreak + 2);
+    }
   }
-  return report;
+
+  RestoreServices& s_;
+  const backup::MessageLookup lookup_ = [&messages = s_.messages](const std::wstring& id, const std::wstring& builtIn) {
+    return messages.Text(id, builtIn);
+  };
+  RestoreReport report_;
+  std::wstring setFolder_;
+  std::vector<RestoreStep> steps_;
+  RegistryPlan registry_;
+  RestoreOutline outline_;
+  std::optional<PartsChoice> chosen_;
+  std::wstring leftOut_;
+  bool importChosen_ = false;
+  std::wstring into_;  // the empty folder of a restore elsewhere; empty for the set's own places
+  backup::MailClientClosing closing_;
+};
+
+}  // namespace
+
+RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
+  if (!selected) return {};
+  backup::OperationGuard guard(backup::OperationKind::Restore);
+  if (!guard.Held()) return {};
+  if (s.pendingRestore && s.pendingRestore->Refusal()) return {};
+  // The journal of a restore cut short is the only record of where the user's content went.
+  if (s.journal && s.journal->Read()) {
+    s.messages.Show(Text(s.messages, kJournalPending));
+    return {};
+  }
+  return SetRestore(s).Run(*selected);
 }
 
 }  // namespace brv::catalogue
