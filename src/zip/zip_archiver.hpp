@@ -162,6 +162,24 @@ class TZipArchiver {
   void AddPending(const std::wstring& fullPath, const FileInfo& info, bool folder);
   std::wstring StoredNameBelow(const std::wstring& path, const std::wstring& base) const;
   void CommitUpdate();
+  // The steps of CommitUpdate, over what one commit shares.
+  struct CommitRun;
+  void StartCommit();
+  // The old version of a replaced entry, found by its position, never guessed.
+  const TDirItem& OldVersionOf(size_t position) const;
+  // The archive the entries go into: this one emptied, or a new file beside it.
+  IFile* OpenCommitTarget(CommitRun& run);
+  // Every entry in order into `out`, and what it gathers written out; false when cancelled or
+  // aborted.
+  bool WriteEntries(CommitRun& run, BufferedOutput& out);
+  // Copies an old entry as it is, through the disk-full handling; false when cancelled there.
+  bool CopyOldEntry(CommitRun& run, const TDirItem& old, IFile& out);
+  // A new or changed entry, through the failure handler; false when the user aborts the update.
+  bool WriteNewEntry(CommitRun& run, size_t& index, IFile& out, SmallFilesAhead* ahead, size_t& nextAhead);
+  // The copied entries' headers now lie where the new archive has them.
+  void PointCopiedEntries(CommitRun& run);
+  // Gives up the new archive and puts the entry list and the old archive back as they were.
+  void RollBackCommit(CommitRun& run);
   // `prepared`: the file as read and deflated ahead, written instead of opening it now.
   MemberResult WriteEntry(TDirItem& item, IFile& out, const PreparedMember* prepared);
   DeflatePool& Pool();

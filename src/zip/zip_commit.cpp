@@ -159,7 +159,19 @@ FileShare TZipArchiver::SourceShare() const {
   }
 }
 
-void TZipArchiver::CommitUpdate() {
+struct TZipArchiver::CommitRun {
+  size_t oldCount = 0;
+  bool inPlace = false;
+  TZipDirManager::Layout oldLayout;
+  std::unique_ptr<IFile> next;  // the new archive beside the old one
+  std::wstring nextPath;
+  std::vector<OldPlace> moved;  // old entries whose offsets now describe the new archive
+  OldExtents extents;
+  std::vector<uint8_t> buffer;      // for copying old entries
+  std::vector<uint64_t> newOffset;  // where each old entry went; UINT64_MAX: written anew
+};
+
+void TZipArchiver::StartCommit() {
   TZipDirArray& items = dir_->Items();
   FProcessedFilesTotalSize = 0;
   FProcessedFileCount = 0;
@@ -183,42 +195,156 @@ void TZipArchiver::CommitUpdate() {
 
   std::sort(replacedOld_.begin(), replacedOld_.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  // The old version of a replaced entry is found by its position, never guessed.
-  auto oldVersionOf = [this](size_t position) -> const TDirItem& {
-    auto it = std::lower_bound(replacedOld_.begin(), replacedOld_.end(), position,
-                               [](const auto& entry, size_t p) { return entry.first < p; });
-    if (it == replacedOld_.end() || it->first != position) Raise(err::kNameIndex);
-    return it->second;
-  };
-  const size_t oldCount = updateOldCount_;
-  const bool inPlace = oldCount == 0 && stream_->Size() <= kEndSize;
-  const TZipDirManager::Layout oldLayout = dir_->GetLayout();
-  std::unique_ptr<IFile> next;
-  std::wstring nextPath;
-  std::vector<OldPlace> moved;  // old entries whose offsets now describe the new archive
+}
 
-  auto rollback = [&] {
-    writtenCopies_.clear();
-    if (next) {
-      next.reset();
-      fs_.Delete(nextPath);
+const TDirItem& TZipArchiver::OldVersionOf(size_t position) const {
+  auto it = std::lower_bound(replacedOld_.begin(), replacedOld_.end(), position,
+                             [](const auto& entry, size_t p) { return entry.first < p; });
+  if (it == replacedOld_.end() || it->first != position) Raise(err::kNameIndex);
+  return it->second;
+}
+
+void TZipArchiver::RollBackCommit(CommitRun& run) {
+  writtenCopies_.clear();
+  if (run.next) {
+    run.next.reset();
+    fs_.Delete(run.nextPath);
+  }
+  if (!dir_) return;  // the archive was released: there is nothing left to put back
+  TZipDirArray& items = dir_->Items();
+  for (const OldPlace& p : run.moved) {
+    TDirItem& item = items[p.position];
+    item.CentralDir.relOffsetLH = p.relOffsetLH;
+    item.Zip64ExtInfo.relOffsetLH = p.offset64;
+    item.bHugeFile = p.huge;
+  }
+  run.moved.clear();
+  dir_->Bind(stream_.get());
+  dir_->SetLayout(run.oldLayout);
+  RestoreOldEntries();
+  if (run.inPlace) {
+    if (!stream_->Seek(0) || !stream_->Truncate()) Raise(err::kWriteError);
+    dir_->SaveDir(true, Options.OEMFileNames);
+  }
+}
+
+IFile* TZipArchiver::OpenCommitTarget(CommitRun& run) {
+  if (run.inPlace) {
+    if (!stream_->Seek(0) || !stream_->Truncate()) Raise(err::kWriteError);
+    return stream_.get();
+  }
+  run.next = CreateBeside(FileName, run.nextPath);
+  if (!run.next) Raise(err::kWriteError);
+  TZipDirArray& items = dir_->Items();
+  for (size_t i = 0; i < run.oldCount; ++i)
+    run.extents.Add(items[i].Modified ? OldVersionOf(i).LocalHeaderOffset() : items[i].LocalHeaderOffset());
+  run.extents.Close(run.oldLayout.centralDirOffset);
+  return run.next.get();
+}
+
+bool TZipArchiver::CopyOldEntry(CommitRun& run, const TDirItem& old, IFile& out) {
+  uint64_t from = old.LocalHeaderOffset();
+  uint64_t length = run.extents.LengthAt(from);
+  if (length == 0 || !stream_->Seek(from)) Raise(err::kWriteError);
+  // An entry whose data claims more than its place would, once copied, overlap the next one.
+  if (old.CompressedSize() > length || kLocalHeaderSize + old.CentralDir.nameLength > length - old.CompressedSize())
+    Raise(err::kCorruptEntry);
+  run.buffer.resize(static_cast<size_t>(std::min<uint64_t>(length, kCopyBlock)));
+  while (length > 0) {
+    size_t n = static_cast<size_t>(std::min<uint64_t>(length, run.buffer.size()));
+    if (stream_->Read(run.buffer.data(), n) != n) Raise(err::kWriteError);
+    if (!WriteData(out, run.buffer.data(), n)) return false;
+    length -= n;
+  }
+  return true;
+}
+
+bool TZipArchiver::WriteNewEntry(CommitRun& run, size_t& i, IFile& out, SmallFilesAhead* ahead, size_t& nextAhead) {
+  TZipDirArray& items = dir_->Items();
+  TDirItem& item = items[i];
+  const uint64_t start = out.Position();
+  const std::wstring eventName = EventNameOf(item);
+  // Taken before the file's first event: what was read ahead was read before it too.
+  std::optional<PreparedMember> prepared;
+  if (ahead) {
+    nextAhead = std::max(nextAhead, i);
+    ReadSmallFilesAhead(*ahead, nextAhead);
+    if (!item.IsFolder()) prepared = ahead->Take(SourcePathOf(item));
+  }
+  for (;;) {
+    try {
+      DoFileProgress(eventName, 0, TZipProgressPhase::ppStart);
+      if (FProgressCancel) return true;
+      if (WriteEntry(item, out, prepared ? &*prepared : nullptr) == MemberResult::Cancelled) return true;
+      if (entryCopiedCrc_)
+        writtenCopies_[start] = {item.CompressedSize(), item.UncompressedSize(), item.CentralDir.crc32, *entryCopiedCrc_};
+      FProcessedFilesSize += item.Zip64ExtInfo.uncompSize;
+      DoFileProgress(eventName, 100, TZipProgressPhase::ppEnd);
+      item.Modified = false;
+      if (i < run.oldCount) run.newOffset[i] = UINT64_MAX;  // written anew, not copied
+      return true;
+    } catch (const EZipException& e) {
+      if (!out.Seek(start) || !out.Truncate()) Raise(err::kWriteError);
+      TZipAction action = DoProcessFileFailure(eventName, e);
+      if (action == TZipAction::fxaRetry) continue;
+      if (action == TZipAction::fxaAbort) return false;
+      if (item.Operation == TZipProcessOperation::poUpdate) {
+        // The replaced entry keeps its old version; the saved copy stays for a rollback.
+        item = OldVersionOf(i);
+        run.newOffset[i] = start;
+        CopyOldEntry(run, item, out);
+      } else {
+        items.Remove(i--);
+        if (nextAhead > 0) --nextAhead;  // the files after it moved down by one
+      }
+      return true;
     }
-    if (!dir_) return;  // the archive was released: there is nothing left to put back
-    for (const OldPlace& p : moved) {
-      TDirItem& item = items[p.position];
-      item.CentralDir.relOffsetLH = p.relOffsetLH;
-      item.Zip64ExtInfo.relOffsetLH = p.offset64;
-      item.bHugeFile = p.huge;
+  }
+}
+
+bool TZipArchiver::WriteEntries(CommitRun& run, BufferedOutput& buffered) {
+  TZipDirArray& items = dir_->Items();
+  IFile& out = buffered;
+  // With several threads, small files are read ahead and deflated while earlier ones are
+  // written; whatever is still ahead when the loop ends is thrown away.
+  std::unique_ptr<SmallFilesAhead> ahead;
+  if (Pool().Threads() > 1) ahead = std::make_unique<SmallFilesAhead>(Pool(), fs_, SourceShare(),
+                                                                      previous_ ? previous_->Reader() : OldBytesReader());
+  size_t nextAhead = 0;
+
+  bool aborted = false;
+  for (size_t i = 0; i < items.Count() && !FProgressCancel && !aborted; ++i) {
+    TDirItem& item = items[i];
+    if (!item.Modified) {
+      if (i >= run.oldCount) Raise(err::kNameIndex);
+      run.newOffset[i] = out.Position();
+      if (!CopyOldEntry(run, item, out)) break;
+      continue;
     }
-    moved.clear();
-    dir_->Bind(stream_.get());
-    dir_->SetLayout(oldLayout);
-    RestoreOldEntries();
-    if (inPlace) {
-      if (!stream_->Seek(0) || !stream_->Truncate()) Raise(err::kWriteError);
-      dir_->SaveDir(true, Options.OEMFileNames);
-    }
-  };
+    aborted = !WriteNewEntry(run, i, out, ahead.get(), nextAhead);
+    ++FProcessedFileNo;
+  }
+  if (!FProgressCancel && !aborted) DrainOutput(buffered);
+  return !FProgressCancel && !aborted;
+}
+
+void TZipArchiver::PointCopiedEntries(CommitRun& run) {
+  TZipDirArray& items = dir_->Items();
+  for (size_t i = 0; i < run.oldCount; ++i) {
+    if (run.newOffset[i] == UINT64_MAX || items[i].Modified) continue;
+    TDirItem& item = items[i];
+    run.moved.push_back({i, item.CentralDir.relOffsetLH, item.Zip64ExtInfo.relOffsetLH, item.bHugeFile});
+    item.SetLocalHeaderOffset(run.newOffset[i], item.CentralDir.relOffsetLH == kEscape32);
+  }
+}
+
+void TZipArchiver::CommitUpdate() {
+  StartCommit();
+  CommitRun run;
+  run.oldCount = updateOldCount_;
+  run.inPlace = run.oldCount == 0 && stream_->Size() <= kEndSize;
+  run.oldLayout = dir_->GetLayout();
+  run.newOffset.assign(run.oldCount, 0);
 
   // The previous archive is read while this one is written, and closed at the end.
   std::unique_ptr<PreviousArchive> previous;
@@ -233,133 +359,37 @@ void TZipArchiver::CommitUpdate() {
   try {
     DoOverallProgress(0, TZipProgressPhase::ppStart);
     if (FProgressCancel) {
-      rollback();
+      RollBackCommit(run);
       return;
     }
-    IFile* target = stream_.get();
-    OldExtents extents;
-    if (inPlace) {
-      if (!stream_->Seek(0) || !stream_->Truncate()) Raise(err::kWriteError);
-    } else {
-      next = CreateBeside(FileName, nextPath);
-      if (!next) Raise(err::kWriteError);
-      target = next.get();
-      for (size_t i = 0; i < oldCount; ++i)
-        extents.Add(items[i].Modified ? oldVersionOf(i).LocalHeaderOffset() : items[i].LocalHeaderOffset());
-      extents.Close(oldLayout.centralDirOffset);
-    }
+    IFile* target = OpenCommitTarget(run);
     // Dropped unwritten when the new archive is given up.
     BufferedOutput buffered(*target);
-    if (Options.FlushBuffers || next) buffered.FlushAhead();
-    IFile* out = &buffered;
-    std::vector<uint8_t> buffer;
-    std::vector<uint64_t> newOffset(oldCount, 0);
-    // Copies an old entry as it is, through the disk-full handling; false when cancelled there.
-    auto copyOld = [&](const TDirItem& old) {
-      uint64_t from = old.LocalHeaderOffset();
-      uint64_t length = extents.LengthAt(from);
-      if (length == 0 || !stream_->Seek(from)) Raise(err::kWriteError);
-      // An entry whose data claims more than its place would, once copied, overlap the next one.
-      if (old.CompressedSize() > length || kLocalHeaderSize + old.CentralDir.nameLength > length - old.CompressedSize())
-        Raise(err::kCorruptEntry);
-      buffer.resize(static_cast<size_t>(std::min<uint64_t>(length, kCopyBlock)));
-      while (length > 0) {
-        size_t n = static_cast<size_t>(std::min<uint64_t>(length, buffer.size()));
-        if (stream_->Read(buffer.data(), n) != n) Raise(err::kWriteError);
-        if (!WriteData(*out, buffer.data(), n)) return false;
-        length -= n;
-      }
-      return true;
-    };
-
-    // With several threads, small files are read ahead and deflated while earlier ones are
-    // written; whatever is still ahead when the loop ends is thrown away.
-    std::unique_ptr<SmallFilesAhead> ahead;
-    if (Pool().Threads() > 1) ahead = std::make_unique<SmallFilesAhead>(Pool(), fs_, SourceShare(),
-                                                                        previous_ ? previous_->Reader() : OldBytesReader());
-    size_t nextAhead = 0;
-
-    bool aborted = false;
-    for (size_t i = 0; i < items.Count() && !FProgressCancel && !aborted; ++i) {
-      TDirItem& item = items[i];
-      if (!item.Modified) {
-        if (i >= oldCount) Raise(err::kNameIndex);
-        newOffset[i] = out->Position();
-        if (!copyOld(item)) break;
-        continue;
-      }
-      const uint64_t start = out->Position();
-      const std::wstring eventName = EventNameOf(item);
-      // Taken before the file's first event: what was read ahead was read before it too.
-      std::optional<PreparedMember> prepared;
-      if (ahead) {
-        nextAhead = std::max(nextAhead, i);
-        ReadSmallFilesAhead(*ahead, nextAhead);
-        if (!item.IsFolder()) prepared = ahead->Take(SourcePathOf(item));
-      }
-      for (;;) {
-        try {
-          DoFileProgress(eventName, 0, TZipProgressPhase::ppStart);
-          if (FProgressCancel) break;
-          if (WriteEntry(item, *out, prepared ? &*prepared : nullptr) == MemberResult::Cancelled) break;
-          if (entryCopiedCrc_)
-            writtenCopies_[start] = {item.CompressedSize(), item.UncompressedSize(), item.CentralDir.crc32, *entryCopiedCrc_};
-          FProcessedFilesSize += item.Zip64ExtInfo.uncompSize;
-          DoFileProgress(eventName, 100, TZipProgressPhase::ppEnd);
-          item.Modified = false;
-          if (i < oldCount) newOffset[i] = UINT64_MAX;  // written anew, not copied
-          break;
-        } catch (const EZipException& e) {
-          if (!out->Seek(start) || !out->Truncate()) Raise(err::kWriteError);
-          TZipAction action = DoProcessFileFailure(eventName, e);
-          if (action == TZipAction::fxaRetry) continue;
-          if (action == TZipAction::fxaAbort) {
-            aborted = true;
-          } else if (item.Operation == TZipProcessOperation::poUpdate) {
-            // The replaced entry keeps its old version; the saved copy stays for a rollback.
-            item = oldVersionOf(i);
-            newOffset[i] = start;
-            copyOld(item);
-          } else {
-            items.Remove(i--);
-            if (nextAhead > 0) --nextAhead;  // the files after it moved down by one
-          }
-          break;
-        }
-      }
-      ++FProcessedFileNo;
-    }
-    if (!FProgressCancel && !aborted) DrainOutput(buffered);
-    if (FProgressCancel || aborted) {
-      rollback();
+    if (Options.FlushBuffers || run.next) buffered.FlushAhead();
+    if (!WriteEntries(run, buffered)) {
+      RollBackCommit(run);
       return;
     }
-    // The copied entries' headers now lie where the new archive has them.
-    for (size_t i = 0; i < oldCount; ++i) {
-      if (newOffset[i] == UINT64_MAX || items[i].Modified) continue;
-      TDirItem& item = items[i];
-      moved.push_back({i, item.CentralDir.relOffsetLH, item.Zip64ExtInfo.relOffsetLH, item.bHugeFile});
-      item.SetLocalHeaderOffset(newOffset[i], item.CentralDir.relOffsetLH == kEscape32);
-    }
-    dir_->Bind(out);
+    PointCopiedEntries(run);
+    dir_->Bind(&buffered);
     dir_->SaveDir(true, Options.OEMFileNames);
     if (!buffered.Drain()) Raise(err::kWriteError);
     dir_->Bind(target);
     DoOverallProgress(100, TZipProgressPhase::ppEnd);
     if (FProgressCancel) {
-      rollback();
+      RollBackCommit(run);
       return;
     }
     // The new archive must be on the disk before it replaces the old one.
-    if ((Options.FlushBuffers || next) && !target->Flush()) Raise(err::kWriteError);
-    if (next) ReplaceWithNew(std::move(next), nextPath);
-    moved.clear();
-    for (auto& item : items) item.Modified = false;
+    if ((Options.FlushBuffers || run.next) && !target->Flush()) Raise(err::kWriteError);
+    if (run.next) ReplaceWithNew(std::move(run.next), run.nextPath);
+    run.moved.clear();
+    for (auto& item : dir_->Items()) item.Modified = false;
     replacedOld_.clear();
-    updateOldCount_ = items.Count();
+    updateOldCount_ = dir_->Items().Count();
   } catch (...) {
     try {
-      rollback();
+      RollBackCommit(run);
     } catch (const std::exception&) {
       // The first error is the one to report.
     }
