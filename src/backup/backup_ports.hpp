@@ -32,17 +32,6 @@ class BackupMessages {
   virtual bool Ask(const std::wstring& text) = 0;
 };
 
-// The main window's one folder browser, shared by several commands.
-class FolderDialog {
- public:
-  virtual ~FolderDialog() = default;
-  virtual void SetStatusLine(const std::wstring& text) = 0;
-  virtual void SetFolder(const std::wstring& folder) = 0;
-  virtual std::wstring Folder() const = 0;
-  // Shows the dialog; true when the user confirmed a folder.
-  virtual bool Execute() = 0;
-};
-
 // The Bat! as an operation that writes its folders meets it: closed first, never ended by
 // force, and started again afterwards.
 class MailClient {

@@ -78,14 +78,14 @@ bool BackupCommand::bck_saveClick() {
   // its last use left, a set or the mail folder, and nobody is there to choose.
   if (standardFolderThere && (s_.state.bUseStdDir || s_.state.bAutoBackup)) {
     s_.dialog.SetFolder(standardFolder);
-    catalogued = RunBackup();
+    catalogued = RunBackup(standardFolder);
   } else if (s_.state.bAutoBackup) {
     report_.outcome = history::RunOutcome::Skipped;
     report_.reason = FillIn(s_.messages.Text(L"HIST_NO_STD_DIR", L"Das Backup wurde nicht gestartet: Der "
                                                                  L"Standard-Backup-Ordner %1 ist nicht vorhanden."),
                             {WithoutTrailingBackslash(standardFolder)});
-  } else if (s_.dialog.Execute()) {
-    catalogued = RunBackup();
+  } else if (const std::optional<FolderPicker::Choice> choice = s_.dialog.Choose()) {
+    catalogued = RunBackup(choice->folder);
   } else {
     report_.outcome = history::RunOutcome::Cancelled;
   }
@@ -94,8 +94,8 @@ bool BackupCommand::bck_saveClick() {
   return catalogued;
 }
 
-bool BackupCommand::RunBackup() {
-  s_.state.BackupDir = mailclient::CheckPfadEnd(s_.dialog.Folder());
+bool BackupCommand::RunBackup(const std::wstring& folder) {
+  s_.state.BackupDir = mailclient::CheckPfadEnd(folder);
   // A cancel left over from an earlier operation must not count against this set.
   s_.windows.ClearCancelRequest();
   bool catalogued = false;

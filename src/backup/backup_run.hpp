@@ -8,6 +8,7 @@
 #include "backup/backup_sources.hpp"
 #include "backup/backup_state.hpp"
 #include "backup/mail_client_closing.hpp"
+#include "common/folder_picker.hpp"
 #include "history/run_entry.hpp"
 
 namespace brv::backup {
@@ -16,7 +17,7 @@ namespace brv::backup {
 struct BackupServices {
   BackupState& state;
   BackupMessages& messages;
-  FolderDialog& dialog;
+  FolderPicker& dialog;
   MailClient& mailClient;
   Clock& clock;
   BackupFileSystem& files;
@@ -54,8 +55,8 @@ class BackupCommand {
   // The click on bck_save; the daily timer calls it too, with bAutoBackup set. Does nothing
   // while another backup or a restore is running. True when a set was written and catalogued.
   bool bck_saveClick();
-  // Writes one set into the folder that the folder dialog holds; true when it was catalogued.
-  bool RunBackup();
+  // Writes one set into `folder`; true when it was catalogued.
+  bool RunBackup(const std::wstring& folder);
 
   const BackupReport& LastReport() const { return report_; }
 

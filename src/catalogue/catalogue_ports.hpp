@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/folder_size.hpp"
+#include "common/folder_picker.hpp"
 
 namespace brv::catalogue {
 
@@ -53,20 +54,6 @@ class CatalogueMessages {
   virtual void Show(const std::wstring& text) = 0;
   // A Yes/No confirmation box; true on Yes.
   virtual bool Ask(const std::wstring& text) = 0;
-};
-
-// The main window's one folder browser, shared by several commands.
-class FolderChooser {
- public:
-  struct Choice {
-    std::wstring folder;       // as the dialog returns it, normally without a trailing backslash
-    std::wstring displayName;  // the name the shell shows for it
-  };
-  virtual ~FolderChooser() = default;
-  virtual void SetStatusLine(const std::wstring& text) = 0;
-  virtual void SetFolder(const std::wstring& folder) = 0;
-  // Shows the dialog; nullopt when the user cancels.
-  virtual std::optional<Choice> Choose() = 0;
 };
 
 // One row of the backup list: the caption and the size are shown, the rest is hidden data.

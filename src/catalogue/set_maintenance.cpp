@@ -18,9 +18,9 @@ bool DeleteSet(const ListRow& row, CatalogueStore& store, CatalogueDisk& disk, C
   return true;
 }
 
-std::optional<ListRow> SearchForSet(FolderChooser& chooser, CatalogueStore& store, CatalogueDisk& disk,
+std::optional<ListRow> SearchForSet(FolderPicker& chooser, CatalogueStore& store, CatalogueDisk& disk,
                                     CatalogueMessages& messages, const std::vector<ListRow>& listed) {
-  std::optional<FolderChooser::Choice> choice;
+  std::optional<FolderPicker::Choice> choice;
   do {
     choice = chooser.Choose();
     if (!choice) return std::nullopt;

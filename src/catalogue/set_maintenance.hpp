@@ -25,7 +25,7 @@ bool DeleteSet(const ListRow& row, CatalogueStore& store, CatalogueDisk& disk, C
 
 // search_backup: asks for a set folder until one holds a description or the user cancels, and
 // records it under the folder's display name. Returns the row to append, if any.
-std::optional<ListRow> SearchForSet(FolderChooser& chooser, CatalogueStore& store, CatalogueDisk& disk,
+std::optional<ListRow> SearchForSet(FolderPicker& chooser, CatalogueStore& store, CatalogueDisk& disk,
                                     CatalogueMessages& messages, const std::vector<ListRow>& listed);
 
 }  // namespace brv::catalogue

@@ -13,25 +13,26 @@ std::optional<std::wstring> ChooseProgramFolder(SourceDialogs& dialogs) {
   }
 }
 
-std::optional<std::wstring> ChooseMailFolder(SourceDialogs& dialogs, const FileExistsCheck& fileExists) {
+std::optional<std::wstring> ChooseMailFolder(SourceDialogs& dialogs, FolderPicker& picker,
+                                             const FileExistsCheck& fileExists) {
   for (;;) {
-    const auto folder = dialogs.ChooseFolder(std::nullopt);
-    if (!folder) return std::nullopt;
-    if (HasMailMarkerFile(*folder, fileExists)) return CheckPfadEnd(*folder);
+    const auto choice = picker.Choose();
+    if (!choice) return std::nullopt;
+    if (HasMailMarkerFile(choice->folder, fileExists)) return CheckPfadEnd(choice->folder);
     dialogs.ShowMessage(kMsgNoMailMarkers);
   }
 }
 
-std::optional<std::wstring> ChooseVariableFolder(SourceDialogs& dialogs, const std::wstring& currentCaption,
+std::optional<std::wstring> ChooseVariableFolder(SourceDialogs& dialogs, FolderPicker& picker,
+                                                 const std::wstring& currentCaption,
                                                  const FileExistsCheck& folderExists) {
   for (;;) {
     dialogs.ShowMessage(kMsgReleaseFolder);
     // A shortened caption names no folder; the dialog then starts where it was last.
-    std::optional<std::wstring> start;
-    if (!currentCaption.empty() && folderExists(currentCaption)) start = currentCaption;
-    const auto folder = dialogs.ChooseFolder(start);
-    if (!folder) return std::nullopt;
-    if (folderExists(*folder)) return CheckPfadEnd(*folder);
+    if (!currentCaption.empty() && folderExists(currentCaption)) picker.SetFolder(currentCaption);
+    const auto choice = picker.Choose();
+    if (!choice) return std::nullopt;
+    if (folderExists(choice->folder)) return CheckPfadEnd(choice->folder);
   }
 }
 

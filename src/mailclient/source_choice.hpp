@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/folder_picker.hpp"
 #include "mailclient/source_checks.hpp"
 
 namespace brv::mailclient {
@@ -27,8 +28,6 @@ class SourceDialogs {
   virtual ~SourceDialogs() = default;
   // JvOpenDialog1 ("TheBat*.exe|TheBat*.exe", existing files only); empty when cancelled.
   virtual std::optional<std::wstring> OpenProgramFile() = 0;
-  // Dir_Dialog, starting at `startFolder` when given, else where it was last; empty when cancelled.
-  virtual std::optional<std::wstring> ChooseFolder(const std::optional<std::wstring>& startFolder) = 0;
   // The message, looked up in the language file, in a plain message box.
   virtual void ShowMessage(const MessageText& message) = 0;
 };
@@ -38,11 +37,13 @@ class SourceDialogs {
 std::optional<std::wstring> ChooseProgramFolder(SourceDialogs& dialogs);
 
 // A folder holding one of the marker files, with a trailing backslash; empty when cancelled.
-std::optional<std::wstring> ChooseMailFolder(SourceDialogs& dialogs, const FileExistsCheck& fileExists);
+std::optional<std::wstring> ChooseMailFolder(SourceDialogs& dialogs, FolderPicker& picker,
+                                             const FileExistsCheck& fileExists);
 
-// The user-defined folder, with a trailing backslash; the dialog starts at `currentCaption`
-// when that names a folder. Empty when cancelled.
-std::optional<std::wstring> ChooseVariableFolder(SourceDialogs& dialogs, const std::wstring& currentCaption,
+// The user-defined folder, with a trailing backslash; the folder browser starts at
+// `currentCaption` when that names a folder, else where it was last. Empty when cancelled.
+std::optional<std::wstring> ChooseVariableFolder(SourceDialogs& dialogs, FolderPicker& picker,
+                                                 const std::wstring& currentCaption,
                                                  const FileExistsCheck& folderExists);
 
 }  // namespace brv::mailclient

@@ -163,7 +163,7 @@ class SetRestore {
   bool ChooseSet(const ListRow& selected) {
     s_.chooser.SetStatusLine(Text(kChooseSetFolder));
     s_.chooser.SetFolder(selected.folder);
-    const std::optional<FolderChooser::Choice> choice = s_.chooser.Choose();
+    const std::optional<FolderPicker::Choice> choice = s_.chooser.Choose();
     if (!choice) return false;
     setFolder_ = WithTrailingBackslash(choice->folder);
     if (!s_.disk.FileExists(setFolder_ + kInfoFileName)) {

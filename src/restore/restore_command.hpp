@@ -15,7 +15,7 @@ inline constexpr wchar_t kRegistryExportFile[] = L"TheBat!.reg";
 
 struct RestoreServices {
   CatalogueMessages& messages;
-  FolderChooser& chooser;
+  FolderPicker& chooser;
   RestoreDisk& disk;
   RestoreArchives& archives;
   RestoreWindows& windows;

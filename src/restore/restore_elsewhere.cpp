@@ -26,10 +26,10 @@ std::wstring PartFolderName(RestorePart part) {
   return L"Registry";
 }
 
-std::optional<std::wstring> ChooseEmptyFolder(FolderChooser& chooser, RestoreDisk& disk, CatalogueMessages& messages) {
+std::optional<std::wstring> ChooseEmptyFolder(FolderPicker& chooser, RestoreDisk& disk, CatalogueMessages& messages) {
   chooser.SetStatusLine(Text(messages, kChooseEmptyFolder));
   for (;;) {
-    const std::optional<FolderChooser::Choice> choice = chooser.Choose();
+    const std::optional<FolderPicker::Choice> choice = chooser.Choose();
     if (!choice) return std::nullopt;
     const std::wstring folder = WithoutTrailingBackslash(choice->folder);
     // A link would send the parts somewhere the user did not choose.

@@ -28,7 +28,7 @@ std::wstring PartFolderName(RestorePart part);
 
 // Asks for an empty folder until the user chooses one or cancels; the folder without its
 // trailing backslash.
-std::optional<std::wstring> ChooseEmptyFolder(FolderChooser& chooser, RestoreDisk& disk, CatalogueMessages& messages);
+std::optional<std::wstring> ChooseEmptyFolder(FolderPicker& chooser, RestoreDisk& disk, CatalogueMessages& messages);
 
 // Each step then writes a new subfolder of `folder` whole.
 void PointStepsInto(std::vector<RestoreStep>& steps, const std::wstring& folder);

@@ -82,8 +82,9 @@ void SettingsCommands::autoDir_labelClick() {
     s_.messages.Show(s_.messages.Text(
         L"MSG_14", L"Bitte sicherstellen, dass das Verzeichnis jederzeit verf\u00fcgbar und beschreibbar ist!"));
     if (s_.system.FolderExists(s_.options.AutoDir)) s_.folderDialog.SetFolder(s_.options.AutoDir);
-    if (!s_.folderDialog.Execute()) break;
-    const std::wstring chosen = s_.folderDialog.Folder();
+    const std::optional<FolderPicker::Choice> choice = s_.folderDialog.Choose();
+    if (!choice) break;
+    const std::wstring& chosen = choice->folder;
     if (!s_.system.FolderExists(chosen)) continue;
     const std::wstring folder = WithTrailingBackslash(chosen);
     s_.controls.ShowStandardFolder(folder);

@@ -1,6 +1,7 @@
 #pragma once
 // The settings window's commands: the automatic backup's switch, the standard backup folder,
 // the daily time and the three options. Every change is written to the settings file at once.
+#include "common/folder_picker.hpp"
 #include "schedule/settings_ports.hpp"
 
 namespace brv::schedule {
@@ -19,7 +20,7 @@ struct SettingsServices {
   ScheduleSettingsStore& settings;
   SettingsWindowControls& controls;
   AutomaticBackupSwitch& automatic;
-  FolderChooser& folderDialog;
+  FolderPicker& folderDialog;
   ScheduleMessages& messages;
   ScheduleSystem& system;
 };

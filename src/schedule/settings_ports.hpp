@@ -1,6 +1,6 @@
 #pragma once
 // What the settings window's commands need from the rest of the program, as small interfaces:
-// the window, the settings file, the autostart, the folder dialog and the message boxes stay
+// the window, the settings file, the autostart and the message boxes stay
 // behind them.
 #include <string>
 
@@ -55,16 +55,6 @@ class AutomaticBackupSwitch {
   virtual void TurnOn() = 0;
   // Removes the shortcut and the task, stops the daily timer and hides the icon.
   virtual void TurnOff() = 0;
-};
-
-// The main window's shared folder browser.
-class FolderChooser {
- public:
-  virtual ~FolderChooser() = default;
-  virtual void SetFolder(const std::wstring& folder) = 0;
-  virtual std::wstring Folder() const = 0;
-  // Shows the browser; true when the user confirmed a folder.
-  virtual bool Execute() = 0;
 };
 
 class ScheduleMessages {

@@ -47,16 +47,15 @@ struct FakeMessages : BackupMessages {
   bool answer = true;  // what Ask answers
 };
 
-struct FakeDialog : FolderDialog {
+struct FakeDialog : FolderPicker {
   explicit FakeDialog(Journal& j) : journal(j) {}
   void SetStatusLine(const std::wstring& text) override { statusLine = text; }
   void SetFolder(const std::wstring& f) override { folder = f; }
-  std::wstring Folder() const override { return folder; }
-  bool Execute() override {
+  std::optional<Choice> Choose() override {
     journal.push_back(L"dialog");
-    if (!answer) return false;
+    if (!answer) return std::nullopt;
     folder = *answer;
-    return true;
+    return Choice{folder, L""};
   }
   Journal& journal;
   std::wstring statusLine;

@@ -104,7 +104,7 @@ class FakeMessages : public CatalogueMessages {
   }
 };
 
-class FakeChooser : public FolderChooser {
+class FakeChooser : public FolderPicker {
  public:
   std::deque<std::optional<Choice>> choices;  // nullopt: the user cancels
   std::wstring statusLine, folder;

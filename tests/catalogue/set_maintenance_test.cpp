@@ -126,7 +126,7 @@ TEST(SearchForSet, RulesForTheChosenFolder) {
       disk.AddSet(c.folder, {{L"TB_Mail_Dir", L"C:\\M"}});
     else
       disk.AddSet(c.folder, kComplete, {{L"TB_Mails.zip", false, 6ull << 30}});
-    chooser.choices = {FolderChooser::Choice{c.folder, c.displayName}};
+    chooser.choices = {FolderPicker::Choice{c.folder, c.displayName}};
 
     const std::optional<ListRow> row = SearchForSet(chooser, store, disk, messages, listed);
 
@@ -154,13 +154,13 @@ TEST(SearchForSet, AsksAgainUntilAFolderHoldsADescriptionOrTheUserCancels) {
   FakeChooser chooser;
   disk.folders[L"E:\\nothing"] = {};
   disk.AddSet(L"E:\\14_12_2023#10_48_05", kComplete);
-  chooser.choices = {FolderChooser::Choice{L"E:\\nothing", L"nothing"}, FolderChooser::Choice{L"E:\\", L"E:"},
-                     FolderChooser::Choice{L"E:\\14_12_2023#10_48_05", L"14_12_2023#10_48_05"}};
+  chooser.choices = {FolderPicker::Choice{L"E:\\nothing", L"nothing"}, FolderPicker::Choice{L"E:\\", L"E:"},
+                     FolderPicker::Choice{L"E:\\14_12_2023#10_48_05", L"14_12_2023#10_48_05"}};
   ASSERT_TRUE(SearchForSet(chooser, store, disk, messages, {}));
   EXPECT_EQ(chooser.shown, 3);
   EXPECT_TRUE(messages.shown.empty());
 
-  chooser.choices = {FolderChooser::Choice{L"E:\\nothing", L"nothing"}, std::nullopt};
+  chooser.choices = {FolderPicker::Choice{L"E:\\nothing", L"nothing"}, std::nullopt};
   EXPECT_FALSE(SearchForSet(chooser, store, disk, messages, {}));
   EXPECT_EQ(chooser.shown, 5);
   EXPECT_EQ(store.entries.size(), 1u);
@@ -173,7 +173,7 @@ TEST(SearchForSet, OverwritesTheEntryOfASetTheListDoesNotShow) {
   FakeChooser chooser;
   store.entries = {{L"14_12_2023#10_48_05", L"D:\\old\\14_12_2023#10_48_05\\"}};
   disk.AddSet(L"E:\\14_12_2023#10_48_05", kComplete);
-  chooser.choices = {FolderChooser::Choice{L"E:\\14_12_2023#10_48_05\\", L"14_12_2023#10_48_05"}};
+  chooser.choices = {FolderPicker::Choice{L"E:\\14_12_2023#10_48_05\\", L"14_12_2023#10_48_05"}};
   ASSERT_TRUE(SearchForSet(chooser, store, disk, messages, {}));
   ASSERT_EQ(store.entries.size(), 1u);
   EXPECT_EQ(store.entries[0].second, L"E:\\14_12_2023#10_48_05\\");

@@ -9,7 +9,7 @@ namespace brv::mailclient {
 namespace {
 
 // Plays back the user's answers and records what the window was asked to show.
-class ScriptedDialogs final : public SourceDialogs {
+class ScriptedDialogs final : public SourceDialogs, public FolderPicker {
  public:
   std::deque<std::optional<std::wstring>> answers;
   std::vector<std::wstring> messages;
@@ -17,13 +17,19 @@ class ScriptedDialogs final : public SourceDialogs {
   int dialogsShown = 0;
 
   std::optional<std::wstring> OpenProgramFile() override { return Next(); }
-  std::optional<std::wstring> ChooseFolder(const std::optional<std::wstring>& startFolder) override {
-    startFolders.push_back(startFolder);
-    return Next();
+  void SetStatusLine(const std::wstring&) override {}
+  void SetFolder(const std::wstring& folder) override { start_ = folder; }
+  std::optional<Choice> Choose() override {
+    startFolders.push_back(start_);
+    start_.reset();
+    const std::optional<std::wstring> folder = Next();
+    if (!folder) return std::nullopt;
+    return Choice{*folder, L""};
   }
   void ShowMessage(const MessageText& message) override { messages.emplace_back(message.id); }
 
  private:
+  std::optional<std::wstring> start_;  // set for the next Choose only
   std::optional<std::wstring> Next() {
     ++dialogsShown;
     if (answers.empty()) return std::nullopt;
@@ -73,7 +79,7 @@ TEST(ChooseMailFolder, WantsOneMarkerFileAndAsksAgainWithoutOne) {
   for (const auto& c : cases) {
     ScriptedDialogs dialogs;
     dialogs.answers = c.answers;
-    EXPECT_EQ(ChooseMailFolder(dialogs, exists), c.folder);
+    EXPECT_EQ(ChooseMailFolder(dialogs, dialogs, exists), c.folder);
     EXPECT_EQ(dialogs.messages, c.messages);
   }
 }
@@ -84,13 +90,13 @@ TEST(ChooseVariableFolder, WarnsFirstAndStartsAtTheShownFolderOnlyWhenItExists) 
 
   ScriptedDialogs chosen;
   chosen.answers = {L"E:\\Gone", L"E:\\Other"};
-  EXPECT_EQ(ChooseVariableFolder(chosen, L"E:\\Plugins\\", exists), L"E:\\Other\\");
+  EXPECT_EQ(ChooseVariableFolder(chosen, chosen, L"E:\\Plugins\\", exists), L"E:\\Other\\");
   EXPECT_EQ(chosen.messages, (Messages{L"MSG_12", L"MSG_12"}));
   EXPECT_EQ(chosen.startFolders.front(), L"E:\\Plugins\\");
 
   // A shortened caption names no folder: the dialog keeps its own last folder.
   ScriptedDialogs shortened;
-  EXPECT_EQ(ChooseVariableFolder(shortened, L"E:\\...\\Plugins\\", exists), std::nullopt);
+  EXPECT_EQ(ChooseVariableFolder(shortened, shortened, L"E:\\...\\Plugins\\", exists), std::nullopt);
   EXPECT_EQ(shortened.startFolders, (std::vector<std::optional<std::wstring>>{std::nullopt}));
   EXPECT_EQ(shortened.messages, Messages{L"MSG_12"});
 }

@@ -141,7 +141,7 @@ class FolderScene : public RestoreScene {
     before = Snapshot();
   }
   RestoreReport Run(RestoreDisk& on) {
-    chooser.choices = {FolderChooser::Choice{set.wstring(), set.filename().wstring()}};
+    chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
     ZipRestoreArchives archives(archiver_, [] { return false; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
     return RestoreSet(&row, RestoreServices{messages, chooser, on, archives, windows, protectedFolders, nullptr,

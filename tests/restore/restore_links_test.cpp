@@ -99,7 +99,7 @@ TEST_F(RestoreLinks, StagingIsPrivateAndTheRestoredFolderGetsTheAccessOfTheOneIt
   fs::permissions(Path("mail"), static_cast<fs::perms>(0750));
   ZipRestoreArchives real(archiver_, [] { return false; });
   WatchingArchives archives(real);
-  chooser.choices = {FolderChooser::Choice{set.wstring(), set.filename().wstring()}};
+  chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
   ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
 
   RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows});

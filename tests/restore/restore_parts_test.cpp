@@ -31,7 +31,7 @@ bool Has(const std::wstring& text, const std::wstring& part) { return text.find(
 class PartsScene : public RestoreScene {
  public:
   RestoreReport Run(const fs::path& set, RestoreConfirmation* confirmation) {
-    chooser.choices = {FolderChooser::Choice{set.wstring(), set.filename().wstring()}};
+    chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
     ZipRestoreArchives archives(archiver_, [] { return false; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
     return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, protectedFolders, nullptr,
@@ -171,9 +171,9 @@ class ElsewhereScene : public PartsScene {
   }
   // The restore with these folders chosen after the set's: nullopt cancels.
   RestoreReport RunInto(const std::vector<std::optional<std::string>>& folders) {
-    chooser.choices = {FolderChooser::Choice{set.wstring(), set.filename().wstring()}};
+    chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
     for (const auto& folder : folders)
-      chooser.choices.push_back(folder ? std::optional(FolderChooser::Choice{W(*folder), L""}) : std::nullopt);
+      chooser.choices.push_back(folder ? std::optional(FolderPicker::Choice{W(*folder), L""}) : std::nullopt);
     ZipRestoreArchives archives(archiver_, [] { return false; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
     return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, protectedFolders, nullptr,

@@ -86,7 +86,7 @@ class Killable : public RestoreScene {
   // Runs the restore on `killing` until it dies or ends; true when it died.
   bool RunUntilKilled(KillingDisk& killing) {
     KillingJournal journal(killing, JournalPath());
-    chooser.choices = {FolderChooser::Choice{set.wstring(), set.filename().wstring()}};
+    chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
     ZipRestoreArchives archives(archiver_, [] { return false; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
     try {
@@ -291,7 +291,7 @@ TEST(RestoreRecovery, WhereNobodyAnswersEveryOperationIsRefusedAndTheJournalStay
   EXPECT_TRUE(console.asked.empty());
 
   // A new restore behind the gate, and one without it: neither writes over the journal.
-  scene.chooser.choices = {FolderChooser::Choice{scene.set.wstring(), scene.set.filename().wstring()}};
+  scene.chooser.choices = {FolderPicker::Choice{scene.set.wstring(), scene.set.filename().wstring()}};
   ZipRestoreArchives archives(scene.archiver_, [] { return false; });
   ListRow row{L"14.12.2025 10:48:05", 0, scene.set.wstring() + L"\\", L"14_12_2025#10_48_05"};
   EXPECT_FALSE(RestoreSet(&row, RestoreServices{console, scene.chooser, scene.disk, archives, scene.windows, {},

@@ -14,7 +14,7 @@ namespace {
 class FakeSettingsWindow : public ScheduleSettingsStore,
                            public SettingsWindowControls,
                            public AutomaticBackupSwitch,
-                           public FolderChooser,
+                           public FolderPicker,
                            public ScheduleMessages,
                            public ScheduleSystem {
  public:
@@ -53,17 +53,17 @@ class FakeSettingsWindow : public ScheduleSettingsStore,
     timerOn = false;
   }
 
-  // FolderChooser
+  // FolderPicker
+  void SetStatusLine(const std::wstring&) override {}
   void SetFolder(const std::wstring& folder) override { dialogFolder = folder; }
-  std::wstring Folder() const override { return dialogFolder; }
-  bool Execute() override {
+  std::optional<Choice> Choose() override {
     presets.push_back(dialogFolder);
-    if (answers.empty()) return false;
+    if (answers.empty()) return std::nullopt;
     std::optional<std::wstring> answer = answers.front();
     answers.pop_front();
-    if (!answer) return false;
+    if (!answer) return std::nullopt;
     dialogFolder = *answer;
-    return true;
+    return Choice{*answer, L""};
   }
 
   // ScheduleMessages

@@ -52,29 +52,6 @@ class Messages : public CatalogueMessages {
   ui::Window& main_;
 };
 
-// The name the shell shows for a folder: normally the folder's own name.
-std::wstring ShellDisplayName(const std::wstring& folder) {
-  SHFILEINFOW info{};
-  if (::SHGetFileInfoW(folder.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME)) return info.szDisplayName;
-  const std::wstring path = WithoutTrailingBackslash(folder);
-  return path.substr(path.find_last_of(L"\\/") + 1);
-}
-
-class Chooser : public FolderChooser {
- public:
-  explicit Chooser(backup::FolderDialog& dialog) : dialog_(dialog) {}
-  void SetStatusLine(const std::wstring& text) override { dialog_.SetStatusLine(text); }
-  void SetFolder(const std::wstring& folder) override { dialog_.SetFolder(folder); }
-  std::optional<Choice> Choose() override {
-    if (!dialog_.Execute()) return std::nullopt;
-    const std::wstring folder = dialog_.Folder();
-    return Choice{folder, ShellDisplayName(folder)};
-  }
-
- private:
-  backup::FolderDialog& dialog_;
-};
-
 class Windows : public RestoreWindows {
  public:
   explicit Windows(CatalogueWindowParts& parts)
@@ -110,7 +87,6 @@ struct CatalogueController::Adapters {
   explicit Adapters(CatalogueWindowParts p)
       : parts(std::move(p)),
         messages(parts.lang, parts.mainWindow),
-        chooser(parts.dirDialog),
         windows(parts),
         disk(parts.settings().files()),
         archives(parts.archiver, [this] { return parts.bCancel; }),
@@ -121,7 +97,6 @@ struct CatalogueController::Adapters {
 
   CatalogueWindowParts parts;
   Messages messages;
-  Chooser chooser;
   Windows windows;
   WindowsRestoreDisk disk;
   ZipRestoreArchives archives;
@@ -164,7 +139,7 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   const ListRow row = *selected;
   if (!backup::OperationGuard::Busy() && RefuseUnavailableSet(a.disk, a.messages, row)) return {};
   RestorePartsDialog confirmation(a.parts.mainWindow.hwnd(), a.messages);
-  return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows,
+  return RestoreSet(&row, RestoreServices{a.messages, a.parts.dirDialog, a.disk, a.archives, a.windows,
                                           SystemProtectedFolders(a.parts.settings().path()), &a.journal,
                                           &confirmation, &a.askPending});
 }
@@ -224,7 +199,7 @@ void CatalogueController::search_backupClick() {
   if (backup::OperationGuard::Busy()) return;
   Adapters& a = *adapters_;
   SettingsCatalogueStore store(a.parts.settings());
-  if (std::optional<ListRow> row = SearchForSet(a.chooser, store, a.disk, a.messages, a.list.Rows()))
+  if (std::optional<ListRow> row = SearchForSet(a.parts.dirDialog, store, a.disk, a.messages, a.list.Rows()))
     a.list.Append(std::move(*row));
 }
 

@@ -28,7 +28,7 @@ struct CatalogueWindowParts {
   ui::Window& mainWindow;
   ui::Window& progressWindow;
   const bool& bCancel;                     // the progress window's cancel request
-  backup::FolderDialog& dirDialog;         // the main window's one shared folder browser
+  FolderPicker& dirDialog;         // the main window's one shared folder browser
   zip::TZipArchiver& archiver;             // the main window's archive component, handlers attached
   std::function<void()> toggleBackupList;  // bck_restoreClick
   std::function<void()> hideBackupList;

@@ -51,13 +51,15 @@ std::wstring FullPath(const std::wstring& folder) {
 }
 
 // The folder dialog's part: the folder the command line named, confirmed at once.
-class GivenFolder : public backup::FolderDialog {
+class GivenFolder : public FolderPicker {
  public:
   explicit GivenFolder(std::wstring folder) : folder_(std::move(folder)) {}
   void SetStatusLine(const std::wstring&) override {}
   void SetFolder(const std::wstring& folder) override { folder_ = folder; }
-  std::wstring Folder() const override { return folder_; }
-  bool Execute() override { return !folder_.empty(); }
+  std::optional<Choice> Choose() override {
+    if (folder_.empty()) return std::nullopt;
+    return Choice{folder_, L""};
+  }
 
  private:
   std::wstring folder_;
@@ -174,7 +176,7 @@ namespace {
 
 // The folder dialog's answers, in the order the restore asks: the set, then the empty folder
 // of a restore elsewhere. A second ask for the same thing means the answer was refused.
-class GivenFolders : public catalogue::FolderChooser {
+class GivenFolders : public FolderPicker {
  public:
   explicit GivenFolders(std::vector<std::wstring> answers) : answers_(std::move(answers)) {}
   void SetStatusLine(const std::wstring&) override {}

@@ -1,7 +1,9 @@
 #include "app/win/dir_dialog.hpp"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
+#include "catalogue/catalogue_ports.hpp"
 #include "win/unique_handle.hpp"
 
 namespace brv {
@@ -23,7 +25,19 @@ int CALLBACK TDirDialog::Callback(HWND dialog, UINT message, LPARAM, LPARAM data
   }
 }
 
-bool TDirDialog::Execute() {
+namespace {
+
+// The name the shell shows for a folder: normally the folder's own name.
+std::wstring ShellDisplayName(const std::wstring& folder) {
+  SHFILEINFOW info{};
+  if (::SHGetFileInfoW(folder.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME)) return info.szDisplayName;
+  const std::wstring path = catalogue::WithoutTrailingBackslash(folder);
+  return path.substr(path.find_last_of(L"\\/") + 1);
+}
+
+}  // namespace
+
+std::optional<FolderPicker::Choice> TDirDialog::Choose() {
   // The newer dialog style hosts shell views, which need OLE on this thread.
   const bool ole = SUCCEEDED(::OleInitialize(nullptr));
   BROWSEINFOW info{};
@@ -44,7 +58,8 @@ bool TDirDialog::Execute() {
     }
   }
   if (ole) ::OleUninitialize();
-  return confirmed;
+  if (!confirmed) return std::nullopt;
+  return Choice{folder_, ShellDisplayName(folder_)};
 }
 
 }  // namespace brv

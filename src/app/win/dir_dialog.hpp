@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "backup/backup_ports.hpp"
+#include "common/folder_picker.hpp"
 
 namespace brv {
 
-class TDirDialog : public backup::FolderDialog {
+class TDirDialog : public FolderPicker {
  public:
   // `owner` is asked for the window at each use, since the main window may be hidden then.
   explicit TDirDialog(std::function<HWND()> owner) : owner_(std::move(owner)) {}
@@ -18,10 +18,9 @@ class TDirDialog : public backup::FolderDialog {
   void SetStatusLine(const std::wstring& text) override { statusLine_ = text; }
   // The folder the dialog starts at; after a confirmed choice, the chosen folder.
   void SetFolder(const std::wstring& folder) override { folder_ = folder; }
-  std::wstring Folder() const override { return folder_; }
 
-  // Shows the dialog; true when the user confirmed a folder of the file system.
-  bool Execute() override;
+  // Shows the dialog; a confirmed folder of the file system, with the name the shell shows for it.
+  std::optional<Choice> Choose() override;
 
  private:
   static int CALLBACK Callback(HWND dialog, UINT message, LPARAM lparam, LPARAM data);

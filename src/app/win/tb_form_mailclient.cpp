@@ -18,16 +18,9 @@ constexpr wchar_t kInfos[] = L"INFOS";
 
 class WindowSourceDialogs : public mailclient::SourceDialogs {
  public:
-  WindowSourceDialogs(HWND owner, TDirDialog& dirDialog, lang::Tlang_system& lang)
-      : owner_(owner), dirDialog_(dirDialog), lang_(lang) {}
+  WindowSourceDialogs(HWND owner, lang::Tlang_system& lang) : owner_(owner), lang_(lang) {}
 
   std::optional<std::wstring> OpenProgramFile() override { return ExecuteProgramFileDialog(owner_); }
-
-  std::optional<std::wstring> ChooseFolder(const std::optional<std::wstring>& startFolder) override {
-    if (startFolder) dirDialog_.SetFolder(*startFolder);
-    if (!dirDialog_.Execute()) return std::nullopt;
-    return dirDialog_.Folder();
-  }
 
   void ShowMessage(const mailclient::MessageText& message) override {
     ShowNotice(owner_, lang_.misc(message.germanDefault, message.id));
@@ -35,14 +28,13 @@ class WindowSourceDialogs : public mailclient::SourceDialogs {
 
  private:
   HWND owner_;
-  TDirDialog& dirDialog_;
   lang::Tlang_system& lang_;
 };
 
 }  // namespace
 
 void Ttb_form::ProgramDir_labelClick() {
-  WindowSourceDialogs dialogs(main_.hwnd(), Dir_Dialog, lang_system_);
+  WindowSourceDialogs dialogs(main_.hwnd(), lang_system_);
   if (const auto folder = mailclient::ChooseProgramFolder(dialogs)) {
     state_.ClientProgDir = *folder;
     SetFolderLabel(L"ProgramDir_label", *folder);
@@ -51,8 +43,8 @@ void Ttb_form::ProgramDir_labelClick() {
 }
 
 void Ttb_form::WorkingDirectory_LabelClick() {
-  WindowSourceDialogs dialogs(main_.hwnd(), Dir_Dialog, lang_system_);
-  if (const auto folder = mailclient::ChooseMailFolder(dialogs, win::FileExists)) {
+  WindowSourceDialogs dialogs(main_.hwnd(), lang_system_);
+  if (const auto folder = mailclient::ChooseMailFolder(dialogs, Dir_Dialog, win::FileExists)) {
     state_.ClientMailDir = *folder;
     SetFolderLabel(L"WorkingDirectory_Label", *folder);
   }
@@ -60,9 +52,9 @@ void Ttb_form::WorkingDirectory_LabelClick() {
 }
 
 void Ttb_form::variable_dir_labelClick() {
-  WindowSourceDialogs dialogs(main_.hwnd(), Dir_Dialog, lang_system_);
+  WindowSourceDialogs dialogs(main_.hwnd(), lang_system_);
   const auto folder =
-      mailclient::ChooseVariableFolder(dialogs, main_.Caption(L"variable_dir_label"), win::FolderExists);
+      mailclient::ChooseVariableFolder(dialogs, Dir_Dialog, main_.Caption(L"variable_dir_label"), win::FolderExists);
   if (folder) {
     SetFolderLabel(L"variable_dir_label", *folder);
     state_.VariableDir = *folder;

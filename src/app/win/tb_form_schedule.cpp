@@ -49,7 +49,6 @@ const wchar_t* BoxName(schedule::OptionBox box) {
 
 struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
                                  schedule::SettingsWindowControls,
-                                 schedule::FolderChooser,
                                  schedule::ScheduleMessages,
                                  schedule::ScheduleSystem,
                                  schedule::KeepRuleStore,
@@ -69,7 +68,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
         commands(schedule::SettingsServices{
             schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir, form.state_.bNoStatusMsg,
                                     form.state_.bCloseAfterBackup},
-            *this, *this, automatic, *this, *this, *this}),
+            *this, *this, automatic, form.Dir_Dialog, *this, *this}),
         keep(*this, *this, *this, *this),
         daily(*this) {}
 
@@ -118,11 +117,6 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   std::optional<catalogue::RetentionPolicy> ChooseKeepRule(const catalogue::RetentionPolicy& shown) override {
     return f.keep_form_.Choose(shown, ext().hwnd(), {f.main_.hwnd(), ext().hwnd()}, *this);
   }
-
-  // FolderChooser: the main window's shared folder browser.
-  void SetFolder(const std::wstring& folder) override { f.Dir_Dialog.SetFolder(folder); }
-  std::wstring Folder() const override { return f.Dir_Dialog.Folder(); }
-  bool Execute() override { return f.Dir_Dialog.Execute(); }
 
   // ScheduleMessages
   std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {

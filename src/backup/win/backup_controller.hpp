@@ -27,7 +27,7 @@ struct BackupWindowParts {
   std::function<void()> closeSettingsWindow;  // the settings arrow's action, when it is open
   std::function<void()> hideBackupList;
   std::function<void()> closeMainWindow;      // the main window's close action
-  FolderDialog& dirDialog;                    // the main window's one shared folder browser
+  FolderPicker& dirDialog;                    // the main window's one shared folder browser
   std::wstring historyFile;                   // the run history, for the estimate before a run
   // A restore cut short, settled or refused before the run: why not, as the user was told.
   std::function<std::optional<std::wstring>()> pendingRestore;

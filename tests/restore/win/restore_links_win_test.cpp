@@ -97,7 +97,7 @@ TEST_F(RestoreLinksWin, StagingIsPrivateAndTheRestoredFoldersAreTheUsersAgain) {
   fs::remove_all(Path("user/data"));  // comes back from the archive into the user's folder
   ZipRestoreArchives real(archiver_, [] { return false; });
   WatchingArchives archives(real);
-  chooser.choices = {FolderChooser::Choice{set.wstring(), set.filename().wstring()}};
+  chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
   ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
 
   RestoreSet(&row, RestoreServices{messages, chooser, windowsDisk, archives, windows});

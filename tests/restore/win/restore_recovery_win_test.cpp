@@ -47,7 +47,7 @@ TEST(RestoreRecoveryChild, SwapsUntilKilled) {
   RestoreScene scene;
   StoppingDisk disk(Env(L"BRV_RECOVERY_CHILD_MARKER"));
   FileJournalStore journal(brv::test::LocalFiles(), Env(L"BRV_RECOVERY_CHILD_JOURNAL"));
-  scene.chooser.choices = {FolderChooser::Choice{set, L"set"}};
+  scene.chooser.choices = {FolderPicker::Choice{set, L"set"}};
   ZipRestoreArchives archives(scene.archiver_, [] { return false; });
   ListRow row{L"14.12.2025 10:48:05", 0, set + L"\\", L"14_12_2025#10_48_05"};
   RestoreSet(&row, RestoreServices{scene.messages, scene.chooser, disk, archives, scene.windows, {}, &journal});
