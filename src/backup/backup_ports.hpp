@@ -166,11 +166,4 @@ class PendingRestoreCheck {
   virtual std::optional<std::wstring> Refusal() = 0;
 };
 
-// The system version's major number; 0 when the system could not be asked.
-class SystemVersion {
- public:
-  virtual ~SystemVersion() = default;
-  virtual uint32_t MajorVersion() = 0;
-};
-
 }  // namespace brv::backup

@@ -54,7 +54,7 @@ std::wstring CurrentErrorMessage() {
 }  // namespace
 
 bool BackupCommand::bck_saveClick() {
-  OperationGuard guard(OperationKind::Backup);
+  OperationGuard guard(s_.operations, OperationKind::Backup);
   // Refused: the running command's report stays as it is.
   if (!guard.Held()) return false;
   report_ = {};
@@ -142,7 +142,7 @@ bool BackupCommand::RunBackup(const std::wstring& folder) {
       if (incomplete) {
         ShowIncomplete();
       } else {
-        ShowCompletionNotice(s_.version, s_.notifier, s_.messages, s_.state.bNoStatusMsg);
+        ShowCompletionNotice(s_.systemMajorVersion, s_.notifier, s_.messages, s_.state.bNoStatusMsg);
       }
     }
   } catch (...) {

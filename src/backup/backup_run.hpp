@@ -8,6 +8,7 @@
 #include "backup/backup_sources.hpp"
 #include "backup/backup_state.hpp"
 #include "backup/mail_client_closing.hpp"
+#include "backup/operation_guard.hpp"
 #include "common/folder_picker.hpp"
 #include "history/run_entry.hpp"
 
@@ -26,9 +27,10 @@ struct BackupServices {
   TaskbarProgress& taskbar;
   BackupWindows& windows;
   Notifier& notifier;
-  SystemVersion& version;
+  uint32_t systemMajorVersion;  // 0 when the system could not be asked
   SpaceProbe& space;
   PendingRestoreCheck& pendingRestore;
+  OperationSlot& operations;  // the program's one operation slot
 };
 
 // How the last command ended, for the run history.

@@ -2,8 +2,8 @@
 
 namespace brv::backup {
 
-void ShowCompletionNotice(SystemVersion& version, Notifier& notifier, BackupMessages& messages, bool noStatusMsg) {
-  if (version.MajorVersion() >= 10) {
+void ShowCompletionNotice(uint32_t systemMajorVersion, Notifier& notifier, BackupMessages& messages, bool noStatusMsg) {
+  if (systemMajorVersion >= 10) {
     notifier.ShowSystemNotification(kNoticeSource, kNoticeTitle, kNoticeText);
   } else if (!noStatusMsg) {
     messages.Show(messages.Text(L"MSG_7", L"Backup erfolgreich!"));

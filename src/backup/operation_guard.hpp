@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace brv::backup {
 
@@ -29,31 +30,54 @@ class ProcessOperationLock {
   virtual bool HeldElsewhere() = 0;
 };
 
+// The one operation slot of a process. The program owns it and hands it to every operation;
+// everything of one process runs on the user-interface thread, so a plain flag suffices.
+class OperationSlot {
+ public:
+  OperationSlot() = default;
+  OperationSlot(const OperationSlot&) = delete;
+  OperationSlot& operator=(const OperationSlot&) = delete;
+
+  // Whether any backup or restore of this process is running now.
+  bool Busy() const { return busy_; }
+  // Whether another copy of the program runs one now.
+  bool BusyElsewhere() const;
+  // Told `true` when an operation starts and `false` when it has ended, however it ended, so
+  // that the windows can keep their other commands off meanwhile.
+  void SetBusyListener(std::function<void(bool busy)> listener) { busyListener_ = std::move(listener); }
+  // The lock shared with the other copies; null for this process alone. It must outlive
+  // every guard.
+  void SetProcessLock(ProcessOperationLock* lock) { lock_ = lock; }
+  // Told when another copy's operation refuses one here, so that the door can say what runs
+  // and since when.
+  void SetRefusalListener(std::function<void(const RunningOperation& running)> listener) {
+    refusalListener_ = std::move(listener);
+  }
+
+ private:
+  friend class OperationGuard;
+  // The windows' state is no reason to fail or to keep the slot: a listener's error is dropped.
+  void Tell(bool busy) noexcept;
+
+  bool busy_ = false;
+  ProcessOperationLock* lock_ = nullptr;
+  std::function<void(bool)> busyListener_;
+  std::function<void(const RunningOperation&)> refusalListener_;
+};
+
 class OperationGuard {
  public:
-  // Takes the one operation slot, first within the process, then across the copies when a
-  // shared lock is set; `Held()` tells whether it was free.
-  explicit OperationGuard(OperationKind kind);
+  // Takes the slot, first within the process, then across the copies when a shared lock is
+  // set; `Held()` tells whether it was free.
+  OperationGuard(OperationSlot& slot, OperationKind kind);
   ~OperationGuard();
   OperationGuard(const OperationGuard&) = delete;
   OperationGuard& operator=(const OperationGuard&) = delete;
 
   bool Held() const { return held_; }
-  // Whether any backup or restore of this process is running now.
-  static bool Busy();
-  // Whether another copy of the program runs one now.
-  static bool BusyElsewhere();
-  // Told `true` when an operation starts and `false` when it has ended, however it ended, so
-  // that the windows can keep their other commands off meanwhile. One listener per process.
-  static void SetBusyListener(std::function<void(bool busy)> listener);
-  // The lock shared with the other copies; null for this process alone. It must outlive
-  // every guard.
-  static void SetProcessLock(ProcessOperationLock* lock);
-  // Told when another copy's operation refuses one here, so that the door can say what runs
-  // and since when. One listener per process.
-  static void SetRefusalListener(std::function<void(const RunningOperation& running)> listener);
 
  private:
+  OperationSlot& slot_;
   bool held_ = false;
   bool heldAcross_ = false;
 };

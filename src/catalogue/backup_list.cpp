@@ -16,12 +16,10 @@ bool AskToDelete(CatalogueDisk& disk, CatalogueMessages& messages, const std::ws
                       FolderLine(disk, messages, folder));
 }
 
-}  // namespace
-
-std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages,
-                                    const std::wstring& standardFolder) {
+// The rows of `entries`, dropping what has vanished and offering what is damaged for deletion.
+std::vector<ListRow> ListedRows(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages,
+                                const std::vector<std::pair<std::wstring, std::wstring>>& entries) {
   std::vector<ListRow> rows;
-  const std::vector<std::pair<std::wstring, std::wstring>> entries = store.Entries();
   for (const auto& [setName, folder] : entries) {
     switch (InspectSet(disk, folder)) {
       case SetState::Vanished:
@@ -45,7 +43,20 @@ std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, 
         break;
     }
   }
-  if (backup::OperationGuard::Busy() || backup::OperationGuard::BusyElsewhere()) return rows;
+  return rows;
+}
+
+}  // namespace
+
+std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages) {
+  return ListedRows(store, disk, messages, store.Entries());
+}
+
+std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages,
+                                    const std::wstring& standardFolder, const backup::OperationSlot& operations) {
+  const std::vector<std::pair<std::wstring, std::wstring>> entries = store.Entries();
+  std::vector<ListRow> rows = ListedRows(store, disk, messages, entries);
+  if (operations.Busy() || operations.BusyElsewhere()) return rows;
   for (const HalfWrittenSet& half : FindHalfWrittenSets(disk, standardFolder, entries))
     if (AskToDelete(disk, messages, half.name, half.folder)) DeleteSetFolder(disk, messages, half.folder, half.name);
   return rows;

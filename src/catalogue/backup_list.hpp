@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/operation_guard.hpp"
 #include "catalogue/catalogue_ports.hpp"
 
 namespace brv::catalogue {
@@ -17,10 +18,11 @@ inline constexpr wchar_t kUnavailableWordText[] = L"offline";
 
 // read_data: every complete set in catalogue order. The catalogue is read once; the entries it
 // drops on the way do not disturb the loop. Each set's folder tree is walked once for its size.
-// Then the sets that a run left half-written in `standardFolder` are offered for deletion too,
-// unless an operation runs in this or another copy of the program: the set it writes looks
-// just the same.
+std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages);
+// The same; then the sets that a run left half-written in `standardFolder` are offered for
+// deletion too, unless an operation runs in this copy of the program (`operations`) or another:
+// the set it writes looks just the same.
 std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages,
-                                    const std::wstring& standardFolder = L"");
+                                    const std::wstring& standardFolder, const backup::OperationSlot& operations);
 
 }  // namespace brv::catalogue

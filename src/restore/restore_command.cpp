@@ -377,7 +377,7 @@ class SetRestore {
 
 RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   if (!selected) return {};
-  backup::OperationGuard guard(backup::OperationKind::Restore);
+  backup::OperationGuard guard(s.operations, backup::OperationKind::Restore);
   if (!guard.Held()) return {};
   if (s.pendingRestore && s.pendingRestore->Refusal()) return {};
   // The journal of a restore cut short is the only record of where the user's content went.

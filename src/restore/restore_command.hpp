@@ -3,6 +3,7 @@
 // the registry import. The folders the user has now stay whole until every archive has been
 // unpacked completely, and come back if the swap fails.
 #include "backup/backup_ports.hpp"
+#include "backup/operation_guard.hpp"
 #include "restore/restore_journal.hpp"
 #include "restore/restore_parts.hpp"
 #include "restore/restore_ports.hpp"
@@ -19,6 +20,7 @@ struct RestoreServices {
   RestoreDisk& disk;
   RestoreArchives& archives;
   RestoreWindows& windows;
+  backup::OperationSlot& operations;  // the program's one operation slot
   ProtectedFolders protectedFolders = {};
   // Where the restore records its steps before the folders change; none: not recorded.
   JournalStore* journal = nullptr;

@@ -45,7 +45,7 @@ std::wstring RegistryProblem(RestoreDisk& disk, const std::wstring& setFolder, c
 CheckReport CheckSet(const ListRow* selected, CheckServices s) {
   CheckReport report;
   if (!selected) return report;
-  backup::OperationGuard guard(backup::OperationKind::Check);
+  backup::OperationGuard guard(s.operations, backup::OperationKind::Check);
   if (!guard.Held()) return report;
   if (s.pendingRestore.Refusal()) return report;
   // The row is copied: the list may be read anew while the archives are read.

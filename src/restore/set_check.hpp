@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backup/backup_ports.hpp"
+#include "backup/operation_guard.hpp"
 #include "restore/restore_ports.hpp"
 #include "history/run_entry.hpp"
 
@@ -48,6 +49,7 @@ struct CheckServices {
   RestoreWindows& windows;  // the progress window's title and the way back to the main window
   CheckMarks& marks;
   backup::PendingRestoreCheck& pendingRestore;
+  backup::OperationSlot& operations;  // the program's one operation slot
 };
 
 struct CheckReport {

@@ -153,7 +153,7 @@ TEST(BackupOperation, ARestoreCutShortRefusesTheRunAndLeavesAHistoryLineThatSays
 
 TEST(BackupOperation, AStartRefusedWhileAnotherOperationRunsRecordsNothing) {
   OperationRig f;
-  backup::OperationGuard running(backup::OperationKind::Backup);
+  backup::OperationGuard running(f.rig.operations, backup::OperationKind::Backup);
   const BackupOperationResult result = f.Run();
   EXPECT_FALSE(result.report.ran);
   EXPECT_TRUE(f.recorder.lines.empty());

@@ -186,13 +186,13 @@ struct FakeTaskbar : TaskbarProgress {
 // Also the listener of the operation slot, as the real windows are: the other commands go off
 // while an operation runs.
 struct FakeWindows : BackupWindows {
-  explicit FakeWindows(Journal& j) : journal(j) {
-    OperationGuard::SetBusyListener([this](bool busy) {
+  FakeWindows(Journal& j, OperationSlot& operations) : journal(j), operations_(operations) {
+    operations_.SetBusyListener([this](bool busy) {
       journal.push_back(busy ? L"commands off" : L"commands on");
       commandsOn = !busy;
     });
   }
-  ~FakeWindows() override { OperationGuard::SetBusyListener(nullptr); }
+  ~FakeWindows() override { operations_.SetBusyListener(nullptr); }
   FakeWindows(const FakeWindows&) = delete;
   FakeWindows& operator=(const FakeWindows&) = delete;
   bool MailTicked() const override { return mail; }
@@ -210,6 +210,9 @@ struct FakeWindows : BackupWindows {
   bool mail = true, program = true, variable = true;
   bool cancel = false;
   bool commandsOn = true;
+
+ private:
+  OperationSlot& operations_;
 };
 
 struct FakeNotifier : Notifier {
@@ -240,8 +243,7 @@ struct FakeSpace : SpaceProbe {
   std::optional<PreviousRatio> ratio;
 };
 
-struct FakeVersion : SystemVersion {
-  uint32_t MajorVersion() override { return major; }
+struct FakeVersion {
   uint32_t major = 10;
 };
 
@@ -272,7 +274,7 @@ struct RunRig {
   }
   BackupCommand Command() {
     return BackupCommand(BackupServices{state, messages, dialog, mail, clock, files, archiver, registry, taskbar,
-                                        windows, notifier, version, space, pendingRestore});
+                                        windows, notifier, version.major, space, pendingRestore, operations});
   }
   std::wstring SetFolder() const { return base + L"\\14_12_2025#10_48_05\\"; }
   std::wstring Description(const std::wstring& key) const {
@@ -306,7 +308,8 @@ struct RunRig {
   FakeArchiver archiver{journal, files};
   FakeRegistry registry{journal, files};
   FakeTaskbar taskbar{journal};
-  FakeWindows windows{journal};
+  OperationSlot operations;
+  FakeWindows windows{journal, operations};
   FakeNotifier notifier{journal};
   FakeVersion version;
   FakePendingRestore pendingRestore;

@@ -507,7 +507,7 @@ TEST(BackupRun, SecondStartWhileOneRunsIsRefused) {
   BackupCommand command = rig.Command();
   int nested = 0;
   rig.archiver.duringPack = [&](const std::wstring&) {
-    EXPECT_TRUE(OperationGuard::Busy());
+    EXPECT_TRUE(rig.operations.Busy());
     EXPECT_FALSE(rig.windows.commandsOn);
     ++nested;
     command.bck_saveClick();
@@ -522,7 +522,7 @@ TEST(BackupRun, SecondStartWhileOneRunsIsRefused) {
   EXPECT_EQ(mailCloses, 1);
   // A refused start leaves the windows to the run that holds the slot.
   EXPECT_EQ(commandsOff, 1);
-  EXPECT_FALSE(OperationGuard::Busy());
+  EXPECT_FALSE(rig.operations.Busy());
   EXPECT_TRUE(rig.windows.commandsOn);
 }
 

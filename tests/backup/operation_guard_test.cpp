@@ -26,38 +26,35 @@ class FakeLock : public ProcessOperationLock {
 class GuardTest : public testing::Test {
  protected:
   void SetUp() override {
-    OperationGuard::SetProcessLock(&lock);
-    OperationGuard::SetRefusalListener([this](const RunningOperation& running) { refusals.push_back(running); });
-  }
-  void TearDown() override {
-    OperationGuard::SetProcessLock(nullptr);
-    OperationGuard::SetRefusalListener(nullptr);
+    slot.SetProcessLock(&lock);
+    slot.SetRefusalListener([this](const RunningOperation& running) { refusals.push_back(running); });
   }
   FakeLock lock;
+  OperationSlot slot;
   std::vector<RunningOperation> refusals;
 };
 
 TEST_F(GuardTest, AFreeLockIsTakenForTheOperationAndGivenBackAtItsEnd) {
   {
-    OperationGuard guard(OperationKind::Restore);
+    OperationGuard guard(slot, OperationKind::Restore);
     EXPECT_TRUE(guard.Held());
-    EXPECT_TRUE(OperationGuard::Busy());
+    EXPECT_TRUE(slot.Busy());
     EXPECT_EQ(std::vector<OperationKind>{OperationKind::Restore}, lock.taken);
     EXPECT_EQ(0, lock.released);
   }
-  EXPECT_FALSE(OperationGuard::Busy());
+  EXPECT_FALSE(slot.Busy());
   EXPECT_EQ(1, lock.released);
   EXPECT_TRUE(refusals.empty());
 }
 
 TEST_F(GuardTest, AnOperationOfAnotherCopyRefusesAndIsNamedWithItsStart) {
   lock.other = RunningOperation{OperationKind::Backup, L"2027-01-05 02:40:11"};
-  EXPECT_TRUE(OperationGuard::BusyElsewhere());
+  EXPECT_TRUE(slot.BusyElsewhere());
   for (OperationKind kind : {OperationKind::Backup, OperationKind::Restore, OperationKind::Check,
                              OperationKind::Recovery}) {
-    OperationGuard guard(kind);
+    OperationGuard guard(slot, kind);
     EXPECT_FALSE(guard.Held());
-    EXPECT_FALSE(OperationGuard::Busy());
+    EXPECT_FALSE(slot.Busy());
   }
   ASSERT_EQ(4u, refusals.size());
   EXPECT_EQ(OperationKind::Backup, refusals[0].kind);
@@ -67,25 +64,25 @@ TEST_F(GuardTest, AnOperationOfAnotherCopyRefusesAndIsNamedWithItsStart) {
 }
 
 TEST_F(GuardTest, ASecondOperationInTheSameCopyIsRefusedWithoutAskingTheLock) {
-  OperationGuard first(OperationKind::Backup);
+  OperationGuard first(slot, OperationKind::Backup);
   {
-    OperationGuard second(OperationKind::Check);
+    OperationGuard second(slot, OperationKind::Check);
     EXPECT_FALSE(second.Held());
   }
   // The second neither took nor gave back the lock the first holds.
   EXPECT_EQ(1u, lock.taken.size());
   EXPECT_EQ(0, lock.released);
-  EXPECT_TRUE(OperationGuard::Busy());
-  EXPECT_FALSE(OperationGuard::BusyElsewhere());
+  EXPECT_TRUE(slot.Busy());
+  EXPECT_FALSE(slot.BusyElsewhere());
   EXPECT_TRUE(refusals.empty());
 }
 
 TEST(OperationGuardAlone, WithoutASharedLockOnlyTheProcessCounts) {
-  OperationGuard::SetProcessLock(nullptr);
-  EXPECT_FALSE(OperationGuard::BusyElsewhere());
-  OperationGuard guard(OperationKind::Backup);
+  OperationSlot slot;
+  EXPECT_FALSE(slot.BusyElsewhere());
+  OperationGuard guard(slot, OperationKind::Backup);
   EXPECT_TRUE(guard.Held());
-  OperationGuard second(OperationKind::Restore);
+  OperationGuard second(slot, OperationKind::Restore);
   EXPECT_FALSE(second.Held());
 }
 

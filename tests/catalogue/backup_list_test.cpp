@@ -271,6 +271,7 @@ struct StandardFolderScene {
   FakeStore store;
   FakeDisk disk;
   FakeMessages messages;
+  backup::OperationSlot operations;
   std::vector<FolderEntry> children;
   void Folder(const std::wstring& name, std::vector<FolderEntry> entries) {
     children.push_back({name, true, 0});
@@ -324,7 +325,7 @@ TEST(ReadBackupList, OffersTheHalfWrittenSetsOfTheStandardFolderForDeletion) {
   StandardFolderScene scene;
   // The catalogued one without a description is asked about first, as before.
   scene.messages.answers = {true, true, false};
-  const std::vector<ListRow> rows = ReadBackupList(scene.store, scene.disk, scene.messages, L"D:\\B\\");
+  const std::vector<ListRow> rows = ReadBackupList(scene.store, scene.disk, scene.messages, L"D:\\B\\", scene.operations);
   EXPECT_TRUE(rows.empty());
   ASSERT_EQ(scene.messages.asked.size(), 3u);
   EXPECT_EQ(scene.messages.asked[1],
@@ -338,8 +339,8 @@ TEST(ReadBackupList, OffersTheHalfWrittenSetsOfTheStandardFolderForDeletion) {
 TEST(ReadBackupList, AsksNothingAboutHalfWrittenSetsWhileAnOperationRuns) {
   StandardFolderScene scene;
   scene.store.entries.clear();
-  backup::OperationGuard running(backup::OperationKind::Backup);
-  ReadBackupList(scene.store, scene.disk, scene.messages, L"D:\\B");
+  backup::OperationGuard running(scene.operations, backup::OperationKind::Backup);
+  ReadBackupList(scene.store, scene.disk, scene.messages, L"D:\\B", scene.operations);
   EXPECT_TRUE(scene.messages.asked.empty());
   EXPECT_TRUE(scene.disk.deleted.empty());
 }

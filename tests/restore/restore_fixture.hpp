@@ -188,7 +188,7 @@ class RestoreScene {
     chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
     ZipRestoreArchives archives(archiver_, [this] { return cancelRequested; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
-    return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, protectedFolders});
+    return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, operations, protectedFolders});
   }
   RestoreReport RunRestore(const fs::path& set) { return RunRestore(set, disk); }
 
@@ -199,6 +199,7 @@ class RestoreScene {
   FakeMessages messages;
   FakeChooser chooser;
   RecordingWindows windows;
+  backup::OperationSlot operations;
   FlakyDisk disk;
   ProtectedFolders protectedFolders;
 };

@@ -144,7 +144,7 @@ class FolderScene : public RestoreScene {
     chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
     ZipRestoreArchives archives(archiver_, [] { return false; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
-    return RestoreSet(&row, RestoreServices{messages, chooser, on, archives, windows, protectedFolders, nullptr,
+    return RestoreSet(&row, RestoreServices{messages, chooser, on, archives, windows, operations, protectedFolders, nullptr,
                                             &confirmation});
   }
   // The mail folder with `folders` as they were in the set and the rest as it is now.

@@ -102,7 +102,7 @@ TEST_F(RestoreLinks, StagingIsPrivateAndTheRestoredFolderGetsTheAccessOfTheOneIt
   chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
   ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
 
-  RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows});
+  RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, operations});
 
   EXPECT_EQ(archives.modes, (std::vector<unsigned>{0700, 0700}));
   EXPECT_EQ(Mode(Path("mail")), 0750u);

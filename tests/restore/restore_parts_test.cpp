@@ -34,7 +34,7 @@ class PartsScene : public RestoreScene {
     chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
     ZipRestoreArchives archives(archiver_, [] { return false; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
-    return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, protectedFolders, nullptr,
+    return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, operations, protectedFolders, nullptr,
                                             confirmation});
   }
   // `text` with this scene's scratch folder named alike in every scene.
@@ -176,7 +176,7 @@ class ElsewhereScene : public PartsScene {
       chooser.choices.push_back(folder ? std::optional(FolderPicker::Choice{W(*folder), L""}) : std::nullopt);
     ZipRestoreArchives archives(archiver_, [] { return false; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
-    return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, protectedFolders, nullptr,
+    return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, operations, protectedFolders, nullptr,
                                             &confirmation});
   }
   // Everything but the chosen folder and the sets.

@@ -90,7 +90,7 @@ class Killable : public RestoreScene {
     ZipRestoreArchives archives(archiver_, [] { return false; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
     try {
-      RestoreSet(&row, RestoreServices{messages, chooser, killing, archives, windows, {}, &journal, confirmation});
+      RestoreSet(&row, RestoreServices{messages, chooser, killing, archives, windows, operations, {}, &journal, confirmation});
     } catch (const Killed&) {
       return true;
     }
@@ -294,12 +294,12 @@ TEST(RestoreRecovery, WhereNobodyAnswersEveryOperationIsRefusedAndTheJournalStay
   scene.chooser.choices = {FolderPicker::Choice{scene.set.wstring(), scene.set.filename().wstring()}};
   ZipRestoreArchives archives(scene.archiver_, [] { return false; });
   ListRow row{L"14.12.2025 10:48:05", 0, scene.set.wstring() + L"\\", L"14_12_2025#10_48_05"};
-  EXPECT_FALSE(RestoreSet(&row, RestoreServices{console, scene.chooser, scene.disk, archives, scene.windows, {},
+  EXPECT_FALSE(RestoreSet(&row, RestoreServices{console, scene.chooser, scene.disk, archives, scene.windows, scene.operations, {},
                                                 &journal, nullptr, &gate})
                    .ran);
   FakeMessages ungated;
   EXPECT_FALSE(
-      RestoreSet(&row, RestoreServices{ungated, scene.chooser, scene.disk, archives, scene.windows, {}, &journal}).ran);
+      RestoreSet(&row, RestoreServices{ungated, scene.chooser, scene.disk, archives, scene.windows, scene.operations, {}, &journal}).ran);
   ASSERT_EQ(ungated.shown.size(), 1u);
   EXPECT_NE(ungated.shown[0].find(L"noch nicht abgeschlossen"), std::wstring::npos);
   EXPECT_EQ(Bytes(scene.Path("brv_restore.dat")), journalText);

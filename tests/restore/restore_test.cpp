@@ -115,10 +115,10 @@ TEST_F(Restore, AFolderWithoutDescriptionClosesTheListAndShowsNothing) {
 
 TEST_F(Restore, NoSelectedRowOrACancelledDialogDoesNothing) {
   ZipRestoreArchives archives(archiver_, [] { return false; });
-  RestoreSet(nullptr, RestoreServices{messages, chooser, disk, archives, windows});
+  RestoreSet(nullptr, RestoreServices{messages, chooser, disk, archives, windows, operations});
   EXPECT_EQ(chooser.shown, 0);
   ListRow row{L"", 0, W("sets"), L"x"};
-  RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows});
+  RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, operations});
   EXPECT_EQ(chooser.shown, 1);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(windows.toggled, 0);

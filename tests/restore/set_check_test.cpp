@@ -32,7 +32,7 @@ class CheckScene : public RestoreScene {
   CheckReport RunCheck(const fs::path& set) {
     ZipCheckArchives archives(archiver_, [this] { return cancelRequested; });
     row = ListRow{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
-    return CheckSet(&row, CheckServices{messages, disk, archives, windows, marks, nothingPending});
+    return CheckSet(&row, CheckServices{messages, disk, archives, windows, marks, nothingPending, operations});
   }
   ListRow row;
   FakeMarks marks;
@@ -145,7 +145,7 @@ TEST(SetCheck, ASetWithoutDescriptionIsReportedAndNoRowDoesNothing) {
   EXPECT_TRUE(Has(f.messages.shown[0], L"bck_info.dat fehlt")) << WideToUtf8(f.messages.shown[0]);
 
   ZipCheckArchives archives(f.archiver_, [] { return false; });
-  EXPECT_FALSE(CheckSet(nullptr, CheckServices{f.messages, f.disk, archives, f.windows, f.marks, f.nothingPending}).ran);
+  EXPECT_FALSE(CheckSet(nullptr, CheckServices{f.messages, f.disk, archives, f.windows, f.marks, f.nothingPending, f.operations}).ran);
 }
 
 }  // namespace

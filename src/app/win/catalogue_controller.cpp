@@ -118,7 +118,7 @@ void CatalogueController::read_data() {
   Adapters& a = *adapters_;
   SettingsCatalogueStore store(a.parts.settings());
   const std::wstring standardFolder = a.parts.standardFolder ? a.parts.standardFolder() : std::wstring();
-  std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages, standardFolder);
+  std::vector<ListRow> rows = ReadBackupList(store, a.disk, a.messages, standardFolder, a.parts.operations);
   SettingsCheckMarks marks(a.parts.settings());
   MarkDamagedRows(rows, marks, a.messages);
   const std::set<std::wstring> kept = ReadKeepMarks(a.parts.settings());
@@ -137,16 +137,16 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   const ListRow* selected = a.list.Selected();
   if (!selected) return {};
   const ListRow row = *selected;
-  if (!backup::OperationGuard::Busy() && RefuseUnavailableSet(a.disk, a.messages, row)) return {};
+  if (!a.parts.operations.Busy() && RefuseUnavailableSet(a.disk, a.messages, row)) return {};
   RestorePartsDialog confirmation(a.parts.mainWindow.hwnd(), a.messages);
-  return RestoreSet(&row, RestoreServices{a.messages, a.parts.dirDialog, a.disk, a.archives, a.windows,
+  return RestoreSet(&row, RestoreServices{a.messages, a.parts.dirDialog, a.disk, a.archives, a.windows, a.parts.operations,
                                           SystemProtectedFolders(a.parts.settings().path()), &a.journal,
                                           &confirmation, &a.askPending});
 }
 
 void CatalogueController::del_backup_buttonClick() {
   // A running restore may be reading the very set; between its archives the list is in reach.
-  if (backup::OperationGuard::Busy()) return;
+  if (adapters_->parts.operations.Busy()) return;
   Adapters& a = *adapters_;
   const ListRow* selected = a.list.Selected();
   if (!selected) return;
@@ -159,7 +159,7 @@ void CatalogueController::del_backup_buttonClick() {
 
 void CatalogueController::keep_backup_buttonClick() {
   // The rule reads the marks after a backup; one running now must see them as they were.
-  if (backup::OperationGuard::Busy()) return;
+  if (adapters_->parts.operations.Busy()) return;
   Adapters& a = *adapters_;
   const ListRow* selected = a.list.Selected();
   if (!selected) return;
@@ -171,10 +171,11 @@ CheckReport CatalogueController::check_backup_buttonClick() {
   Adapters& a = *adapters_;
   const ListRow* selected = a.list.Selected();
   if (!selected) return {};
-  if (!backup::OperationGuard::Busy() && RefuseUnavailableSet(a.disk, a.messages, *selected)) return {};
+  if (!a.parts.operations.Busy() && RefuseUnavailableSet(a.disk, a.messages, *selected)) return {};
   ZipCheckArchives archives(a.parts.archiver, [&a] { return a.parts.bCancel; });
   SettingsCheckMarks marks(a.parts.settings());
-  const CheckReport report = CheckSet(selected, CheckServices{a.messages, a.disk, archives, a.windows, marks, a.askPending});
+  const CheckReport report = CheckSet(selected, CheckServices{a.messages, a.disk, archives, a.windows, marks, a.askPending,
+                                                                        a.parts.operations});
   if (report.ran) read_data();
   return report;
 }
@@ -185,7 +186,7 @@ void CatalogueController::RecoverInterruptedRestore() {
   // operation.
   if (!a.journal.Read()) return;
   // No backup or restore may start while the folders are being sorted out.
-  backup::OperationGuard guard(backup::OperationKind::Recovery);
+  backup::OperationGuard guard(a.parts.operations, backup::OperationKind::Recovery);
   if (!guard.Held()) return;
   catalogue::RecoverInterruptedRestore(a.journal, a.disk, a.messages);
 }
@@ -196,7 +197,7 @@ std::optional<std::wstring> CatalogueController::PendingRestoreRefusal(bool unat
 }
 
 void CatalogueController::search_backupClick() {
-  if (backup::OperationGuard::Busy()) return;
+  if (adapters_->parts.operations.Busy()) return;
   Adapters& a = *adapters_;
   SettingsCatalogueStore store(a.parts.settings());
   if (std::optional<ListRow> row = SearchForSet(a.parts.dirDialog, store, a.disk, a.messages, a.list.Rows()))

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backup/backup_ports.hpp"
+#include "backup/operation_guard.hpp"
 #include "restore/restore_command.hpp"
 #include "restore/set_check.hpp"
 #include "lang/lang_system.hpp"
@@ -29,6 +30,7 @@ struct CatalogueWindowParts {
   ui::Window& progressWindow;
   const bool& bCancel;                     // the progress window's cancel request
   FolderPicker& dirDialog;         // the main window's one shared folder browser
+  backup::OperationSlot& operations;  // the window's one operation slot
   zip::TZipArchiver& archiver;             // the main window's archive component, handlers attached
   std::function<void()> toggleBackupList;  // bck_restoreClick
   std::function<void()> hideBackupList;

@@ -121,7 +121,7 @@ int Check(ConsoleContext& c, const std::wstring& given) {
   backup::SystemClock clock;
   const catalogue::CheckReport report =
       RunRecorded<catalogue::CheckReport>(history::RunKind::Check, c.RunClockOf(clock), c.Recorder(), [&] {
-        return catalogue::CheckSet(&*row, {c.messages, c.disk, archives, windows, marks, c.pendingRestore});
+        return catalogue::CheckSet(&*row, {c.messages, c.disk, archives, windows, marks, c.pendingRestore, c.operations});
       });
   if (!report.ran) return Code(ExitCode::Refused);
   return ExitOf(report.outcome);

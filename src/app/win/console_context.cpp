@@ -38,8 +38,8 @@ registry::ImportResult ConsoleRestoreWindows::ImportRegistryText(const std::stri
 void ConsoleContext::ShareOperationLock() {
   if (lock_) return;
   lock_ = std::make_unique<backup::NamedOperationLock>(appDir);
-  backup::OperationGuard::SetProcessLock(lock_.get());
-  backup::OperationGuard::SetRefusalListener([this](const backup::RunningOperation& running) {
+  operations.SetProcessLock(lock_.get());
+  operations.SetRefusalListener([this](const backup::RunningOperation& running) {
     refusedBusy = true;
     console.ErrorLine(backup::OperationBusyText(
         running, [this](const std::wstring& id, const std::wstring& builtIn) { return messages.Text(id, builtIn); }));
@@ -48,8 +48,8 @@ void ConsoleContext::ShareOperationLock() {
 
 ConsoleContext::~ConsoleContext() {
   if (!lock_) return;
-  backup::OperationGuard::SetRefusalListener(nullptr);
-  backup::OperationGuard::SetProcessLock(nullptr);
+  operations.SetRefusalListener(nullptr);
+  operations.SetProcessLock(nullptr);
 }
 
 std::optional<catalogue::ListRow> ConsoleContext::FindUsableSet(catalogue::CatalogueStore& store,

@@ -121,6 +121,8 @@ struct ConsoleContext {
   // something, and says how to settle it.
   catalogue::PendingRestoreGate pendingRestore{journal, disk, messages, catalogue::PendingRestorePolicy::Refuse,
                                                catalogue::kSettleOnConsole};
+  // The command's one operation slot.
+  backup::OperationSlot operations;
 
   // Adds the line to the run history beside the settings file; a failure costs only the line.
   void Record(const history::RunEntry& entry);

@@ -156,11 +156,10 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
   backup::SystemRegistryExporter registry;
   ConsoleBackupWindows windows(c.settings, c.console);
   ConsoleNotifier notifier(c.console);
-  backup::WindowsVersion version;
   backup::SystemSpaceProbe space(c.appDir + history::kHistoryFileName);
   backup::BackupCommand run(backup::BackupServices{state, c.messages, dialog, mailClient, clock, files, packer,
-                                                   registry, engine.progress, windows, notifier, version, space,
-                                                   c.pendingRestore});
+                                                   registry, engine.progress, windows, notifier, backup::SystemMajorVersion(), space,
+                                                   c.pendingRestore, c.operations});
   const BackupOperationResult result = RunBackupOperation(
       {run, c.messages, c.RunClockOf(clock), c.Recorder(), c.disk, &c.settings, [&state] { return state.AutoDir; }},
       history::RunKind::Manual);
@@ -341,7 +340,7 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   backup::SystemClock clock;
   const auto restore = [&] {
     catalogue::RestoreReport report = catalogue::RestoreSet(
-        &*row, catalogue::RestoreServices{c.messages, chooser, c.disk, archives, windows,
+        &*row, catalogue::RestoreServices{c.messages, chooser, c.disk, archives, windows, c.operations,
                                           catalogue::SystemProtectedFolders(c.settings.path()), &c.journal,
                                           &confirmation, &c.pendingRestore});
     // What was only shown is no run.
@@ -362,7 +361,7 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
 int ConsoleRecover(ConsoleContext& c, const ConsoleCommand& command) {
   c.ShareOperationLock();
   // No backup or restore may start while the folders are being sorted out.
-  backup::OperationGuard guard(backup::OperationKind::Recovery);
+  backup::OperationGuard guard(c.operations, backup::OperationKind::Recovery);
   if (!guard.Held()) return Code(ExitCode::Refused);
   if (!c.journal.Read()) {
     c.console.Line(c.messages.Text(L"CLI_NOTHING_TO_RECOVER", L"Keine Wiederherstellung wartet auf einen Abschluss."));

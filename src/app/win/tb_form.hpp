@@ -195,6 +195,8 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   TfrmProgress frmProgress_;
   ui::WindowRegistry windows_;
   std::unique_ptr<schedule::TrayIcon> tray_;
+  // The one operation slot of the window's copy: every backup, restore and check takes it.
+  backup::OperationSlot operations_;
   struct ScheduleParts;
   std::unique_ptr<ScheduleParts> schedule_;
   std::unique_ptr<backup::BackupController> backup_;

@@ -18,7 +18,7 @@ void Ttb_form::CreateBackupController() {
         CloseSettingsPanel();
       },
       [this] { HideBackupList(); },
-      [this] { close_labelClick(); }, Dir_Dialog, state_.AppDir + history::kHistoryFileName,
+      [this] { close_labelClick(); }, Dir_Dialog, operations_, state_.AppDir + history::kHistoryFileName,
       // Nobody answers for the daily run: it is refused, and its alert says why.
       [this]() -> std::optional<std::wstring> {
         return catalogue_ ? catalogue_->PendingRestoreRefusal(state_.bAutoBackup) : std::nullopt;

@@ -10,7 +10,7 @@ namespace brv {
 void Ttb_form::CreateCatalogueController() {
   catalogue_ = std::make_unique<catalogue::CatalogueController>(catalogue::CatalogueWindowParts{
       [this]() -> SettingsFile& { return *state_.SettingsIni; }, lang_system_, main_, frmProgress_.window(),
-      frmProgress_.bCancel, Dir_Dialog, backup_->Archiver(), [this] { bck_restoreClick(); },
+      frmProgress_.bCancel, Dir_Dialog, operations_, backup_->Archiver(), [this] { bck_restoreClick(); },
       [this] { HideBackupList(); }, state_.AppDir + catalogue::kJournalFileName,
       [this] { return state_.AutoDir; }});
 }

@@ -46,7 +46,7 @@ void Ttb_form::FormCloseQuery() {
   }
   // Closing releases the settings file and the archive component, which a running backup
   // still needs: the window stays until the operation has ended.
-  if (backup::OperationGuard::Busy()) return;
+  if (operations_.Busy()) return;
   FormClose();
   ::DestroyWindow(main_.hwnd());
 }

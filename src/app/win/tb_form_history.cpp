@@ -205,7 +205,7 @@ void Ttb_form::RestoreRunAlert() {
 
 void Ttb_form::DeliverRunAlert() {
   // The daily run answers every box of the program; the alert waits for the next opening.
-  if (backup::OperationGuard::Busy() || !::IsWindowVisible(main_.hwnd())) return;
+  if (operations_.Busy() || !::IsWindowVisible(main_.hwnd())) return;
   const std::optional<PendingAlert> alert = ReadPendingAlert();
   if (tray_) tray_->ClearWarning();
   if (!alert) return;

@@ -128,7 +128,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   bool FolderExists(const std::wstring& path) override { return win::FolderExists(path); }
   bool OperationRunning() override {
     // A box or dialog of the program waits for the user: the daily run would answer it.
-    return backup::OperationGuard::Busy() || backup::OperationGuard::BusyElsewhere() || schedule::OwnDialogOpen() ||
+    return f.operations_.Busy() || f.operations_.BusyElsewhere() || schedule::OwnDialogOpen() ||
            f.keep_form_.Open();
   }
 

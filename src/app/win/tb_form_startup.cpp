@@ -33,9 +33,9 @@ void Ttb_form::Create() {
   main_.onDestroy = [this] {
     // The icon belongs to this window: an icon left behind would lead nowhere.
     if (tray_) tray_->Hide();
-    backup::OperationGuard::SetBusyListener(nullptr);
-    backup::OperationGuard::SetRefusalListener(nullptr);
-    backup::OperationGuard::SetProcessLock(nullptr);
+    operations_.SetBusyListener(nullptr);
+    operations_.SetRefusalListener(nullptr);
+    operations_.SetProcessLock(nullptr);
     ::PostQuitMessage(0);
   };
   main_.onShow = [this] { FormShow(); };
@@ -59,7 +59,7 @@ void Ttb_form::Create() {
   windows_.Add(keep_form_.window());
   // While a backup or restore runs, the commands of both windows are off: the progress
   // window's cancel link is the way out.
-  backup::OperationGuard::SetBusyListener([this](bool busy) {
+  operations_.SetBusyListener([this](bool busy) {
     main_.SetLocked(busy);
     ext_form_.window().SetLocked(busy);
   });
@@ -89,7 +89,7 @@ bool Ttb_form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   // running operation, so that one keeps what it has until the system ends the process.
   if (message == WM_ENDSESSION && wparam) {
     tray_->Hide();
-    if (!backup::OperationGuard::Busy()) EndProgram();
+    if (!operations_.Busy()) EndProgram();
     return true;
   }
   return false;
@@ -111,8 +111,8 @@ void Ttb_form::FormCreate() {
   OpenRunJournal();
   // An operation of the command line or of another copy refuses one here, and is named.
   operationLock_ = std::make_unique<backup::NamedOperationLock>(state_.AppDir);
-  backup::OperationGuard::SetProcessLock(operationLock_.get());
-  backup::OperationGuard::SetRefusalListener([this](const backup::RunningOperation& running) {
+  operations_.SetProcessLock(operationLock_.get());
+  operations_.SetRefusalListener([this](const backup::RunningOperation& running) {
     ShowNotice(main_.hwnd(), backup::OperationBusyText(running, [this](const std::wstring& id,
                                                                            const std::wstring& builtIn) {
                      return lang_system_.misc(builtIn, id);

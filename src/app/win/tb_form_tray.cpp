@@ -37,7 +37,7 @@ bool Ttb_form::HandleTrayMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 void Ttb_form::TASKBAR_ICONMenu() {
   // While a backup, a restore or a box of the program is open, only the window can be opened:
   // a second run or an end of the program would cut into the one in progress.
-  const bool idle = !backup::OperationGuard::Busy() && !schedule::OwnDialogOpen() && !keep_form_.Open();
+  const bool idle = !operations_.Busy() && !schedule::OwnDialogOpen() && !keep_form_.Open();
   const UINT picked = schedule::ShowTrayMenu(
       main_.hwnd(), {{kTrayOpen, lang_system_.misc(L"\u00d6ffnen", L"TRAY_OPEN")},
                      {kTrayBackup, lang_system_.misc(L"Jetzt sichern", L"TRAY_BACKUP"), idle},

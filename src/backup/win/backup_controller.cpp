@@ -118,7 +118,8 @@ struct BackupController::Adapters {
         pendingRestore(this->parts),
         command(BackupServices{this->parts.state, messages,
                                this->parts.dirDialog, mailClient, clock, files, packer, registry,
-                               taskbar, windows, notifier, version, space, pendingRestore}) {}
+                               taskbar, windows, notifier, SystemMajorVersion(), space, pendingRestore,
+                               this->parts.operations}) {}
 
   BackupWindowParts parts;
   WindowMessages messages;
@@ -129,7 +130,6 @@ struct BackupController::Adapters {
   Windows windows;
   WindowsTaskbarProgress taskbar;
   BalloonNotifier notifier;
-  WindowsVersion version;
   ZipBackupArchiver packer;
   ProgressHandlers handlers;
   SystemSpaceProbe space;

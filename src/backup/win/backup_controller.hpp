@@ -28,6 +28,7 @@ struct BackupWindowParts {
   std::function<void()> hideBackupList;
   std::function<void()> closeMainWindow;      // the main window's close action
   FolderPicker& dirDialog;                    // the main window's one shared folder browser
+  OperationSlot& operations;                  // the window's one operation slot
   std::wstring historyFile;                   // the run history, for the estimate before a run
   // A restore cut short, settled or refused before the run: why not, as the user was told.
   std::function<std::optional<std::wstring>()> pendingRestore;

@@ -70,7 +70,7 @@ TEST(OsVersion, ComesFromTheKernelNotFromTheCompatibilityLayer) {
 #pragma GCC diagnostic pop
   EXPECT_GE(info.dwMajorVersion, shimmed.dwMajorVersion);
   EXPECT_GE(info.dwMajorVersion, 6u);
-  EXPECT_EQ(WindowsVersion().MajorVersion(), info.dwMajorVersion);
+  EXPECT_EQ(SystemMajorVersion(), info.dwMajorVersion);
 }
 
 }  // namespace

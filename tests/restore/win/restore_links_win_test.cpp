@@ -100,7 +100,7 @@ TEST_F(RestoreLinksWin, StagingIsPrivateAndTheRestoredFoldersAreTheUsersAgain) {
   chooser.choices = {FolderPicker::Choice{set.wstring(), set.filename().wstring()}};
   ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
 
-  RestoreSet(&row, RestoreServices{messages, chooser, windowsDisk, archives, windows});
+  RestoreSet(&row, RestoreServices{messages, chooser, windowsDisk, archives, windows, operations});
 
   EXPECT_EQ(messages.shown.back().rfind(L"Backup wiederhergestellt.", 0), 0u) << WideToUtf8(messages.shown.back());
   EXPECT_EQ(archives.privateWhileUnpacking, (std::vector<bool>{true, true}));

@@ -50,7 +50,7 @@ TEST(RestoreRecoveryChild, SwapsUntilKilled) {
   scene.chooser.choices = {FolderPicker::Choice{set, L"set"}};
   ZipRestoreArchives archives(scene.archiver_, [] { return false; });
   ListRow row{L"14.12.2025 10:48:05", 0, set + L"\\", L"14_12_2025#10_48_05"};
-  RestoreSet(&row, RestoreServices{scene.messages, scene.chooser, disk, archives, scene.windows, {}, &journal});
+  RestoreSet(&row, RestoreServices{scene.messages, scene.chooser, disk, archives, scene.windows, scene.operations, {}, &journal});
   FAIL() << "the restore ended before it was killed";
 }
 
