@@ -47,15 +47,104 @@ const wchar_t* BoxName(schedule::OptionBox box) {
 
 }  // namespace
 
-struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
-                                 schedule::SettingsWindowControls,
-                                 schedule::ScheduleMessages,
-                                 schedule::ScheduleSystem,
-                                 schedule::KeepRuleStore,
-                                 schedule::KeepRuleView,
-                                 schedule::DailyBackupHost {
+// The daily automatic backup's host; the settings window's commands get one small part each.
+struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
+  // The settings window's keys of section INFOS: the settings file is gone only after the main
+  // window has closed.
+  struct Keys final : schedule::ScheduleSettingsStore {
+    explicit Keys(Ttb_form& form) : f(form) {}
+    bool ValueExists(const std::wstring& key) override { return f.state_.SettingsIni && f.state_.SettingsIni->ValueExists(kInfos, key); }
+    std::wstring ReadString(const std::wstring& key, const std::wstring& fallback) override {
+      return f.state_.SettingsIni ? f.state_.SettingsIni->ReadString(kInfos, key, fallback) : fallback;
+    }
+    void WriteString(const std::wstring& key, const std::wstring& value) override {
+      if (f.state_.SettingsIni) f.state_.SettingsIni->WriteString(kInfos, key, value);
+    }
+    void WriteBool(const std::wstring& key, bool value) override {
+      if (f.state_.SettingsIni) f.state_.SettingsIni->WriteBool(kInfos, key, value);
+    }
+    Ttb_form& f;
+  };
+
+  struct Controls final : schedule::SettingsWindowControls {
+    explicit Controls(Ttb_form& form) : f(form) {}
+    ui::Window& ext() { return f.ext_form_.window(); }
+    void SetAutoButtonCaption(const std::wstring& caption) override { ext().SetCaption(L"auto_button", caption); }
+    bool BoxChecked(schedule::OptionBox box) const override { return f.ext_form_.window().Checked(BoxName(box)); }
+    void SetBoxChecked(schedule::OptionBox box, bool checked) override { ext().SetChecked(BoxName(box), checked); }
+    void ShowStandardFolder(const std::wstring& folder) override {
+      ext().SetCaption(L"autoDir_label", folder);
+      ext().SetHint(L"autoDir_label", folder);
+    }
+    void FitFolderLabels() override { f.Size_label(); }
+    schedule::DailyTime PickerTime() const override {
+      SYSTEMTIME time{};
+      DateTime_GetSystemtime(f.ext_form_.window().Handle(L"auto_bck_time"), &time);
+      return {time.wHour, time.wMinute, time.wSecond};
+    }
+    Ttb_form& f;
+  };
+
+  // The retention rule's keys, with the same care for the settings file.
+  struct KeepStore final : schedule::KeepRuleStore {
+    explicit KeepStore(Ttb_form& form) : f(form) {}
+    catalogue::RetentionSettings ReadKeepRule() override {
+      return f.state_.SettingsIni ? catalogue::ReadRetentionPolicy(*f.state_.SettingsIni) : catalogue::RetentionSettings{};
+    }
+    void WriteKeepRule(const catalogue::RetentionPolicy& rule) override {
+      if (f.state_.SettingsIni) catalogue::WriteRetentionPolicy(*f.state_.SettingsIni, rule);
+    }
+    Ttb_form& f;
+  };
+
+  struct Messages final : schedule::ScheduleMessages {
+    explicit Messages(Ttb_form& form) : f(form) {}
+    std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
+      return f.lang_system_.misc(builtIn, id);
+    }
+    void Show(const std::wstring& text) override { ShowNotice(f.main_.hwnd(), text); }
+    Ttb_form& f;
+  };
+
+  struct KeepView final : schedule::KeepRuleView {
+    KeepView(Ttb_form& form, Messages& texts) : f(form), messages(texts) {}
+    ui::Window& ext() { return f.ext_form_.window(); }
+    void ShowKeepRule(const std::wstring& text) override {
+      ext().SetCaption(L"keep_label", text);
+      ext().SetHint(L"keep_label", text);
+    }
+    std::optional<catalogue::RetentionPolicy> ChooseKeepRule(const catalogue::RetentionPolicy& shown) override {
+      return f.keep_form_.Choose(shown, ext().hwnd(), {f.main_.hwnd(), ext().hwnd()}, messages);
+    }
+    Ttb_form& f;
+    Messages& messages;
+  };
+
+  struct System final : schedule::ScheduleSystem {
+    explicit System(Ttb_form& form) : f(form) {}
+    bool FolderExists(const std::wstring& path) override { return win::FolderExists(path); }
+    bool OperationRunning() override {
+      // A box or dialog of the program waits for the user: the daily run would answer it.
+      return f.operations_.Busy() || f.operations_.BusyElsewhere() || schedule::OwnDialogOpen() ||
+             f.keep_form_.Open();
+    }
+    // The local wall-clock time, for the settings commands and the daily run.
+    WallClockTime Now() override {
+      SYSTEMTIME now{};
+      ::GetLocalTime(&now);
+      return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    }
+    Ttb_form& f;
+  };
+
   explicit ScheduleParts(Ttb_form& form)
       : f(form),
+        keys(form),
+        controls(form),
+        keepStore(form),
+        messages(form),
+        keepView(form, messages),
+        system(form),
         automatic(schedule::AutomaticBackupParts{
             RunningProgramPath(),
             [&form](bool on) {
@@ -68,76 +157,16 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
         commands(schedule::SettingsServices{
             schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir, form.state_.bNoStatusMsg,
                                     form.state_.bCloseAfterBackup},
-            *this, *this, automatic, form.Dir_Dialog, *this, *this}),
-        keep(*this, *this, *this, *this),
+            keys, controls, automatic, form.Dir_Dialog, messages, system}),
+        keep(keepStore, keepView, messages, system),
         daily(*this) {}
 
+  std::wstring ReadString(const std::wstring& key, const std::wstring& fallback) { return keys.ReadString(key, fallback); }
+  void WriteString(const std::wstring& key, const std::wstring& value) { keys.WriteString(key, value); }
+  bool OperationRunning() override { return system.OperationRunning(); }
 
-  // ScheduleSettingsStore: the settings file is gone only after the main window has closed.
-  bool ValueExists(const std::wstring& key) override { return f.state_.SettingsIni && f.state_.SettingsIni->ValueExists(kInfos, key); }
-  std::wstring ReadString(const std::wstring& key, const std::wstring& fallback) override {
-    return f.state_.SettingsIni ? f.state_.SettingsIni->ReadString(kInfos, key, fallback) : fallback;
-  }
-  void WriteString(const std::wstring& key, const std::wstring& value) override {
-    if (f.state_.SettingsIni) f.state_.SettingsIni->WriteString(kInfos, key, value);
-  }
-  void WriteBool(const std::wstring& key, bool value) override {
-    if (f.state_.SettingsIni) f.state_.SettingsIni->WriteBool(kInfos, key, value);
-  }
-
-  // SettingsWindowControls
-  ui::Window& ext() { return f.ext_form_.window(); }
-  void SetAutoButtonCaption(const std::wstring& caption) override { ext().SetCaption(L"auto_button", caption); }
-  bool BoxChecked(schedule::OptionBox box) const override { return f.ext_form_.window().Checked(BoxName(box)); }
-  void SetBoxChecked(schedule::OptionBox box, bool checked) override { ext().SetChecked(BoxName(box), checked); }
-  void ShowStandardFolder(const std::wstring& folder) override {
-    ext().SetCaption(L"autoDir_label", folder);
-    ext().SetHint(L"autoDir_label", folder);
-  }
-  void FitFolderLabels() override { f.Size_label(); }
-  schedule::DailyTime PickerTime() const override {
-    SYSTEMTIME time{};
-    DateTime_GetSystemtime(f.ext_form_.window().Handle(L"auto_bck_time"), &time);
-    return {time.wHour, time.wMinute, time.wSecond};
-  }
-
-  // KeepRuleStore
-  catalogue::RetentionSettings ReadKeepRule() override {
-    return f.state_.SettingsIni ? catalogue::ReadRetentionPolicy(*f.state_.SettingsIni) : catalogue::RetentionSettings{};
-  }
-  void WriteKeepRule(const catalogue::RetentionPolicy& rule) override {
-    if (f.state_.SettingsIni) catalogue::WriteRetentionPolicy(*f.state_.SettingsIni, rule);
-  }
-
-  // KeepRuleView
-  void ShowKeepRule(const std::wstring& text) override {
-    ext().SetCaption(L"keep_label", text);
-    ext().SetHint(L"keep_label", text);
-  }
-  std::optional<catalogue::RetentionPolicy> ChooseKeepRule(const catalogue::RetentionPolicy& shown) override {
-    return f.keep_form_.Choose(shown, ext().hwnd(), {f.main_.hwnd(), ext().hwnd()}, *this);
-  }
-
-  // ScheduleMessages
-  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
-    return f.lang_system_.misc(builtIn, id);
-  }
-  void Show(const std::wstring& text) override { ShowNotice(f.main_.hwnd(), text); }
-
-  // ScheduleSystem
-  bool FolderExists(const std::wstring& path) override { return win::FolderExists(path); }
-  bool OperationRunning() override {
-    // A box or dialog of the program waits for the user: the daily run would answer it.
-    return f.operations_.Busy() || f.operations_.BusyElsewhere() || schedule::OwnDialogOpen() ||
-           f.keep_form_.Open();
-  }
-
-  // DailyBackupHost, and the clock of the settings commands
-  WallClockTime Now() override {
-    SYSTEMTIME now{};
-    ::GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-  }
+  // DailyBackupHost
+  WallClockTime Now() override { return system.Now(); }
   int64_t SteadySeconds() override { return static_cast<int64_t>(::GetTickCount64() / 1000); }
   // The stored time, never the picker's: a picker being stepped through its values is no
   // setting yet.
@@ -267,6 +296,12 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   }
 
   Ttb_form& f;
+  Keys keys;
+  Controls controls;
+  KeepStore keepStore;
+  Messages messages;
+  KeepView keepView;
+  System system;
   schedule::WindowsAutomaticBackup automatic;
   schedule::SettingsCommands commands;
   schedule::KeepRuleCommands keep;
