@@ -10,27 +10,10 @@
 #include "backup/backup_ports.hpp"
 #include "backup/operation_guard.hpp"
 #include "restore/restore_ports.hpp"
+#include "restore/zip_check_archives.hpp"
 #include "history/run_entry.hpp"
 
 namespace brv::catalogue {
-
-struct DamagedMember {
-  std::wstring name;    // as stored in the archive
-  std::wstring reason;  // the engine's text
-};
-
-struct ArchiveTestResult {
-  std::vector<DamagedMember> damaged;  // every member that failed, in archive order
-  bool cancelled = false;
-};
-
-class CheckArchives {
- public:
-  virtual ~CheckArchives() = default;
-  // Reads every member of the archive and compares it with its checksum, going on after a
-  // failure; throws ArchiveError when the archive cannot be opened at all.
-  virtual ArchiveTestResult TestEveryMember(const std::wstring& archive) = 0;
-};
 
 // Which sets the last check found damaged: set name = the folder that was checked.
 class CheckMarks {
@@ -45,7 +28,7 @@ class CheckMarks {
 struct CheckServices {
   CatalogueMessages& messages;
   RestoreDisk& disk;
-  CheckArchives& archives;
+  ZipCheckArchives& archives;
   RestoreWindows& windows;  // the progress window's title and the way back to the main window
   CheckMarks& marks;
   backup::PendingRestoreCheck& pendingRestore;

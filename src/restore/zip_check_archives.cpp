@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/codepage.hpp"
+#include "restore/restore_ports.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv::catalogue {
