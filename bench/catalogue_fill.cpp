@@ -12,15 +12,15 @@
 #include <map>
 #include <string>
 
-#include "common/codepage.hpp"
-#include "ini/posix_file_store.hpp"
-#include "ini/settings_file.hpp"
 #include "catalogue/backup_list.hpp"
-#include "restore/file_system_disk.hpp"
 #include "catalogue/keep_marks.hpp"
 #include "catalogue/retention_preview.hpp"
 #include "catalogue/retention_run.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
+#include "common/codepage.hpp"
+#include "ini/posix_file_store.hpp"
+#include "ini/settings_file.hpp"
+#include "restore/file_system_disk.hpp"
 #include "restore/settings_check_marks.hpp"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
-#include "restore/set_check.hpp"
 #include "catalogue/set_state.hpp"
+#include "restore/set_check.hpp"
 
 namespace brv {
 

@@ -1,8 +1,8 @@
 #include "app/run_records.hpp"
 
 #include "catalogue/settings_catalogue_store.hpp"
-#include "restore/settings_check_marks.hpp"
 #include "ini/settings_file.hpp"
+#include "restore/settings_check_marks.hpp"
 
 namespace brv {
 

@@ -21,17 +21,6 @@ std::wstring WithTrailingBackslash(std::wstring folder) {
   return folder;
 }
 
-std::wstring SystemPath(const std::wstring& path) {
-#ifdef _WIN32
-  return path;
-#else
-  std::wstring native = path;
-  for (wchar_t& c : native)
-    if (c == L'\\') c = L'/';
-  return native;
-#endif
-}
-
 std::wstring WithoutTrailingBackslash(std::wstring folder) {
   if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
   return folder;

@@ -69,8 +69,6 @@ struct ListRow {
 std::wstring FormatMessage(const std::wstring& pattern, const std::vector<std::wstring>& args);
 
 std::wstring WithTrailingBackslash(std::wstring folder);
-// The program's paths use backslashes; this is the form the system's file functions take.
-std::wstring SystemPath(const std::wstring& path);
 std::wstring WithoutTrailingBackslash(std::wstring folder);
 
 }  // namespace brv::catalogue

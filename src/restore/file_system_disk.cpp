@@ -8,9 +8,10 @@
 #include <sys/stat.h>
 #endif
 
+#include "common/codepage.hpp"
 #include "ini/settings_file.hpp"
 #include "restore/restore_plan.hpp"
-#include "common/codepage.hpp"
+#include "restore/system_path.hpp"
 
 namespace brv::catalogue {
 

@@ -4,11 +4,11 @@
 // unpacked completely, and come back if the swap fails.
 #include "backup/backup_ports.hpp"
 #include "backup/operation_guard.hpp"
+#include "history/run_entry.hpp"
 #include "restore/restore_journal.hpp"
 #include "restore/restore_parts.hpp"
 #include "restore/restore_ports.hpp"
 #include "restore/restore_targets.hpp"
-#include "history/run_entry.hpp"
 
 namespace brv::catalogue {
 

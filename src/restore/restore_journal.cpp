@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
-#include "restore/restore_plan.hpp"
-#include "restore/restore_transaction.hpp"
 #include "common/codepage.hpp"
 #include "ini/file_store.hpp"
 #include "ini/ini_text.hpp"
+#include "restore/restore_plan.hpp"
+#include "restore/restore_transaction.hpp"
+#include "restore/system_path.hpp"
 
 namespace brv::catalogue {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "restore/restore_ports.hpp"
 #include "common/path_rules.hpp"
+#include "restore/restore_ports.hpp"
 
 namespace brv::catalogue {
 

@@ -1,7 +1,7 @@
 #include "restore/restore_targets.hpp"
 
-#include "restore/restore_messages.hpp"
 #include "common/path_rules.hpp"
+#include "restore/restore_messages.hpp"
 
 namespace brv::catalogue {
 

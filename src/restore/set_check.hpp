@@ -9,9 +9,9 @@
 
 #include "backup/backup_ports.hpp"
 #include "backup/operation_guard.hpp"
+#include "history/run_entry.hpp"
 #include "restore/restore_ports.hpp"
 #include "restore/zip_check_archives.hpp"
-#include "history/run_entry.hpp"
 
 namespace brv::catalogue {
 

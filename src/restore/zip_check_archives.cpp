@@ -4,6 +4,7 @@
 
 #include "common/codepage.hpp"
 #include "restore/restore_ports.hpp"
+#include "restore/system_path.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv::catalogue {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/codepage.hpp"
+#include "restore/system_path.hpp"
 #include "zip/entry_names.hpp"
 #include "zip/zip_archiver.hpp"
 

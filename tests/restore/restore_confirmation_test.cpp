@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "restore/restore_confirmation.hpp"
 #include "catalogue/catalogue_fakes.hpp"
 #include "common/codepage.hpp"
+#include "restore/restore_confirmation.hpp"
 
 namespace brv::catalogue::test {
 namespace {

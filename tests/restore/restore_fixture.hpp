@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_fakes.hpp"
+#include "common/codepage.hpp"
 #include "restore/file_system_disk.hpp"
 #include "restore/restore_command.hpp"
 #include "restore/zip_restore_archives.hpp"
-#include "catalogue/catalogue_fakes.hpp"
-#include "common/codepage.hpp"
 #include "support/local_file_store.hpp"
 #include "support/scratch_folder.hpp"
 #include "zip/test_support.hpp"

@@ -8,9 +8,9 @@
 
 #include "backup/backup_ports.hpp"
 #include "backup/operation_guard.hpp"
+#include "lang/lang_system.hpp"
 #include "restore/restore_command.hpp"
 #include "restore/set_check.hpp"
-#include "lang/lang_system.hpp"
 #include "ui/window.hpp"
 
 namespace brv {

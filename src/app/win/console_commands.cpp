@@ -8,15 +8,15 @@
 #include "app/console_command.hpp"
 #include "app/run_recorder.hpp"
 #include "app/run_records.hpp"
-#include "backup/win/system_ports.hpp"
 #include "app/win/console_context.hpp"
+#include "backup/win/system_ports.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
-#include "restore/settings_check_marks.hpp"
-#include "restore/zip_check_archives.hpp"
 #include "common/codepage.hpp"
 #include "common/fill_in.hpp"
 #include "history/run_history.hpp"
 #include "history/win/windows_history_file.hpp"
+#include "restore/settings_check_marks.hpp"
+#include "restore/zip_check_archives.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv {

@@ -1,13 +1,13 @@
 // The backup command of the main window: bck_save, the daily run's door to the same operation,
 // and the archive component it drives.
 #include "app/backup_operation.hpp"
+#include "app/win/catalogue_controller.hpp"
 #include "app/win/tb_form.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "backup/win/system_ports.hpp"
-#include "app/win/catalogue_controller.hpp"
-#include "restore/win/windows_restore_disk.hpp"
 #include "history/run_history.hpp"
 #include "ini/settings_file.hpp"
+#include "restore/win/windows_restore_disk.hpp"
 
 namespace brv {
 

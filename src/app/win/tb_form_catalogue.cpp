@@ -1,9 +1,9 @@
 // The backup list panel's commands: filling the list, restore, check, delete and search.
 #include "app/run_records.hpp"
+#include "app/win/catalogue_controller.hpp"
 #include "app/win/tb_form.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "backup/win/system_ports.hpp"
-#include "app/win/catalogue_controller.hpp"
 
 namespace brv {
 

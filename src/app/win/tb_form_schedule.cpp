@@ -3,14 +3,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/win/catalogue_controller.hpp"
 #include "app/win/run_journal.hpp"
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
-#include "backup/win/named_operation_lock.hpp"
 #include "backup/win/backup_controller.hpp"
+#include "backup/win/named_operation_lock.hpp"
 #include "catalogue/retention_run.hpp"
-#include "app/win/catalogue_controller.hpp"
 #include "common/fill_in.hpp"
 #include "ini/settings_file.hpp"
 #include "mailclient/win/close_mail_client.hpp"

@@ -3,15 +3,15 @@
 #include <commctrl.h>
 
 #include "app/settings_migration.hpp"
+#include "app/win/catalogue_controller.hpp"
 #include "app/win/language_files.hpp"
 #include "app/win/main_window.hpp"
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/operation_record.hpp"
-#include "backup/win/named_operation_lock.hpp"
 #include "backup/win/backup_controller.hpp"
-#include "app/win/catalogue_controller.hpp"
+#include "backup/win/named_operation_lock.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/running_copy.hpp"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <map>
 
-#include "restore/restore_messages.hpp"
 #include "common/path_rules.hpp"
+#include "restore/restore_messages.hpp"
 #include "ui/layout_helpers.hpp"
 #include "ui/window.hpp"
 
