@@ -21,12 +21,12 @@ std::wstring ExpandWorkingDirectory(const std::wstring& text, const EnvironmentL
   return result;
 }
 
-DiscoveredFolders DiscoverFolders(const MailClientValues* values, const EnvironmentLookup& environment) {
+DiscoveredFolders DiscoverFolders(const ValueLookup& values, const EnvironmentLookup& environment) {
   DiscoveredFolders found;
-  if (values == nullptr) return found;
-  found.programDir = values->ReadString(kProgramDirValue);
-  if (!found.programDir) found.programDir = values->ReadString(kProgramDir64Value);
-  if (auto working = values->ReadString(kWorkingDirectoryValue)) {
+  if (!values) return found;
+  found.programDir = values(kProgramDirValue);
+  if (!found.programDir) found.programDir = values(kProgramDir64Value);
+  if (auto working = values(kWorkingDirectoryValue)) {
     found.mailDir = ExpandWorkingDirectory(*working, environment);
   }
   return found;

@@ -13,11 +13,7 @@ inline constexpr wchar_t kProgramDir64Value[] = L"ProgramDir64";
 inline constexpr wchar_t kWorkingDirectoryValue[] = L"Working Directory";
 
 // The string values of The Bat!'s key.
-class MailClientValues {
- public:
-  virtual ~MailClientValues() = default;
-  virtual std::optional<std::wstring> ReadString(const std::wstring& name) const = 0;
-};
+using ValueLookup = std::function<std::optional<std::wstring>(const std::wstring& name)>;
 
 // Value of an environment variable, empty when it is not set.
 using EnvironmentLookup = std::function<std::wstring(const std::wstring&)>;
@@ -31,7 +27,7 @@ struct DiscoveredFolders {
   std::optional<std::wstring> mailDir;     // Working Directory, expanded
 };
 
-// `values` is null when the key cannot be opened; every value then counts as absent.
-DiscoveredFolders DiscoverFolders(const MailClientValues* values, const EnvironmentLookup& environment);
+// `values` is empty when the key cannot be opened; every value then counts as absent.
+DiscoveredFolders DiscoverFolders(const ValueLookup& values, const EnvironmentLookup& environment);
 
 }  // namespace brv::mailclient

@@ -7,18 +7,14 @@
 namespace brv::mailclient {
 namespace {
 
-class MapValues final : public MailClientValues {
- public:
-  explicit MapValues(std::map<std::wstring, std::wstring> values) : values_(std::move(values)) {}
-  std::optional<std::wstring> ReadString(const std::wstring& name) const override {
-    const auto found = values_.find(name);
-    if (found == values_.end()) return std::nullopt;
+// The values of a registry key, looked up by their exact names.
+ValueLookup MapValues(std::map<std::wstring, std::wstring> values) {
+  return [values = std::move(values)](const std::wstring& name) -> std::optional<std::wstring> {
+    const auto found = values.find(name);
+    if (found == values.end()) return std::nullopt;
     return found->second;
-  }
-
- private:
-  std::map<std::wstring, std::wstring> values_;
-};
+  };
+}
 
 std::wstring TestEnvironment(const std::wstring& name) {
   if (name == L"APPDATA") return L"C:\\Users\\Anna\\AppData\\Roaming";
@@ -58,8 +54,8 @@ TEST(DiscoverFolders, PrefersProgramDirAndExpandsTheMailFolder) {
       {{}, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
-    const MapValues values(c.values);
-    const auto found = DiscoverFolders(&values, TestEnvironment);
+    const ValueLookup values = MapValues(c.values);
+    const auto found = DiscoverFolders(values, TestEnvironment);
     EXPECT_EQ(found.programDir, c.programDir);
     EXPECT_EQ(found.mailDir, c.mailDir);
   }

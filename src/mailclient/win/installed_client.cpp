@@ -9,17 +9,6 @@
 
 namespace brv::mailclient {
 
-namespace {
-class RegistryValues final : public MailClientValues {
- public:
-  explicit RegistryValues(const win::RegistryKey& key) : key_(key) {}
-  std::optional<std::wstring> ReadString(const std::wstring& name) const override { return key_.ReadString(name); }
-
- private:
-  const win::RegistryKey& key_;
-};
-}  // namespace
-
 bool IsMailClientInstalled() { return IsMailClientInstalledAt(HKEY_CURRENT_USER, kMailClientKey); }
 
 DiscoveredFolders DiscoverInstalledMailClient() { return DiscoverMailClientAt(HKEY_CURRENT_USER, kMailClientKey); }
@@ -29,8 +18,7 @@ bool IsMailClientInstalledAt(HKEY root, const std::wstring& keyPath) { return wi
 DiscoveredFolders DiscoverMailClientAt(HKEY root, const std::wstring& keyPath) {
   const auto key = win::RegistryKey::OpenForReading(root, keyPath);
   if (!key) return DiscoverFolders(nullptr, win::GetEnvVar);
-  const RegistryValues values(*key);
-  return DiscoverFolders(&values, win::GetEnvVar);
+  return DiscoverFolders([&key = *key](const std::wstring& name) { return key.ReadString(name); }, win::GetEnvVar);
 }
 
 void EnsureFolder(const std::wstring& path) {
