@@ -4,23 +4,22 @@
 #include <optional>
 #include <string>
 
+#include "lang/message.hpp"
 #include "mailclient/source_checks.hpp"
 
 namespace brv::mailclient {
 
-struct MessageText {
-  const wchar_t* id;
-  const wchar_t* germanDefault;
+inline constexpr lang::Message kSourceChoiceMessages[] = {
+    {L"MSG_30", L"TheBat.exe wurde nicht gefunden. Bitte erneut versuchen."},
+    {L"MSG_31", L"Files die auf das Data Verzeichnis deuten - konnten nicht gefunden werden."},
+    {L"MSG_12",
+     L"Bitte stelle sicher, dass Programme keinen Zugriff mehr auf Dateien in dem gew\u00e4hlten "
+     L"Verzeichnis haben.\rDa es sonst zu einem Abbruch des Backups kommt!"},
 };
 
-inline constexpr MessageText kMsgWrongProgramFile = {
-    L"MSG_30", L"TheBat.exe wurde nicht gefunden. Bitte erneut versuchen."};
-inline constexpr MessageText kMsgNoMailMarkers = {
-    L"MSG_31", L"Files die auf das Data Verzeichnis deuten - konnten nicht gefunden werden."};
-inline constexpr MessageText kMsgReleaseFolder = {
-    L"MSG_12",
-    L"Bitte stelle sicher, dass Programme keinen Zugriff mehr auf Dateien in dem gew\u00e4hlten Verzeichnis "
-    L"haben.\rDa es sonst zu einem Abbruch des Backups kommt!"};
+inline constexpr const lang::Message& kMsgWrongProgramFile = lang::In(kSourceChoiceMessages, L"MSG_30");
+inline constexpr const lang::Message& kMsgNoMailMarkers = lang::In(kSourceChoiceMessages, L"MSG_31");
+inline constexpr const lang::Message& kMsgReleaseFolder = lang::In(kSourceChoiceMessages, L"MSG_12");
 
 class SourceDialogs {
  public:
@@ -30,7 +29,7 @@ class SourceDialogs {
   // Dir_Dialog, starting at `startFolder` when given, else where it was last; empty when cancelled.
   virtual std::optional<std::wstring> ChooseFolder(const std::optional<std::wstring>& startFolder) = 0;
   // The message, looked up in the language file, in a plain message box.
-  virtual void ShowMessage(const MessageText& message) = 0;
+  virtual void ShowMessage(const lang::Message& message) = 0;
 };
 
 // The program folder (without trailing backslash) of the chosen thebat.exe or thebat64.exe;

@@ -21,7 +21,7 @@ class ScriptedDialogs final : public SourceDialogs {
     startFolders.push_back(startFolder);
     return Next();
   }
-  void ShowMessage(const MessageText& message) override { messages.emplace_back(message.id); }
+  void ShowMessage(const lang::Message& message) override { messages.emplace_back(message.id); }
 
  private:
   std::optional<std::wstring> Next() {

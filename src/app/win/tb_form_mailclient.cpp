@@ -29,9 +29,7 @@ class WindowSourceDialogs : public mailclient::SourceDialogs {
     return dirDialog_.Folder();
   }
 
-  void ShowMessage(const mailclient::MessageText& message) override {
-    ShowNotice(owner_, lang_.misc(message.germanDefault, message.id));
-  }
+  void ShowMessage(const lang::Message& message) override { ShowNotice(owner_, lang_.Text(message)); }
 
  private:
   HWND owner_;

@@ -5,6 +5,7 @@
 
 #include "app/win/file_dialogs.hpp"
 #include "app/win/tb_form.hpp"
+#include "backup/backup_messages.hpp"
 #include "registry/win/registry_exports.hpp"
 #include "ui/message_boxes.hpp"
 
@@ -20,7 +21,7 @@ class WindowExportDialogs : public registry::ExportDialogs {
     return ExecuteRegSaveDialog(owner_, proposedName);
   }
   void ShowNotInstalled() override {
-    ShowNotice(owner_, lang_.misc(L"Konnte keine Installation von TheBat! finden!", L"MSG_32"));
+    ShowNotice(owner_, lang_.Text(backup::Msg(L"MSG_32")));
   }
   void ShowResult(const std::wstring& text) override { ShowOkConfirmation(owner_, text); }
 
