@@ -29,18 +29,25 @@ inline constexpr lang::Message kAppMessages[] = {
     {L"TRAY_EXIT_ASK",
      L"Wird Brimvault beendet, macht es keine t\u00e4glichen Backups mehr, bis es wieder gestartet "
      L"wird.\r\n\r\nTrotzdem beenden?"},
-    {L"CATCHUP_ASK", L"Das t\u00e4gliche Backup von %1 wurde vers\u00e4umt. Jetzt nachholen?"},
+    {L"CATCHUP_ASK",
+     L"Das t\u00e4gliche Backup von %1 wurde vers\u00e4umt. Jetzt nachholen?\r\n\r\nThe Bat! wird "
+     L"daf\u00fcr geschlossen, falls es l\u00e4uft. \"Sp\u00e4ter heute\" fragt in einer Stunde wieder."},
     {L"CATCHUP_NOW", L"Jetzt sichern"},
     {L"CATCHUP_LATER", L"Sp\u00e4ter heute"},
     {L"CATCHUP_SKIP", L"Heute auslassen"},
     {L"CATCHUP_TITLE", L"Vers\u00e4umtes t\u00e4gliches Backup"},
-    {L"CATCHUP_SOON", L"Das vers\u00e4umte Backup von %1 beginnt in %2 Sekunden."},
-    {L"CATCHUP_BEGINS", L"Das vers\u00e4umte Backup von %1 beginnt jetzt."},
+    {L"CATCHUP_SOON",
+     L"Das vers\u00e4umte Backup von %1 beginnt in %2 Sekunden.\r\nThe Bat! wird daf\u00fcr geschlossen, "
+     L"falls es l\u00e4uft."},
+    {L"CATCHUP_BEGINS",
+     L"Das vers\u00e4umte Backup von %1 beginnt jetzt.\r\nThe Bat! wird daf\u00fcr geschlossen, falls es "
+     L"l\u00e4uft."},
     {L"HIST_NO_STD_DIR_SET", L"Das Backup wurde nicht gestartet: Es ist kein Standard-Backup-Ordner festgelegt."},
     {L"HIST_WAITED",
      L"Das Backup wartete 30 Minuten auf das Ende eines anderen Vorgangs oder das Schlie\u00dfen eines "
-     L"Fensters."},
-    {L"HIST_NO_ANSWER", L"Die Frage nach dem vers\u00e4umten Backup blieb 30 Minuten unbeantwortet."},
+     L"Fensters. Es l\u00e4uft, sobald es kann."},
+    {L"HIST_NO_ANSWER",
+     L"Die Frage nach dem vers\u00e4umten Backup blieb 30 Minuten unbeantwortet. Es l\u00e4uft jetzt."},
     {L"HIST_USER_SKIPPED", L"Auf Wunsch f\u00fcr heute ausgelassen."},
     {L"HIST_LAST_TODAY", L"Das letzte gelungene Backup war heute (%1)."},
     {L"HIST_LAST_ONE", L"Das letzte gelungene Backup liegt 1 Tag zur\u00fcck (%1)."},
