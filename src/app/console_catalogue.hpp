@@ -9,7 +9,7 @@
 
 #include "catalogue/catalogue_ports.hpp"
 #include "lang/message.hpp"
-#include "catalogue/set_check.hpp"
+#include "restore/set_check.hpp"
 #include "catalogue/set_state.hpp"
 
 namespace brv {

@@ -4,11 +4,11 @@
 #include "app/app_messages.hpp"
 #include "backup/backup_messages.hpp"
 #include "catalogue/catalogue_messages.hpp"
-#include "catalogue/check_messages.hpp"
-#include "catalogue/restore_messages.hpp"
 #include "lang/language_switch.hpp"
 #include "lang/message.hpp"
 #include "mailclient/source_choice.hpp"
+#include "restore/check_messages.hpp"
+#include "restore/restore_messages.hpp"
 #include "schedule/schedule_messages.hpp"
 
 namespace brv {
