@@ -1,10 +1,11 @@
 #pragma once
 // The manual choice of the three backup sources: the dialogs, the checks of what was chosen and
-// the retries after a wrong choice. The window supplies the dialogs and message boxes.
+// the retries after a wrong choice. The window supplies the dialogs and the message boxes.
 #include <optional>
 #include <string>
 
 #include "lang/message.hpp"
+#include "lang/messages.hpp"
 #include "mailclient/source_checks.hpp"
 
 namespace brv::mailclient {
@@ -28,20 +29,19 @@ class SourceDialogs {
   virtual std::optional<std::wstring> OpenProgramFile() = 0;
   // Dir_Dialog, starting at `startFolder` when given, else where it was last; empty when cancelled.
   virtual std::optional<std::wstring> ChooseFolder(const std::optional<std::wstring>& startFolder) = 0;
-  // The message, looked up in the language file, in a plain message box.
-  virtual void ShowMessage(const lang::Message& message) = 0;
 };
 
 // The program folder (without trailing backslash) of the chosen thebat.exe or thebat64.exe;
 // empty when the user cancels.
-std::optional<std::wstring> ChooseProgramFolder(SourceDialogs& dialogs);
+std::optional<std::wstring> ChooseProgramFolder(SourceDialogs& dialogs, lang::Messages& messages);
 
 // A folder holding one of the marker files, with a trailing backslash; empty when cancelled.
-std::optional<std::wstring> ChooseMailFolder(SourceDialogs& dialogs, const FileExistsCheck& fileExists);
+std::optional<std::wstring> ChooseMailFolder(SourceDialogs& dialogs, lang::Messages& messages,
+                                             const FileExistsCheck& fileExists);
 
 // The user-defined folder, with a trailing backslash; the dialog starts at `currentCaption`
 // when that names a folder. Empty when cancelled.
-std::optional<std::wstring> ChooseVariableFolder(SourceDialogs& dialogs, const std::wstring& currentCaption,
-                                                 const FileExistsCheck& folderExists);
+std::optional<std::wstring> ChooseVariableFolder(SourceDialogs& dialogs, lang::Messages& messages,
+                                                 const std::wstring& currentCaption, const FileExistsCheck& folderExists);
 
 }  // namespace brv::mailclient
