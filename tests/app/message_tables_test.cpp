@@ -74,6 +74,14 @@ TEST(MessageTables, EveryMessageIsInBothFilesWithItsMarkersAndTheGermanTextOfThe
     }
   }
   EXPECT_GT(walked, 200u);
+  // And the other way round: a message of the files that no table holds is shown by nothing, or
+  // by a caller whose German text nobody checks.
+  const std::set<std::wstring> kAskedForByNothing = {L"MSG_4", L"MSG_8", L"MSG_10", L"MSG_11", L"MSG_23"};
+  for (const auto& [id, text] : german) {
+    EXPECT_NE(seen.count(id) + kAskedForByNothing.count(id), 0u) << WideToUtf8(id) << " is in no table";
+    EXPECT_EQ(english.count(id), 1u) << WideToUtf8(id) << " is missing in english.lng";
+  }
+  for (const std::wstring& id : kAskedForByNothing) EXPECT_EQ(seen.count(id), 0u) << WideToUtf8(id);
 }
 
 }  // namespace

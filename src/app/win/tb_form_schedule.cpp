@@ -51,13 +51,13 @@ const wchar_t* BoxName(schedule::OptionBox box) {
 struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
                                  schedule::SettingsWindowControls,
                                  schedule::FolderChooser,
-                                 lang::Messages,
                                  schedule::ScheduleSystem,
                                  schedule::KeepRuleStore,
                                  schedule::KeepRuleView,
                                  schedule::DailyBackupHost {
   explicit ScheduleParts(Ttb_form& form)
       : f(form),
+        boxes(form.lang_system_, form.main_),
         automatic(schedule::AutomaticBackupParts{
             RunningProgramPath(),
             [&form](bool on) {
@@ -65,13 +65,13 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
               form.ShowTrayIcon(on);
             },
             [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); },
-            *this,
+            boxes,
             [&form](const std::wstring& question) { return AskYesNoDefaultNo(form.main_.hwnd(), question); }}),
         commands(schedule::SettingsServices{
             schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir, form.state_.bNoStatusMsg,
                                     form.state_.bCloseAfterBackup},
-            *this, *this, automatic, *this, *this, *this}),
-        keep(*this, *this, *this, *this),
+            *this, *this, automatic, *this, boxes, *this}),
+        keep(*this, *this, boxes, *this),
         daily(*this) {}
 
 
@@ -117,18 +117,13 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
     ext().SetHint(L"keep_label", text);
   }
   std::optional<catalogue::RetentionPolicy> ChooseKeepRule(const catalogue::RetentionPolicy& shown) override {
-    return f.keep_form_.Choose(shown, ext().hwnd(), {f.main_.hwnd(), ext().hwnd()}, *this);
+    return f.keep_form_.Choose(shown, ext().hwnd(), {f.main_.hwnd(), ext().hwnd()}, boxes);
   }
 
   // FolderChooser: the main window's shared folder browser.
   void SetFolder(const std::wstring& folder) override { f.Dir_Dialog.SetFolder(folder); }
   std::wstring Folder() const override { return f.Dir_Dialog.Folder(); }
   bool Execute() override { return f.Dir_Dialog.Execute(); }
-
-  // lang::Messages
-  std::wstring Text(const lang::Message& message) const override { return f.lang_system_.Text(message); }
-  void Show(const std::wstring& text) override { ShowNotice(f.main_.hwnd(), text); }
-  bool Ask(const std::wstring& text) override { return AskYesNo(f.main_.hwnd(), text); }
 
   // ScheduleSystem
   bool FolderExists(const std::wstring& path) override { return win::FolderExists(path); }
@@ -262,6 +257,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   }
 
   Ttb_form& f;
+  MessageBoxes boxes;
   schedule::WindowsAutomaticBackup automatic;
   schedule::SettingsCommands commands;
   schedule::KeepRuleCommands keep;
