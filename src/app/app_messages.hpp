@@ -1,5 +1,6 @@
 #pragma once
-// The messages of the main window's own commands, the history and the console: each id of the language files with its built-in German text.
+// The messages of the main window's own commands, the history and the console: each id of the language files with its
+// built-in German text.
 #include <string_view>
 
 #include "lang/message.hpp"

@@ -14,8 +14,8 @@ void TellRemoved(lang::Messages& messages, const std::vector<catalogue::RemovedS
   if (removed.empty()) return;
   std::wstring text = messages.Text(Msg(L"BCK_RETENTION_REMOVED"));
   for (const catalogue::RemovedSet& set : removed)
-    text += L"\r\n" + FillIn(messages.Text(Msg(L"BCK_RETENTION_FREED")),
-                             {set.folder, backup::SizeText(set.bytesFreed)});
+    text +=
+        L"\r\n" + FillIn(messages.Text(Msg(L"BCK_RETENTION_FREED")), {set.folder, backup::SizeText(set.bytesFreed)});
   messages.Show(text);
 }
 
@@ -33,8 +33,7 @@ BackupOperationResult RunBackupOperation(const BackupOperationParts& parts, hist
                                                parts.standardFolder(), parts.clock.clock.Now());
   std::wstring ruleOff;
   if (result.retention.refusedSetting) {
-    ruleOff = FillIn(parts.messages.Text(Msg(L"BCK_RETENTION_OFF")),
-                     {*result.retention.refusedSetting});
+    ruleOff = FillIn(parts.messages.Text(Msg(L"BCK_RETENTION_OFF")), {*result.retention.refusedSetting});
     result.report.reason += (result.report.reason.empty() ? L"" : L"\r\n") + ruleOff;
   }
   const history::RunEntry line =

@@ -14,8 +14,9 @@
 namespace brv {
 
 inline const lang::MessageTable kMessageTables[] = {
-    lang::kLanguageSwitchMessages, mailclient::kSourceChoiceMessages, backup::kBackupMessages,
-    catalogue::kCatalogueMessages, catalogue::kCheckMessages,         catalogue::kRestoreMessages,
+    lang::kLanguageSwitchMessages, mailclient::kSourceChoiceMessages,
+    backup::kBackupMessages,       catalogue::kCatalogueMessages,
+    catalogue::kCheckMessages,     catalogue::kRestoreMessages,
     schedule::kScheduleMessages,   kAppMessages,
 };
 

@@ -70,8 +70,7 @@ bool BackupCommand::bck_saveClick() {
     Tell(s_.messages.Text(Msg(L"MSG_32")));
     return false;
   }
-  s_.dialog.SetStatusLine(
-      s_.messages.Text(Msg(L"MSG_16")));
+  s_.dialog.SetStatusLine(s_.messages.Text(Msg(L"MSG_16")));
   const std::wstring& standardFolder = s_.state.AutoDir;
   const bool standardFolderThere = !standardFolder.empty() && s_.files.FolderExists(standardFolder);
   bool catalogued = false;
@@ -82,8 +81,7 @@ bool BackupCommand::bck_saveClick() {
     catalogued = RunBackup();
   } else if (s_.state.bAutoBackup) {
     report_.outcome = history::RunOutcome::Skipped;
-    report_.reason = FillIn(s_.messages.Text(Msg(L"HIST_NO_STD_DIR")),
-                            {WithoutTrailingBackslash(standardFolder)});
+    report_.reason = FillIn(s_.messages.Text(Msg(L"HIST_NO_STD_DIR")), {WithoutTrailingBackslash(standardFolder)});
   } else if (s_.dialog.Execute()) {
     catalogued = RunBackup();
   } else {
@@ -159,7 +157,8 @@ bool BackupCommand::RunBackup() {
 }
 
 void BackupCommand::StartMailClientAgain(MailClientClosing& closing) {
-  if (std::optional<std::wstring> problem = StartAgainAfter(closing, s_.mailClient, s_.messages)) restartProblem_ = problem;
+  if (std::optional<std::wstring> problem = StartAgainAfter(closing, s_.mailClient, s_.messages))
+    restartProblem_ = problem;
 }
 
 std::optional<std::wstring> BackupCommand::RecordSet(const std::wstring& setName) {
@@ -262,9 +261,8 @@ bool BackupCommand::RefuseSetInsideSource() {
     if (!(s_.windows.*step.ticked)()) continue;
     const std::wstring& source = s_.state.*step.folder;
     if (source.empty() || !s_.files.FolderExists(source) || !FolderLiesInside(base, source)) continue;
-    Tell(FillIn(
-        s_.messages.Text(Msg(L"BCK_INSIDE_SOURCE")),
-        {WithoutTrailingBackslash(base), WithoutTrailingBackslash(source)}));
+    Tell(FillIn(s_.messages.Text(Msg(L"BCK_INSIDE_SOURCE")),
+                {WithoutTrailingBackslash(base), WithoutTrailingBackslash(source)}));
     return true;
   }
   return false;
@@ -281,13 +279,9 @@ bool BackupCommand::EnoughRoom() {
   const SpaceCheck check = CheckSpace(sources, s_.space.LastRatio(), s_.space.FreeBytes(base));
   if (check.verdict != SpaceVerdict::TooLittle) return true;
   const std::vector<std::wstring> figures{SizeText(check.needed), base, SizeText(check.available)};
-  const std::wstring reason = FillIn(
-      s_.messages.Text(Msg(L"BCK_NO_ROOM")),
-      figures);
+  const std::wstring reason = FillIn(s_.messages.Text(Msg(L"BCK_NO_ROOM")), figures);
   if (!s_.state.bAutoBackup) {
-    const std::wstring question =
-        FillIn(s_.messages.Text(Msg(L"BCK_NO_ROOM_ASK")),
-               figures);
+    const std::wstring question = FillIn(s_.messages.Text(Msg(L"BCK_NO_ROOM_ASK")), figures);
     if (s_.messages.Ask(question)) return true;
   }
   // Nobody is there to answer for an unattended run; the history and the alert tell why.
@@ -308,8 +302,7 @@ void BackupCommand::ShowLeftOut() {
     Tell(text);
   }
   if (linksNotFollowed_.empty() && skippedFolders_.empty()) return;
-  std::wstring text =
-      s_.messages.Text(Msg(L"BCK_LEFT_OUT"));
+  std::wstring text = s_.messages.Text(Msg(L"BCK_LEFT_OUT"));
   const std::wstring link = s_.messages.Text(Msg(L"BCK_LINK_NOT_FOLLOWED"));
   const std::wstring skipped = s_.messages.Text(Msg(L"BCK_FOLDER_SKIPPED"));
   for (const auto& folder : skippedFolders_) text += L"\r\n" + folder + L" (" + skipped + L")";
@@ -325,8 +318,7 @@ void BackupCommand::LeaveOut(const lang::Message& source, const std::wstring& fo
 }
 
 void BackupCommand::ShowIncomplete() {
-  std::wstring text = FillIn(s_.messages.Text(Msg(L"BCK_INCOMPLETE")),
-                             {report_.setFolder});
+  std::wstring text = FillIn(s_.messages.Text(Msg(L"BCK_INCOMPLETE")), {report_.setFolder});
   for (const std::wstring& part : report_.notBackedUp) text += L"\r\n" + part;
   text += L"\r\n\r\n" + s_.messages.Text(Msg(L"BCK_INCOMPLETE_KEPT"));
   Tell(text);
@@ -335,8 +327,7 @@ void BackupCommand::ShowIncomplete() {
 void BackupCommand::RecyclePartialSet() {
   const std::wstring setFolder = WithoutTrailingBackslash(s_.state.BackupDir);
   s_.files.MoveFolderToRecycleBin(setFolder);
-  Tell(FillIn(s_.messages.Text(Msg(L"BCK_RECYCLED")),
-                          {setFolder}));
+  Tell(FillIn(s_.messages.Text(Msg(L"BCK_RECYCLED")), {setFolder}));
 }
 
 void BackupCommand::EndCancelled() {

@@ -20,9 +20,12 @@ struct SourceStep {
 };
 
 inline const std::array<SourceStep, 3> kSourceSteps = {{
-    {BackupSource::mail, &BackupWindows::MailTicked, &BackupState::ClientMailDir, Msg(L"MSG_2"), Msg(L"BCK_LEFT_OUT_MAIL")},
-    {BackupSource::program, &BackupWindows::ProgramTicked, &BackupState::ClientProgDir, Msg(L"MSG_3"), Msg(L"BCK_LEFT_OUT_PROGRAM")},
-    {BackupSource::variable, &BackupWindows::VariableTicked, &BackupState::VariableDir, Msg(L"MSG_5"), Msg(L"BCK_LEFT_OUT_VARIABLE")},
+    {BackupSource::mail, &BackupWindows::MailTicked, &BackupState::ClientMailDir, Msg(L"MSG_2"),
+     Msg(L"BCK_LEFT_OUT_MAIL")},
+    {BackupSource::program, &BackupWindows::ProgramTicked, &BackupState::ClientProgDir, Msg(L"MSG_3"),
+     Msg(L"BCK_LEFT_OUT_PROGRAM")},
+    {BackupSource::variable, &BackupWindows::VariableTicked, &BackupState::VariableDir, Msg(L"MSG_5"),
+     Msg(L"BCK_LEFT_OUT_VARIABLE")},
 }};
 
 }  // namespace brv::backup

@@ -9,10 +9,8 @@ namespace {
 
 std::wstring ReasonText(mailclient::StillOpenReason reason, const lang::Messages& messages) {
   switch (reason) {
-    case mailclient::StillOpenReason::QuestionOpen:
-      return messages.Text(Msg(L"MAILCLIENT_QUESTION_OPEN"));
-    case mailclient::StillOpenReason::NotResponding:
-      return messages.Text(Msg(L"MAILCLIENT_NOT_RESPONDING"));
+    case mailclient::StillOpenReason::QuestionOpen: return messages.Text(Msg(L"MAILCLIENT_QUESTION_OPEN"));
+    case mailclient::StillOpenReason::NotResponding: return messages.Text(Msg(L"MAILCLIENT_NOT_RESPONDING"));
     case mailclient::StillOpenReason::DidNotClose:
       break;
   }
@@ -21,7 +19,8 @@ std::wstring ReasonText(mailclient::StillOpenReason reason, const lang::Messages
 
 }  // namespace
 
-MailClientClosing CloseBeforeWriting(MailClient& client, bool unattended, Clock* clock, const lang::Messages& messages) {
+MailClientClosing CloseBeforeWriting(MailClient& client, bool unattended, Clock* clock,
+                                     const lang::Messages& messages) {
   MailClientClosing closing;
   bool askedBefore = false;
   for (int attempt = 0;; ++attempt) {
@@ -41,13 +40,10 @@ MailClientClosing CloseBeforeWriting(MailClient& client, bool unattended, Clock*
         clock->Pause(kUnattendedCloseRetryMs);
         continue;
       }
-      closing.reason = FillIn(messages.Text(Msg(L"MAILCLIENT_SKIPPED")),
-                              {why});
+      closing.reason = FillIn(messages.Text(Msg(L"MAILCLIENT_SKIPPED")), {why});
       return closing;
     }
-    const std::wstring said =
-        FillIn(messages.Text(Msg(L"MAILCLIENT_STILL_OPEN")),
-               {why});
+    const std::wstring said = FillIn(messages.Text(Msg(L"MAILCLIENT_STILL_OPEN")), {why});
     if (!client.AskRetry(said)) {
       closing.reason = said;
       return closing;
@@ -64,18 +60,13 @@ std::optional<std::wstring> StartAgainAfter(MailClientClosing& closing, MailClie
   switch (result.status) {
     case mailclient::StartResult::Status::Started:
       return std::nullopt;
-    case mailclient::StartResult::Status::NoProgram:
-      why = messages.Text(Msg(L"MAILCLIENT_NO_PROGRAM"));
-      break;
-    case mailclient::StartResult::Status::NoShell:
-      why = messages.Text(Msg(L"MAILCLIENT_NO_SHELL"));
-      break;
+    case mailclient::StartResult::Status::NoProgram: why = messages.Text(Msg(L"MAILCLIENT_NO_PROGRAM")); break;
+    case mailclient::StartResult::Status::NoShell: why = messages.Text(Msg(L"MAILCLIENT_NO_SHELL")); break;
     case mailclient::StartResult::Status::Failed:
       why = result.systemReason;
       break;
   }
-  return FillIn(messages.Text(Msg(L"MAILCLIENT_NOT_RESTARTED")),
-                {why});
+  return FillIn(messages.Text(Msg(L"MAILCLIENT_NOT_RESTARTED")), {why});
 }
 
 std::optional<std::wstring> LeaveClosedAfter(MailClientClosing& closing, const lang::Messages& messages) {

@@ -59,13 +59,11 @@ RunningOperation ParseOperationRecord(const std::string& bytes) {
 }
 
 std::wstring OperationBusyText(const RunningOperation& running, const lang::Messages& messages) {
-  if (!running.kind || running.since.empty())
-    return messages.Text(Msg(L"OP_BUSY_UNKNOWN"));
+  if (!running.kind || running.since.empty()) return messages.Text(Msg(L"OP_BUSY_UNKNOWN"));
   std::wstring kind;
   for (const KindWord& k : kKinds)
     if (k.kind == *running.kind) kind = messages.Text(k.word);
-  return FillIn(messages.Text(Msg(L"OP_BUSY")),
-                {kind, running.since});
+  return FillIn(messages.Text(Msg(L"OP_BUSY")), {kind, running.since});
 }
 
 }  // namespace brv::backup

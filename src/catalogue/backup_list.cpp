@@ -12,8 +12,7 @@ namespace {
 
 bool AskToDelete(CatalogueDisk& disk, lang::Messages& messages, const std::wstring& setName,
                  const std::wstring& folder) {
-  return messages.Ask(Text(messages, kDamagedSet, {setName}) + L"\r\n" +
-                      FolderLine(disk, messages, folder));
+  return messages.Ask(Text(messages, kDamagedSet, {setName}) + L"\r\n" + FolderLine(disk, messages, folder));
 }
 
 }  // namespace

@@ -10,9 +10,7 @@ namespace brv::catalogue {
 
 bool DeleteSet(const ListRow& row, CatalogueStore& store, CatalogueDisk& disk, lang::Messages& messages) {
   if (RefuseUnavailableSet(disk, messages, row)) return false;
-  if (!messages.Ask(messages.Text(kDeleteQuestion) + L"\r\n" +
-                    FolderLine(disk, messages, row.folder)))
-    return false;
+  if (!messages.Ask(messages.Text(kDeleteQuestion) + L"\r\n" + FolderLine(disk, messages, row.folder))) return false;
   DeleteSetFolder(disk, messages, row.folder, row.setName);
   store.Remove(row.setName);
   return true;

@@ -24,7 +24,8 @@ std::optional<std::wstring> ChooseMailFolder(SourceDialogs& dialogs, lang::Messa
 }
 
 std::optional<std::wstring> ChooseVariableFolder(SourceDialogs& dialogs, lang::Messages& messages,
-                                                 const std::wstring& currentCaption, const FileExistsCheck& folderExists) {
+                                                 const std::wstring& currentCaption,
+                                                 const FileExistsCheck& folderExists) {
   for (;;) {
     messages.Show(messages.Text(kMsgReleaseFolder));
     // A shortened caption names no folder; the dialog then starts where it was last.

@@ -42,6 +42,7 @@ std::optional<std::wstring> ChooseMailFolder(SourceDialogs& dialogs, lang::Messa
 // The user-defined folder, with a trailing backslash; the dialog starts at `currentCaption`
 // when that names a folder. Empty when cancelled.
 std::optional<std::wstring> ChooseVariableFolder(SourceDialogs& dialogs, lang::Messages& messages,
-                                                 const std::wstring& currentCaption, const FileExistsCheck& folderExists);
+                                                 const std::wstring& currentCaption,
+                                                 const FileExistsCheck& folderExists);
 
 }  // namespace brv::mailclient

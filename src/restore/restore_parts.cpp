@@ -20,9 +20,9 @@ std::vector<RestorePart> TicksAfterFolderPick(const std::vector<RestorePart>& ti
 
 std::wstring PartName(const lang::Messages& messages, RestorePart part) {
   const lang::Message& text = part == RestorePart::Mail      ? kPartMail
-                            : part == RestorePart::Program ? kPartProgram
-                            : part == RestorePart::User    ? kPartUser
-                                                           : kPartRegistry;
+                              : part == RestorePart::Program ? kPartProgram
+                              : part == RestorePart::User    ? kPartUser
+                                                             : kPartRegistry;
   return messages.Text(text);
 }
 

@@ -148,8 +148,7 @@ RecoveryOutcome KeepRestored(const RestoreJournal& journal, RestoreDisk& disk, c
   return recovery.outcome;
 }
 
-bool SettleInterruptedRestore(JournalStore& store, RestoreDisk& disk, lang::Messages& messages,
-                              RecoveryChoice choice) {
+bool SettleInterruptedRestore(JournalStore& store, RestoreDisk& disk, lang::Messages& messages, RecoveryChoice choice) {
   const std::optional<std::string> text = store.Read();
   if (!text) return true;
   const std::optional<RestoreJournal> journal = ParseJournal(*text);

@@ -60,18 +60,15 @@ KeepVerdict CheckKeepEntries(const KeepEntries& entries, const RetentionPolicy& 
 }
 
 std::wstring KeepSummary(const catalogue::RetentionSettings& stored, const lang::Messages& messages) {
-  if (stored.refusedSetting)
-    return FillIn(messages.Text(Msg(L"KEEP_REFUSED")), {*stored.refusedSetting});
+  if (stored.refusedSetting) return FillIn(messages.Text(Msg(L"KEEP_REFUSED")), {*stored.refusedSetting});
   const RetentionPolicy& rule = stored.policy;
   switch (rule.mode) {
     case KeepMode::Newest:
       if (rule.keepLast == 1) return messages.Text(Msg(L"KEEP_NEWEST_ONE"));
-      return FillIn(messages.Text(Msg(L"KEEP_NEWEST")),
-                    {std::to_wstring(rule.keepLast)});
+      return FillIn(messages.Text(Msg(L"KEEP_NEWEST")), {std::to_wstring(rule.keepLast)});
     case KeepMode::ThinOut:
-      return FillIn(messages.Text(Msg(L"KEEP_THIN")),
-                    {std::to_wstring(rule.keepDays), std::to_wstring(rule.keepWeeks),
-                     std::to_wstring(rule.keepMonths)});
+      return FillIn(messages.Text(Msg(L"KEEP_THIN")), {std::to_wstring(rule.keepDays), std::to_wstring(rule.keepWeeks),
+                                                       std::to_wstring(rule.keepMonths)});
     case KeepMode::All:
       break;
   }

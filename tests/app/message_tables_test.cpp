@@ -81,7 +81,8 @@ TEST(MessageTables, EveryMessageIsInBothFilesWithItsMarkersAndTheGermanTextOfThe
     EXPECT_NE(seen.count(id) + kAskedForByNothing.count(id), 0u) << WideToUtf8(id) << " is in no table";
     EXPECT_EQ(english.count(id), 1u) << WideToUtf8(id) << " is missing in english.lng";
   }
-  for (const std::wstring& id : kAskedForByNothing) EXPECT_EQ(seen.count(id), 0u) << WideToUtf8(id);
+  for (const std::wstring& id : kAskedForByNothing)
+    EXPECT_EQ(seen.count(id), 0u) << WideToUtf8(id);
 }
 
 }  // namespace

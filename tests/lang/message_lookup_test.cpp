@@ -67,8 +67,9 @@ TEST(Misc, MissingFileGivesDefaults) {
 }
 
 TEST(MessageLookup, EveryDoorLooksUpAMessageAsMiscDoesAndFillsItIn) {
-  testing::TempLanguageFile file("[misc]\r\nRESTORE_9=The previous content of %s is in %s\r\n"
-                                 "KEEP_BAD_NUMBER=from %2 to %3 for \"%1\"\r\nMSG_6=ok");
+  testing::TempLanguageFile file(
+      "[misc]\r\nRESTORE_9=The previous content of %s is in %s\r\n"
+      "KEEP_BAD_NUMBER=from %2 to %3 for \"%1\"\r\nMSG_6=ok");
   testing::RecordingWindows windows;
   Tlang_system lang;
   lang.LoadLanguage(file.path(), windows);

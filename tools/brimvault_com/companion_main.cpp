@@ -120,8 +120,7 @@ int wmain() {
       Print(Message(folder, kNeedsAdmin, kNeedsAdminEnglish));
       return static_cast<int>(brv::ExitCode::Refused);
     }
-    Print(brv::FillIn(Message(folder, kCannotStart, kCannotStartEnglish),
-                      {brv::win::SystemMessage(error)}));
+    Print(brv::FillIn(Message(folder, kCannotStart, kCannotStartEnglish), {brv::win::SystemMessage(error)}));
     return static_cast<int>(brv::ExitCode::Failed);
   }
   ::CloseHandle(process.hThread);

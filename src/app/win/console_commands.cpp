@@ -78,8 +78,7 @@ int History(ConsoleContext& c, size_t count) {
   const std::wstring path = c.appDir + history::kHistoryFileName;
   const FileReadResult read = files.Read(path);
   if (read.status == FileReadResult::Status::failed) {
-    c.console.ErrorLine(FillIn(c.messages.Text(kHistoryUnreadable),
-                                                 {path, read.reason}));
+    c.console.ErrorLine(FillIn(c.messages.Text(kHistoryUnreadable), {path, read.reason}));
     return Code(ExitCode::Failed);
   }
   const std::vector<std::string_view> lines = LastLines(read.bytes, count);

@@ -270,11 +270,8 @@ namespace {
 std::optional<std::wstring> RefuseIntoFolder(const std::wstring& into, const ConsoleMessages& messages) {
   // A relative path would go wherever the console happens to stand, the system folder for a
   // console started as administrator.
-  if (!IsFullPath(into))
-    return FillIn(messages.Text(Msg(L"CLI_INTO_RELATIVE")),
-                  {into});
-  if (NamesDevice(into))
-    return FillIn(messages.Text(Msg(L"CLI_INTO_DEVICE")), {into});
+  if (!IsFullPath(into)) return FillIn(messages.Text(Msg(L"CLI_INTO_RELATIVE")), {into});
+  if (NamesDevice(into)) return FillIn(messages.Text(Msg(L"CLI_INTO_DEVICE")), {into});
   const std::wstring root = into.substr(0, RootLength(into));
   if (!win::FolderExists(root)) {
     const DWORD error = ::GetLastError();
@@ -307,8 +304,7 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
     if (!win::FolderExists(into)) {
       if (!::CreateDirectoryW(into.c_str(), nullptr)) {
         const DWORD error = ::GetLastError();
-        c.console.ErrorLine(FillIn(c.messages.Text(Msg(L"CLI_INTO_NOT_MADE")),
-                                   {into, win::SystemMessage(error)}));
+        c.console.ErrorLine(FillIn(c.messages.Text(Msg(L"CLI_INTO_NOT_MADE")), {into, win::SystemMessage(error)}));
         return Code(ExitCode::Refused);
       }
       madeInto = into;

@@ -89,8 +89,7 @@ std::wstring Ttb_form::NoStandardFolderReason() {
     return lang_system_.Text(Msg(L"HIST_NO_STD_DIR_SET"));
   std::wstring folder = state_.AutoDir;
   while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-  return FillIn(lang_system_.Text(backup::Msg(L"HIST_NO_STD_DIR")),
-                {folder});
+  return FillIn(lang_system_.Text(backup::Msg(L"HIST_NO_STD_DIR")), {folder});
 }
 
 void Ttb_form::RecordSkippedDailyRun(bool catchUp, const std::wstring& reason, bool alert) {
@@ -137,13 +136,9 @@ std::wstring Ttb_form::LastCompletedText() {
   if (!last) return lang_system_.Text(Msg(L"HIST_LAST_NONE"));
   const int days = std::max(0, schedule::DaysBetween(last->start, BeginRun().time));
   const std::wstring when = ShownTime(last->start);
-  if (days == 0)
-    return FillIn(lang_system_.Text(Msg(L"HIST_LAST_TODAY")), {when});
-  if (days == 1)
-    return FillIn(lang_system_.Text(Msg(L"HIST_LAST_ONE")),
-                  {when});
-  return FillIn(lang_system_.Text(Msg(L"HIST_LAST_DAYS")),
-                {std::to_wstring(days), when});
+  if (days == 0) return FillIn(lang_system_.Text(Msg(L"HIST_LAST_TODAY")), {when});
+  if (days == 1) return FillIn(lang_system_.Text(Msg(L"HIST_LAST_ONE")), {when});
+  return FillIn(lang_system_.Text(Msg(L"HIST_LAST_DAYS")), {std::to_wstring(days), when});
 }
 
 void Ttb_form::ShowLastRun() {
@@ -176,8 +171,7 @@ void Ttb_form::RaiseRunAlert(const WallClockTime& start, history::RunOutcome out
 void Ttb_form::ShowRunAlertInTray(const WallClockTime& start, history::RunOutcome outcome,
                                   const std::wstring& reason, bool notify) {
   if (!tray_) return;
-  const std::wstring title = FillIn(lang_system_.Text(Msg(L"HIST_ALERT_TITLE")),
-                                    {OutcomeText(outcome)});
+  const std::wstring title = FillIn(lang_system_.Text(Msg(L"HIST_ALERT_TITLE")), {OutcomeText(outcome)});
   std::wstring tip = title + L": " + reason;
   if (tip.size() > kTipLength) tip = tip.substr(0, kTipLength - 3) + L"...";
   if (notify) {
@@ -217,8 +211,7 @@ void Ttb_form::DeliverRunAlert() {
   // A run that ended well can still leave something to see, such as a retention rule that was off.
   const std::wstring text =
       alert->outcome == history::RunOutcome::Completed
-          ? FillIn(lang_system_.Text(Msg(L"HIST_ALERT_NOTE")),
-                   {ShownTime(alert->start), alert->reason})
+          ? FillIn(lang_system_.Text(Msg(L"HIST_ALERT_NOTE")), {ShownTime(alert->start), alert->reason})
           : FillIn(lang_system_.Text(Msg(L"HIST_ALERT_BOX")),
                    {ShownTime(alert->start), OutcomeText(alert->outcome), alert->reason});
   ShowNotice(main_.hwnd(), text + L"\r\n\r\n" + LastCompletedText());

@@ -20,9 +20,7 @@ class WindowExportDialogs : public registry::ExportDialogs {
   std::optional<std::wstring> AskTargetFile(const std::wstring& proposedName) override {
     return ExecuteRegSaveDialog(owner_, proposedName);
   }
-  void ShowNotInstalled() override {
-    ShowNotice(owner_, lang_.Text(backup::Msg(L"MSG_32")));
-  }
+  void ShowNotInstalled() override { ShowNotice(owner_, lang_.Text(backup::Msg(L"MSG_32"))); }
   void ShowResult(const std::wstring& text) override { ShowOkConfirmation(owner_, text); }
 
  private:

@@ -64,16 +64,14 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
               form.main_.EnableTimer(kAutoBackupTimer, on);
               form.ShowTrayIcon(on);
             },
-            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); },
-            boxes,
+            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); }, boxes,
             [&form](const std::wstring& question) { return AskYesNoDefaultNo(form.main_.hwnd(), question); }}),
-        commands(schedule::SettingsServices{
-            schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir, form.state_.bNoStatusMsg,
-                                    form.state_.bCloseAfterBackup},
-            *this, *this, automatic, *this, boxes, *this}),
+        commands(
+            schedule::SettingsServices{schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir,
+                                                               form.state_.bNoStatusMsg, form.state_.bCloseAfterBackup},
+                                       *this, *this, automatic, *this, boxes, *this}),
         keep(*this, *this, boxes, *this),
         daily(*this) {}
-
 
   // ScheduleSettingsStore: the settings file is gone only after the main window has closed.
   bool ValueExists(const std::wstring& key) override { return f.state_.SettingsIni && f.state_.SettingsIni->ValueExists(kInfos, key); }
@@ -169,8 +167,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   }
   bool StartedAtLogon() override { return f.commandLine_.unattended; }
   schedule::CatchUpAnswer AskCatchUp(const WallClockTime& missed, int timeoutSeconds) override {
-    const std::wstring text = FillIn(f.lang_system_.Text(Msg(L"CATCHUP_ASK")),
-                                     {ShownMoment(missed)});
+    const std::wstring text = FillIn(f.lang_system_.Text(Msg(L"CATCHUP_ASK")), {ShownMoment(missed)});
     const int answer = AskChoice(f.main_.hwnd(), text,
                                  {{IDYES, f.lang_system_.Text(Msg(L"CATCHUP_NOW"))},
                                   {IDCANCEL, f.lang_system_.Text(Msg(L"CATCHUP_LATER"))},
@@ -186,10 +183,9 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   void AnnounceCatchUp(const WallClockTime& missed, int inSeconds) override {
     if (!f.tray_) return;
     const std::wstring text =
-        inSeconds > 0 ? FillIn(f.lang_system_.Text(Msg(L"CATCHUP_SOON")),
-                               {ShownMoment(missed), std::to_wstring(inSeconds)})
-                      : FillIn(f.lang_system_.Text(Msg(L"CATCHUP_BEGINS")),
-                               {ShownMoment(missed)});
+        inSeconds > 0
+            ? FillIn(f.lang_system_.Text(Msg(L"CATCHUP_SOON")), {ShownMoment(missed), std::to_wstring(inSeconds)})
+            : FillIn(f.lang_system_.Text(Msg(L"CATCHUP_BEGINS")), {ShownMoment(missed)});
     f.tray_->ShowNotification(f.lang_system_.Text(Msg(L"CATCHUP_TITLE")), text);
   }
   bool MailClientRunning() override { return mailclient::MailClientRunning(); }
@@ -233,19 +229,14 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
         f.RecordSkippedDailyRun(catchUp, f.NoStandardFolderReason(), true);
         break;
       case schedule::SkipReason::WaitedTooLong:
-        f.RecordSkippedDailyRun(catchUp,
-                                f.lang_system_.Text(Msg(L"HIST_WAITED")),
-                                true);
+        f.RecordSkippedDailyRun(catchUp, f.lang_system_.Text(Msg(L"HIST_WAITED")), true);
         break;
       case schedule::SkipReason::NoAnswer:
-        f.RecordSkippedDailyRun(catchUp,
-                                f.lang_system_.Text(Msg(L"HIST_NO_ANSWER")),
-                                true);
+        f.RecordSkippedDailyRun(catchUp, f.lang_system_.Text(Msg(L"HIST_NO_ANSWER")), true);
         break;
       case schedule::SkipReason::SkippedByUser:
         // The user's own choice: a line in the history, no alert.
-        f.RecordSkippedDailyRun(catchUp, f.lang_system_.Text(Msg(L"HIST_USER_SKIPPED")),
-                                false);
+        f.RecordSkippedDailyRun(catchUp, f.lang_system_.Text(Msg(L"HIST_USER_SKIPPED")), false);
         break;
     }
   }

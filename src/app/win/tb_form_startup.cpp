@@ -168,8 +168,8 @@ void Ttb_form::LoadSettings() {
   // 1. Autostart state.
   SyncLogonTask();  // the log-on task follows the shortcut
   const bool autostart = IsAppInRun();
-  ext.SetCaption(L"auto_button", autostart ? lang_system_.Text(schedule::Msg(L"MSG_19"))
-                                           : lang_system_.Text(schedule::Msg(L"MSG_20")));
+  ext.SetCaption(L"auto_button",
+                 autostart ? lang_system_.Text(schedule::Msg(L"MSG_19")) : lang_system_.Text(schedule::Msg(L"MSG_20")));
   main_.EnableTimer(kAutoBackupTimer, autostart);
   ShowTrayIcon(autostart);
   ShowKeepRule();

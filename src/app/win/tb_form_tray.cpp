@@ -39,10 +39,9 @@ void Ttb_form::TASKBAR_ICONMenu() {
   // While a backup, a restore or a box of the program is open, only the window can be opened:
   // a second run or an end of the program would cut into the one in progress.
   const bool idle = !backup::OperationGuard::Busy() && !schedule::OwnDialogOpen() && !keep_form_.Open();
-  const UINT picked = schedule::ShowTrayMenu(
-      main_.hwnd(), {{kTrayOpen, lang_system_.Text(Msg(L"TRAY_OPEN"))},
-                     {kTrayBackup, lang_system_.Text(Msg(L"TRAY_BACKUP")), idle},
-                     {kTrayExit, lang_system_.Text(Msg(L"TRAY_EXIT")), idle}});
+  const UINT picked = schedule::ShowTrayMenu(main_.hwnd(), {{kTrayOpen, lang_system_.Text(Msg(L"TRAY_OPEN"))},
+                                                            {kTrayBackup, lang_system_.Text(Msg(L"TRAY_BACKUP")), idle},
+                                                            {kTrayExit, lang_system_.Text(Msg(L"TRAY_EXIT")), idle}});
   switch (picked) {
     case kTrayOpen: TASKBAR_ICONClick(); break;
     case kTrayBackup:
@@ -56,10 +55,7 @@ void Ttb_form::TASKBAR_ICONMenu() {
 }
 
 void Ttb_form::TrayExit() {
-  if (IsAppInRun() &&
-      !AskYesNoDefaultNo(main_.hwnd(), lang_system_.Text(Msg(L"TRAY_EXIT_ASK")))) {
-    return;
-  }
+  if (IsAppInRun() && !AskYesNoDefaultNo(main_.hwnd(), lang_system_.Text(Msg(L"TRAY_EXIT_ASK")))) { return; }
   EndProgram();
 }
 

@@ -7,8 +7,7 @@ namespace brv::backup {
 
 bool AskRetryStillOpen(HWND owner, const lang::Tlang_system& lang, const std::wstring& text) {
   return AskChoice(owner, text,
-                   {{IDRETRY, lang.Text(Msg(L"MAILCLIENT_RETRY"))},
-                    {IDCANCEL, lang.Text(Msg(L"MAILCLIENT_CANCEL"))}},
+                   {{IDRETRY, lang.Text(Msg(L"MAILCLIENT_RETRY"))}, {IDCANCEL, lang.Text(Msg(L"MAILCLIENT_CANCEL"))}},
                    0) == IDRETRY;
 }
 

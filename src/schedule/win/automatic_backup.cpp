@@ -54,16 +54,15 @@ std::wstring WindowsAutomaticBackup::FailureText(const lang::Message& message, u
   const std::wstring reason = SystemText(system);
   wchar_t number[16];
   std::swprintf(number, 16, L"0x%08lX", code);
-  return parts_.messages.Text(message) + L"\r\n\r\n" + (reason.empty() ? std::wstring(number) : reason + L" (" + number + L")");
+  return parts_.messages.Text(message) + L"\r\n\r\n" +
+         (reason.empty() ? std::wstring(number) : reason + L" (" + number + L")");
 }
 
 bool WindowsAutomaticBackup::LocationAccepted() {
   const std::vector<std::wstring> open = PlacesOpenToOthers(parts_.programPath);
   if (open.empty()) return true;
   return parts_.askBeforeUnsafeStart &&
-         parts_.askBeforeUnsafeStart(FillIn(
-             parts_.messages.Text(Msg(L"SCHED_UNSAFE_PLACE")),
-             {Lines(open)}));
+         parts_.askBeforeUnsafeStart(FillIn(parts_.messages.Text(Msg(L"SCHED_UNSAFE_PLACE")), {Lines(open)}));
 }
 
 void WindowsAutomaticBackup::TurnOn() {
@@ -73,10 +72,7 @@ void WindowsAutomaticBackup::TurnOn() {
     RegisterLogonTask(TaskName(), sid_, parts_.programPath);
   } catch (const win::WinError& error) {
     // The program still makes the daily backup while it runs, but it will not start at log-on.
-    if (parts_.showFailure) {
-      parts_.showFailure(FailureText(Msg(L"SCHED_TASK_NOT_REGISTERED"),
-                                     error.code()));
-    }
+    if (parts_.showFailure) { parts_.showFailure(FailureText(Msg(L"SCHED_TASK_NOT_REGISTERED"), error.code())); }
   }
   if (parts_.setActive) parts_.setActive(IsOn());
 }
@@ -86,10 +82,7 @@ void WindowsAutomaticBackup::TurnOff() {
   try {
     DeleteLogonTask(TaskName());
   } catch (const win::WinError& error) {
-    if (parts_.showFailure) {
-      parts_.showFailure(FailureText(Msg(L"SCHED_TASK_NOT_DELETED"),
-                                     error.code()));
-    }
+    if (parts_.showFailure) { parts_.showFailure(FailureText(Msg(L"SCHED_TASK_NOT_DELETED"), error.code())); }
   }
   if (parts_.setActive) parts_.setActive(IsOn());
 }
@@ -114,8 +107,7 @@ std::optional<std::wstring> WindowsAutomaticBackup::SyncLogonTask() {
 }
 
 std::wstring WindowsAutomaticBackup::ForeignTaskText(const std::wstring& command) const {
-  return FillIn(parts_.messages.Text(Msg(L"SCHED_TASK_ELSEWHERE")),
-                {command, parts_.programPath});
+  return FillIn(parts_.messages.Text(Msg(L"SCHED_TASK_ELSEWHERE")), {command, parts_.programPath});
 }
 
 }  // namespace brv::schedule

@@ -14,7 +14,7 @@ struct AutomaticBackupParts {
   std::wstring programPath;                              // the running program's full path
   std::function<void(bool)> setActive;                   // the daily timer and the tray icon
   std::function<void(const std::wstring&)> showFailure;  // a message box with the reason
-  const lang::Messages& messages;  // the texts of the window's language
+  const lang::Messages& messages;                        // the texts of the window's language
   // A question whose Yes must be chosen on purpose; true for Yes.
   std::function<bool(const std::wstring&)> askBeforeUnsafeStart;
 };

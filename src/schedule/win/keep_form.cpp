@@ -154,8 +154,7 @@ bool Tkeep_form::Accept(const lang::Messages& messages) {
 }
 
 std::optional<RetentionPolicy> Tkeep_form::Choose(const RetentionPolicy& shown, HWND over,
-                                                  const std::vector<HWND>& disabled,
-                                                  const lang::Messages& messages) {
+                                                  const std::vector<HWND>& disabled, const lang::Messages& messages) {
   if (open_) return std::nullopt;
   open_ = true;
   done_ = accepted_ = false;
