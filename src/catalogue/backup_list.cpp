@@ -10,14 +10,13 @@ namespace brv::catalogue {
 
 namespace {
 
-bool AskToDelete(CatalogueDisk& disk, CatalogueMessages& messages, const std::wstring& setName,
+bool AskToDelete(CatalogueDisk& disk, lang::Messages& messages, const std::wstring& setName,
                  const std::wstring& folder) {
-  return messages.Ask(FormatMessage(messages.Text(kDamagedSetId, kDamagedSetText), {setName}) + L"\r\n" +
-                      FolderLine(disk, messages, folder));
+  return messages.Ask(Text(messages, kDamagedSet, {setName}) + L"\r\n" + FolderLine(disk, messages, folder));
 }
 
 // The rows of `entries`, dropping what has vanished and offering what is damaged for deletion.
-std::vector<ListRow> ListedRows(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages,
+std::vector<ListRow> ListedRows(CatalogueStore& store, CatalogueDisk& disk, lang::Messages& messages,
                                 const std::vector<std::pair<std::wstring, std::wstring>>& entries) {
   std::vector<ListRow> rows;
   for (const auto& [setName, folder] : entries) {
@@ -48,11 +47,11 @@ std::vector<ListRow> ListedRows(CatalogueStore& store, CatalogueDisk& disk, Cata
 
 }  // namespace
 
-std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages) {
+std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, lang::Messages& messages) {
   return ListedRows(store, disk, messages, store.Entries());
 }
 
-std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages,
+std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, lang::Messages& messages,
                                     const std::wstring& standardFolder, const backup::OperationSlot& operations) {
   const std::vector<std::pair<std::wstring, std::wstring>> entries = store.Entries();
   std::vector<ListRow> rows = ListedRows(store, disk, messages, entries);

@@ -9,6 +9,7 @@
 
 #include "catalogue/folder_size.hpp"
 #include "common/folder_picker.hpp"
+#include "lang/messages.hpp"
 
 namespace brv::catalogue {
 
@@ -44,18 +45,6 @@ class CatalogueDisk : public FolderLister {
   virtual bool VolumeReachable(const std::wstring& volumeRoot) { return FolderExists(volumeRoot); }
 };
 
-// Message boxes and the message lookup of the current language.
-class CatalogueMessages {
- public:
-  virtual ~CatalogueMessages() = default;
-  // The message `id` of the language file, or `builtIn` when it has none.
-  virtual std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const = 0;
-  // A plain box with an OK button.
-  virtual void Show(const std::wstring& text) = 0;
-  // A Yes/No confirmation box; true on Yes.
-  virtual bool Ask(const std::wstring& text) = 0;
-};
-
 // One row of the backup list: the caption and the size are shown, the rest is hidden data.
 struct ListRow {
   std::wstring caption;  // date text from the set name
@@ -64,9 +53,6 @@ struct ListRow {
   std::wstring setName;  // the catalogue key
   bool unavailable = false;  // its drive or share cannot be reached: shown greyed, without a size
 };
-
-// Fills "%s" placeholders in order; a text with fewer placeholders ignores the rest.
-std::wstring FormatMessage(const std::wstring& pattern, const std::vector<std::wstring>& args);
 
 std::wstring WithTrailingBackslash(std::wstring folder);
 std::wstring WithoutTrailingBackslash(std::wstring folder);

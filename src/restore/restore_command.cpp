@@ -15,10 +15,6 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args = {}) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
-
 // The set's registry export as read once before the confirmation: the bytes to import, or the
 // line that says why nothing will be imported.
 struct RegistryPlan {
@@ -27,7 +23,7 @@ struct RegistryPlan {
   bool Importable() const { return problem.empty(); }
 };
 
-RegistryPlan PlanRegistry(RestoreDisk& disk, const std::wstring& setFolder, const CatalogueMessages& messages) {
+RegistryPlan PlanRegistry(RestoreDisk& disk, const std::wstring& setFolder, const lang::Messages& messages) {
   const std::wstring file = setFolder + kRegistryExportFile;
   RegistryPlan plan;
   FileReadResult read = disk.ReadFile(file);
@@ -54,7 +50,7 @@ RegistryPlan PlanRegistry(RestoreDisk& disk, const std::wstring& setFolder, cons
   return plan;
 }
 
-std::wstring ImportFailure(const registry::ImportResult& result, const CatalogueMessages& messages) {
+std::wstring ImportFailure(const registry::ImportResult& result, const lang::Messages& messages) {
   switch (result.status) {
     case registry::ImportResult::Status::Imported:
       return {};
@@ -72,7 +68,7 @@ std::wstring ImportFailure(const registry::ImportResult& result, const Catalogue
 class CountedArchives : public RestoreArchives {
  public:
   CountedArchives(RestoreArchives& archives, RestoreWindows& windows, const std::vector<RestoreStep>& steps,
-                  const CatalogueMessages& messages)
+                  const lang::Messages& messages)
       : archives_(archives), windows_(windows), steps_(steps), messages_(messages) {
     for (const RestoreStep& step : steps_) total_ += step.Skipped() ? 0 : 1;
   }
@@ -105,7 +101,7 @@ class CountedArchives : public RestoreArchives {
   RestoreArchives& archives_;
   RestoreWindows& windows_;
   const std::vector<RestoreStep>& steps_;
-  const CatalogueMessages& messages_;
+  const lang::Messages& messages_;
   size_t total_ = 0, done_ = 0;
 };
 
@@ -138,8 +134,8 @@ class SetRestore {
   }
 
  private:
-  std::wstring Text(const MessageText& text, const std::vector<std::wstring>& args = {}) const {
-    return catalogue::Text(s_.messages, text, args);
+  std::wstring Text(const lang::Message& text, const std::vector<std::wstring>& args = {}) const {
+    return lang::Text(s_.messages, text, args);
   }
 
   // What the user is told when the restore stops short is also its reason in the history.
@@ -274,7 +270,7 @@ class SetRestore {
   bool CloseMailClient() {
     if (!into_.empty()) return true;
     s_.messages.Show(Text(kMailClientClosing));
-    closing_ = backup::CloseBeforeWriting(s_.windows.MailClient(), false, nullptr, lookup_);
+    closing_ = backup::CloseBeforeWriting(s_.windows.MailClient(), false, nullptr, s_.messages);
     if (closing_.mayWrite) return true;
     // Nothing has changed; the console gives this its refusal's exit code.
     s_.windows.ReturnToMainWindow();
@@ -286,7 +282,7 @@ class SetRestore {
 
   // Appends to the final message that The Bat! could not be started again, when so.
   std::wstring WithMailClientBack(std::wstring message) {
-    if (std::optional<std::wstring> problem = backup::StartAgainAfter(closing_, s_.windows.MailClient(), lookup_))
+    if (std::optional<std::wstring> problem = backup::StartAgainAfter(closing_, s_.windows.MailClient(), s_.messages))
       message += L"\r\n" + *problem;
     return message;
   }
@@ -313,7 +309,7 @@ class SetRestore {
     // Put back, the folders are as they were; otherwise The Bat! would open them half swapped.
     if (swap == RestoreTransaction::SwapOutcome::PutBack) {
       message = WithMailClientBack(message);
-    } else if (std::optional<std::wstring> closed = backup::LeaveClosedAfter(closing_, lookup_)) {
+    } else if (std::optional<std::wstring> closed = backup::LeaveClosedAfter(closing_, s_.messages)) {
       message += L"\r\n" + *closed;
     }
     Stop(message);
@@ -358,9 +354,6 @@ class SetRestore {
   }
 
   RestoreServices& s_;
-  const backup::MessageLookup lookup_ = [&messages = s_.messages](const std::wstring& id, const std::wstring& builtIn) {
-    return messages.Text(id, builtIn);
-  };
   RestoreReport report_;
   std::wstring setFolder_;
   std::vector<RestoreStep> steps_;

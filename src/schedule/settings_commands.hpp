@@ -21,7 +21,7 @@ struct SettingsServices {
   SettingsWindowControls& controls;
   AutomaticBackupSwitch& automatic;
   FolderPicker& folderDialog;
-  ScheduleMessages& messages;
+  lang::Messages& messages;
   ScheduleSystem& system;
 };
 

@@ -8,8 +8,8 @@
 namespace brv::mailclient {
 namespace {
 
-// Plays back the user's answers and records what the window was asked to show.
-class ScriptedDialogs final : public SourceDialogs, public FolderPicker {
+// Plays back the user's answers and records the ids of the messages the window was asked to show.
+class ScriptedDialogs final : public SourceDialogs, public FolderPicker, public lang::Messages {
  public:
   std::deque<std::optional<std::wstring>> answers;
   std::vector<std::wstring> messages;
@@ -26,7 +26,13 @@ class ScriptedDialogs final : public SourceDialogs, public FolderPicker {
     if (!folder) return std::nullopt;
     return Choice{*folder, L""};
   }
-  void ShowMessage(const MessageText& message) override { messages.emplace_back(message.id); }
+  std::wstring Text(const lang::Message& message) const override { return message.id; }
+  void Show(const std::wstring& text) override { messages.push_back(text); }
+  bool Ask(const std::wstring& text) override {
+    ADD_FAILURE() << "a choice of sources asks nothing";
+    messages.push_back(text);
+    return false;
+  }
 
  private:
   std::optional<std::wstring> start_;  // set for the next Choose only
@@ -57,7 +63,7 @@ TEST(ChooseProgramFolder, AsksAgainAfterAWrongFileUntilAGoodOneOrCancel) {
   for (const auto& c : cases) {
     ScriptedDialogs dialogs;
     dialogs.answers = c.answers;
-    EXPECT_EQ(ChooseProgramFolder(dialogs), c.folder);
+    EXPECT_EQ(ChooseProgramFolder(dialogs, dialogs), c.folder);
     EXPECT_EQ(dialogs.messages, c.messages);
     EXPECT_EQ(dialogs.dialogsShown, c.dialogs);
   }

@@ -18,24 +18,20 @@ constexpr wchar_t kInfos[] = L"INFOS";
 
 class WindowSourceDialogs : public mailclient::SourceDialogs {
  public:
-  WindowSourceDialogs(HWND owner, lang::Tlang_system& lang) : owner_(owner), lang_(lang) {}
+  explicit WindowSourceDialogs(HWND owner) : owner_(owner) {}
 
   std::optional<std::wstring> OpenProgramFile() override { return ExecuteProgramFileDialog(owner_); }
 
-  void ShowMessage(const mailclient::MessageText& message) override {
-    ShowNotice(owner_, lang_.misc(message.germanDefault, message.id));
-  }
-
  private:
   HWND owner_;
-  lang::Tlang_system& lang_;
 };
 
 }  // namespace
 
 void Ttb_form::ProgramDir_labelClick() {
-  WindowSourceDialogs dialogs(main_.hwnd(), lang_system_);
-  if (const auto folder = mailclient::ChooseProgramFolder(dialogs)) {
+  WindowSourceDialogs dialogs(main_.hwnd());
+  MessageBoxes boxes(lang_system_, main_);
+  if (const auto folder = mailclient::ChooseProgramFolder(dialogs, boxes)) {
     state_.ClientProgDir = *folder;
     SetFolderLabel(L"ProgramDir_label", *folder);
   }
@@ -43,8 +39,8 @@ void Ttb_form::ProgramDir_labelClick() {
 }
 
 void Ttb_form::WorkingDirectory_LabelClick() {
-  WindowSourceDialogs dialogs(main_.hwnd(), lang_system_);
-  if (const auto folder = mailclient::ChooseMailFolder(dialogs, Dir_Dialog, win::FileExists)) {
+  MessageBoxes boxes(lang_system_, main_);
+  if (const auto folder = mailclient::ChooseMailFolder(Dir_Dialog, boxes, win::FileExists)) {
     state_.ClientMailDir = *folder;
     SetFolderLabel(L"WorkingDirectory_Label", *folder);
   }
@@ -52,9 +48,9 @@ void Ttb_form::WorkingDirectory_LabelClick() {
 }
 
 void Ttb_form::variable_dir_labelClick() {
-  WindowSourceDialogs dialogs(main_.hwnd(), lang_system_);
+  MessageBoxes boxes(lang_system_, main_);
   const auto folder =
-      mailclient::ChooseVariableFolder(dialogs, Dir_Dialog, main_.Caption(L"variable_dir_label"), win::FolderExists);
+      mailclient::ChooseVariableFolder(Dir_Dialog, boxes, main_.Caption(L"variable_dir_label"), win::FolderExists);
   if (folder) {
     SetFolderLabel(L"variable_dir_label", *folder);
     state_.VariableDir = *folder;

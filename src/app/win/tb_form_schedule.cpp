@@ -5,6 +5,7 @@
 
 #include "app/win/catalogue_controller.hpp"
 #include "app/win/run_journal.hpp"
+#include "app/app_messages.hpp"
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
@@ -97,17 +98,8 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
     Ttb_form& f;
   };
 
-  struct Messages final : schedule::ScheduleMessages {
-    explicit Messages(Ttb_form& form) : f(form) {}
-    std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
-      return f.lang_system_.misc(builtIn, id);
-    }
-    void Show(const std::wstring& text) override { ShowNotice(f.main_.hwnd(), text); }
-    Ttb_form& f;
-  };
-
   struct KeepView final : schedule::KeepRuleView {
-    KeepView(Ttb_form& form, Messages& texts) : f(form), messages(texts) {}
+    KeepView(Ttb_form& form, lang::Messages& texts) : f(form), messages(texts) {}
     ui::Window& ext() { return f.ext_form_.window(); }
     void ShowKeepRule(const std::wstring& text) override {
       ext().SetCaption(L"keep_label", text);
@@ -117,7 +109,7 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
       return f.keep_form_.Choose(shown, ext().hwnd(), {f.main_.hwnd(), ext().hwnd()}, messages);
     }
     Ttb_form& f;
-    Messages& messages;
+    lang::Messages& messages;
   };
 
   struct System final : schedule::ScheduleSystem {
@@ -142,8 +134,8 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
         keys(form),
         controls(form),
         keepStore(form),
-        messages(form),
-        keepView(form, messages),
+        boxes(form.lang_system_, form.main_),
+        keepView(form, boxes),
         system(form),
         automatic(schedule::AutomaticBackupParts{
             RunningProgramPath(),
@@ -151,14 +143,13 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
               form.main_.EnableTimer(kAutoBackupTimer, on);
               form.ShowTrayIcon(on);
             },
-            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); },
-            [&form](const wchar_t* id, const wchar_t* builtIn) { return form.lang_system_.misc(builtIn, id); },
+            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); }, boxes,
             [&form](const std::wstring& question) { return AskYesNoDefaultNo(form.main_.hwnd(), question); }}),
         commands(schedule::SettingsServices{
             schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir, form.state_.bNoStatusMsg,
                                     form.state_.bCloseAfterBackup},
-            keys, controls, automatic, form.Dir_Dialog, messages, system}),
-        keep(keepStore, keepView, messages, system),
+            keys, controls, automatic, form.Dir_Dialog, boxes, system}),
+        keep(keepStore, keepView, boxes, system),
         daily(*this) {}
 
   std::wstring ReadString(const std::wstring& key, const std::wstring& fallback) { return keys.ReadString(key, fallback); }
@@ -197,13 +188,11 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
   }
   bool StartedAtLogon() override { return f.commandLine_.unattended; }
   schedule::CatchUpAnswer AskCatchUp(const WallClockTime& missed, int timeoutSeconds) override {
-    const std::wstring text = FillIn(f.lang_system_.misc(L"Das t\u00e4gliche Backup von %1 wurde vers\u00e4umt. "
-                                                         L"Jetzt nachholen?", L"CATCHUP_ASK"),
-                                     {ShownMoment(missed)});
+    const std::wstring text = FillIn(f.lang_system_.Text(Msg(L"CATCHUP_ASK")), {ShownMoment(missed)});
     const int answer = AskChoice(f.main_.hwnd(), text,
-                                 {{IDYES, f.lang_system_.misc(L"Jetzt sichern", L"CATCHUP_NOW")},
-                                  {IDCANCEL, f.lang_system_.misc(L"Sp\u00e4ter heute", L"CATCHUP_LATER")},
-                                  {IDNO, f.lang_system_.misc(L"Heute auslassen", L"CATCHUP_SKIP")}},
+                                 {{IDYES, f.lang_system_.Text(Msg(L"CATCHUP_NOW"))},
+                                  {IDCANCEL, f.lang_system_.Text(Msg(L"CATCHUP_LATER"))},
+                                  {IDNO, f.lang_system_.Text(Msg(L"CATCHUP_SKIP"))}},
                                  static_cast<UINT>(timeoutSeconds) * 1000);
     switch (answer) {
       case IDYES: return schedule::CatchUpAnswer::RunNow;
@@ -215,13 +204,10 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
   void AnnounceCatchUp(const WallClockTime& missed, int inSeconds) override {
     if (!f.tray_) return;
     const std::wstring text =
-        inSeconds > 0 ? FillIn(f.lang_system_.misc(L"Das vers\u00e4umte Backup von %1 beginnt in %2 Sekunden.",
-                                                   L"CATCHUP_SOON"),
-                               {ShownMoment(missed), std::to_wstring(inSeconds)})
-                      : FillIn(f.lang_system_.misc(L"Das vers\u00e4umte Backup von %1 beginnt jetzt.",
-                                                   L"CATCHUP_BEGINS"),
-                               {ShownMoment(missed)});
-    f.tray_->ShowNotification(f.lang_system_.misc(L"Vers\u00e4umtes t\u00e4gliches Backup", L"CATCHUP_TITLE"), text);
+        inSeconds > 0
+            ? FillIn(f.lang_system_.Text(Msg(L"CATCHUP_SOON")), {ShownMoment(missed), std::to_wstring(inSeconds)})
+            : FillIn(f.lang_system_.Text(Msg(L"CATCHUP_BEGINS")), {ShownMoment(missed)});
+    f.tray_->ShowNotification(f.lang_system_.Text(Msg(L"CATCHUP_TITLE")), text);
   }
   bool MailClientRunning() override { return mailclient::MailClientRunning(); }
   bool SomeoneToTell() override {
@@ -229,14 +215,11 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
     return (f.tray_ && f.tray_->Shown()) || ::IsWindowVisible(f.main_.hwnd());
   }
   schedule::CatchUpAnswer AnnounceClose(int inSeconds) override {
-    const std::wstring text = f.lang_system_.misc(L"Das t\u00e4gliche Backup schlie\u00dft The Bat! in %1 Sekunden. "
-                                                  L"Bitte speichern Sie, was noch offen ist. Sp\u00e4ter: in "
-                                                  L"einer Stunde erneut.",
-                                                  L"DAILY_CLOSE_SOON");
+    const std::wstring text = f.lang_system_.Text(Msg(L"DAILY_CLOSE_SOON"));
     const int answer = AskChoiceCountingDown(f.main_.hwnd(), text,
-                                             {{IDYES, f.lang_system_.misc(L"Jetzt sichern", L"DAILY_CLOSE_NOW")},
-                                              {IDCANCEL, f.lang_system_.misc(L"Sp\u00e4ter", L"DAILY_CLOSE_LATER")},
-                                              {IDNO, f.lang_system_.misc(L"Heute auslassen", L"DAILY_CLOSE_SKIP")}},
+                                             {{IDYES, f.lang_system_.Text(Msg(L"DAILY_CLOSE_NOW"))},
+                                              {IDCANCEL, f.lang_system_.Text(Msg(L"DAILY_CLOSE_LATER"))},
+                                              {IDNO, f.lang_system_.Text(Msg(L"DAILY_CLOSE_SKIP"))}},
                                              static_cast<UINT>(inSeconds));
     switch (answer) {
       case IDYES: return schedule::CatchUpAnswer::RunNow;
@@ -267,24 +250,14 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
         f.RecordSkippedDailyRun(catchUp, f.NoStandardFolderReason(), true);
         break;
       case schedule::SkipReason::WaitedTooLong:
-        f.RecordSkippedDailyRun(catchUp,
-                                f.lang_system_.misc(L"Das Backup wartete 30 Minuten auf das Ende eines anderen "
-                                                    L"Vorgangs oder das Schlie\u00dfen eines Fensters.",
-                                                    L"HIST_WAITED"),
-                                true);
+        f.RecordSkippedDailyRun(catchUp, f.lang_system_.Text(Msg(L"HIST_WAITED")), true);
         break;
       case schedule::SkipReason::NoAnswer:
-        f.RecordSkippedDailyRun(catchUp,
-                                f.lang_system_.misc(L"Die Frage nach dem vers\u00e4umten Backup blieb 30 Minuten "
-                                                    L"unbeantwortet.",
-                                                    L"HIST_NO_ANSWER"),
-                                true);
+        f.RecordSkippedDailyRun(catchUp, f.lang_system_.Text(Msg(L"HIST_NO_ANSWER")), true);
         break;
       case schedule::SkipReason::SkippedByUser:
         // The user's own choice: a line in the history, no alert.
-        f.RecordSkippedDailyRun(catchUp, f.lang_system_.misc(L"Auf Wunsch f\u00fcr heute ausgelassen.",
-                                                             L"HIST_USER_SKIPPED"),
-                                false);
+        f.RecordSkippedDailyRun(catchUp, f.lang_system_.Text(Msg(L"HIST_USER_SKIPPED")), false);
         break;
     }
   }
@@ -299,7 +272,7 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
   Keys keys;
   Controls controls;
   KeepStore keepStore;
-  Messages messages;
+  MessageBoxes boxes;
   KeepView keepView;
   System system;
   schedule::WindowsAutomaticBackup automatic;
