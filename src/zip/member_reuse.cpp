@@ -36,11 +36,14 @@ constexpr uint16_t kEngineVersion = BRV_ISAL_VERSION;
 
 // The field when it was written by this engine, with this compressor, in this format.
 std::optional<ParsedField> ParseField(const TDirItem& item) {
-  for (const TZipExtraFieldDataBlock& f : item.ExtraFields()) {
-    if (f.headerID != kReuseFieldId) continue;
-    const std::vector<uint8_t>& d = f.pData;
-    if (d.size() < kFieldHead || (d.size() - kFieldHead) % kRecordSize != 0) return std::nullopt;
-    ByteReader r(d.data(), d.size());
+  std::optional<TExtraFieldView> found;
+  item.Extras().ForEach([&found](const TExtraFieldView& f) {
+    if (!found && f.headerID == kReuseFieldId) found = f;
+  });
+  if (found) {
+    const TExtraFieldView& d = *found;
+    if (d.size < kFieldHead || (d.size - kFieldHead) % kRecordSize != 0) return std::nullopt;
+    ByteReader r(d.data, d.size);
     const uint8_t format = r.U8();
     const int level = r.U8();
     const int shift = r.U8();
@@ -53,7 +56,7 @@ std::optional<ParsedField> ParseField(const TDirItem& item) {
       return std::nullopt;
     ParsedField parsed;
     parsed.level = level;
-    parsed.blocks.resize((d.size() - kFieldHead) / kRecordSize);
+    parsed.blocks.resize((d.size - kFieldHead) / kRecordSize);
     for (ReuseBlock& b : parsed.blocks) {
       b.crc = r.U32();
       b.compressedSize = r.U32();

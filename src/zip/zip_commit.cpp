@@ -47,7 +47,7 @@ struct OldPlace {
 }  // namespace
 
 std::wstring TZipArchiver::EventNameOf(const TDirItem& item) const {
-  std::wstring name = item.Operation == TZipProcessOperation::poUpdate ? item.Name : SourcePathOf(item);
+  std::wstring name = item.Operation == TZipProcessOperation::poUpdate ? item.Name.Wide() : SourcePathOf(item);
   // Stored names show backslashes; source paths keep the platform's own separators.
   if (item.Operation == TZipProcessOperation::poUpdate || kPathSep == L'\\')
     std::replace(name.begin(), name.end(), L'/', L'\\');

@@ -6,15 +6,16 @@ namespace brv::zip {
 
 TDirItem::TDirItem(const TDirItem& other)
     : CentralDir(other.CentralDir),
-      Name(other.Name),
       Zip64ExtInfo(other.Zip64ExtInfo),
-      bHugeFile(other.bHugeFile),
-      Modified(other.Modified),
-      Tagged(other.Tagged),
+      Name(other.Name),
       UnicodeFieldAt(other.UnicodeFieldAt),
       CompressionMethod(other.CompressionMethod),
       CompressionMode(other.CompressionMode),
       Operation(other.Operation),
+      bHugeFile(other.bHugeFile),
+      Modified(other.Modified),
+      Tagged(other.Tagged),
+      extras_(other.extras_),
       rare_(other.rare_ ? std::make_unique<TDirItemRare>(*other.rare_) : nullptr) {}
 
 TDirItem& TDirItem::operator=(const TDirItem& other) {
@@ -36,10 +37,6 @@ TDirItemRare& TDirItem::Rare() {
 }
 
 const std::string& TDirItem::Comment() const { return rare_ ? rare_->Comment : NoRare().Comment; }
-const std::vector<TZipExtraFieldDataBlock>& TDirItem::ExtraFields() const {
-  return rare_ ? rare_->ExtraFields : NoRare().ExtraFields;
-}
-std::vector<TZipExtraFieldDataBlock>& TDirItem::MutableExtraFields() { return Rare().ExtraFields; }
 const std::wstring& TDirItem::SrcFileName() const { return rare_ ? rare_->SrcFileName : NoRare().SrcFileName; }
 
 void TDirItem::SetComment(std::string comment) {
@@ -71,16 +68,18 @@ static wchar_t KeyChar(wchar_t c) {
 #endif
 }
 
-uint32_t TZipDirArray::Hash(const std::wstring& name) {
+template <class A>
+uint32_t TZipDirArray::Hash(const A& name) {
   uint32_t h = 2166136261u;
-  for (wchar_t c : name) {
-    h ^= static_cast<uint32_t>(KeyChar(c));
+  for (size_t i = 0; i < name.size(); ++i) {
+    h ^= static_cast<uint32_t>(KeyChar(name[i]));
     h *= 16777619u;
   }
   return h;
 }
 
-bool TZipDirArray::SameName(const std::wstring& a, const std::wstring& b) {
+template <class A, class B>
+bool TZipDirArray::SameName(const A& a, const B& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (KeyChar(a[i]) != KeyChar(b[i])) return false;
@@ -134,7 +133,7 @@ std::optional<size_t> TZipDirArray::Find(const std::wstring& name) const {
 
 void TZipDirArray::Reindex() {
   size_t size = 16;
-  while (size < items_.size() * 4) size *= 2;
+  while (size < items_.size() * 2) size *= 2;
   slots_.assign(size, 0);
   for (size_t i = 0; i < items_.size(); ++i) Insert(i);
 }

@@ -269,6 +269,7 @@ bool TZipDirManager::TryLoadDir(bool oemNames) {
     item.Name = DecodeName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
                            (item.CentralDir.genPurposeFlag & kFlagUtf8) != 0, oemNames && oemHost);
     ByteReader x(extra.data(), extra.size());
+    size_t fieldCount = 0;  // kept in the entry's extra fields
     while (x.Remaining() >= 4) {
       TZipExtraFieldDataBlock block;
       block.headerID = x.U16();
@@ -286,13 +287,14 @@ bool TZipDirManager::TryLoadDir(bool oemNames) {
         item.Name = Utf16ToWide(unicode);
         // A field the engine would write the same way from the name is not kept twice.
         if (item.UnicodeFieldAt < 0 && UnicodeFieldOf(item.Name).pData == block.pData) {
-          item.UnicodeFieldAt = static_cast<int16_t>(item.ExtraFields().size());
+          item.UnicodeFieldAt = static_cast<int16_t>(fieldCount);
           continue;
         }
       } else if (block.headerID == kInfoZipUnicodePathId) {
         ApplyInfoZipUnicodePath(item, block, name);
       }
-      item.MutableExtraFields().push_back(std::move(block));
+      item.AddExtraField(block);
+      ++fieldCount;
     }
     item.SetComment(std::string(comment.begin(), comment.end()));
     items_.Add(std::move(item));
@@ -410,11 +412,11 @@ void TZipDirManager::SaveDir(bool RecreateCDirEnd, bool oemNames) {
     if (cd.compSize == kEscape32) z.U64(item.Zip64ExtInfo.compSize);
     if (cd.relOffsetLH == kEscape32) z.U64(item.Zip64ExtInfo.relOffsetLH);
     if (cd.diskNumberStart == kEscape16) z.U32(item.Zip64ExtInfo.diskNumberStart);
-    const auto& fields = item.ExtraFields();
+    const TPackedExtraFields& fields = item.Extras();
     TZipExtraFieldDataBlock unicode;
     if (item.UnicodeFieldAt >= 0) unicode = UnicodeFieldOf(item.Name);
     size_t extraLength = z.bytes.empty() ? 0 : 4 + z.bytes.size();
-    for (const auto& block : fields) extraLength += 4 + block.pData.size();
+    extraLength += fields.Bytes();
     if (item.UnicodeFieldAt >= 0) extraLength += 4 + unicode.pData.size();
     // A length that does not fit its 16-bit field would make every later header unreadable.
     if (encoded.bytes.size() > kEscape16 || extraLength > kEscape16 || item.Comment().size() > kEscape16)
@@ -429,15 +431,19 @@ void TZipDirManager::SaveDir(bool RecreateCDirEnd, bool oemNames) {
       w.U16(static_cast<uint16_t>(z.bytes.size()));
       w.Raw(z.bytes.data(), z.bytes.size());
     }
-    auto putField = [&w](const TZipExtraFieldDataBlock& block) {
-      w.U16(block.headerID);
-      w.U16(static_cast<uint16_t>(block.pData.size()));
-      w.Raw(block.pData.data(), block.pData.size());
+    auto putUnicode = [&] {
+      w.U16(unicode.headerID);
+      w.U16(static_cast<uint16_t>(unicode.pData.size()));
+      w.Raw(unicode.pData.data(), unicode.pData.size());
     };
-    for (size_t k = 0; k <= fields.size(); ++k) {
-      if (static_cast<int>(k) == item.UnicodeFieldAt) putField(unicode);
-      if (k < fields.size()) putField(fields[k]);
-    }
+    int k = 0;
+    fields.ForEach([&](const TExtraFieldView& f) {
+      if (k++ == item.UnicodeFieldAt) putUnicode();
+      w.U16(f.headerID);
+      w.U16(f.size);
+      w.Raw(f.data, f.size);
+    });
+    if (item.UnicodeFieldAt >= k) putUnicode();
     w.Raw(item.Comment().data(), item.Comment().size());
     if (w.bytes.size() >= (1u << 20)) flush();
   }
