@@ -68,12 +68,11 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
 
   uint32_t crc = kCrcInit;
   uint64_t done = 0;
-  const WrittenCopy* copy = nullptr;
+  std::optional<WrittenCopy> copy;
   if (written && !out && method == 8) {
-    const auto it = written->find(headerPos);
-    if (it != written->end() && it->second.compressedSize == compSize && it->second.size == size &&
-        it->second.crc == item.CentralDir.crc32)
-      copy = &it->second;
+    copy = written->Find(headerPos);
+    if (copy && (copy->compressedSize != compSize || copy->size != size || copy->crc != item.CentralDir.crc32))
+      copy.reset();
   }
   if (copy) {
     // Its bytes were proven as they were written; what is left to check is that they reached
@@ -146,6 +145,20 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
   }
   if (done != size || ~crc != item.CentralDir.crc32) return MemberResult::Corrupt;
   return MemberResult::Done;
+}
+
+void WrittenCopies::Add(uint64_t headerAt, const WrittenCopy& copy) {
+  while (!copies_.empty() && copies_.back().headerAt >= headerAt) copies_.pop_back();
+  if (copy.compressedSize > UINT32_MAX || copy.size > UINT32_MAX) return;
+  copies_.push_back({headerAt, static_cast<uint32_t>(copy.compressedSize), static_cast<uint32_t>(copy.size),
+                     copy.crc, copy.dataCrc});
+}
+
+std::optional<WrittenCopy> WrittenCopies::Find(uint64_t headerAt) const {
+  const auto it = std::lower_bound(copies_.begin(), copies_.end(), headerAt,
+                                   [](const Copy& c, uint64_t at) { return c.headerAt < at; });
+  if (it == copies_.end() || it->headerAt != headerAt) return std::nullopt;
+  return WrittenCopy{it->compressedSize, it->size, it->crc, it->dataCrc};
 }
 
 }  // namespace brv::zip

@@ -96,19 +96,16 @@ PreviousArchive::~PreviousArchive() = default;
 
 std::unique_ptr<PreviousArchive> PreviousArchive::Open(IFileSystem& fs, const std::wstring& path, bool oemNames) {
   std::unique_ptr<PreviousArchive> previous(new PreviousArchive());
+  previous->oemNames_ = oemNames;
   previous->file_ = fs.Open(path, FileAccess::Read, FileShare::Read);
   if (!previous->file_) return nullptr;
   try {
-    previous->dir_ = std::make_unique<TZipDirManager>(previous->file_.get(), std::wstring(), false);
-    // No rebuilding from local headers: an archive without a sound directory offers nothing.
-    if (!previous->dir_->HasCentralDirEnd(false)) return nullptr;
-    previous->dir_->LoadDir(false, oemNames);
+    if (!previous->IndexDirectory(fs, path)) return nullptr;
   } catch (const EZipException&) {
     return nullptr;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  previous->dataLimit_ = std::min(previous->dir_->CentralDirOffset(), previous->file_->Size());
   // The members are taken in the order they lie there: one large read serves many headers
   // and small members instead of a seek and a read for each.
   previous->reader_ = std::make_unique<ReadAhead>(*previous->file_, previous->dataLimit_);
@@ -117,15 +114,105 @@ std::unique_ptr<PreviousArchive> PreviousArchive::Open(IFileSystem& fs, const st
   return previous;
 }
 
-const TDirItem* PreviousArchive::Lookup(const TDirItem& item) const {
-  if (item.IsFolder()) return nullptr;
-  const std::optional<size_t> at = dir_->Items().Find(item.Name);
-  if (!at) return nullptr;
-  const TDirItem& old = dir_->Items()[*at];
-  if (old.IsFolder() || old.Name != item.Name || old.CentralDir.compMethod != 8 ||
-      (old.CentralDir.genPurposeFlag & (kFlagEncrypted | kFlagDataDescriptor)) || old.UncompressedSize() == 0)
-    return nullptr;
-  return &old;
+// Reads the directory once, with the checks of any archive's loading, keeping only where each
+// header lies. No rebuilding from local headers: an archive without a sound directory offers
+// nothing, and neither does one whose members do not lie where its directory says.
+bool PreviousArchive::IndexDirectory(IFileSystem& fs, const std::wstring& path) {
+  TZipDirManager dir(file_.get(), std::wstring(), false);
+  if (!dir.HasCentralDirEnd(false)) return false;
+  uint64_t start = 0, count = 0;
+  if (!dir.LocateDir(start, directoryEnd_, count)) return false;
+  directory_ = fs.Open(path, FileAccess::Read, FileShare::Read);
+  if (!directory_) return false;
+  directoryReader_ = std::make_unique<ReadAhead>(*directory_, directoryEnd_);
+  const uint64_t fileSize = file_->Size();
+  dataLimit_ = std::min(start, fileSize);
+  if (!directoryReader_->Seek(start)) return false;
+  uint64_t at = start;
+  const auto read = [this, &at](void* out, size_t n) {
+    if (n > directoryEnd_ - std::min(directoryEnd_, at)) return false;
+    if (directoryReader_->Read(out, n) != n) return false;
+    at += n;
+    return true;
+  };
+  TZipDirManager::CentralScratch scratch;
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  uint64_t total = 0;
+  for (uint64_t n = 0; n < count; ++n) {
+    const uint64_t headerAt = at;
+    TDirItem item;
+    if (!TZipDirManager::ReadCentralEntry(read, oemNames_, scratch, item)) return false;
+    total += item.CompressedSize();
+    if (total > fileSize) return false;
+    if (n == 0) {
+      uint8_t sig[4];
+      if (file_->ReadAt(item.LocalHeaderOffset(), sig, 4) != 4 || sig[0] != 0x50 || sig[1] != 0x4B ||
+          sig[2] != 0x03 || sig[3] != 0x04)
+        return false;
+    }
+    // Members whose data overlap are refused as in any archive.
+    if (item.CompressedSize() > 0) {
+      const uint64_t from = item.LocalHeaderOffset();
+      const uint64_t length = kLocalHeaderSize + item.CompressedSize();
+      ranges.emplace_back(from, from > UINT64_MAX - length ? UINT64_MAX : from + length);
+    }
+    AddToIndex(TZipDirArray::KeyHash(item.Name), headerAt);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  for (size_t k = 1; k < ranges.size(); ++k)
+    if (ranges[k].first < ranges[k - 1].second) return false;
+  return true;
+}
+
+void PreviousArchive::AddToIndex(uint32_t hash, uint64_t recordAt) {
+  headerAt_.push_back(recordAt);
+  nameHash_.push_back(hash);
+  if (headerAt_.size() * 2 > slots_.size()) {
+    size_t size = 16;
+    while (size < headerAt_.size() * 2) size *= 2;
+    slots_.assign(size, 0);
+    indexed_ = 0;
+  }
+  // Entries go in in directory order, so among equal names the first is met first.
+  const size_t mask = slots_.size() - 1;
+  for (; indexed_ < headerAt_.size(); ++indexed_) {
+    size_t s = nameHash_[indexed_] & mask;
+    while (slots_[s] != 0) s = (s + 1) & mask;
+    slots_[s] = static_cast<uint32_t>(indexed_ + 1);
+  }
+}
+
+bool PreviousArchive::ReadEntry(size_t index, TDirItem& item) {
+  uint64_t at = headerAt_[index];
+  if (!directoryReader_->Seek(at)) return false;
+  const auto read = [this, &at](void* out, size_t n) {
+    if (n > directoryEnd_ - std::min(directoryEnd_, at)) return false;
+    if (directoryReader_->Read(out, n) != n) return false;
+    at += n;
+    return true;
+  };
+  TZipDirManager::CentralScratch scratch;
+  return TZipDirManager::ReadCentralEntry(read, oemNames_, scratch, item);
+}
+
+// The first entry whose name is the same to the name index, when it is the file's exactly.
+std::optional<TDirItem> PreviousArchive::Lookup(const TDirItem& item) {
+  if (item.IsFolder() || slots_.empty()) return std::nullopt;
+  const std::wstring name = item.Name.Wide();
+  const uint32_t hash = TZipDirArray::KeyHash(name);
+  const size_t mask = slots_.size() - 1;
+  for (size_t s = hash & mask; slots_[s] != 0; s = (s + 1) & mask) {
+    const size_t index = slots_[s] - 1;
+    if (nameHash_[index] != hash) continue;
+    TDirItem old;
+    if (!ReadEntry(index, old)) return std::nullopt;
+    if (!TZipDirArray::SameKey(old.Name.Wide(), name)) continue;
+    if (old.IsFolder() || !(old.Name == name) || old.CentralDir.compMethod != 8 ||
+        (old.CentralDir.genPurposeFlag & (kFlagEncrypted | kFlagDataDescriptor)) || old.UncompressedSize() == 0)
+      return std::nullopt;
+    return old;
+  }
+  return std::nullopt;
 }
 
 std::optional<OldBlock> PreviousArchive::WholeCandidate(const TDirItem& item) {
@@ -142,7 +229,7 @@ OldBytesReader PreviousArchive::Reader() {
 }
 
 std::optional<ReusableMember> PreviousArchive::Find(const TDirItem& item) {
-  const TDirItem* found = Lookup(item);
+  const std::optional<TDirItem> found = Lookup(item);
   if (!found) return std::nullopt;
   const TDirItem& old = *found;
   std::optional<ParsedField> field = ParseField(old);

@@ -48,7 +48,9 @@ struct ReusableMember {
 };
 
 // The previous archive, opened read-only and read with the same checks as any archive; every
-// size and offset it states is checked before a byte of it is copied.
+// size and offset it states is checked before a byte of it is copied. Of its directory only
+// where each entry's header lies and its name's hash stay in memory: a new archive of the
+// same hundred thousand files is held beside it. An entry is read again when asked for.
 class PreviousArchive {
  public:
   ~PreviousArchive();
@@ -70,13 +72,23 @@ class PreviousArchive {
 
  private:
   PreviousArchive() = default;
-  const TDirItem* Lookup(const TDirItem& item) const;
+  bool IndexDirectory(IFileSystem& fs, const std::wstring& path);
+  void AddToIndex(uint32_t hash, uint64_t recordAt);
+  bool ReadEntry(size_t index, TDirItem& item);
+  std::optional<TDirItem> Lookup(const TDirItem& item);
 
   std::unique_ptr<IFile> file_;
   std::unique_ptr<IFile> reader_;  // file_ through a buffer, for the local headers
   std::unique_ptr<IFile> shared_;  // read at offsets by the workers alone
-  std::unique_ptr<TZipDirManager> dir_;
+  std::unique_ptr<IFile> directory_;  // its central headers, through a buffer
+  std::unique_ptr<IFile> directoryReader_;
   uint64_t dataLimit_ = 0;
+  uint64_t directoryEnd_ = 0;
+  bool oemNames_ = false;
+  std::vector<uint64_t> headerAt_;  // of each entry's central header, in directory order
+  std::vector<uint32_t> nameHash_;
+  std::vector<uint32_t> slots_;  // entry + 1, 0 for a free slot
+  size_t indexed_ = 0;
 };
 
 }  // namespace brv::zip

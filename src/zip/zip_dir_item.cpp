@@ -86,6 +86,9 @@ bool TZipDirArray::SameName(const A& a, const B& b) {
   return true;
 }
 
+uint32_t TZipDirArray::KeyHash(const std::wstring& name) { return Hash(name); }
+bool TZipDirArray::SameKey(const std::wstring& a, const std::wstring& b) { return SameName(a, b); }
+
 void TZipDirArray::Insert(size_t position) {
   const size_t mask = slots_.size() - 1;
   for (size_t s = Hash(items_[position].Name) & mask;; s = (s + 1) & mask) {

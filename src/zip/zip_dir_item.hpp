@@ -99,6 +99,9 @@ class TZipDirArray {
   std::optional<size_t> Find(const std::wstring& name) const;
   // Builds the index again, after names were changed in place.
   void Reindex();
+  // The index's rule for names: its hash, and whether two names are one.
+  static uint32_t KeyHash(const std::wstring& name);
+  static bool SameKey(const std::wstring& a, const std::wstring& b);
 
  private:
   template <class A>
