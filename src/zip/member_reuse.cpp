@@ -122,6 +122,10 @@ bool PreviousArchive::IndexDirectory(IFileSystem& fs, const std::wstring& path) 
   if (!dir.HasCentralDirEnd(false)) return false;
   uint64_t start = 0, count = 0;
   if (!dir.LocateDir(start, directoryEnd_, count)) return false;
+  // Places in the directory are held in 32 bits.
+  if (directoryEnd_ - start > UINT32_MAX) return false;
+  directoryStart_ = start;
+  index_.reserve(static_cast<size_t>(count));
   directory_ = fs.Open(path, FileAccess::Read, FileShare::Read);
   if (!directory_) return false;
   directoryReader_ = std::make_unique<ReadAhead>(*directory_, directoryEnd_);
@@ -156,34 +160,18 @@ bool PreviousArchive::IndexDirectory(IFileSystem& fs, const std::wstring& path) 
       const uint64_t length = kLocalHeaderSize + item.CompressedSize();
       ranges.emplace_back(from, from > UINT64_MAX - length ? UINT64_MAX : from + length);
     }
-    AddToIndex(TZipDirArray::KeyHash(item.Name), headerAt);
+    index_.push_back({TZipDirArray::KeyHash(item.Name), static_cast<uint32_t>(headerAt - start)});
   }
   std::sort(ranges.begin(), ranges.end());
   for (size_t k = 1; k < ranges.size(); ++k)
     if (ranges[k].first < ranges[k - 1].second) return false;
+  // Stable, so that among equal names the first is met first.
+  std::stable_sort(index_.begin(), index_.end(), [](const Indexed& a, const Indexed& b) { return a.hash < b.hash; });
   return true;
 }
 
-void PreviousArchive::AddToIndex(uint32_t hash, uint64_t recordAt) {
-  headerAt_.push_back(recordAt);
-  nameHash_.push_back(hash);
-  if (headerAt_.size() * 2 > slots_.size()) {
-    size_t size = 16;
-    while (size < headerAt_.size() * 2) size *= 2;
-    slots_.assign(size, 0);
-    indexed_ = 0;
-  }
-  // Entries go in in directory order, so among equal names the first is met first.
-  const size_t mask = slots_.size() - 1;
-  for (; indexed_ < headerAt_.size(); ++indexed_) {
-    size_t s = nameHash_[indexed_] & mask;
-    while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = static_cast<uint32_t>(indexed_ + 1);
-  }
-}
-
-bool PreviousArchive::ReadEntry(size_t index, TDirItem& item) {
-  uint64_t at = headerAt_[index];
+bool PreviousArchive::ReadEntry(uint64_t headerAt, TDirItem& item) {
+  uint64_t at = directoryStart_ + headerAt;
   if (!directoryReader_->Seek(at)) return false;
   const auto read = [this, &at](void* out, size_t n) {
     if (n > directoryEnd_ - std::min(directoryEnd_, at)) return false;
@@ -197,15 +185,14 @@ bool PreviousArchive::ReadEntry(size_t index, TDirItem& item) {
 
 // The first entry whose name is the same to the name index, when it is the file's exactly.
 std::optional<TDirItem> PreviousArchive::Lookup(const TDirItem& item) {
-  if (item.IsFolder() || slots_.empty()) return std::nullopt;
+  if (item.IsFolder()) return std::nullopt;
   const std::wstring name = item.Name.Wide();
   const uint32_t hash = TZipDirArray::KeyHash(name);
-  const size_t mask = slots_.size() - 1;
-  for (size_t s = hash & mask; slots_[s] != 0; s = (s + 1) & mask) {
-    const size_t index = slots_[s] - 1;
-    if (nameHash_[index] != hash) continue;
+  auto at = std::lower_bound(index_.begin(), index_.end(), hash,
+                             [](const Indexed& e, uint32_t h) { return e.hash < h; });
+  for (; at != index_.end() && at->hash == hash; ++at) {
     TDirItem old;
-    if (!ReadEntry(index, old)) return std::nullopt;
+    if (!ReadEntry(at->headerAt, old)) return std::nullopt;
     if (!TZipDirArray::SameKey(old.Name.Wide(), name)) continue;
     if (old.IsFolder() || !(old.Name == name) || old.CentralDir.compMethod != 8 ||
         (old.CentralDir.genPurposeFlag & (kFlagEncrypted | kFlagDataDescriptor)) || old.UncompressedSize() == 0)

@@ -73,8 +73,7 @@ class PreviousArchive {
  private:
   PreviousArchive() = default;
   bool IndexDirectory(IFileSystem& fs, const std::wstring& path);
-  void AddToIndex(uint32_t hash, uint64_t recordAt);
-  bool ReadEntry(size_t index, TDirItem& item);
+  bool ReadEntry(uint64_t headerAt, TDirItem& item);
   std::optional<TDirItem> Lookup(const TDirItem& item);
 
   std::unique_ptr<IFile> file_;
@@ -83,12 +82,16 @@ class PreviousArchive {
   std::unique_ptr<IFile> directory_;  // its central headers, through a buffer
   std::unique_ptr<IFile> directoryReader_;
   uint64_t dataLimit_ = 0;
+  uint64_t directoryStart_ = 0;
   uint64_t directoryEnd_ = 0;
   bool oemNames_ = false;
-  std::vector<uint64_t> headerAt_;  // of each entry's central header, in directory order
-  std::vector<uint32_t> nameHash_;
-  std::vector<uint32_t> slots_;  // entry + 1, 0 for a free slot
-  size_t indexed_ = 0;
+  // Each entry's name hash and where its central header lies in the directory, ordered by
+  // hash and, among equal hashes, in directory order.
+  struct Indexed {
+    uint32_t hash;
+    uint32_t headerAt;
+  };
+  std::vector<Indexed> index_;
 };
 
 }  // namespace brv::zip
