@@ -131,21 +131,14 @@ bool PreviousArchive::IndexDirectory(IFileSystem& fs, const std::wstring& path) 
   directoryReader_ = std::make_unique<ReadAhead>(*directory_, directoryEnd_);
   const uint64_t fileSize = file_->Size();
   dataLimit_ = std::min(start, fileSize);
-  if (!directoryReader_->Seek(start)) return false;
   uint64_t at = start;
-  const auto read = [this, &at](void* out, size_t n) {
-    if (n > directoryEnd_ - std::min(directoryEnd_, at)) return false;
-    if (directoryReader_->Read(out, n) != n) return false;
-    at += n;
-    return true;
-  };
   TZipDirManager::CentralScratch scratch;
   std::vector<std::pair<uint64_t, uint64_t>> ranges;
   uint64_t total = 0;
   for (uint64_t n = 0; n < count; ++n) {
     const uint64_t headerAt = at;
     TDirItem item;
-    if (!TZipDirManager::ReadCentralEntry(read, oemNames_, scratch, item)) return false;
+    if (!ReadEntryAt(at, scratch, item)) return false;
     total += item.CompressedSize();
     if (total > fileSize) return false;
     if (n == 0) {
@@ -170,8 +163,8 @@ bool PreviousArchive::IndexDirectory(IFileSystem& fs, const std::wstring& path) 
   return true;
 }
 
-bool PreviousArchive::ReadEntry(uint64_t headerAt, TDirItem& item) {
-  uint64_t at = directoryStart_ + headerAt;
+// Reads the central header at `at`, never past the directory, and moves `at` behind it.
+bool PreviousArchive::ReadEntryAt(uint64_t& at, TZipDirManager::CentralScratch& scratch, TDirItem& item) {
   if (!directoryReader_->Seek(at)) return false;
   const auto read = [this, &at](void* out, size_t n) {
     if (n > directoryEnd_ - std::min(directoryEnd_, at)) return false;
@@ -179,7 +172,6 @@ bool PreviousArchive::ReadEntry(uint64_t headerAt, TDirItem& item) {
     at += n;
     return true;
   };
-  TZipDirManager::CentralScratch scratch;
   return TZipDirManager::ReadCentralEntry(read, oemNames_, scratch, item);
 }
 
@@ -192,7 +184,9 @@ std::optional<TDirItem> PreviousArchive::Lookup(const TDirItem& item) {
                              [](const Indexed& e, uint32_t h) { return e.hash < h; });
   for (; at != index_.end() && at->hash == hash; ++at) {
     TDirItem old;
-    if (!ReadEntry(at->headerAt, old)) return std::nullopt;
+    uint64_t headerAt = directoryStart_ + at->headerAt;
+    TZipDirManager::CentralScratch scratch;
+    if (!ReadEntryAt(headerAt, scratch, old)) return std::nullopt;
     if (!TZipDirArray::SameKey(old.Name.Wide(), name)) continue;
     if (old.IsFolder() || !(old.Name == name) || old.CentralDir.compMethod != 8 ||
         (old.CentralDir.genPurposeFlag & (kFlagEncrypted | kFlagDataDescriptor)) || old.UncompressedSize() == 0)

@@ -18,10 +18,10 @@
 #include "zip/file_system.hpp"
 #include "zip/strong_hash.hpp"
 #include "zip/zip_dir_item.hpp"
+#include "zip/zip_dir_manager.hpp"
 
 namespace brv::zip {
 
-class TZipDirManager;
 
 inline constexpr uint16_t kReuseFieldId = 0x5642;  // the bytes "BV"
 // Blocks listed at most: the field, with the entry's other extra fields, must fit their 16-bit
@@ -73,7 +73,7 @@ class PreviousArchive {
  private:
   PreviousArchive() = default;
   bool IndexDirectory(IFileSystem& fs, const std::wstring& path);
-  bool ReadEntry(uint64_t headerAt, TDirItem& item);
+  bool ReadEntryAt(uint64_t& at, TZipDirManager::CentralScratch& scratch, TDirItem& item);
   std::optional<TDirItem> Lookup(const TDirItem& item);
 
   std::unique_ptr<IFile> file_;
