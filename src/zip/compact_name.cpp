@@ -1,6 +1,7 @@
 #include "zip/compact_name.hpp"
 
 #include <cstring>
+#include <vector>
 
 namespace brv::zip {
 namespace {
@@ -16,9 +17,33 @@ uint16_t HeadWord(const uint8_t* block) {
 
 }  // namespace
 
+size_t TCompactName::HeadSize() const {
+  return (HeadWord(block_) & kLongLength) == kLongLength ? 2 + sizeof(uint32_t) : 2;
+}
+
+bool TCompactName::IsWide() const { return block_ && (HeadWord(block_) & kWideBit) != 0; }
+
+size_t TCompactName::size() const {
+  if (!block_) return 0;
+  const uint16_t h = HeadWord(block_) & kLongLength;
+  if (h != kLongLength) return h;
+  uint32_t length;
+  std::memcpy(&length, block_ + 2, sizeof length);
+  return length;
+}
+
+size_t TCompactName::TailSize() const {
+  if (!block_) return 0;
+  uint32_t n;
+  std::memcpy(&n, Chars() + CharBytes(), sizeof n);
+  return n;
+}
+
+const uint8_t* TCompactName::Tail() const { return block_ ? Chars() + CharBytes() + sizeof(uint32_t) : nullptr; }
+
 TCompactName::TCompactName(const TCompactName& other) {
   if (!other.block_) return;
-  const size_t bytes = other.HeadSize() + other.size() * (other.IsWide() ? sizeof(wchar_t) : 1);
+  const size_t bytes = other.HeadSize() + other.CharBytes() + sizeof(uint32_t) + other.TailSize();
   block_ = new uint8_t[bytes];
   std::memcpy(block_, other.block_, bytes);
 }
@@ -40,44 +65,46 @@ TCompactName& TCompactName::operator=(TCompactName&& other) noexcept {
   return *this;
 }
 
+void TCompactName::Rebuild(const std::wstring& text, const uint8_t* tail, size_t tailSize) {
+  uint8_t* next = nullptr;
+  if (!text.empty() || tailSize > 0) {
+    bool wide = false;
+    for (wchar_t c : text)
+      if (static_cast<uint32_t>(c) > 0xFF) wide = true;
+    const size_t n = text.size();
+    const size_t head = n >= kLongLength ? 2 + sizeof(uint32_t) : 2;
+    const size_t chars = n * (wide ? sizeof(wchar_t) : 1);
+    next = new uint8_t[head + chars + sizeof(uint32_t) + tailSize];
+    const uint16_t h = static_cast<uint16_t>((wide ? kWideBit : 0) | (n >= kLongLength ? kLongLength : n));
+    std::memcpy(next, &h, sizeof h);
+    if (n >= kLongLength) {
+      const uint32_t length = static_cast<uint32_t>(n);
+      std::memcpy(next + 2, &length, sizeof length);
+    }
+    uint8_t* at = next + head;
+    if (wide) {
+      std::memcpy(at, text.data(), chars);
+    } else {
+      for (size_t i = 0; i < n; ++i) at[i] = static_cast<uint8_t>(text[i]);
+    }
+    at += chars;
+    const uint32_t t = static_cast<uint32_t>(tailSize);
+    std::memcpy(at, &t, sizeof t);
+    if (tailSize) std::memcpy(at + sizeof t, tail, tailSize);
+  }
+  delete[] block_;
+  block_ = next;
+}
+
 void TCompactName::Assign(const std::wstring& text) {
-  uint8_t* old = block_;
-  block_ = nullptr;
-  delete[] old;
-  if (text.empty()) return;
-  bool wide = false;
-  for (wchar_t c : text)
-    if (static_cast<uint32_t>(c) > 0xFF) wide = true;
-  const size_t n = text.size();
-  const size_t head = n >= kLongLength ? 2 + sizeof(uint32_t) : 2;
-  block_ = new uint8_t[head + n * (wide ? sizeof(wchar_t) : 1)];
-  const uint16_t h = static_cast<uint16_t>((wide ? kWideBit : 0) | (n >= kLongLength ? kLongLength : n));
-  std::memcpy(block_, &h, sizeof h);
-  if (n >= kLongLength) {
-    const uint32_t length = static_cast<uint32_t>(n);
-    std::memcpy(block_ + 2, &length, sizeof length);
-  }
-  uint8_t* chars = block_ + head;
-  if (wide) {
-    std::memcpy(chars, text.data(), n * sizeof(wchar_t));
-  } else {
-    for (size_t i = 0; i < n; ++i) chars[i] = static_cast<uint8_t>(text[i]);
-  }
+  if (!block_ && text.empty()) return;
+  const std::vector<uint8_t> tail(Tail(), Tail() + TailSize());
+  Rebuild(text, tail.data(), tail.size());
 }
 
-bool TCompactName::IsWide() const { return block_ && (HeadWord(block_) & kWideBit) != 0; }
-
-size_t TCompactName::HeadSize() const {
-  return (HeadWord(block_) & kLongLength) == kLongLength ? 2 + sizeof(uint32_t) : 2;
-}
-
-size_t TCompactName::size() const {
-  if (!block_) return 0;
-  const uint16_t h = HeadWord(block_) & kLongLength;
-  if (h != kLongLength) return h;
-  uint32_t length;
-  std::memcpy(&length, block_ + 2, sizeof length);
-  return length;
+void TCompactName::SetTail(const uint8_t* data, size_t size) {
+  if (!block_ && size == 0) return;
+  Rebuild(Wide(), data, size);
 }
 
 wchar_t TCompactName::operator[](size_t i) const {

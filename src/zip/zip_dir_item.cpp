@@ -15,7 +15,6 @@ TDirItem::TDirItem(const TDirItem& other)
       bHugeFile(other.bHugeFile),
       Modified(other.Modified),
       Tagged(other.Tagged),
-      extras_(other.extras_),
       rare_(other.rare_ ? std::make_unique<TDirItemRare>(*other.rare_) : nullptr) {}
 
 TDirItem& TDirItem::operator=(const TDirItem& other) {
@@ -38,6 +37,17 @@ TDirItemRare& TDirItem::Rare() {
 
 const std::string& TDirItem::Comment() const { return rare_ ? rare_->Comment : NoRare().Comment; }
 const std::wstring& TDirItem::SrcFileName() const { return rare_ ? rare_->SrcFileName : NoRare().SrcFileName; }
+
+void TDirItem::AddExtraField(const TZipExtraFieldDataBlock& block) {
+  const std::vector<uint8_t> bytes = Extras().With(block);
+  Name.SetTail(bytes.data(), bytes.size());
+}
+
+void TDirItem::RemoveExtraFields(const std::function<bool(uint16_t headerID)>& drop) {
+  if (Name.TailSize() == 0) return;
+  const std::vector<uint8_t> bytes = Extras().Without(drop);
+  if (bytes.size() != Name.TailSize()) Name.SetTail(bytes.data(), bytes.size());
+}
 
 void TDirItem::SetComment(std::string comment) {
   if (comment.empty() && !rare_) return;

@@ -46,10 +46,11 @@ struct TDirItem {
 
   const std::string& Comment() const;
   // Extra fields other than Zip64 and the engine's own Unicode name field.
-  const TPackedExtraFields& Extras() const { return extras_; }
-  std::vector<TZipExtraFieldDataBlock> ExtraFields() const { return extras_.Blocks(); }
-  void AddExtraField(const TZipExtraFieldDataBlock& block) { extras_.Add(block); }
-  void RemoveExtraFields(const std::function<bool(uint16_t headerID)>& drop) { extras_.RemoveIf(drop); }
+  // They are held behind the name, in its allocation.
+  TPackedExtraFields Extras() const { return {Name.Tail(), Name.TailSize()}; }
+  std::vector<TZipExtraFieldDataBlock> ExtraFields() const { return Extras().Blocks(); }
+  void AddExtraField(const TZipExtraFieldDataBlock& block);
+  void RemoveExtraFields(const std::function<bool(uint16_t headerID)>& drop);
   void SetComment(std::string comment);
   // The source path when it was recorded; empty when it is the base folder joined with the name.
   const std::wstring& SrcFileName() const;
@@ -72,7 +73,6 @@ struct TDirItem {
 
  private:
   TDirItemRare& Rare();
-  TPackedExtraFields extras_;
   std::unique_ptr<TDirItemRare> rare_;
 };
 
