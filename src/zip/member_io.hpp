@@ -113,14 +113,16 @@ struct WrittenCopy {
 };
 
 // The members copied whole, by local header offset. One is listed per unchanged file of a
-// repeat backup, so each takes 24 bytes in offset order; one too large for that is left out
-// and tested by inflating it.
+// repeat backup, so each takes 16 bytes in offset order: its sizes and CRC are kept as one
+// CRC-32 of them, which a test compares as it compares every other CRC-32.
 class WrittenCopies {
  public:
   // Offsets come in ascending order as an archive is written; one at or before the last
   // replaces what was written from there on.
   void Add(uint64_t headerAt, const WrittenCopy& copy);
-  std::optional<WrittenCopy> Find(uint64_t headerAt) const;
+  // The compressed bytes' CRC-32 of the member at `headerAt` when it was written with these
+  // sizes and CRC.
+  std::optional<uint32_t> DataCrc(uint64_t headerAt, uint64_t compressedSize, uint64_t size, uint32_t crc) const;
   bool empty() const { return copies_.empty(); }
   void clear() { std::vector<Copy>().swap(copies_); }
   void reserve(size_t count) { copies_.reserve(count); }
@@ -129,9 +131,7 @@ class WrittenCopies {
  private:
   struct Copy {
     uint64_t headerAt;
-    uint32_t compressedSize;
-    uint32_t size;
-    uint32_t crc;
+    uint32_t stamp;  // CRC-32 of the sizes and the CRC
     uint32_t dataCrc;
   };
   std::vector<Copy> copies_;

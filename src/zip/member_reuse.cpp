@@ -128,7 +128,8 @@ bool PreviousArchive::IndexDirectory(IFileSystem& fs, const std::wstring& path) 
   index_.reserve(static_cast<size_t>(count));
   directory_ = fs.Open(path, FileAccess::Read, FileShare::Read);
   if (!directory_) return false;
-  directoryReader_ = std::make_unique<ReadAhead>(*directory_, directoryEnd_);
+  // Headers are asked for in about the order they lie in; a small buffer serves that.
+  directoryReader_ = std::make_unique<ReadAhead>(*directory_, directoryEnd_, 64 * 1024);
   const uint64_t fileSize = file_->Size();
   dataLimit_ = std::min(start, fileSize);
   uint64_t at = start;
