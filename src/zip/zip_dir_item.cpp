@@ -1,5 +1,6 @@
 #include "zip/zip_dir_item.hpp"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace brv::zip {
@@ -99,9 +100,13 @@ bool TZipDirArray::SameName(const A& a, const B& b) {
 uint32_t TZipDirArray::KeyHash(const std::wstring& name) { return Hash(name); }
 bool TZipDirArray::SameKey(const std::wstring& a, const std::wstring& b) { return SameName(a, b); }
 
+// The index is at most 70% full, in any size: a power of two would leave it up to twice as
+// large as needed, 1 MiB for a hundred thousand entries.
+static size_t NextSlot(size_t s, size_t size) { return s + 1 == size ? 0 : s + 1; }
+
 void TZipDirArray::Insert(size_t position) {
-  const size_t mask = slots_.size() - 1;
-  for (size_t s = Hash(items_[position].Name) & mask;; s = (s + 1) & mask) {
+  const size_t size = slots_.size();
+  for (size_t s = Hash(items_[position].Name) % size;; s = NextSlot(s, size)) {
     if (slots_[s] == 0) {
       slots_[s] = static_cast<uint32_t>(position + 1);
       return;
@@ -113,7 +118,7 @@ void TZipDirArray::Insert(size_t position) {
 
 void TZipDirArray::Add(TDirItem item) {
   items_.push_back(std::move(item));
-  if (items_.size() * 2 > slots_.size()) {
+  if (items_.size() * 10 > slots_.size() * 7) {
     Reindex();
   } else {
     Insert(items_.size() - 1);
@@ -138,16 +143,14 @@ void TZipDirArray::Clear() {
 
 std::optional<size_t> TZipDirArray::Find(const std::wstring& name) const {
   if (slots_.empty()) return std::nullopt;
-  const size_t mask = slots_.size() - 1;
-  for (size_t s = Hash(name) & mask; slots_[s] != 0; s = (s + 1) & mask)
+  const size_t size = slots_.size();
+  for (size_t s = Hash(name) % size; slots_[s] != 0; s = NextSlot(s, size))
     if (SameName(items_[slots_[s] - 1].Name, name)) return slots_[s] - 1;
   return std::nullopt;
 }
 
 void TZipDirArray::Reindex() {
-  size_t size = 16;
-  while (size < items_.size() * 2) size *= 2;
-  slots_.assign(size, 0);
+  slots_.assign(std::max<size_t>(16, items_.size() * 2), 0);
   for (size_t i = 0; i < items_.size(); ++i) Insert(i);
 }
 
