@@ -176,14 +176,17 @@ bool PreviousArchive::ReadEntryAt(uint64_t& at, TZipDirManager::CentralScratch& 
   return TZipDirManager::ReadCentralEntry(read, oemNames_, scratch, item);
 }
 
-// The first entry whose name is the same to the name index, when it is the file's exactly.
+// The first entry whose name the name index takes for the file's, when it is the file's
+// exactly. Names of one hash are few; an archive made to hold many of them is given up on
+// after a few, instead of reading them all for every file.
 std::optional<TDirItem> PreviousArchive::Lookup(const TDirItem& item) {
+  constexpr int kMaxSameHash = 16;
   if (item.IsFolder()) return std::nullopt;
   const std::wstring name = item.Name.Wide();
   const uint32_t hash = TZipDirArray::KeyHash(name);
   auto at = std::lower_bound(index_.begin(), index_.end(), hash,
                              [](const Indexed& e, uint32_t h) { return e.hash < h; });
-  for (; at != index_.end() && at->hash == hash; ++at) {
+  for (int tried = 0; at != index_.end() && at->hash == hash && tried < kMaxSameHash; ++at, ++tried) {
     TDirItem old;
     uint64_t headerAt = directoryStart_ + at->headerAt;
     TZipDirManager::CentralScratch scratch;
