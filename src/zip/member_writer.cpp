@@ -87,12 +87,7 @@ bool SetSharedFields(TDirItem& item, const EncodedName& name, uint64_t size, boo
 // again from the name, into the central one; `unicodeFieldBytes` is its length there.
 ByteWriter LocalExtraFields(TDirItem& item, bool escapeSize, const PreparedMember* prepared, uint64_t size,
                             const MemberWriteOptions& options, size_t& unicodeFieldBytes) {
-  if (!item.ExtraFields().empty()) {
-    auto& fields = item.MutableExtraFields();
-    fields.erase(std::remove_if(fields.begin(), fields.end(),
-                                [](const auto& b) { return b.headerID == kUnicodeFieldId || b.headerID == kReuseFieldId; }),
-                 fields.end());
-  }
+  item.RemoveExtraFields([](uint16_t id) { return id == kUnicodeFieldId || id == kReuseFieldId; });
   item.UnicodeFieldAt = -1;
   ByteWriter extra;
   // A member made ahead gets its final sizes at once: the same bytes as the patched header,
@@ -112,7 +107,7 @@ ByteWriter LocalExtraFields(TDirItem& item, bool escapeSize, const PreparedMembe
     extra.U16(block.headerID);
     extra.U16(static_cast<uint16_t>(block.pData.size()));
     extra.Raw(block.pData.data(), block.pData.size());
-    item.UnicodeFieldAt = static_cast<int16_t>(item.ExtraFields().size());
+    item.UnicodeFieldAt = static_cast<int16_t>(item.Extras().Count());
   }
   return extra;
 }
@@ -358,8 +353,8 @@ void CheckSourceRead(IFile* source, uint64_t size, uint64_t processed, const Mem
 // other fields leave the rest to the reuse records.
 void KeepReuseRecords(TDirItem& item, size_t unicodeFieldBytes, const std::vector<ReuseBlock>& records) {
   size_t used = 4 + 28 + 4 + unicodeFieldBytes;
-  for (const TZipExtraFieldDataBlock& f : item.ExtraFields()) used += 4 + f.pData.size();
-  if (used < kEscape16) item.MutableExtraFields().push_back(ReuseFieldOf(item.CompressionMode, records, kEscape16 - used));
+  used += item.Extras().Bytes();
+  if (used < kEscape16) item.AddExtraField(ReuseFieldOf(item.CompressionMode, records, kEscape16 - used));
 }
 
 // Writes the local header again at `headerPos`, with what is known now, and goes back to the end.
