@@ -5,6 +5,7 @@
 #include "catalogue/check_messages.hpp"
 #include "catalogue/mail_folders.hpp"
 #include "catalogue/restore_command.hpp"
+#include "catalogue/restore_here.hpp"
 #include "catalogue/restore_messages.hpp"
 
 namespace brv::catalogue {
@@ -35,6 +36,7 @@ std::wstring StepLine(const RestoreStep& step, const PartsChoice& choice, const 
                         : Text(messages, kConfirmIntoFolders, {step.archiveName, target, named});
   }
   if (!into.empty()) return Text(messages, kConfirmInto, {step.archiveName, target});
+  if (!step.recorded.empty()) return Text(messages, kConfirmHere, {step.archiveName, FromTo(step.recorded, target)});
   return step.replacesFolder ? Text(messages, kConfirmReplace, {target, step.archiveName})
                              : Text(messages, kConfirmMerge, {step.archiveName, target});
 }

@@ -111,6 +111,9 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
                            L"MAILCLIENT_NO_PROGRAM", L"MAILCLIENT_NO_SHELL", L"MAILCLIENT_NOT_RESTARTED",
                            L"MAILCLIENT_LEFT_CLOSED", L"DAILY_CLOSE_SOON", L"DAILY_CLOSE_NOW", L"DAILY_CLOSE_LATER",
                            L"DAILY_CLOSE_SKIP"});
+    ids.insert(ids.end(), {L"HERE_ELSEWHERE", L"HERE_STEP", L"HERE_REG_VALUES", L"HERE_REG_NONE", L"HERE_REG_FAILED",
+                           L"HERE_USER_CHOOSE", L"PARTS_HERE", L"PARTS_HERE_CHOOSE", L"PARTS_RECORDED",
+                           L"CLI_E_HERE_INTO", L"CLI_HERE_USER"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

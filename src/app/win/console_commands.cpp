@@ -30,8 +30,9 @@ constexpr wchar_t kUsageText[] =
     L"  list                 die Backups mit Datum, Gr\u00f6\u00dfe und Zustand\r\n"
     L"  check BACKUP         ein Backup vollst\u00e4ndig pr\u00fcfen (Ordner oder Name im Katalog)\r\n"
     L"  restore BACKUP [/only mail,program,user,registry] [/folder ORDNER-IM-MAIL-VERZEICHNIS]\r\n"
-    L"          [/into ORDNER] [/yes]\r\n"
-    L"                       wiederherstellen; ohne /yes nur zeigen, was gesch\u00e4he\r\n"
+    L"          [/into ORDNER | /here] [/yes]\r\n"
+    L"                       wiederherstellen; ohne /yes nur zeigen, was gesch\u00e4he; /here: in die\r\n"
+    L"                       Ordner von The Bat! auf diesem Computer\r\n"
     L"  recover keep|undo    eine unterbrochene Wiederherstellung abschlie\u00dfen (keep) oder den\r\n"
     L"                       vorherigen Inhalt zur\u00fccklegen (undo)\r\n"
     L"  history [N]          die letzten N Zeilen des Verlaufs (10)\r\n"
@@ -67,6 +68,7 @@ std::wstring WrongUseReason(const ConsoleMessages& messages, const ConsoleParse&
       {ParseError::PartTwice, L"CLI_E_PART_TWICE", L"Teil \"%1\" doppelt nach /only"},
       {ParseError::FolderNeedsMail, L"CLI_E_FOLDER_MAIL", L"/folder braucht den Teil mail"},
       {ParseError::WantsKeepOrUndo, L"CLI_E_RECOVER", L"recover erwartet keep oder undo"},
+      {ParseError::HereOrInto, L"CLI_E_HERE_INTO", L"/here und /into schlie\u00dfen einander aus"},
   };
   for (const Text& text : kTexts)
     if (text.error == parsed.error) return FillIn(messages.Text(text.id, text.builtIn), {parsed.detail});
