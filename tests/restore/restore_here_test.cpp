@@ -5,7 +5,7 @@
 
 #include "restore/created_folder_access.hpp"
 #include "restore/restore_here.hpp"
-#include "catalogue_fakes.hpp"
+#include "catalogue/catalogue_fakes.hpp"
 #include "restore_fixture.hpp"
 
 namespace brv::catalogue::test {
