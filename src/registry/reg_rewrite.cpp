@@ -85,21 +85,13 @@ std::wstring NewData(const std::wstring& key, const StringValue& value, const Ma
   return value.data;
 }
 
-std::u16string LittleEndianUnits(std::string_view bytes) {
-  std::u16string units;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          static_cast<unsigned char>(bytes[i + 1]) << 8));
-  return units;
-}
-
 }  // namespace
 
 RewrittenExport RewriteExportFolders(std::string_view bytes, const MailClientFolders& folders,
                                      const std::vector<FolderMove>& moves) {
   RewrittenExport result;
   const bool unicode = bytes.substr(0, 2) == "\xFF\xFE";
-  const std::wstring text = unicode ? Utf16ToWide(LittleEndianUnits(bytes.substr(2))) : AnsiToWide(bytes);
+  const std::wstring text = DecodeRegText(bytes);
   // The innermost folder first: a user folder inside the mail folder follows its own move.
   std::vector<FolderMove> ordered = moves;
   std::stable_sort(ordered.begin(), ordered.end(), [](const FolderMove& a, const FolderMove& b) {

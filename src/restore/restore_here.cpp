@@ -60,7 +60,8 @@ std::vector<HereOffer> OffersHere(const std::vector<RestoreStep>& steps, const T
     HereOffer offer{part, step->target, ThisComputersFolder(part, here), OriginOf(part, step->target, here, disk)};
     if (offer.here.empty()) continue;
     moves.push_back({offer.recorded, offer.here});
-    offers.push_back(std::move(offer));
+    // This computer's folder is the recorded one: nothing to choose.
+    if (!SamePath(offer.here, offer.recorded)) offers.push_back(std::move(offer));
   }
   if (const RestoreStep* user = StepOf(steps, RestorePart::User)) {
     HereOffer offer{RestorePart::User, user->target, {}, OriginOf(RestorePart::User, user->target, here, disk)};
@@ -81,7 +82,9 @@ std::vector<HereOffer> OffersHere(const std::vector<RestoreStep>& steps, const T
       if (std::optional<std::wstring> moved = ReplaceLeadingFolder(user->target, oldProfile, here.userProfile))
         offer.here = WithoutTrailingBackslash(*moved);
     }
-    offers.push_back(std::move(offer));
+    // A folder of this computer that moves with nothing stays where it is.
+    if (offer.here.empty() ? offer.origin != RecordedOrigin::Here : !SamePath(offer.here, offer.recorded))
+      offers.push_back(std::move(offer));
   }
   return offers;
 }

@@ -49,8 +49,9 @@ RecordedOrigin OriginOf(RestorePart part, const std::wstring& recorded, const Th
 std::wstring ThisComputersFolder(RestorePart part, const ThisComputer& here);
 
 // The parts of `steps` (as the set names them) with this computer's folders beside their
-// recorded ones. The user-defined folder follows the mail or program folder it lies in, or
-// goes to the same place in this user's profile; otherwise its place is left to the user.
+// recorded ones, where they differ. The user-defined folder follows the mail or program folder
+// it lies in, or goes to the same place in this user's profile; otherwise, when it is from
+// elsewhere, its place is left to the user.
 std::vector<HereOffer> OffersHere(const std::vector<RestoreStep>& steps, const ThisComputer& here, CatalogueDisk& disk);
 
 // True when any offer's recorded folder is from elsewhere.

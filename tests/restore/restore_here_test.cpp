@@ -87,7 +87,6 @@ TEST(RestoreHere, OffersThisComputersFoldersAndTheUserFolderAlongWithThem) {
       {"inside the program folder", L"C:\\Program Files\\The Bat!\\Skins", L"D:\\Apps\\The Bat!\\Skins"},
       {"elsewhere in the old profile", L"C:\\Users\\old\\Documents\\Plug\\", L"C:\\Users\\new\\Documents\\Plug"},
       {"on a drive that is not there", L"E:\\Plug", L""},
-      {"a folder of this computer stays where it is offered from", L"D:\\Plug", L""},
   };
   FakeDisk disk;
   disk.offline.insert(L"E:\\");
@@ -109,13 +108,23 @@ TEST(RestoreHere, OffersThisComputersFoldersAndTheUserFolderAlongWithThem) {
   }
 }
 
-TEST(RestoreHere, ASetOfThisComputerPreselectsNothing) {
+TEST(RestoreHere, ASetOfThisComputerOffersNothing) {
   FakeDisk disk;
   const std::vector<RestoreStep> steps{Step(L"TB_Mail_Dir", L"C:\\Users\\new\\AppData\\Roaming\\The Bat!\\"),
-                                       Step(L"TB_Prog_Dir", L"D:\\Apps\\The Bat!")};
+                                       Step(L"TB_Prog_Dir", L"D:\\Apps\\The Bat!"), Step(L"Variable_Dir", L"D:\\Plug\\")};
   const std::vector<HereOffer> offers = OffersHere(steps, NewComputer(), disk);
+  EXPECT_TRUE(offers.empty());
   EXPECT_FALSE(FromElsewhere(offers));
   EXPECT_TRUE(PreselectedHere(offers).empty());
+}
+
+TEST(RestoreHere, AUserFolderOfThisComputerIsNotOfferedBesideMovedParts) {
+  FakeDisk disk;
+  const std::vector<RestoreStep> steps{Step(L"TB_Mail_Dir", L"C:\\Users\\old\\AppData\\Roaming\\The Bat!"),
+                                       Step(L"Variable_Dir", L"D:\\Plug\\")};
+  const std::vector<HereOffer> offers = OffersHere(steps, NewComputer(), disk);
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_EQ(offers[0].part, RestorePart::Mail);
 }
 
 TEST(RestoreHere, PointedStepsKeepTheirRecordedFolderAndItsForm) {
