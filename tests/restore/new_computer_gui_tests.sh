@@ -45,7 +45,7 @@ start_program old
 click tb_form bck_save
 box_is "old PC: MSG_1 of the backup" 'Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
 name="$(catalogued old)" && pass "old PC: set catalogued" || fail "old PC: set catalogued"
-check_soon "old PC: the main window is back" "1" drv visible tb_form
+check_soon "old PC: the commands are back after the backup" "1" drv enabled tb_form bck_save
 stop
 cp -r "$root/old/$name" "$work/disk/" || fail "old PC: the set copied to the backup disk"
 check "old PC: the set records the standard mail folder" "TB_Mail_Dir=$old_mail_win\\" \
