@@ -166,7 +166,7 @@ std::wstring ListingHere(RestoreOutline outline, const PartsChoice& choice, cons
   if (rewritten.changes.empty()) return text + L"\r\n\u2022 " + Text(messages, kRegistryNoValuesHere);
   text += L"\r\n\u2022 " + Text(messages, kRegistryValuesHere);
   for (const registry::ValueChange& change : rewritten.changes)
-    text += L"\r\n    " + change.name + L": " + FromTo(change.before, change.after);
+    text += L"\r\n\u2013 " + change.name + L": " + FromTo(change.before, change.after);
   return text;
 }
 
