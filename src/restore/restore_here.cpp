@@ -8,10 +8,6 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args = {}) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
-
 bool SamePath(const std::wstring& a, const std::wstring& b) { return ComparablePath(a) == ComparablePath(b); }
 
 const RestoreStep* StepOf(const std::vector<RestoreStep>& steps, RestorePart part) {
@@ -144,7 +140,7 @@ std::wstring FromTo(const std::wstring& from, const std::wstring& to) {
 }
 
 std::wstring ListingHere(RestoreOutline outline, const PartsChoice& choice, const std::string& checkedBytes,
-                         const ProtectedFolders& folders, const CatalogueMessages& messages, bool fromElsewhere) {
+                         const ProtectedFolders& folders, const lang::Messages& messages, bool fromElsewhere) {
   auto ticked = [&choice](RestorePart part) {
     return std::find(choice.parts.begin(), choice.parts.end(), part) != choice.parts.end();
   };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "restore/restore_confirmation.hpp"
+#include "restore/restore_messages.hpp"
 #include "restore/restore_parts.hpp"
 #include "restore/restore_plan.hpp"
 #include "restore/restore_targets.hpp"
@@ -14,20 +15,12 @@
 
 namespace brv::catalogue {
 
-inline constexpr MessageText kFromElsewhere{
-    L"HERE_ELSEWHERE",
-    L"Dieses Backup stammt von einem anderen Computer oder einer fr\u00fcheren Windows-Installation: Seine Teile "
-    L"k\u00f6nnen in die Ordner dieses Computers kommen."};
-inline constexpr MessageText kConfirmHere{L"HERE_STEP", L"%s kommt in den Ordner dieses Computers: %s"};
-inline constexpr MessageText kRegistryValuesHere{L"HERE_REG_VALUES",
-                                                 L"Diese Registrywerte werden auf die neuen Ordner gesetzt:"};
-inline constexpr MessageText kRegistryNoValuesHere{L"HERE_REG_NONE",
-                                                   L"Kein Registrywert nennt einen der verschobenen Ordner."};
-inline constexpr MessageText kRegistryNotRewritten{
-    L"HERE_REG_FAILED",
-    L"Die Registrydaten lassen sich nicht auf die neuen Ordner umschreiben (%s); sie werden nicht eingetragen."};
-inline constexpr MessageText kChooseUserPlace{
-    L"HERE_USER_CHOOSE", L"Den Ordner w\u00e4hlen, in den das Benutzerverzeichnis wiederhergestellt wird"};
+inline constexpr const lang::Message& kFromElsewhere = RestoreMsg(L"HERE_ELSEWHERE");
+inline constexpr const lang::Message& kConfirmHere = RestoreMsg(L"HERE_STEP");
+inline constexpr const lang::Message& kRegistryValuesHere = RestoreMsg(L"HERE_REG_VALUES");
+inline constexpr const lang::Message& kRegistryNoValuesHere = RestoreMsg(L"HERE_REG_NONE");
+inline constexpr const lang::Message& kRegistryNotRewritten = RestoreMsg(L"HERE_REG_FAILED");
+inline constexpr const lang::Message& kChooseUserPlace = RestoreMsg(L"HERE_USER_CHOOSE");
 
 // Where this computer keeps The Bat!'s folders, and whose profile the restore runs in.
 struct ThisComputer {
@@ -80,6 +73,6 @@ std::wstring FromTo(const std::wstring& from, const std::wstring& to);
 // values the import would change. `checkedBytes` is the set's export, empty when it cannot be
 // imported.
 std::wstring ListingHere(RestoreOutline outline, const PartsChoice& choice, const std::string& checkedBytes,
-                         const ProtectedFolders& folders, const CatalogueMessages& messages, bool fromElsewhere);
+                         const ProtectedFolders& folders, const lang::Messages& messages, bool fromElsewhere);
 
 }  // namespace brv::catalogue

@@ -2,7 +2,9 @@
 """Writes the two built-in language files german.lng and english.lng next to this script.
 
 The files are Windows-1252 text with CR LF line ends and no line end after the last line.
-Run it again after changing a text here; the generated files are committed.
+Run it again after changing a text here; the generated files are committed. A new message also
+gets its row, with the same German text, in its subsystem's table in the code (app/message_tables.hpp
+lists the tables); the app tests check every row against both files.
 """
 import os
 
@@ -550,7 +552,6 @@ MESSAGES = [
      "Choose the folder to restore the user-defined folder into"),
     ("PARTS_HERE", "In den Ordner dieses Computers: %s", "Into this computer's folder: %s"),
     ("PARTS_HERE_CHOOSE", "An einen Ort dieses Computers …", "To a place on this computer …"),
-    ("PARTS_RECORDED", "Aufgezeichneter Ordner: %s", "Recorded folder: %s"),
     ("CLI_E_HERE_INTO", "/here und /into schließen einander aus", "/here and /into exclude each other"),
     ("CLI_HERE_USER", "Der Ort des Benutzerverzeichnisses %1 auf diesem Computer ist nicht bekannt: Bitte über das "
      "Fenster wiederherstellen oder mit /only auslassen.",

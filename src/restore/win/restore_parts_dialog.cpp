@@ -6,6 +6,7 @@
 
 #include "restore/restore_confirmation.hpp"
 #include "restore/restore_here.hpp"
+#include "restore/restore_messages.hpp"
 #include "restore/win/restore_folders_dialog.hpp"
 #include "ui/layout_helpers.hpp"
 #include "ui/window.hpp"
@@ -19,15 +20,15 @@ using ui::ControlSpec;
 using ui::layout::Push;
 using ui::layout::Text;
 
-inline constexpr MessageText kPartsTitle{L"PARTS_TITLE", L"Wiederherstellung"};
-inline constexpr MessageText kPartsHeading{L"PARTS_HEADING", L"Diese Teile wiederherstellen:"};
-inline constexpr MessageText kPartsOk{L"PARTS_OK", L"Wiederherstellen"};
-inline constexpr MessageText kPartsCancel{L"PARTS_CANCEL", L"Abbrechen"};
-inline constexpr MessageText kPartsElsewhere{L"PARTS_ELSEWHERE", L"In anderen Ordner \u2026"};
-inline constexpr MessageText kPartsFolders{L"PARTS_FOLDERS", L"Ordner w\u00e4hlen \u2026"};
-inline constexpr MessageText kPartsMailOnly{L"PARTS_MAIL_ONLY", L"Nur diese Ordner: %s"};
-inline constexpr MessageText kPartsHere{L"PARTS_HERE", L"In den Ordner dieses Computers: %s"};
-inline constexpr MessageText kPartsHereChoose{L"PARTS_HERE_CHOOSE", L"An einen Ort dieses Computers \u2026"};
+constexpr const lang::Message& kPartsTitle = RestoreMsg(L"PARTS_TITLE");
+constexpr const lang::Message& kPartsHeading = RestoreMsg(L"PARTS_HEADING");
+constexpr const lang::Message& kPartsOk = RestoreMsg(L"PARTS_OK");
+constexpr const lang::Message& kPartsCancel = RestoreMsg(L"PARTS_CANCEL");
+constexpr const lang::Message& kPartsElsewhere = RestoreMsg(L"PARTS_ELSEWHERE");
+constexpr const lang::Message& kPartsFolders = RestoreMsg(L"PARTS_FOLDERS");
+constexpr const lang::Message& kPartsMailOnly = RestoreMsg(L"PARTS_MAIL_ONLY");
+constexpr const lang::Message& kPartsHere = RestoreMsg(L"PARTS_HERE");
+constexpr const lang::Message& kPartsHereChoose = RestoreMsg(L"PARTS_HERE_CHOOSE");
 constexpr int kFoldersButtonWidth = 150;
 
 // Sizes at 96 DPI.
@@ -49,9 +50,7 @@ constexpr PartBox kHereBoxes[] = {{RestorePart::Mail, L"here_mail"},
                                   {RestorePart::Program, L"here_prog"},
                                   {RestorePart::User, L"here_user"}};
 
-std::wstring Message(const CatalogueMessages& messages, const MessageText& text) {
-  return messages.Text(text.id, text.builtIn);
-}
+std::wstring Message(const lang::Messages& messages, const lang::Message& text) { return messages.Text(text); }
 
 std::vector<std::wstring> Lines(const std::wstring& text) {
   std::vector<std::wstring> lines;
@@ -117,7 +116,7 @@ struct Outcome {
   std::function<void(RestorePart)> hereClicked;  // a tick for this computer's folder
 };
 
-ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, ui::Window*& self) {
+ui::WindowSpec DialogSpec(const lang::Messages& messages, Outcome& outcome, ui::Window*& self) {
   ui::WindowSpec w;
   w.name = kPartsDialogName;
   w.className = L"Trestore_parts_form";
