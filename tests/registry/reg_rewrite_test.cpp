@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "common/codepage.hpp"
+#include "reg_test_files.hpp"
 
 namespace brv::registry {
 namespace {
 
-std::string Utf16File(const std::wstring& text) {
-  std::string bytes = "\xFF\xFE";
-  for (const char16_t unit : WideToUtf16(text)) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
+using test::Utf16File;
 
 std::wstring FromUtf16File(const std::string& bytes) {
   std::u16string units;
