@@ -118,7 +118,7 @@ class SetRestore {
   explicit SetRestore(RestoreServices& services) : s_(services) {}
 
   RestoreReport Run(const ListRow& selected) {
-    if (!ChooseSet(selected) || !ReadSet() || !ChooseParts() || !ChooseElsewhere()) return report_;
+    if (!ChooseSet(selected) || !ReadSet() || !ChooseParts() || !PointHere() || !ChooseElsewhere()) return report_;
     // Picked folders of the mail replace only themselves; the rest of the mail folder stays.
     if (IsChosen(RestorePart::Mail)) RestrictMailStep(steps_, chosen_->mailFolders);
     report_.ran = true;
@@ -191,13 +191,21 @@ class SetRestore {
   // The parts the set can give back, ticked in the confirmation or confirmed all at once; what
   // the user leaves out is neither checked nor touched.
   bool ChooseParts() {
+    // Parts of a set from elsewhere can go into this computer's folders instead.
+    const std::vector<HereOffer> hereOffers =
+        s_.thisComputer && s_.confirmation ? OffersHere(steps_, *s_.thisComputer, s_.disk) : std::vector<HereOffer>{};
+    const bool fromElsewhere = FromElsewhere(hereOffers);
     std::vector<RestorePart> offered;
     for (const RestoreStep& step : steps_)
       if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
     if (registry_.Importable()) offered.push_back(RestorePart::Registry);
     const RestoreConfirmation::Describe describe = [&](const PartsChoice& choice) {
-      return ConfirmationListing(outline_, choice, {}, s_.messages) + L"\r\n\r\n" + Text(kConfirmQuestion);
+      const std::wstring listed = hereOffers.empty() ? ConfirmationListing(outline_, choice, {}, s_.messages)
+                                                     : ListingHere(outline_, choice, registry_.bytes,
+                                                                   s_.protectedFolders, s_.messages, fromElsewhere);
+      return listed + L"\r\n\r\n" + Text(kConfirmQuestion);
     };
+    if (!hereOffers.empty()) OfferThisComputer(hereOffers);
     if (s_.confirmation) {
       OfferMailFolders();
       chosen_ = s_.confirmation->ChooseParts(describe, offered);
@@ -209,6 +217,41 @@ class SetRestore {
       if (!IsChosen(part)) leftOut_ += (leftOut_.empty() ? L"" : L", ") + PartName(s_.messages, part);
     std::erase_if(steps_, [&](const RestoreStep& step) { return !step.Skipped() && !IsChosen(PartOfStepKey(step.key)); });
     importChosen_ = registry_.Importable() && IsChosen(RestorePart::Registry);
+    return true;
+  }
+
+  // Each offered part's folder here, where a part without one asks for its place.
+  void OfferThisComputer(const std::vector<HereOffer>& offers) {
+    s_.confirmation->OfferThisComputer(offers, [this]() -> std::optional<std::wstring> {
+      s_.chooser.SetStatusLine(Text(kChooseUserPlace));
+      const std::optional<FolderPicker::Choice> place = s_.chooser.Choose();
+      if (!place) return std::nullopt;
+      return WithoutTrailingBackslash(place->folder);
+    });
+  }
+
+  // This computer's folders: the steps point there, and the registry export follows them.
+  bool PointHere() {
+    if (chosen_->elsewhere) chosen_->here.clear();
+    importBytes_ = registry_.bytes;
+    if (chosen_->here.empty()) return true;
+    for (RestoreStep& step : steps_) step.refusal.clear();
+    PointStepsHere(steps_, chosen_->here);
+    if (!CheckRestoreTargets(steps_, setFolder_, s_.protectedFolders, s_.messages)) {
+      RestoreOutline pointed = outline_;
+      pointed.steps = steps_;
+      Refuse(ConfirmationListing(pointed, *chosen_, {}, s_.messages));
+      return false;
+    }
+    if (importChosen_ && !FolderMovesOf(steps_).empty()) {
+      registry::RewrittenExport rewritten = RewriteExportHere(registry_.bytes, steps_);
+      if (rewritten.Rewritten()) {
+        importBytes_ = std::move(rewritten.bytes);
+      } else {
+        registryHereProblem_ = Text(kRegistryNotRewritten, {rewritten.problem});
+        importChosen_ = false;
+      }
+    }
     return true;
   }
 
@@ -318,11 +361,12 @@ class SetRestore {
 
   // Why the registry is not back; empty when it is, or was not chosen.
   std::wstring RestoreRegistry() {
+    const std::wstring notImported = registryHereProblem_.empty() ? registry_.problem : registryHereProblem_;
     if (!into_.empty()) return importChosen_ ? CopyRegistryExport(s_.disk, into_, registry_.bytes, s_.messages)
-                                             : registry_.problem;
+                                             : notImported;
     if (importChosen_ && s_.messages.Ask(Text(kImportRegistryQuestion)))
-      return ImportFailure(s_.windows.ImportRegistryText(registry_.bytes), s_.messages);
-    return registry_.problem;
+      return ImportFailure(s_.windows.ImportRegistryText(importBytes_), s_.messages);
+    return notImported;
   }
 
   void Finish(const std::wstring& registryProblem, const std::vector<std::wstring>& leftovers) {
@@ -362,6 +406,8 @@ class SetRestore {
   std::optional<PartsChoice> chosen_;
   std::wstring leftOut_;
   bool importChosen_ = false;
+  std::string importBytes_;           // the export as imported: pointed at this computer's folders when so
+  std::wstring registryHereProblem_;  // why the export could not be pointed there
   std::wstring into_;  // the empty folder of a restore elsewhere; empty for the set's own places
   backup::MailClientClosing closing_;
 };

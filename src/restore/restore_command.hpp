@@ -5,6 +5,7 @@
 #include "backup/backup_ports.hpp"
 #include "backup/operation_guard.hpp"
 #include "history/run_entry.hpp"
+#include "restore/restore_here.hpp"
 #include "restore/restore_journal.hpp"
 #include "restore/restore_parts.hpp"
 #include "restore/restore_ports.hpp"
@@ -29,6 +30,9 @@ struct RestoreServices {
   // Settles or refuses a restore cut short before this one begins; none: an unsettled journal
   // refuses the restore, which would otherwise write over it.
   backup::PendingRestoreCheck* pendingRestore = nullptr;
+  // Where The Bat!'s folders are on this computer, offered instead of the recorded ones; none:
+  // the recorded folders alone.
+  const ThisComputer* thisComputer = nullptr;
 };
 
 // How a restore ended, for the run history.

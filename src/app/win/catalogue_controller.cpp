@@ -121,9 +121,11 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   const ListRow row = *selected;
   if (!a.parts.operations.Busy() && RefuseUnavailableSet(a.disk, a.messages, row)) return {};
   RestorePartsDialog confirmation(a.parts.mainWindow.hwnd(), a.messages);
-  return RestoreSet(&row, RestoreServices{a.messages, a.parts.dirDialog, a.disk, a.archives, a.windows, a.parts.operations,
-                                          SystemProtectedFolders(a.parts.settings().path()), &a.journal,
-                                          &confirmation, &a.askPending});
+  RestoreServices services{a.messages, a.parts.dirDialog, a.disk, a.archives, a.windows, a.parts.operations,
+                           SystemProtectedFolders(a.parts.settings().path()), &a.journal, &confirmation, &a.askPending};
+  const ThisComputer here = ThisComputersFolders();
+  services.thisComputer = &here;
+  return RestoreSet(&row, services);
 }
 
 void CatalogueController::del_backup_buttonClick() {
