@@ -184,198 +184,248 @@ ui::WindowSpec DialogSpec(const lang::Messages& messages, Outcome& outcome, ui::
   return w;
 }
 
-}  // namespace
+const wchar_t* HereBox(RestorePart part) {
+  for (const PartBox& box : kHereBoxes)
+    if (box.part == part) return box.name;
+  return nullptr;
+}
 
-std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const Describe& describe,
-                                                           const std::vector<RestorePart>& offered) {
-  Outcome outcome;
-  ui::Window* self = nullptr;
-  ui::Window window(DialogSpec(messages_, outcome, self));
-  self = &window;
-  window.onClose = [&outcome] { outcome.done = true; };
-  window.Create(owner_);
+// One showing of the dialog: its window, the parts it offers and what the user has chosen so far.
+class PartsWindow {
+ public:
+  PartsWindow(HWND owner, const lang::Messages& messages, const RestoreConfirmation::Describe& describe,
+              const std::vector<RestorePart>& offered, const std::function<std::vector<MailFolderNode>()>& readTree,
+              const std::vector<HereOffer>& hereOffers,
+              const std::function<std::optional<std::wstring>()>& choosePlace, bool foldersOffered)
+      : owner_(owner), messages_(messages), describe_(describe), offered_(offered), readTree_(readTree),
+        choosePlace_(choosePlace), foldersOffered_(foldersOffered), window_(DialogSpec(messages, outcome_, self_)) {
+    self_ = &window_;
+    window_.onClose = [this] { outcome_.done = true; };
+    window_.Create(owner_);
+    window_.SetVisible(L"parts_mail_folders", foldersOffered_);
+    window_.SetVisible(L"parts_mail_only", foldersOffered_);
+    for (const PartBox& box : kBoxes) window_.SetVisible(box.name, IsOffered(box.part));
+    ShowHereTicks(hereOffers);
+    outcome_.choiceChanged = [this] { LayOut(); };
+    outcome_.hereClicked = [this](RestorePart part) { HereClicked(part); };
+    outcome_.chooseFolders = [this] { ChooseFolders(); };
+    LayOut();
+  }
 
-  // The mail's folders can be chosen only when the set has a mail archive to read them from.
-  const bool foldersOffered =
-      readTree_ && std::find(offered.begin(), offered.end(), RestorePart::Mail) != offered.end();
-  window.SetVisible(L"parts_mail_folders", foldersOffered);
-  window.SetVisible(L"parts_mail_only", foldersOffered);
-  auto isOffered = [&offered](RestorePart part) {
-    return std::find(offered.begin(), offered.end(), part) != offered.end();
-  };
-  for (const PartBox& box : kBoxes) window.SetVisible(box.name, isOffered(box.part));
+  bool Accepted() const { return outcome_.accepted; }
+  bool Elsewhere() const { return outcome_.elsewhere; }
+
+  PartsChoice Current() {
+    PartsChoice choice;
+    choice.mailFolders = mailFolders_;
+    for (const PartTarget& target : hereFolders_)
+      if (HasHere(target.part) && !target.folder.empty() && window_.Checked(HereBox(target.part)))
+        choice.here.push_back(target);
+    for (const PartBox& box : kBoxes)
+      if (IsOffered(box.part) && window_.Checked(box.name)) choice.parts.push_back(box.part);
+    return choice;
+  }
+
+  // Modal over the owner until a button, Escape or Enter ends it; the exit code when the
+  // program was asked to quit meanwhile.
+  std::optional<int> RunUntilDone() {
+    ::EnableWindow(owner_, FALSE);
+    ::ShowWindow(window_.hwnd(), SW_SHOW);
+    ::SetForegroundWindow(window_.hwnd());
+    ::SetFocus(window_.Handle(L"parts_ok"));
+    MSG msg;
+    while (!outcome_.done) {
+      const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+      if (got <= 0) return got == 0 ? std::optional<int>(static_cast<int>(msg.wParam)) : std::nullopt;
+      if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN) &&
+          (msg.hwnd == window_.hwnd() || ::IsChild(window_.hwnd(), msg.hwnd))) {
+        PressKey(msg);
+        continue;
+      }
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    return std::nullopt;
+  }
+
+  // The owner comes back before the dialog goes, so it gets the activation.
+  void Close() {
+    ::EnableWindow(owner_, TRUE);
+    ::ShowWindow(window_.hwnd(), SW_HIDE);
+  }
+
+ private:
+  bool IsOffered(RestorePart part) const { return std::find(offered_.begin(), offered_.end(), part) != offered_.end(); }
+
+  bool HasHere(RestorePart part) const {
+    return IsOffered(part) && std::any_of(hereFolders_.begin(), hereFolders_.end(),
+                                          [part](const PartTarget& target) { return target.part == part; });
+  }
+
+  void CaptionHere(const PartTarget& target) {
+    std::wstring line = Message(messages_, kPartsHere);
+    if (const size_t at = line.find(L"%s"); at != std::wstring::npos) line.replace(at, 2, target.folder);
+    window_.SetCaption(HereBox(target.part), target.folder.empty() ? Message(messages_, kPartsHereChoose) : line);
+  }
 
   // This computer's folder of each part that has an offer, once known; preselected for a set
   // from elsewhere.
-  std::vector<PartTarget> hereFolders;
-  for (const HereOffer& offer : hereOffers_) hereFolders.push_back({offer.part, offer.here});
-  const std::vector<PartTarget> preselected = PreselectedHere(hereOffers_);
-  auto hereBox = [](RestorePart part) -> const wchar_t* {
-    for (const PartBox& box : kHereBoxes)
-      if (box.part == part) return box.name;
-    return nullptr;
-  };
-  auto hasHere = [&](RestorePart part) {
-    return isOffered(part) && std::any_of(hereFolders.begin(), hereFolders.end(),
-                                          [part](const PartTarget& target) { return target.part == part; });
-  };
-  auto captionHere = [&](const PartTarget& target) {
-    std::wstring line = Message(messages_, kPartsHere);
-    if (const size_t at = line.find(L"%s"); at != std::wstring::npos) line.replace(at, 2, target.folder);
-    window.SetCaption(hereBox(target.part), target.folder.empty() ? Message(messages_, kPartsHereChoose) : line);
-  };
-  for (const PartBox& box : kHereBoxes) window.SetVisible(box.name, hasHere(box.part));
-  for (const PartTarget& target : hereFolders) {
-    if (!hasHere(target.part)) continue;
-    captionHere(target);
-    window.SetChecked(hereBox(target.part), std::any_of(preselected.begin(), preselected.end(),
-                                                        [&](const PartTarget& p) { return p.part == target.part; }));
+  void ShowHereTicks(const std::vector<HereOffer>& hereOffers) {
+    for (const HereOffer& offer : hereOffers) hereFolders_.push_back({offer.part, offer.here});
+    const std::vector<PartTarget> preselected = PreselectedHere(hereOffers);
+    for (const PartBox& box : kHereBoxes) window_.SetVisible(box.name, HasHere(box.part));
+    for (const PartTarget& target : hereFolders_) {
+      if (!HasHere(target.part)) continue;
+      CaptionHere(target);
+      window_.SetChecked(HereBox(target.part), std::any_of(preselected.begin(), preselected.end(),
+                                                           [&](const PartTarget& p) { return p.part == target.part; }));
+    }
   }
 
-  std::vector<std::wstring> mailFolders;
-  auto current = [&] {
-    PartsChoice choice;
-    choice.mailFolders = mailFolders;
-    for (const PartTarget& target : hereFolders)
-      if (hasHere(target.part) && !target.folder.empty() && window.Checked(hereBox(target.part)))
-        choice.here.push_back(target);
-    for (const PartBox& box : kBoxes)
-      if (isOffered(box.part) && window.Checked(box.name)) choice.parts.push_back(box.part);
-    return choice;
-  };
+  // A part without a folder here asks for its place when it is ticked.
+  void HereClicked(RestorePart part) {
+    for (PartTarget& target : hereFolders_) {
+      if (target.part != part) continue;
+      if (window_.Checked(HereBox(part)) && target.folder.empty()) {
+        const std::optional<std::wstring> place = choosePlace_ ? choosePlace_() : std::nullopt;
+        if (!place) {
+          window_.SetChecked(HereBox(part), false);
+        } else {
+          target.folder = *place;
+          CaptionHere(target);
+        }
+      }
+    }
+    LayOut();
+  }
+
+  // Escape stops; Enter presses the focused button, or the one to go on.
+  void PressKey(const MSG& msg) {
+    if (msg.wParam == VK_ESCAPE) {
+      outcome_.done = true;
+      return;
+    }
+    HWND pressed = window_.Handle(L"parts_ok");
+    for (const wchar_t* button : {L"parts_elsewhere", L"parts_cancel"})
+      if (msg.hwnd == window_.Handle(button)) pressed = msg.hwnd;
+    ::SendMessageW(pressed, BM_CLICK, 0, 0);
+  }
+
   // The text decides the size: its widest line within bounds, every line shown whole. It is
   // made again from every change of the choice, and the window keeps its place.
-  bool placed = false;
-  auto layOut = [&] {
-    const std::vector<std::wstring> lines = Lines(describe(current()));
+  void LayOut() {
+    const std::vector<std::wstring> lines = Lines(describe_(Current()));
     int widest = kMinTextWidth;
-    for (const std::wstring& line : lines) widest = std::max(widest, window.MeasureText(L"parts_text", line) + 4);
+    for (const std::wstring& line : lines) widest = std::max(widest, window_.MeasureText(L"parts_text", line) + 4);
     const int width = std::min(widest, kMaxTextWidth);
-    const std::vector<std::wstring> shown = Wrapped(window, L"parts_text", lines, width);
+    const std::vector<std::wstring> shown = Wrapped(window_, L"parts_text", lines, width);
     std::wstring joined;
     for (size_t i = 0; i < shown.size(); ++i) joined += (i ? L"\r\n" : L"") + shown[i];
-    window.SetCaption(L"parts_text", joined);
+    window_.SetCaption(L"parts_text", joined);
+    const int height = PlaceControls(width, static_cast<int>(shown.size()));
+    Place(width + 2 * kMargin, height);
+  }
+
+  // Below the text of `textLines` lines: the heading, the ticks and the buttons; the dialog's
+  // height.
+  int PlaceControls(int width, int textLines) {
     int y = 38;
-    window.MoveControl(L"parts_text", kMargin, y, width, static_cast<int>(shown.size()) * kLineHeight);
-    y += static_cast<int>(shown.size()) * kLineHeight + 12;
-    window.MoveControl(L"parts_heading", kMargin, y, width, kLineHeight);
+    window_.MoveControl(L"parts_text", kMargin, y, width, textLines * kLineHeight);
+    y += textLines * kLineHeight + 12;
+    window_.MoveControl(L"parts_heading", kMargin, y, width, kLineHeight);
     y += kLineHeight + 4;
     for (const PartBox& box : kBoxes) {
-      if (!isOffered(box.part)) continue;
-      if (box.part == RestorePart::Mail && foldersOffered) {
-        window.MoveControl(box.name, kMargin + 12, y, width - 12 - kFoldersButtonWidth - 8, 20);
-        window.MoveControl(L"parts_mail_folders", kMargin + width - kFoldersButtonWidth, y - 2, kFoldersButtonWidth, 24);
+      if (!IsOffered(box.part)) continue;
+      if (box.part == RestorePart::Mail && foldersOffered_) {
+        window_.MoveControl(box.name, kMargin + 12, y, width - 12 - kFoldersButtonWidth - 8, 20);
+        window_.MoveControl(L"parts_mail_folders", kMargin + width - kFoldersButtonWidth, y - 2, kFoldersButtonWidth, 24);
         y += 24;
-        window.MoveControl(L"parts_mail_only", kMargin + 30, y, width - 30, kLineHeight);
+        window_.MoveControl(L"parts_mail_only", kMargin + 30, y, width - 30, kLineHeight);
         y += kLineHeight + 4;
-        if (hasHere(box.part)) {
-          window.MoveControl(hereBox(box.part), kMargin + 30, y, width - 30, 20);
-          y += 22;
-        }
-        continue;
+      } else {
+        window_.MoveControl(box.name, kMargin + 12, y, width - 12, 20);
+        y += 22;
       }
-      window.MoveControl(box.name, kMargin + 12, y, width - 12, 20);
-      y += 22;
-      if (hasHere(box.part)) {
-        window.MoveControl(hereBox(box.part), kMargin + 30, y, width - 30, 20);
+      if (HasHere(box.part)) {
+        window_.MoveControl(HereBox(box.part), kMargin + 30, y, width - 30, 20);
         y += 22;
       }
     }
     y += 12;
     const int dialogWidth = width + 2 * kMargin;
-    window.MoveControl(L"parts_cancel", dialogWidth - kMargin - 110, y, 110, 26);
-    window.MoveControl(L"parts_ok", dialogWidth - kMargin - 110 - 8 - 130, y, 130, 26);
-    window.MoveControl(L"parts_elsewhere", kMargin, y, 150, 26);
-    const int dialogHeight = y + 26 + kMargin;
+    window_.MoveControl(L"parts_cancel", dialogWidth - kMargin - 110, y, 110, 26);
+    window_.MoveControl(L"parts_ok", dialogWidth - kMargin - 110 - 8 - 130, y, 130, 26);
+    window_.MoveControl(L"parts_elsewhere", kMargin, y, 150, 26);
+    return y + 26 + kMargin;
+  }
 
-    // At first centred on the owner, in device pixels.
-    const int w = window.Scale(dialogWidth), h = window.Scale(dialogHeight);
-    RECT at = window.Bounds();
-    if (!placed) {
+  // At first centred on the owner, in device pixels; afterwards where it is.
+  void Place(int dialogWidth, int dialogHeight) {
+    const int w = window_.Scale(dialogWidth), h = window_.Scale(dialogHeight);
+    RECT at = window_.Bounds();
+    if (!placed_) {
       RECT owner{};
       ::GetWindowRect(owner_, &owner);
       at.left = owner.left + (owner.right - owner.left - w) / 2;
       at.top = owner.top + (owner.bottom - owner.top - h) / 2;
-      placed = true;
+      placed_ = true;
     }
-    window.SetBounds(at.left, at.top, w, h);
-    window.ApplyRoundedRegion();
-    ::RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-  };
-  outcome.choiceChanged = layOut;
-  outcome.hereClicked = [&](RestorePart part) {
-    for (PartTarget& target : hereFolders) {
-      if (target.part != part) continue;
-      // A part without a folder here asks for its place when it is ticked.
-      if (window.Checked(hereBox(part)) && target.folder.empty()) {
-        const std::optional<std::wstring> place = choosePlace_ ? choosePlace_() : std::nullopt;
-        if (!place) {
-          window.SetChecked(hereBox(part), false);
-        } else {
-          target.folder = *place;
-          captionHere(target);
-        }
-      }
-    }
-    layOut();
-  };
-  std::optional<std::vector<MailFolderNode>> tree;
-  outcome.chooseFolders = [&] {
-    if (!tree) tree = readTree_();
-    std::optional<std::vector<std::wstring>> picked = ChooseMailFolders(window.hwnd(), messages_, *tree, mailFolders);
-    if (!picked) return;
-    const std::vector<RestorePart> ticks = TicksAfterFolderPick(current().parts, mailFolders, *picked);
-    for (const PartBox& box : kBoxes)
-      if (isOffered(box.part)) window.SetChecked(box.name, std::find(ticks.begin(), ticks.end(), box.part) != ticks.end());
-    mailFolders = std::move(*picked);
-    std::wstring line = Message(messages_, kPartsMailOnly);
-    if (const size_t at = line.find(L"%s"); at != std::wstring::npos) line.replace(at, 2, NamedFolders(mailFolders, messages_));
-    window.SetCaption(L"parts_mail_only", mailFolders.empty() ? L"" : line);
-    // Restoring some of the mail still restores the mail.
-    if (!mailFolders.empty()) window.SetChecked(L"part_mail", true);
-    EnableGoingOn(&window);
-    layOut();
-  };
-  layOut();
-
-  ::EnableWindow(owner_, FALSE);
-  ::ShowWindow(window.hwnd(), SW_SHOW);
-  ::SetForegroundWindow(window.hwnd());
-  ::SetFocus(window.Handle(L"parts_ok"));
-  MSG msg;
-  bool quit = false;
-  while (!outcome.done) {
-    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      quit = got == 0;
-      break;
-    }
-    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN) &&
-        (msg.hwnd == window.hwnd() || ::IsChild(window.hwnd(), msg.hwnd))) {
-      // Escape stops; Enter presses the focused button, or the one to go on.
-      if (msg.wParam == VK_ESCAPE) {
-        outcome.done = true;
-      } else {
-        HWND pressed = window.Handle(L"parts_ok");
-        for (const wchar_t* button : {L"parts_elsewhere", L"parts_cancel"})
-          if (msg.hwnd == window.Handle(button)) pressed = msg.hwnd;
-        ::SendMessageW(pressed, BM_CLICK, 0, 0);
-      }
-      continue;
-    }
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
+    window_.SetBounds(at.left, at.top, w, h);
+    window_.ApplyRoundedRegion();
+    ::RedrawWindow(window_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   }
+
+  // The button beside the mail's tick: the tree of the archive's folders, read once.
+  void ChooseFolders() {
+    if (!tree_) tree_ = readTree_();
+    std::optional<std::vector<std::wstring>> picked = ChooseMailFolders(window_.hwnd(), messages_, *tree_, mailFolders_);
+    if (!picked) return;
+    const std::vector<RestorePart> ticks = TicksAfterFolderPick(Current().parts, mailFolders_, *picked);
+    for (const PartBox& box : kBoxes)
+      if (IsOffered(box.part)) window_.SetChecked(box.name, std::find(ticks.begin(), ticks.end(), box.part) != ticks.end());
+    mailFolders_ = std::move(*picked);
+    std::wstring line = Message(messages_, kPartsMailOnly);
+    if (const size_t at = line.find(L"%s"); at != std::wstring::npos) line.replace(at, 2, NamedFolders(mailFolders_, messages_));
+    window_.SetCaption(L"parts_mail_only", mailFolders_.empty() ? L"" : line);
+    // Restoring some of the mail still restores the mail.
+    if (!mailFolders_.empty()) window_.SetChecked(L"part_mail", true);
+    EnableGoingOn(&window_);
+    LayOut();
+  }
+
+  HWND owner_;
+  const lang::Messages& messages_;
+  const RestoreConfirmation::Describe& describe_;
+  const std::vector<RestorePart>& offered_;
+  const std::function<std::vector<MailFolderNode>()>& readTree_;
+  const std::function<std::optional<std::wstring>()>& choosePlace_;
+  const bool foldersOffered_;
+  Outcome outcome_;
+  ui::Window* self_ = nullptr;
+  ui::Window window_;
+  std::vector<PartTarget> hereFolders_;
+  std::vector<std::wstring> mailFolders_;
+  std::optional<std::vector<MailFolderNode>> tree_;
+  bool placed_ = false;
+};
+
+}  // namespace
+
+std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const Describe& describe,
+                                                           const std::vector<RestorePart>& offered) {
+  // The mail's folders can be chosen only when the set has a mail archive to read them from.
+  const bool foldersOffered =
+      readTree_ && std::find(offered.begin(), offered.end(), RestorePart::Mail) != offered.end();
+  PartsWindow dialog(owner_, messages_, describe, offered, readTree_, hereOffers_, choosePlace_, foldersOffered);
+  const std::optional<int> quit = dialog.RunUntilDone();
   readTree_ = nullptr;
   hereOffers_.clear();
   choosePlace_ = nullptr;
-  PartsChoice chosen = current();
-  chosen.elsewhere = outcome.elsewhere;
-  // The owner comes back before the dialog goes, so it gets the activation.
-  ::EnableWindow(owner_, TRUE);
-  ::ShowWindow(window.hwnd(), SW_HIDE);
-  if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));
-  if (!outcome.accepted) return std::nullopt;
+  PartsChoice chosen = dialog.Current();
+  chosen.elsewhere = dialog.Elsewhere();
+  dialog.Close();
+  if (quit) ::PostQuitMessage(*quit);
+  if (!dialog.Accepted()) return std::nullopt;
   return chosen;
 }
 
