@@ -11,13 +11,6 @@ namespace brv::win {
 
 namespace {
 
-constexpr DWORD kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES |
-                               FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
-
-bool IsAdministratorsOrSystem(PSID sid) {
-  return ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || ::IsWellKnownSid(sid, WinLocalSystemSid);
-}
-
 // The entries of `dacl` that were set on the object itself, not inherited from its parent.
 std::vector<BYTE> ExplicitEntries(PACL dacl) {
   std::vector<void*> kept;
@@ -52,44 +45,6 @@ bool CreatePrivateFolder(const std::wstring& folder, DWORD& error) {
   if (::CreateDirectoryW(folder.c_str(), &security)) return true;
   error = ::GetLastError();
   return false;
-}
-
-namespace {
-
-bool AllowsOnlyAdministratorsToWrite(PACL dacl) {
-  if (!dacl) return false;  // no list at all lets everyone in
-  for (DWORD i = 0; i < dacl->AceCount; ++i) {
-    void* ace = nullptr;
-    if (!::GetAce(dacl, i, &ace)) return false;
-    const auto* header = static_cast<ACE_HEADER*>(ace);
-    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
-    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
-    if ((allowed->Mask & kWriteRights) && !IsAdministratorsOrSystem(&allowed->SidStart)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool IsPrivateFolder(const std::wstring& folder) {
-  PACL dacl = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                              nullptr, &descriptor) != ERROR_SUCCESS)
-    return false;
-  const UniqueLocalMem owned(descriptor);
-  return AllowsOnlyAdministratorsToWrite(dacl);
-}
-
-bool IsPrivateAccess(const std::wstring& sddl) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
-    return false;
-  const UniqueLocalMem owned(descriptor);
-  BOOL present = FALSE, defaulted = FALSE;
-  PACL dacl = nullptr;
-  if (!::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) || !present) return false;
-  return AllowsOnlyAdministratorsToWrite(dacl);
 }
 
 bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {

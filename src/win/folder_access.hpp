@@ -17,11 +17,6 @@ inline constexpr wchar_t kPrivateFolderAccess[] = L"D:P(A;OICI;FA;;;BA)(A;OICI;F
 // `error` when the name is taken, by a link as well, or the folder cannot be made.
 bool CreatePrivateFolder(const std::wstring& folder, DWORD& error);
 
-// True when the folder's access list lets nobody but administrators and the system write.
-bool IsPrivateFolder(const std::wstring& folder);
-// The same for an access list in the system's text form.
-bool IsPrivateAccess(const std::wstring& sddl);
-
 // Gives a file or folder tree that was moved out of a private folder the access of its new
 // place: inherited from its parent, plus the explicit entries of `like` (the content it
 // replaces; empty for none), protected from inheritance when `like` was. True on success.

@@ -22,6 +22,8 @@ inline constexpr uint32_t kArchive = 0x20;
 inline constexpr uint32_t kNormal = 0x80;
 // A junction or symbolic link; with kFolder it stands for a folder elsewhere.
 inline constexpr uint32_t kReparsePoint = 0x400;
+inline constexpr uint32_t kCompressed = 0x800;
+inline constexpr uint32_t kNotContentIndexed = 0x2000;
 }  // namespace attr
 
 struct FileInfo {

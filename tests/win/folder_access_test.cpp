@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/private_folder_probe.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace brv::win {
@@ -62,23 +63,6 @@ bool KeepsAccessLists(const std::wstring& parent) {
   return kept;
 }
 
-TEST(FolderAccess, OnlyAnAccessListThatLetsNoOneElseWriteIsPrivate) {
-  struct Row {
-    const char* what;
-    const wchar_t* sddl;
-    bool isPrivate;
-  };
-  const Row rows[] = {
-      {"the private folder's own", kPrivateFolderAccess, true},
-      {"everyone may read", L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;FR;;;WD)", true},
-      {"users may change", L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1301bf;;;BU)", false},
-      {"the owner may write", L"D:P(A;OICI;FA;;;SY)(A;OICI;FW;;;OW)", false},
-      {"anyone may add a folder", L"D:P(A;;FA;;;BA)(A;;0x4;;;WD)", false},
-      {"signed-in users may do anything", L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;AU)", false},
-  };
-  for (const Row& row : rows) EXPECT_EQ(IsPrivateAccess(row.sddl), row.isPrivate) << row.what;
-}
-
 TEST(FolderAccess, APrivateFolderLetsOnlyAdministratorsAndTheSystemIn) {
   test::ScratchFolder scratch("access");
   if (!KeepsAccessLists(scratch.W())) GTEST_SKIP() << "this file system keeps no access lists";
@@ -90,7 +74,7 @@ TEST(FolderAccess, APrivateFolderLetsOnlyAdministratorsAndTheSystemIn) {
   ASSERT_TRUE(access.read);
   EXPECT_TRUE(access.isProtected);
   EXPECT_EQ(access.allowed, (std::vector<std::wstring>{L"S-1-5-32-544", L"S-1-5-18"}));
-  EXPECT_TRUE(IsPrivateFolder(folder));
+  EXPECT_TRUE(test::IsPrivateFolder(folder));
   // What is made inside inherits it.
   ASSERT_TRUE(::CreateDirectoryW((folder + L"\\inner").c_str(), nullptr));
   EXPECT_EQ(AccessOf(folder + L"\\inner").allowed, (std::vector<std::wstring>{L"S-1-5-32-544", L"S-1-5-18"}));
@@ -122,15 +106,15 @@ TEST(FolderAccess, MovedOutItTakesTheAccessOfItsNewPlaceDownTheTree) {
   ::LocalFree(userDescriptor);
   const std::wstring target = scratch.W() + L"\\target";
   ASSERT_TRUE(::MoveFileExW(staging.c_str(), target.c_str(), 0));
-  ASSERT_TRUE(IsPrivateFolder(target)) << "a move alone keeps the private list";
+  ASSERT_TRUE(test::IsPrivateFolder(target)) << "a move alone keeps the private list";
 
   ASSERT_TRUE(TakeAccessOfPlace(target, previous));
 
   const Access top = AccessOf(target);
   EXPECT_FALSE(top.isProtected);
-  EXPECT_FALSE(IsPrivateFolder(target));
+  EXPECT_FALSE(test::IsPrivateFolder(target));
   EXPECT_NE(std::find(top.allowed.begin(), top.allowed.end(), L"S-1-1-0"), top.allowed.end());
-  EXPECT_FALSE(IsPrivateFolder(target + L"\\sub")) << "the inside follows";
+  EXPECT_FALSE(test::IsPrivateFolder(target + L"\\sub")) << "the inside follows";
 }
 
 }  // namespace

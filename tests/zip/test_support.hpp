@@ -36,6 +36,17 @@ uint32_t U32At(const std::vector<uint8_t>& b, size_t at);
 uint64_t U64At(const std::vector<uint8_t>& b, size_t at);
 size_t FindBytes(const std::vector<uint8_t>& hay, const std::string& needle, size_t from = 0);
 
+// Whether `a` still holds an archive open. A closed archiver refuses every member operation as
+// not open; the mask matches no name, so an open one reads nothing.
+inline bool HoldsArchiveOpen(TZipArchiver& a) {
+  try {
+    a.TestFiles(L"\x01", kDefaultSearchAttr, L"");
+  } catch (const EZipException& e) {
+    return e.NativeError() != err::kNotOpen;
+  }
+  return true;
+}
+
 // An archiver with the program's settings.
 struct ProgramArchiver : TZipArchiver {
   ProgramArchiver() { ApplyProgramSettings(*this); }

@@ -132,7 +132,7 @@ Outcome AddWith(int threads, const fs::path& src, const fs::path& archive,
   } catch (const std::exception& e) {
     out.error = std::string("other: ") + e.what();
   }
-  if (a.Active()) a.CloseArchive();
+  a.CloseArchive();
   out.grown = a.GrownFiles();
   out.events = rec.lines;
   out.exists = fs::exists(archive);
@@ -320,7 +320,7 @@ TEST(ZipThreads, CancelAndFailuresAmongSmallFilesBehaveAsWithOneThread) {
       {"file busy until its turn",
        [&](TZipArchiver& a, FaultFs& f, Recorder& rec) {
          f.SetLockedSource(L"s060.txt");
-         at("s060.txt", start, [](FaultFs& f, Recorder&, bool&) { f.SetLockedSource(L""); })(a, f, rec);
+         at("s060.txt", start, [](FaultFs& faults, Recorder&, bool&) { faults.SetLockedSource(L""); })(a, f, rec);
        },
        [&](const Events& e) { return count(e, "failure") == 0 && count(e, "file s060.txt 2") == 1; }},
       {"small file shorter than its size",
@@ -501,7 +501,7 @@ Tested TestWith(int threads, const fs::path& archive, const std::function<void(R
   } catch (const std::exception& e) {
     out.error = e.what();
   }
-  if (a.Active()) a.CloseArchive();
+  a.CloseArchive();
   out.events = rec.lines;
   return out;
 }

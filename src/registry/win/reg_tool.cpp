@@ -69,10 +69,6 @@ bool ExportRegistryBranchPrivately(const std::wstring& target) {
   }
 }
 
-bool ImportRegistryFile(const std::wstring& file) {
-  return RunAndWait(RegTool(), L"import " + QuoteArgument(file)) == 0u;
-}
-
 ImportResult ImportRegistryText(const std::string& bytes) {
   try {
     const win::PrivateFolder folder(win::GetEnvVar(L"TEMP"), kImportFolderPrefix);

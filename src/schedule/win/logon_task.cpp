@@ -90,22 +90,6 @@ void DeleteLogonTask(const std::wstring& taskName) {
   Check(result, L"Deleting the task \"" + taskName + L"\"");
 }
 
-bool LogonTaskExists(const std::wstring& taskName) {
-  win::ComPtr<IRegisteredTask> task;
-  const HRESULT result = RootFolder()->GetTask(Bstr(taskName).get(), task.put());
-  if (IsNotFound(result)) return false;
-  Check(result, L"Looking up the task \"" + taskName + L"\"");
-  return true;
-}
-
-std::wstring StoredLogonTaskXml(const std::wstring& taskName) {
-  win::ComPtr<IRegisteredTask> task;
-  Check(RootFolder()->GetTask(Bstr(taskName).get(), task.put()), L"Looking up the task \"" + taskName + L"\"");
-  Bstr xml;
-  Check(task->get_Xml(xml.put()), L"Reading the task \"" + taskName + L"\"");
-  return xml.text();
-}
-
 std::optional<RegisteredLogonTask> ReadLogonTask(const std::wstring& taskName) {
   const std::wstring what = L"Reading the task \"" + taskName + L"\"";
   win::ComPtr<IRegisteredTask> task;

@@ -44,6 +44,14 @@ std::vector<std::wstring> TemporaryExports() {
   return found;
 }
 
+// Imports an export file the way a restore imports a set's: its bytes, through the tool. True when
+// the tool reports success.
+bool ImportFile(const std::wstring& file) {
+  const FileReadResult read = win::ReadWholeFile(file);
+  return read.status == FileReadResult::Status::ok &&
+         ImportRegistryText(read.bytes).status == ImportResult::Status::Imported;
+}
+
 // Keeps whatever The Bat! branch the prefix holds (a seeded test installation) and puts it
 // back after the test, which is free to replace or delete it meanwhile. A branch that cannot
 // be saved is never touched: the test then fails before it begins.
@@ -61,7 +69,7 @@ class RitBranchGuard {
   }
   ~RitBranchGuard() {
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
-    if (existed_) ImportRegistryFile(saved_);
+    if (existed_) ImportFile(saved_);
     ::DeleteFileW(saved_.c_str());
   }
 
@@ -152,7 +160,7 @@ TEST(RegTool, ExportAndImportKeepTheBranchThroughAwkwardPaths) {
 
   ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
   ASSERT_FALSE(ReadValue(L"ProgramDir"));
-  ImportRegistryFile(file);
+  ASSERT_TRUE(ImportFile(file));
   EXPECT_EQ(ReadValue(L"ProgramDir"), TextBytes(L"C:\\Program Files\\The Bat!"));
   EXPECT_EQ(ReadValue(L"Working Directory"), TextBytes(L"%APPDATA%\\The Bat!\\"));
   EXPECT_EQ(ReadValue(L"RegistrationBlock"), registration);
@@ -255,7 +263,7 @@ TEST(RegistrationExport, AOneLineValueGivesFourLinesThatImportAgain) {
             "\"RegistrationBlock\"=hex:0b,30,55,7a,9f,c4,e9,0e\r\n");
 
   ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
-  ImportRegistryFile(target);
+  ASSERT_TRUE(ImportFile(target));
   EXPECT_EQ(ReadValue(L"RegistrationBlock"), registration);
   EXPECT_FALSE(ReadValue(L"ProgramDir"));
   ::DeleteFileW(target.c_str());
@@ -278,7 +286,7 @@ TEST(RegistrationExport, ALongValueKeepsItsContinuationLinesAndImportsWhole) {
   EXPECT_EQ(written.bytes.find("Zeta"), std::string::npos);
 
   ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
-  ImportRegistryFile(target);
+  ASSERT_TRUE(ImportFile(target));
   EXPECT_EQ(ReadValue(L"RegistrationBlock"), registration);
   ::DeleteFileW(target.c_str());
 }
