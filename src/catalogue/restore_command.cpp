@@ -153,8 +153,8 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   for (const RestoreStep& step : steps)
     if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
   if (registry.Importable()) offered.push_back(RestorePart::Registry);
-  const RestoreConfirmation::Describe describe = [&](const PartsChoice& choice) {
-    return ConfirmationListing(outline, choice, {}, s.messages) + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
+  const RestoreConfirmation::Describe describe = [&](const PartsChoice& parts) {
+    return ConfirmationListing(outline, parts, {}, s.messages) + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
   };
   std::optional<PartsChoice> chosen;
   const auto mailStep = std::find_if(steps.begin(), steps.end(), [](const RestoreStep& step) {
@@ -247,8 +247,8 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   }
   // Appends to the final message that The Bat! could not be started again, when so.
   const auto withMailClientBack = [&](std::wstring message) {
-    if (std::optional<std::wstring> problem = backup::StartAgainAfter(closing, s.windows.MailClient(), lookup))
-      message += L"\r\n" + *problem;
+    if (std::optional<std::wstring> notStarted = backup::StartAgainAfter(closing, s.windows.MailClient(), lookup))
+      message += L"\r\n" + *notStarted;
     return message;
   };
 

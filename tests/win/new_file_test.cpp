@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Names, PreparedName,
                                            PlantCase{"ReadOnlyLeftover", Planted::readOnlyLeftover},
                                            PlantCase{"HardLink", Planted::hardLinkToVictim},
                                            PlantCase{"SymbolicLink", Planted::symbolicLinkToVictim}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });
 
 TEST(NewFile, CreateNewFileRefusesAnyExistingName) {
   test::ScratchFolder scratch("new-file");
