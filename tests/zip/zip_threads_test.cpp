@@ -60,7 +60,7 @@ fs::path MakeThreadTree(const ScratchDir& dir) {
   WriteFile(src / "zeros.bin", std::string(4 * kBlock, '\0'));
   // A run of small files, some empty, which the workers take whole, ahead of the writer.
   for (int i = 0; i < 150; ++i) {
-    char name[16];
+    char name[24];  // room for any int, as the compiler cannot tell i stays below 1000
     std::snprintf(name, sizeof name, "s%03d.txt", i);
     const size_t size = i % 17 == 0 ? 0 : i % 5 == 4 ? 20 + i : 4200 + (i * 397) % 6000;
     WriteFile(src / name, MailText(size, 100 + i));
