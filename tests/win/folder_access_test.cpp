@@ -150,8 +150,8 @@ TEST(FolderAccess, AFolderMadeForTheUserLetsTheUserWriteDownTheTree) {
   // Under the tests the desktop's user and this process's are one.
   const Access top = AccessOf(folder);
   EXPECT_NE(std::find(top.allowed.begin(), top.allowed.end(), user), top.allowed.end());
-  EXPECT_FALSE(IsPrivateFolder(folder));
-  EXPECT_FALSE(IsPrivateFolder(folder + L"\\sub")) << "the inside follows";
+  EXPECT_FALSE(test::IsPrivateFolder(folder));
+  EXPECT_FALSE(test::IsPrivateFolder(folder + L"\\sub")) << "the inside follows";
 }
 
 }  // namespace
