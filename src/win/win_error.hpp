@@ -7,7 +7,10 @@
 
 namespace brv::win {
 
-// The system's text for an error code, without the trailing line break.
+// The system's text for an error code, without the trailing line break; empty when the system
+// has none. The one place that asks the system for its message texts.
+std::wstring SystemText(DWORD code);
+// The same, or "System error <code>" when the system has no text for it.
 std::wstring SystemMessage(DWORD code);
 
 class WinError : public std::runtime_error {

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "win/unique_handle.hpp"
+#include "win/win_error.hpp"
 #include "zip/file_system.hpp"
 
 namespace brv::zip {
@@ -22,15 +23,9 @@ FILETIME FromTicks(int64_t t) {
 
 void SetError(FsError* error) {
   if (!error) return;
-  DWORD code = ::GetLastError();
+  const DWORD code = ::GetLastError();
   error->code = static_cast<int>(code);
-  wchar_t* text = nullptr;
-  ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  error->text = text ? text : L"";
-  if (text) ::LocalFree(text);
-  while (!error->text.empty() && (error->text.back() == L'\n' || error->text.back() == L'\r'))
-    error->text.pop_back();
+  error->text = win::SystemText(code);
 }
 
 DWORD ShareBits(FileShare share) {
