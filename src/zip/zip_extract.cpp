@@ -276,8 +276,8 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
   std::wstring written = target;
   FsError error;
   std::unique_ptr<IFile> created =
-      existing ? CreateBeside(target, written) : fs_.Create(target, FileShare::None, &error);
-  if (!created) Raise(err::kCannotCreateFile, {target});
+      existing ? CreateBeside(target, written, &error) : fs_.Create(target, FileShare::None, &error);
+  if (!created) Raise(err::kCannotCreateFile, {target}, error);
   PartialTarget out(fs_, written, std::move(created));
   MemberResult r = ReadMember(*reader_, item, dataLimit_, &out.file(), Name, ReadCallbacks(), *readState_);
   // Entries written together share their times; the local-time conversion is not free.

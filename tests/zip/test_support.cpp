@@ -4,8 +4,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -14,8 +16,21 @@
 #include "common/codepage.hpp"
 #include "zip/crc32.hpp"
 #include "zip/zip_records.hpp"
+#ifdef _WIN32
+#include "win/win_error.hpp"
+#endif
 
 namespace brv::zip::test {
+
+FsError MissingReason(Missing what) {
+#ifdef _WIN32
+  const DWORD code = what == Missing::File ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+  return {static_cast<int>(code), win::SystemText(code)};
+#else
+  (void)what;
+  return {ENOENT, Utf8ToWide(std::strerror(ENOENT))};
+#endif
+}
 
 std::wstring W(const fs::path& p) {
 #ifdef _WIN32

@@ -36,6 +36,10 @@ uint32_t U32At(const std::vector<uint8_t>& b, size_t at);
 uint64_t U64At(const std::vector<uint8_t>& b, size_t at);
 size_t FindBytes(const std::vector<uint8_t>& hay, const std::string& needle, size_t from = 0);
 
+// The reason the platform gives when a file, or the folder it should be in, does not exist.
+enum class Missing { File, Folder };
+FsError MissingReason(Missing what);
+
 // An archiver with the program's settings.
 struct ProgramArchiver : TZipArchiver {
   ProgramArchiver() { ApplyProgramSettings(*this); }

@@ -219,7 +219,8 @@ TEST(ZipOperations, RetryIgnoreAndAbortOfAFailingSource) {
       EXPECT_EQ(op, TZipProcessOperation::poAdd);
       EXPECT_EQ(native, 33);
       EXPECT_EQ(code, 12);
-      EXPECT_EQ(message, L"Archiver: Cannot open file \"" + name + L"\" - Native error: 00033");
+      EXPECT_EQ(message, L"Archiver: Cannot open file \"" + name + L"\" - Native error: 00033\r\n" +
+                             MissingReason(Missing::File).text);
       if (++failures == 1 && row.answer == TZipAction::fxaRetry) WriteFile(dir / "src/gone.txt", "back");
       action = row.answer;
     };
@@ -237,6 +238,25 @@ TEST(ZipOperations, RetryIgnoreAndAbortOfAFailingSource) {
     EXPECT_EQ(std::count(names.begin(), names.end(), L"gone.txt"), row.kept ? 1 : 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), L"keep.txt"), 1);
     EXPECT_TRUE(TestArchive(dir / "f.zip").empty());
+  }
+}
+
+// What stops a whole operation carries the system's reason as well, the message's words unchanged.
+TEST(ZipOperations, AnArchiveInAMissingFolderSaysWhyItCannotBeCreated) {
+  ScratchDir dir;
+  const std::wstring archive = W(dir / "missing/x.zip");
+  ProgramArchiver a;
+  a.FileName = archive;
+  try {
+    a.OpenArchive(kModeCreate);
+    FAIL() << "the archive was created";
+  } catch (const EZipException& e) {
+    const FsError reason = MissingReason(Missing::Folder);
+    ASSERT_FALSE(reason.text.empty());
+    EXPECT_EQ(e.NativeError(), err::kCannotCreateFile);
+    EXPECT_EQ(e.SystemCode(), reason.code);
+    EXPECT_EQ(e.SystemText(), reason.text);
+    EXPECT_EQ(e.Message(), L"Archiver: Cannot create file \"" + archive + L"\" - Native error: 00019\r\n" + reason.text);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "test_support.hpp"
+#include "win/win_error.hpp"
 
 namespace brv::zip::test {
 namespace {
@@ -46,7 +47,11 @@ TEST(ZipWindows, SourceHeldOpenWithoutSharingIsError33) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].nativeError, 33);
   EXPECT_EQ(failures[0].fileName, W(dir.path() / "src" / "locked.txt"));
-  EXPECT_EQ(failures[0].message, L"Archiver: Cannot open file \"" + W(dir.path() / "src" / "locked.txt") + L"\" - Native error: 00033");
+  // The user learns why: another program holds the file.
+  const std::wstring reason = win::SystemText(ERROR_SHARING_VIOLATION);
+  ASSERT_FALSE(reason.empty());
+  EXPECT_EQ(failures[0].message, L"Archiver: Cannot open file \"" + W(dir.path() / "src" / "locked.txt") +
+                                     L"\" - Native error: 00033\r\n" + reason);
   EXPECT_EQ(ListNames(dir / "l.zip"), std::vector<std::wstring>{L"free.txt"});
 }
 
