@@ -2,8 +2,10 @@
 // Failed system calls become exceptions that carry the system's own reason.
 #include <windows.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace brv::win {
 
@@ -27,5 +29,49 @@ class WinError : public std::runtime_error {
 };
 
 [[noreturn]] void ThrowLastError(const std::wstring& what);
+
+// What the adapters return where a failure is an answer the caller goes on with rather than an
+// exception: the value, or the WinError that says why there is none.
+template <typename T = void>
+class [[nodiscard]] WinResult {
+ public:
+  WinResult(T value) : value_(std::move(value)) {}
+  WinResult(WinError error) : error_(std::move(error)) {}
+
+  explicit operator bool() const noexcept { return value_.has_value(); }
+  // The value; throws the error when there is none.
+  T& value() {
+    if (!value_) throw *error_;
+    return *value_;
+  }
+  const T& value() const {
+    if (!value_) throw *error_;
+    return *value_;
+  }
+  // Only after a failure.
+  const WinError& error() const { return *error_; }
+
+ private:
+  std::optional<T> value_;
+  std::optional<WinError> error_;
+};
+
+template <>
+class [[nodiscard]] WinResult<void> {
+ public:
+  WinResult() = default;
+  WinResult(WinError error) : error_(std::move(error)) {}
+
+  explicit operator bool() const noexcept { return !error_; }
+  // Throws the error, if any.
+  void value() const {
+    if (error_) throw *error_;
+  }
+  // Only after a failure.
+  const WinError& error() const { return *error_; }
+
+ private:
+  std::optional<WinError> error_;
+};
 
 }  // namespace brv::win
