@@ -214,17 +214,24 @@ class PosixFileSystem : public IFileSystem {
     }
     return true;
   }
-  bool CreateFolders(const std::wstring& path) override {
+  bool CreateFolders(const std::wstring& path, FsError* error) override {
     std::string p = NativePath(path);
     for (size_t i = 1; i <= p.size(); ++i) {
       if (i == p.size() || p[i] == '/') {
         std::string part = p.substr(0, i);
         struct stat st;
         if (::stat(part.c_str(), &st) == 0) {
-          if (!S_ISDIR(st.st_mode)) return false;
+          if (!S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
+            SetError(error);
+            return false;
+          }
           continue;
         }
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+          SetError(error);
+          return false;
+        }
       }
     }
     return true;

@@ -335,7 +335,8 @@ void TZipArchiver::RefuseLinksBelowBase(const std::wstring& relative, bool folde
 // Entries come folder by folder, so the folder of the previous one is usually the one needed.
 void TZipArchiver::MakeFolders(const std::wstring& folder) {
   if (folder == lastFolderMade_) return;
-  if (!fs_.CreateFolders(folder)) Raise(err::kCannotCreateDir, {folder});
+  FsError error;
+  if (!fs_.CreateFolders(folder, &error)) Raise(err::kCannotCreateDir, {folder}, error);
   lastFolderMade_ = folder;
 }
 

@@ -22,13 +22,15 @@
 
 namespace brv::zip::test {
 
-FsError MissingReason(Missing what) {
+FsError PlatformReason(Refusal what) {
 #ifdef _WIN32
-  const DWORD code = what == Missing::File ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+  const DWORD code = what == Refusal::NoFile     ? ERROR_FILE_NOT_FOUND
+                     : what == Refusal::NoFolder ? ERROR_PATH_NOT_FOUND
+                                                 : ERROR_FILE_EXISTS;
   return {static_cast<int>(code), win::SystemText(code)};
 #else
-  (void)what;
-  return {ENOENT, Utf8ToWide(std::strerror(ENOENT))};
+  const int code = what == Refusal::FileInTheWay ? ENOTDIR : ENOENT;
+  return {code, Utf8ToWide(std::strerror(code))};
 #endif
 }
 

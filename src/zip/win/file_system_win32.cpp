@@ -196,7 +196,7 @@ class Win32FileSystem : public IFileSystem {
     return ::MoveFileExW(ExtendedLengthPath(from).c_str(), ExtendedLengthPath(to).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
-  bool CreateFolders(const std::wstring& path) override {
+  bool CreateFolders(const std::wstring& path, FsError* error) override {
     const std::wstring full = ExtendedLengthPath(path);
     for (size_t i = RootLength(full); i <= full.size(); ++i) {
       if (i != full.size() && !IsPathSep(full[i])) continue;
@@ -204,10 +204,17 @@ class Win32FileSystem : public IFileSystem {
       if (part.empty() || IsPathSep(part.back())) continue;
       DWORD a = ::GetFileAttributesW(part.c_str());
       if (a != INVALID_FILE_ATTRIBUTES) {
-        if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
+          ::SetLastError(ERROR_FILE_EXISTS);
+          SetError(error);
+          return false;
+        }
         continue;
       }
-      if (!::CreateDirectoryW(part.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+      if (!::CreateDirectoryW(part.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        SetError(error);
+        return false;
+      }
     }
     return true;
   }
