@@ -4,8 +4,6 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-#include <memory>
-
 #include "win/unique_handle.hpp"
 
 namespace brv::schedule {

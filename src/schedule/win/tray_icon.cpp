@@ -22,8 +22,8 @@ TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, std::wstring tip)
     : owner_(owner), callbackMessage_(callbackMessage), tip_(std::move(tip)) {
   // The notification area shows small icons; the large one would be scaled down blurred.
   icon_.reset(static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                          ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
-                                          LR_DEFAULTCOLOR)));
+                                               ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                                               LR_DEFAULTCOLOR)));
 }
 
 TrayIcon::~TrayIcon() {
