@@ -77,7 +77,7 @@ class IFileSystem {
   // and writing without sharing.
   virtual std::unique_ptr<IFile> CreateNew(const std::wstring& path, FsError* error = nullptr) = 0;
   // Moves `from` over `to` in one step, replacing `to`; both lie in the same folder.
-  virtual bool Replace(const std::wstring& from, const std::wstring& to) = 0;
+  virtual bool Replace(const std::wstring& from, const std::wstring& to, FsError* error = nullptr) = 0;
   // Creates the folder and those above it that are missing; a file in the way is a failure.
   virtual bool CreateFolders(const std::wstring& path, FsError* error = nullptr) = 0;
   virtual bool Delete(const std::wstring& path) = 0;

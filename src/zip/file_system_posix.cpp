@@ -201,9 +201,12 @@ class PosixFileSystem : public IFileSystem {
     if (fd < 0) { SetError(error); return nullptr; }
     return std::make_unique<PosixFile>(fd);
   }
-  bool Replace(const std::wstring& from, const std::wstring& to) override {
+  bool Replace(const std::wstring& from, const std::wstring& to, FsError* error) override {
     std::string target = NativePath(to);
-    if (::rename(NativePath(from).c_str(), target.c_str()) != 0) return false;
+    if (::rename(NativePath(from).c_str(), target.c_str()) != 0) {
+      SetError(error);
+      return false;
+    }
     // The new name must reach the disk too before the old content counts as gone.
     size_t slash = target.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);

@@ -138,7 +138,8 @@ void TZipArchiver::ReplaceWithNew(std::unique_ptr<IFile> next, const std::wstrin
   next.reset();
   // An open file cannot be replaced on Windows, so the old archive is let go for the move.
   stream_.reset();
-  const bool replaced = fs_.Replace(nextPath, FileName);
+  FsError notReplaced;
+  const bool replaced = fs_.Replace(nextPath, FileName, &notReplaced);
   if (!replaced) fs_.Delete(nextPath);
   const bool created = openMode_ == kModeCreate;
   FsError error;
@@ -149,7 +150,7 @@ void TZipArchiver::ReplaceWithNew(std::unique_ptr<IFile> next, const std::wstrin
     Raise(err::kCannotOpenFile, {FileName}, error);
   }
   dir_->Bind(stream_.get());
-  if (!replaced) Raise(err::kWriteError);
+  if (!replaced) Raise(err::kWriteError, {}, notReplaced);
 }
 
 void TZipArchiver::ReleaseArchive() {

@@ -296,9 +296,9 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
     // A read-only file cannot be replaced on Windows; it gets its attributes back if the move fails.
     const bool readOnly = (existing->attributes & attr::kReadOnly) != 0;
     if (readOnly) fs_.SetAttributes(target, attr::kNormal);
-    if (!fs_.Replace(written, target)) {
+    if (!fs_.Replace(written, target, &error)) {
       if (readOnly) fs_.SetAttributes(target, existing->attributes);
-      Raise(err::kCannotCreateFile, {target});
+      Raise(err::kCannotCreateFile, {target}, error);
     }
   }
   out.Keep();

@@ -162,7 +162,7 @@ std::unique_ptr<IFile> MemoryFileSystem::CreateNew(const std::wstring& path, FsE
   return Create(path, FileShare::None, error);
 }
 
-bool MemoryFileSystem::Replace(const std::wstring& from, const std::wstring& to) {
+bool MemoryFileSystem::Replace(const std::wstring& from, const std::wstring& to, FsError*) {
   auto it = nodes_.find(from);
   if (it == nodes_.end()) return false;
   auto node = it->second;

@@ -333,10 +333,10 @@ std::unique_ptr<IFile> FaultFs::CreateNew(const std::wstring& p, FsError* e) {
   return Wrap(real.CreateNew(p, e));
 }
 
-bool FaultFs::Replace(const std::wstring& from, const std::wstring& to) {
+bool FaultFs::Replace(const std::wstring& from, const std::wstring& to, FsError* e) {
   if (refuseReplace) return false;
   ++replaced;
-  return real.Replace(from, to);
+  return real.Replace(from, to, e);
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {

@@ -114,7 +114,7 @@ class FaultFs : public IFileSystem {
   std::unique_ptr<IFile> Open(const std::wstring& p, FileAccess a, FileShare s, FsError* e) override;
   std::unique_ptr<IFile> Create(const std::wstring& p, FileShare s, FsError* e) override;
   std::unique_ptr<IFile> CreateNew(const std::wstring& p, FsError* e) override;
-  bool Replace(const std::wstring& from, const std::wstring& to) override;
+  bool Replace(const std::wstring& from, const std::wstring& to, FsError* e) override;
   bool CreateFolders(const std::wstring& p, FsError* e) override { return real.CreateFolders(p, e); }
   bool Delete(const std::wstring& p) override { return real.Delete(p); }
   bool SetAttributes(const std::wstring& p, uint32_t a) override { return real.SetAttributes(p, a); }

@@ -192,9 +192,12 @@ class Win32FileSystem : public IFileSystem {
     if (h == INVALID_HANDLE_VALUE) { SetError(error); return nullptr; }
     return std::make_unique<Win32File>(h);
   }
-  bool Replace(const std::wstring& from, const std::wstring& to) override {
-    return ::MoveFileExW(ExtendedLengthPath(from).c_str(), ExtendedLengthPath(to).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  bool Replace(const std::wstring& from, const std::wstring& to, FsError* error) override {
+    if (::MoveFileExW(ExtendedLengthPath(from).c_str(), ExtendedLengthPath(to).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    SetError(error);
+    return false;
   }
   bool CreateFolders(const std::wstring& path, FsError* error) override {
     const std::wstring full = ExtendedLengthPath(path);
