@@ -33,21 +33,19 @@ std::vector<BYTE> ExplicitEntries(PACL dacl) {
 
 }  // namespace
 
-bool CreatePrivateFolder(const std::wstring& folder, DWORD& error) {
+WinResult<> CreatePrivateFolder(const std::wstring& folder) {
+  const std::wstring what = L"Creating the folder " + folder;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kPrivateFolderAccess, SDDL_REVISION_1, &descriptor,
-                                                              nullptr)) {
-    error = ::GetLastError();
-    return false;
-  }
+                                                              nullptr))
+    return WinError(what, ::GetLastError());
   const UniqueLocalMem owned(descriptor);
   SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
-  if (::CreateDirectoryW(folder.c_str(), &security)) return true;
-  error = ::GetLastError();
-  return false;
+  if (!::CreateDirectoryW(folder.c_str(), &security)) return WinError(what, ::GetLastError());
+  return {};
 }
 
-bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
+WinResult<> TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
   PACL likeDacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   bool isProtected = false;
@@ -64,8 +62,10 @@ bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
   const SECURITY_INFORMATION info =
       DACL_SECURITY_INFORMATION | (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
   // The system carries the inherited entries down to everything inside the tree.
-  return ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT, info, nullptr, nullptr,
-                                 reinterpret_cast<PACL>(acl.data()), nullptr) == ERROR_SUCCESS;
+  const DWORD result = ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT, info, nullptr,
+                                               nullptr, reinterpret_cast<PACL>(acl.data()), nullptr);
+  if (result != ERROR_SUCCESS) return WinError(L"Setting the access of " + path, result);
+  return {};
 }
 
 namespace {

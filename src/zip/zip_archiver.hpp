@@ -138,7 +138,8 @@ class TZipArchiver {
  private:
   enum class EntryResult { Done, Skipped, Cancelled, Aborted };
 
-  [[noreturn]] void Raise(int nativeError, const std::vector<std::wstring>& args = {}) const;
+  [[noreturn]] void Raise(int nativeError, const std::vector<std::wstring>& args = {},
+                          const FsError& reason = {}) const;
   std::wstring AbsoluteBaseDir() const;
   std::wstring AbsoluteFileName() const;
   FileShare SourceShare() const;
@@ -173,7 +174,7 @@ class TZipArchiver {
   std::wstring EventNameOf(const TDirItem& item) const;
   // Puts the entry list back as it was when the update began.
   void RestoreOldEntries();
-  std::unique_ptr<IFile> CreateBeside(const std::wstring& path, std::wstring& created);
+  std::unique_ptr<IFile> CreateBeside(const std::wstring& path, std::wstring& created, FsError* error = nullptr);
   void ReplaceWithNew(std::unique_ptr<IFile> next, const std::wstring& nextPath);
 
   // Extracting and testing.

@@ -359,6 +359,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ErrorCase{"Abandoned", [] { throw EAbort(); }, L"Operation abgebrochen"},
                       ErrorCase{"Engine", [] { throw zip::EZipException(33, {L"C:\\Mail\\x"}, L"Archiver"); },
                                 L"Archiver: Cannot open file \"C:\\Mail\\x\" - Native error: 00033"},
+                      // The system's reason reaches the user with the engine's message.
+                      ErrorCase{"EngineWithReason",
+                                [] {
+                                  throw zip::EZipException(19, {L"E:\\Set\\mail.zip"}, L"Archiver",
+                                                           {3, L"The system cannot find the path specified."});
+                                },
+                                L"Archiver: Cannot create file \"E:\\Set\\mail.zip\" - Native error: 00019\r\n"
+                                L"The system cannot find the path specified."},
                       ErrorCase{"Other", [] { throw std::runtime_error("Gr\xC3\xBC\xC3\x9F"); }, L"Gr\u00fc\u00df"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/codepage.hpp"
 #include "support/private_folder_probe.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -56,8 +57,7 @@ Access AccessOf(const std::wstring& path) {
 // everywhere.
 bool KeepsAccessLists(const std::wstring& parent) {
   const std::wstring probe = parent + L"\\probe";
-  DWORD error = 0;
-  if (!CreatePrivateFolder(probe, error)) return false;
+  if (!CreatePrivateFolder(probe)) return false;
   const bool kept = AccessOf(probe).isProtected;
   ::RemoveDirectoryW(probe.c_str());
   return kept;
@@ -67,8 +67,8 @@ TEST(FolderAccess, APrivateFolderLetsOnlyAdministratorsAndTheSystemIn) {
   test::ScratchFolder scratch("access");
   if (!KeepsAccessLists(scratch.W())) GTEST_SKIP() << "this file system keeps no access lists";
   const std::wstring folder = scratch.W() + L"\\staging";
-  DWORD error = 0;
-  ASSERT_TRUE(CreatePrivateFolder(folder, error)) << error;
+  const WinResult<> created = CreatePrivateFolder(folder);
+  ASSERT_TRUE(created) << WideToUtf8(created.error().message());
 
   const Access access = AccessOf(folder);
   ASSERT_TRUE(access.read);
@@ -84,17 +84,16 @@ TEST(FolderAccess, ATakenNameIsNeverUsed) {
   test::ScratchFolder scratch("access");
   const std::wstring folder = scratch.W() + L"\\taken";
   ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
-  DWORD error = 0;
-  EXPECT_FALSE(CreatePrivateFolder(folder, error));
-  EXPECT_EQ(error, static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  const WinResult<> created = CreatePrivateFolder(folder);
+  ASSERT_FALSE(created);
+  EXPECT_EQ(created.error().code(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 }
 
 TEST(FolderAccess, MovedOutItTakesTheAccessOfItsNewPlaceDownTheTree) {
   test::ScratchFolder scratch("access");
   if (!KeepsAccessLists(scratch.W())) GTEST_SKIP() << "this file system keeps no access lists";
   const std::wstring staging = scratch.W() + L"\\staging";
-  DWORD error = 0;
-  ASSERT_TRUE(CreatePrivateFolder(staging, error));
+  ASSERT_TRUE(CreatePrivateFolder(staging));
   ASSERT_TRUE(::CreateDirectoryW((staging + L"\\sub").c_str(), nullptr));
   // The user's folder has an entry of its own for everyone, beside what it inherits.
   const std::wstring previous = scratch.W() + L"\\previous";
@@ -139,8 +138,7 @@ TEST(FolderAccess, AFolderMadeForTheUserLetsTheUserWriteDownTheTree) {
   if (!KeepsAccessLists(scratch.W())) GTEST_SKIP() << "this file system keeps no access lists";
   // As a restore leaves it: made private, moved into place, given the access of its place.
   const std::wstring folder = scratch.W() + L"\\made";
-  DWORD error = 0;
-  ASSERT_TRUE(CreatePrivateFolder(folder, error));
+  ASSERT_TRUE(CreatePrivateFolder(folder));
   ASSERT_TRUE(::CreateDirectoryW((folder + L"\\sub").c_str(), nullptr));
   const std::wstring user = ProcessUser();
   ASSERT_FALSE(user.empty());

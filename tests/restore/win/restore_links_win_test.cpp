@@ -83,8 +83,7 @@ class WatchingArchives : public RestoreArchives {
 // everywhere.
 bool KeepsAccessLists(const std::wstring& parent) {
   const std::wstring probe = parent + L"\\probe";
-  DWORD error = 0;
-  if (!win::CreatePrivateFolder(probe, error)) return false;
+  if (!win::CreatePrivateFolder(probe)) return false;
   const bool kept = brv::test::IsPrivateFolder(probe);
   ::RemoveDirectoryW(probe.c_str());
   return kept;
