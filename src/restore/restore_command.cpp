@@ -199,9 +199,9 @@ class SetRestore {
     for (const RestoreStep& step : steps_)
       if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
     if (registry_.Importable()) offered.push_back(RestorePart::Registry);
-    const RestoreConfirmation::Describe describe = [&](const PartsChoice& choice) {
-      const std::wstring listed = hereOffers.empty() ? ConfirmationListing(outline_, choice, {}, s_.messages)
-                                                     : ListingHere(outline_, choice, registry_.bytes,
+    const RestoreConfirmation::Describe describe = [&](const PartsChoice& parts) {
+      const std::wstring listed = hereOffers.empty() ? ConfirmationListing(outline_, parts, {}, s_.messages)
+                                                     : ListingHere(outline_, parts, registry_.bytes,
                                                                    s_.protectedFolders, s_.messages, fromElsewhere);
       return listed + L"\r\n\r\n" + Text(kConfirmQuestion);
     };
@@ -325,8 +325,8 @@ class SetRestore {
 
   // Appends to the final message that The Bat! could not be started again, when so.
   std::wstring WithMailClientBack(std::wstring message) {
-    if (std::optional<std::wstring> problem = backup::StartAgainAfter(closing_, s_.windows.MailClient(), s_.messages))
-      message += L"\r\n" + *problem;
+    if (std::optional<std::wstring> notStarted = backup::StartAgainAfter(closing_, s_.windows.MailClient(), s_.messages))
+      message += L"\r\n" + *notStarted;
     return message;
   }
 

@@ -72,7 +72,7 @@ bool SetSharedFields(TDirItem& item, const EncodedName& name, uint64_t size, boo
   cd.unCompSize = escapeSize ? kEscape32 : static_cast<uint32_t>(size);
   cd.compSize = 0;
   item.Zip64ExtInfo.compSize = 0;
-  cd.versionMadeBy = cd.extractVersion = item.bHugeFile ? 45 : 20;
+  cd.versionMadeBy = cd.extractVersion = item.bHugeFile ? kVersionZip64 : kVersionDeflate;
   if (folder) {
     cd.compMethod = 0;
     cd.crc32 = 0;
