@@ -130,13 +130,13 @@ RewrittenExport RewriteExportFolders(std::string_view bytes, const MailClientFol
       // An old-style export holds only what the code page can write; a folder outside it would
       // be imported as a different name.
       result.bytes.clear();
-      result.problem = L"code page";
+      result.refusal = RewrittenExport::Refusal::CodePage;
       return result;
     }
   }
   if (!CheckImportFile(result.bytes).Accepted()) {
     result.bytes.clear();
-    result.problem = L"check";
+    result.refusal = RewrittenExport::Refusal::ImportCheck;
   }
   return result;
 }

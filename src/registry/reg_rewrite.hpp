@@ -30,8 +30,9 @@ struct ValueChange {
 struct RewrittenExport {
   std::string bytes;  // in the export's own encoding and form
   std::vector<ValueChange> changes;
-  std::wstring problem;  // why it cannot be rewritten; `bytes` is then empty
-  bool Rewritten() const { return problem.empty(); }
+  // Why it cannot be rewritten; `bytes` is then empty.
+  enum class Refusal { None, CodePage, ImportCheck } refusal = Refusal::None;
+  bool Rewritten() const { return refusal == Refusal::None; }
 };
 
 // `bytes` is an export that passed CheckImportFile. Only plain string values ("name"="text")

@@ -248,7 +248,7 @@ class SetRestore {
       if (rewritten.Rewritten()) {
         importBytes_ = std::move(rewritten.bytes);
       } else {
-        registryHereProblem_ = Text(kRegistryNotRewritten, {rewritten.problem});
+        registryHereProblem_ = NotRewrittenText(s_.messages, rewritten.refusal);
         importChosen_ = false;
       }
     }

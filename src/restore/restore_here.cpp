@@ -18,6 +18,12 @@ const RestoreStep* StepOf(const std::vector<RestoreStep>& steps, RestorePart par
 
 }  // namespace
 
+std::wstring NotRewrittenText(const lang::Messages& messages, registry::RewrittenExport::Refusal refusal) {
+  const lang::Message& why =
+      refusal == registry::RewrittenExport::Refusal::CodePage ? kRegistryCodePage : kRegistryRewriteUnchecked;
+  return Text(messages, kRegistryNotRewritten, {Text(messages, why)});
+}
+
 RecordedOrigin OriginOf(RestorePart part, const std::wstring& recorded, const ThisComputer& here, CatalogueDisk& disk) {
   if (!IsFullPath(recorded)) return RecordedOrigin::Relative;
   if (!disk.VolumeReachable(recorded.substr(0, RootLength(recorded)))) return RecordedOrigin::MissingDrive;
@@ -158,7 +164,7 @@ std::wstring ListingHere(RestoreOutline outline, const PartsChoice& choice, cons
   if (here.empty() || checkedBytes.empty() || !ticked(RestorePart::Registry)) return text;
   std::erase_if(outline.steps, [&](const RestoreStep& step) { return !ticked(PartOfStepKey(step.key)); });
   const registry::RewrittenExport rewritten = RewriteExportHere(checkedBytes, outline.steps);
-  if (!rewritten.Rewritten()) return text + L"\r\n\u2022 " + Text(messages, kRegistryNotRewritten, {rewritten.problem});
+  if (!rewritten.Rewritten()) return text + L"\r\n\u2022 " + NotRewrittenText(messages, rewritten.refusal);
   if (rewritten.changes.empty()) return text + L"\r\n\u2022 " + Text(messages, kRegistryNoValuesHere);
   text += L"\r\n\u2022 " + Text(messages, kRegistryValuesHere);
   for (const registry::ValueChange& change : rewritten.changes)

@@ -20,7 +20,12 @@ inline constexpr const lang::Message& kConfirmHere = RestoreMsg(L"HERE_STEP");
 inline constexpr const lang::Message& kRegistryValuesHere = RestoreMsg(L"HERE_REG_VALUES");
 inline constexpr const lang::Message& kRegistryNoValuesHere = RestoreMsg(L"HERE_REG_NONE");
 inline constexpr const lang::Message& kRegistryNotRewritten = RestoreMsg(L"HERE_REG_FAILED");
+inline constexpr const lang::Message& kRegistryCodePage = RestoreMsg(L"HERE_REG_CODEPAGE");
+inline constexpr const lang::Message& kRegistryRewriteUnchecked = RestoreMsg(L"HERE_REG_CHECK");
 inline constexpr const lang::Message& kChooseUserPlace = RestoreMsg(L"HERE_USER_CHOOSE");
+
+// The line that says why the registry export could not be pointed at the new folders.
+std::wstring NotRewrittenText(const lang::Messages& messages, registry::RewrittenExport::Refusal refusal);
 
 // Where this computer keeps The Bat!'s folders, and whose profile the restore runs in.
 struct ThisComputer {

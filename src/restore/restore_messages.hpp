@@ -144,6 +144,8 @@ inline constexpr lang::Message kRestoreMessages[] = {
     {L"HERE_STEP", L"%s kommt in den Ordner dieses Computers: %s"},
     {L"HERE_REG_VALUES", L"Diese Registrywerte werden auf die neuen Ordner gesetzt:"},
     {L"HERE_REG_NONE", L"Kein Registrywert nennt einen der verschobenen Ordner."},
+    {L"HERE_REG_CODEPAGE", L"die alte Exportdatei kann die neuen Ordnernamen nicht schreiben"},
+    {L"HERE_REG_CHECK", L"die umgeschriebene Datei besteht die Pr\u00fcfung vor dem Eintragen nicht"},
     {L"HERE_REG_FAILED",
      L"Die Registrydaten lassen sich nicht auf die neuen Ordner umschreiben (%s); sie werden nicht eingetragen."},
     {L"HERE_USER_CHOOSE", L"Den Ordner w\u00e4hlen, in den das Benutzerverzeichnis wiederhergestellt wird"},

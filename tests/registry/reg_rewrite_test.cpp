@@ -67,7 +67,7 @@ TEST(RewriteExportFolders, PointsValuesAtTheNewFoldersAndLeavesTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const RewrittenExport rewritten = RewriteExportFolders(Utf16File(kHead + kKey + c.lines), kFolders, kMoves);
-    ASSERT_TRUE(rewritten.Rewritten()) << std::string(rewritten.problem.begin(), rewritten.problem.end());
+    ASSERT_TRUE(rewritten.Rewritten()) << static_cast<int>(rewritten.refusal);
     EXPECT_EQ(FromUtf16File(rewritten.bytes), kHead + kKey + c.expected);
   }
 }
@@ -99,7 +99,7 @@ TEST(RewriteExportFolders, AnOldStyleExportStaysInItsCodePage) {
   EXPECT_EQ(rewritten.bytes, WideToAnsi(L"REGEDIT4\r\n\r\n" + kKey + L"\"Working Directory\"=\"D:\\\\Post\u00e4\"\r\n"));
   // A folder the code page cannot write would be imported as another name.
   const RewrittenExport refused = RewriteExportFolders(WideToAnsi(text), MailClientFolders{L"", L"D:\\\u4e2d"}, {});
-  EXPECT_FALSE(refused.Rewritten());
+  EXPECT_EQ(refused.refusal, RewrittenExport::Refusal::CodePage);
   EXPECT_TRUE(refused.bytes.empty());
 }
 

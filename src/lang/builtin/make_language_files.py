@@ -545,6 +545,10 @@ MESSAGES = [
      "These registry values are set to the new folders:"),
     ("HERE_REG_NONE", "Kein Registrywert nennt einen der verschobenen Ordner.",
      "No registry value names one of the folders that move."),
+    ("HERE_REG_CODEPAGE", "die alte Exportdatei kann die neuen Ordnernamen nicht schreiben",
+     "the old export file cannot hold the new folder names"),
+    ("HERE_REG_CHECK", "die umgeschriebene Datei besteht die Prüfung vor dem Eintragen nicht",
+     "the rewritten file does not pass the check before the import"),
     ("HERE_REG_FAILED", "Die Registrydaten lassen sich nicht auf die neuen Ordner umschreiben (%s); sie werden nicht "
      "eingetragen.",
      "The registry data cannot be pointed at the new folders (%s); they are not imported."),
