@@ -16,11 +16,6 @@ std::wstring FormatMessage(const std::wstring& pattern, const std::vector<std::w
   return out;
 }
 
-std::wstring WithTrailingBackslash(std::wstring folder) {
-  if (folder.empty() || folder.back() != L'\\') folder += L'\\';
-  return folder;
-}
-
 std::wstring SystemPath(const std::wstring& path) {
 #ifdef _WIN32
   return path;
@@ -30,11 +25,6 @@ std::wstring SystemPath(const std::wstring& path) {
     if (c == L'\\') c = L'/';
   return native;
 #endif
-}
-
-std::wstring WithoutTrailingBackslash(std::wstring folder) {
-  if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-  return folder;
 }
 
 }  // namespace brv::catalogue

@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "catalogue/folder_size.hpp"
+#include "common/path_rules.hpp"
+#include "common/set_layout.hpp"
 
 namespace brv::catalogue {
-
-inline constexpr wchar_t kInfoFileName[] = L"bck_info.dat";
-inline constexpr wchar_t kInfoSection[] = L"INFOS";
-// Written last by a backup run; a description without it belongs to a run that never ended.
-inline constexpr wchar_t kRegistryKey[] = L"TB_Reg";
-// The value that the description's and the catalogue's readers give for a missing key.
-inline constexpr wchar_t kMissingValue[] = L"error";
 
 // The catalogue: set name = set folder, in file order.
 class CatalogueStore {
@@ -81,9 +76,7 @@ struct ListRow {
 // Fills "%s" placeholders in order; a text with fewer placeholders ignores the rest.
 std::wstring FormatMessage(const std::wstring& pattern, const std::vector<std::wstring>& args);
 
-std::wstring WithTrailingBackslash(std::wstring folder);
 // The program's paths use backslashes; this is the form the system's file functions take.
 std::wstring SystemPath(const std::wstring& path);
-std::wstring WithoutTrailingBackslash(std::wstring folder);
 
 }  // namespace brv::catalogue

@@ -28,7 +28,7 @@ struct RegistryPlan {
 };
 
 RegistryPlan PlanRegistry(RestoreDisk& disk, const std::wstring& setFolder, const CatalogueMessages& messages) {
-  const std::wstring file = setFolder + kRegistryExportFile;
+  const std::wstring file = setFolder + kRegistryExportName;
   RegistryPlan plan;
   FileReadResult read = disk.ReadFile(file);
   if (read.status == FileReadResult::Status::missing) {
@@ -127,8 +127,8 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   s.chooser.SetFolder(selected->folder);
   const std::optional<FolderChooser::Choice> choice = s.chooser.Choose();
   if (!choice) return report;
-  const std::wstring setFolder = WithTrailingBackslash(choice->folder);
-  if (!s.disk.FileExists(setFolder + kInfoFileName)) {
+  const std::wstring setFolder = CheckPfadEnd(choice->folder);
+  if (!s.disk.FileExists(setFolder + kDescriptionFileName)) {
     s.windows.ToggleBackupList();
     return report;
   }
@@ -138,7 +138,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   std::vector<RestoreStep> steps = ReadRestoreSteps(s.disk, setFolder);
   const bool targetsAllowed = CheckRestoreTargets(steps, setFolder, s.protectedFolders, s.messages);
   const RegistryPlan registry = PlanRegistry(s.disk, setFolder, s.messages);
-  const RestoreOutline outline{setFolder, steps, registry.Importable() ? setFolder + kRegistryExportFile : L"",
+  const RestoreOutline outline{setFolder, steps, registry.Importable() ? setFolder + kRegistryExportName : L"",
                                registry.problem};
   const PartsChoice everything{std::vector<RestorePart>(std::begin(kAllParts), std::end(kAllParts)), false, {}};
   const std::wstring listing = ConfirmationListing(outline, everything, {}, s.messages);

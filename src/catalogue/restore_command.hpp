@@ -11,7 +11,6 @@
 
 namespace brv::catalogue {
 
-inline constexpr wchar_t kRegistryExportFile[] = L"TheBat!.reg";
 
 struct RestoreServices {
   CatalogueMessages& messages;

@@ -13,7 +13,7 @@ std::wstring Text(const CatalogueMessages& messages, const MessageText& text, co
 }
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-  return WithTrailingBackslash(folder) + name;
+  return CheckPfadEnd(folder) + name;
 }
 
 // How many folders down a path lies; a folder inside another lies deeper.
@@ -24,7 +24,7 @@ size_t Depth(const std::wstring& path) {
 
 void PlanInto(RestoreDisk& disk, const std::wstring& from, const std::wstring& to, const std::wstring& relative,
               std::vector<std::wstring>& plan) {
-  for (const FolderEntry& entry : disk.List(WithTrailingBackslash(from))) {
+  for (const FolderEntry& entry : disk.List(CheckPfadEnd(from))) {
     const std::wstring target = Join(to, entry.name);
     const std::wstring inside = relative.empty() ? entry.name : Join(relative, entry.name);
     // A link in the user's folder is never entered: it may lead anywhere, so it is moved aside
@@ -72,7 +72,7 @@ JournalStep PrepareStep(RestoreDisk& disk, const std::wstring& target, const std
 void RemoveEmptyFolders(RestoreDisk& disk, const std::wstring& folder) {
   // Only folders go: whatever file is still in there stays for the user to find.
   if (!disk.FolderExists(folder) || disk.IsLink(folder)) return;
-  for (const FolderEntry& entry : disk.List(WithTrailingBackslash(folder)))
+  for (const FolderEntry& entry : disk.List(CheckPfadEnd(folder)))
     if (entry.isFolder) RemoveEmptyFolders(disk, Join(folder, entry.name));
   disk.RemoveEmptyFolder(folder);
 }

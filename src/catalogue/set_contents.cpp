@@ -50,10 +50,11 @@ bool AllOf(const std::wstring& text, int (*test)(wint_t)) {
   return true;
 }
 
-const wchar_t* const kSetFiles[] = {L"bck_info.dat",  L"TB_Mails.zip",      L"TB_Mails.tbz",      L"TB_Prog.zip",
-                                    L"TB_Prog.tbz",   L"Variable_Data.zip", L"Variable_Data.tbz", L"TheBat!.reg"};
-// The engine writes a new archive beside its final name first.
-const wchar_t* const kWrittenArchives[] = {L"TB_Mails.zip", L"TB_Prog.zip", L"Variable_Data.zip"};
+bool IsArchiveName(const std::wstring& name) {
+  for (BackupSource source : kSourcesInRunOrder)
+    if (SameName(name, FileNamesOf(source).archive) || SameName(name, FileNamesOf(source).olderArchive)) return true;
+  return false;
+}
 
 // The folder is a drive or share itself, however many separators end it.
 bool IsVolumeRoot(const std::wstring& folder, const std::wstring& root) {
@@ -71,19 +72,18 @@ std::wstring Shown(const std::wstring& folder) {
 }  // namespace
 
 bool IsSetFileName(const std::wstring& name) {
-  for (const wchar_t* file : kSetFiles)
-    if (SameName(name, file)) return true;
-  for (const wchar_t* archive : kWrittenArchives) {
-    // "TB_Mails.zip.0123abcd.tmp"
-    if (StartsWithThen(name, std::wstring(archive) + L".", [](const std::wstring& rest) {
+  if (SameName(name, kDescriptionFileName) || SameName(name, kRegistryExportName) || IsArchiveName(name)) return true;
+  // The engine writes a new archive beside its final name first: "TB_Mails.zip.0123abcd.tmp".
+  for (BackupSource source : kSourcesInRunOrder) {
+    if (StartsWithThen(name, std::wstring(FileNamesOf(source).archive) + L".", [](const std::wstring& rest) {
           return rest.size() == 12 && SameName(rest.substr(8), L".tmp") && AllOf(rest.substr(0, 8), std::iswxdigit);
         }))
       return true;
   }
   // The description's replacement while it is written.
-  if (SameName(name, L"bck_info.dat.brv-new")) return true;
+  if (SameName(name, std::wstring(kDescriptionFileName) + L".brv-new")) return true;
   // The registry export while the tool writes it: "TheBat!.reg.<process>-<ticks>.part".
-  return StartsWithThen(name, L"TheBat!.reg.", [](const std::wstring& rest) {
+  return StartsWithThen(name, std::wstring(kRegistryExportName) + L".", [](const std::wstring& rest) {
     if (rest.size() < 5 || !SameName(rest.substr(rest.size() - 5), L".part")) return false;
     const std::wstring numbers = rest.substr(0, rest.size() - 5);
     const size_t dash = numbers.find(L'-');
@@ -107,7 +107,7 @@ SetFolderCheck CheckSetFolder(FolderLister& lister, const std::wstring& folder, 
     check.verdict = SetFolderCheck::Verdict::NotNamedBySet;
     return check;
   }
-  const std::wstring base = WithTrailingBackslash(folder);
+  const std::wstring base = CheckPfadEnd(folder);
   auto foreign = [&check](const std::wstring& name) {
     check.verdict = SetFolderCheck::Verdict::Foreign;
     check.foreign = name;

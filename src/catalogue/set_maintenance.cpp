@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/backup_name.hpp"
+#include "common/set_layout.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
 
@@ -24,7 +24,7 @@ std::optional<ListRow> SearchForSet(FolderChooser& chooser, CatalogueStore& stor
   do {
     choice = chooser.Choose();
     if (!choice) return std::nullopt;
-  } while (!disk.FileExists(WithTrailingBackslash(choice->folder) + kInfoFileName));
+  } while (!disk.FileExists(CheckPfadEnd(choice->folder) + kDescriptionFileName));
 
   const std::wstring& setName = choice->displayName;
   if (std::any_of(listed.begin(), listed.end(), [&](const ListRow& row) { return row.setName == setName; })) {
@@ -41,7 +41,7 @@ std::optional<ListRow> SearchForSet(FolderChooser& chooser, CatalogueStore& stor
     return std::nullopt;
   }
   ListRow row{BackupCaption(parts), GetFolderSize(disk, choice->folder, true) / 1024, choice->folder, setName};
-  store.Write(setName, WithTrailingBackslash(choice->folder));
+  store.Write(setName, CheckPfadEnd(choice->folder));
   return row;
 }
 

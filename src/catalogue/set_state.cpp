@@ -31,9 +31,9 @@ SetState InspectSet(CatalogueDisk& disk, const std::wstring& folder) {
     const std::wstring root = VolumeRoot(folder);
     return !root.empty() && !disk.VolumeReachable(root) ? SetState::Unavailable : SetState::Vanished;
   }
-  const std::wstring description = WithTrailingBackslash(folder) + kInfoFileName;
+  const std::wstring description = CheckPfadEnd(folder) + kDescriptionFileName;
   if (!disk.FileExists(description)) return SetState::Damaged;
-  if (!disk.DescriptionValue(description, kRegistryKey)) return SetState::Incomplete;
+  if (!disk.DescriptionValue(description, kRegistryStepKey)) return SetState::Incomplete;
   return SetState::Complete;
 }
 

@@ -3,14 +3,13 @@
 #include <set>
 
 #include "catalogue/set_check.hpp"
+#include "common/settings_keys.hpp"
 
 namespace brv {
 class SettingsFile;
 }
 
 namespace brv::catalogue {
-
-inline constexpr wchar_t kCheckMarksSectionName[] = L"BCK_CHECK";
 
 class SettingsCheckMarks : public CheckMarks {
  public:

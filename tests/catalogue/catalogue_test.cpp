@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/backup_name.hpp"
+#include "common/set_layout.hpp"
 #include "catalogue/backup_list.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue_fakes.hpp"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "catalogue/backup_name.hpp"
+#include "common/set_layout.hpp"
 #include "catalogue/folder_size.hpp"
 #include "common/codepage.hpp"
 #include "support/scratch_folder.hpp"

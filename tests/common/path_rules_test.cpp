@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace brv {
 namespace {
 
@@ -84,6 +86,141 @@ TEST(PathRules, DeviceNames) {
       {L"C:\\Restore", false},  {L"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(NamesDevice(c.path), c.device) << c.path;
+}
+
+TEST(PathRules, CheckPfadEndAddsOneBackslashOnlyWhenMissing) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* withBackslash;
+  };
+  const Case cases[] = {
+      {L"", L"\\"},
+      {L"C:", L"C:\\"},
+      {L"C:\\", L"C:\\"},
+      {L"C:\\Mail", L"C:\\Mail\\"},
+      {L"C:\\Mail\\", L"C:\\Mail\\"},
+      {L"\\\\server\\share", L"\\\\server\\share\\"},
+      {L"\\\\?\\C:\\Mail", L"\\\\?\\C:\\Mail\\"},
+      // Only a backslash counts as the end: the text is not rewritten.
+      {L"C:\\Mail/", L"C:\\Mail/\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckPfadEnd(c.path), c.withBackslash) << c.path;
+}
+
+TEST(PathRules, WithoutTrailingBackslashKeepsADriveRoot) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* trimmed;
+  };
+  const Case cases[] = {
+      {L"", L""},
+      {L"C:\\Mail", L"C:\\Mail"},
+      {L"C:\\Mail\\", L"C:\\Mail"},
+      {L"C:\\Mail\\\\", L"C:\\Mail"},
+      {L"C:\\Mail/", L"C:\\Mail"},
+      // "C:" alone would name the current folder of drive C.
+      {L"C:\\", L"C:\\"},
+      {L"C:\\\\", L"C:\\"},
+      {L"C:", L"C:"},
+      {L"\\\\?\\C:\\", L"\\\\?\\C:\\"},
+      {L"\\\\?\\C:\\Mail\\", L"\\\\?\\C:\\Mail"},
+      {L"\\\\server\\share\\", L"\\\\server\\share"},
+      {L"\\\\server\\share\\Sets\\", L"\\\\server\\share\\Sets"},
+      {L"\\\\?\\UNC\\server\\share\\", L"\\\\?\\UNC\\server\\share"},
+      {L"\\", L"\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutTrailingBackslash(c.path), c.trimmed) << c.path;
+}
+
+TEST(PathRules, JoinPath) {
+  struct Case {
+    const wchar_t* folder;
+    const wchar_t* name;
+    const wchar_t* joined;
+  };
+  const Case cases[] = {
+      {L"D:\\Sets", L"bck_info.dat", L"D:\\Sets\\bck_info.dat"},
+      {L"D:\\Sets\\", L"bck_info.dat", L"D:\\Sets\\bck_info.dat"},
+      {L"D:\\", L"x", L"D:\\x"},
+      {L"\\\\nas\\share", L"x", L"\\\\nas\\share\\x"},
+      {L"", L"x", L"\\x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder;
+}
+
+TEST(PathRules, SamePathAndOverlapFoldCaseAndSeparators) {
+  struct Case {
+    const wchar_t* a;
+    const wchar_t* b;
+    bool same;
+    bool overlap;
+  };
+  const Case cases[] = {
+      {L"C:\\Mail", L"c:\\MAIL\\", true, true},
+      {L"C:\\Mail", L"C:/Mail/", true, true},
+      {L"C:\\Mail", L"C:\\Mail.", true, true},
+      {L"C:\\Mail", L"C:\\Mail\\Inbox", false, true},
+      {L"C:\\Mail\\Inbox", L"C:\\mail", false, true},
+      {L"C:\\Mail", L"C:\\MailBox", false, false},
+      {L"C:\\Mail", L"D:\\Mail", false, false},
+      {L"\\\\NAS\\Share\\Mail", L"\\\\nas\\share\\mail\\", true, true},
+      {L"\\\\nas\\share", L"\\\\nas\\share\\Sets", false, true},
+      {L"C:\\", L"C:\\Mail", false, true},
+      {L"C:\\Mail", L"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SamePath(c.a, c.b), c.same) << c.a << L" / " << c.b;
+    EXPECT_EQ(SamePath(c.b, c.a), c.same) << c.b << L" / " << c.a;
+    EXPECT_EQ(PathsOverlap(c.a, c.b), c.overlap) << c.a << L" / " << c.b;
+    EXPECT_EQ(PathsOverlap(c.b, c.a), c.overlap) << c.b << L" / " << c.a;
+  }
+}
+
+TEST(PathRules, RootLength) {
+  struct Case {
+    const wchar_t* path;
+    size_t root;
+  };
+  const Case cases[] = {
+      {L"C:\\Mail", 3},
+      {L"C:", 2},
+      {L"C:Mail", 2},
+      {L"\\Mail", 1},
+      {L"Mail", 0},
+      {L"", 0},
+      {L"\\\\server\\share\\Mail", 15},
+      {L"\\\\server\\share", 14},
+      {L"\\\\?\\C:\\Mail", 7},
+      {L"\\\\?\\UNC\\server\\share\\Mail", 21},
+      {L"\\\\?\\UNC\\server\\share", 20},
+      {L"\\\\.\\C:\\Mail", 7},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RootLength(c.path), c.root) << c.path;
+  EXPECT_TRUE(IsRoot(L"\\\\?\\UNC\\server\\share\\"));
+  EXPECT_TRUE(IsRoot(L"\\\\?\\C:\\"));
+  EXPECT_FALSE(IsRoot(L"\\\\?\\C:\\Mail"));
+}
+
+TEST(PathRules, ExtendedLengthForms) {
+  struct Case {
+    const wchar_t* plain;
+    const wchar_t* extended;
+  };
+  const Case cases[] = {
+      {L"C:\\Mail\\x.txt", L"\\\\?\\C:\\Mail\\x.txt"},
+      {L"\\\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+      {L"\\\\?\\C:\\x", L"\\\\?\\C:\\x"},
+      {L"\\\\.\\COM1", L"\\\\.\\COM1"},
+      {L"", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExtendedLengthForm(c.plain), c.extended) << c.plain;
+  // And back: the plain form of each extended one.
+  for (const Case& c : cases) {
+    if (std::wstring(c.plain).rfind(L"\\\\?\\", 0) == 0 || std::wstring(c.plain).rfind(L"\\\\.\\", 0) == 0) continue;
+    EXPECT_EQ(WithoutExtendedLengthPrefix(c.extended), c.plain) << c.extended;
+  }
+  EXPECT_EQ(WithoutExtendedLengthPrefix(L"\\\\.\\COM1"), L"\\\\.\\COM1");
+  EXPECT_EQ(WithoutExtendedLengthPrefix(L"D:\\x"), L"D:\\x");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(CheckPfadEnd, AddsOneBackslashOnlyWhenMissing) {
   for (const auto& c : cases) EXPECT_EQ(CheckPfadEnd(c.path), c.expected) << c.path;
 }
 
-TEST(PathsOverlap, FindsEitherFolderInsideTheOtherAsCaseSensitiveText) {
+TEST(PathsOverlap, FindsEitherFolderInsideTheOther) {
   struct Case { const wchar_t* a; const wchar_t* b; bool overlap; };
   const Case cases[] = {
       {L"C:\\Program Files\\The Bat!", L"C:\\Program Files\\The Bat!\\Plugins\\", true},
@@ -25,7 +25,9 @@ TEST(PathsOverlap, FindsEitherFolderInsideTheOtherAsCaseSensitiveText) {
       {L"C:\\Program Files\\The Bat!", L"C:\\Program Files\\The Bat!\\", true},
       // Only whole folder names count: "The Bat!2" is not inside "The Bat!".
       {L"C:\\Program Files\\The Bat!", L"C:\\Program Files\\The Bat!2\\", false},
-      {L"C:\\Program Files\\The Bat!", L"c:\\program files\\the bat!\\Plugins\\", false},
+      // Windows takes both for the same folder, whatever the case of their letters.
+      {L"C:\\Program Files\\The Bat!", L"c:\\program files\\the bat!\\Plugins\\", true},
+      {L"C:\\Program Files\\The Bat!", L"C:/Program Files/The Bat!/Plugins", true},
       {L"C:\\Tools", L"D:\\Tools", false},
   };
   for (const auto& c : cases) EXPECT_EQ(PathsOverlap(c.a, c.b), c.overlap) << c.a << L" / " << c.b;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "common/settings_keys.hpp"
 #include "app/console_catalogue.hpp"
 #include "app/console_command.hpp"
 #include "app/run_recorder.hpp"
@@ -78,7 +79,7 @@ int List(ConsoleContext& c) {
   catalogue::SettingsCheckMarks marks(c.settings);
   // The standard folder, where a run killed on the way leaves its set uncatalogued.
   const std::wstring standardFolder =
-      c.settings.ValueExists(L"INFOS", L"Auto_dir") ? c.settings.ReadString(L"INFOS", L"Auto_dir", L"") : L"";
+      c.settings.ValueExists(kSettingsSection, kAutoDirKey) ? c.settings.ReadString(kSettingsSection, kAutoDirKey, L"") : L"";
   const std::vector<ListedSet> sets = ListCatalogue(store, c.disk, marks, standardFolder);
   if (sets.empty()) c.console.Line(c.messages.Text(kEmptyListId, kEmptyListText));
   for (const ListedSet& set : sets) {
@@ -87,7 +88,7 @@ int List(ConsoleContext& c) {
                                   ? std::to_wstring(set.row.sizeKiB) + L" KiB"
                                   : L"-";
     c.console.Line(set.row.caption + L"  " + size + L"  " + c.messages.Text(id, builtIn) + L"  " +
-                   catalogue::WithoutTrailingBackslash(set.row.folder));
+                   WithoutTrailingBackslash(set.row.folder));
   }
   return Code(ExitCode::Done);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/settings_keys.hpp"
 #include "app/console_command.hpp"
 #include "app/run_recorder.hpp"
 #include "app/settings_migration.hpp"
@@ -114,7 +115,7 @@ struct ConsoleContext {
   std::wstring appDir = RunningProgramFolder();
   win::WindowsFileStore files;
   SettingsFile settings{appDir + kSettingsFileName, files};
-  ConsoleMessages messages{console, settings.ReadInteger(L"INFOS", L"lang", 0)};
+  ConsoleMessages messages{console, settings.ReadInteger(kSettingsSection, kLanguageKey, 0)};
   catalogue::WindowsRestoreDisk disk{files};
   catalogue::FileJournalStore journal{files, appDir + catalogue::kJournalFileName};
   // Nobody answers on the console: a restore cut short refuses every command that changes

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/backup_operation.hpp"
+#include "common/settings_keys.hpp"
 #include "app/run_records.hpp"
 #include "app/win/console_context.hpp"
 #include "backup/backup_run.hpp"
@@ -30,7 +31,6 @@ namespace brv {
 
 namespace {
 
-constexpr wchar_t kInfos[] = L"INFOS";
 constexpr wchar_t kNoFolderId[] = L"CLI_NO_FOLDER";
 constexpr wchar_t kNoFolderText[] = L"Den Ordner %1 gibt es nicht.";
 constexpr wchar_t kDryRunId[] = L"CLI_DRY_RUN";
@@ -66,9 +66,9 @@ class GivenFolder : public backup::FolderDialog {
 class ConsoleBackupWindows : public backup::BackupWindows {
  public:
   explicit ConsoleBackupWindows(const SettingsFile& settings, Console& console)
-      : mail_(settings.ReadBool(kInfos, L"WorkingDirectory_Check", true)),
-        program_(settings.ReadBool(kInfos, L"ProgramDir_check", true)),
-        variable_(settings.ReadBool(kInfos, L"variable_check", false)),
+      : mail_(settings.ReadBool(kSettingsSection, kWorkingDirectoryCheckKey, true)),
+        program_(settings.ReadBool(kSettingsSection, kProgramDirCheckKey, true)),
+        variable_(settings.ReadBool(kSettingsSection, kVariableCheckKey, false)),
         console_(console) {}
   bool MailTicked() const override { return mail_; }
   bool ProgramTicked() const override { return program_; }
@@ -102,15 +102,15 @@ class ConsoleNotifier : public backup::Notifier {
 // The values the window's settings give the backup command.
 void LoadBackupState(backup::BackupState& state, SettingsFile& settings, const ConsoleMessages& messages) {
   state.SettingsIni = &settings;
-  state.AutoDir = settings.ReadString(kInfos, L"Auto_dir", messages.Text(L"MSG_21", L"Bitte Verzeichnis w\u00e4hlen"));
+  state.AutoDir = settings.ReadString(kSettingsSection, kAutoDirKey, messages.Text(L"MSG_21", L"Bitte Verzeichnis w\u00e4hlen"));
   const mailclient::DiscoveredFolders found = mailclient::DiscoverInstalledMailClient();
   state.ClientProgDir = found.programDir ? *found.programDir : L"error";
   state.ClientMailDir = found.mailDir ? *found.mailDir : L"error";
-  if (settings.ValueExists(kInfos, L"Variable_dir")) {
-    const std::wstring folder = settings.ReadString(kInfos, L"Variable_dir", L"");
+  if (settings.ValueExists(kSettingsSection, kVariableDirKey)) {
+    const std::wstring folder = settings.ReadString(kSettingsSection, kVariableDirKey, L"");
     if (win::FolderExists(folder)) state.VariableDir = folder;
   }
-  state.bNoStatusMsg = settings.ReadBool(kInfos, L"no_msg_check", false);
+  state.bNoStatusMsg = settings.ReadBool(kSettingsSection, kNoMsgKey, false);
   // Nothing is closed after a command-line backup: there is no window to close.
   state.bCloseAfterBackup = false;
 }
@@ -131,7 +131,7 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
     state.bUseStdDir = false;
   } else {
     // The standard folder, as the window's run takes it when it is set to.
-    if (!c.settings.ValueExists(kInfos, L"Auto_dir")) {
+    if (!c.settings.ValueExists(kSettingsSection, kAutoDirKey)) {
       c.console.ErrorLine(c.messages.Text(
           L"HIST_NO_STD_DIR_SET", L"Das Backup wurde nicht gestartet: Es ist kein Standard-Backup-Ordner festgelegt."));
       return Code(ExitCode::Refused);
@@ -139,7 +139,7 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
     if (!win::FolderExists(state.AutoDir)) {
       c.console.ErrorLine(FillIn(c.messages.Text(L"HIST_NO_STD_DIR", L"Das Backup wurde nicht gestartet: Der "
                                                                      L"Standard-Backup-Ordner %1 ist nicht vorhanden."),
-                                 {catalogue::WithoutTrailingBackslash(state.AutoDir)}));
+                                 {WithoutTrailingBackslash(state.AutoDir)}));
       return Code(ExitCode::Refused);
     }
     state.bUseStdDir = true;
@@ -182,7 +182,7 @@ class GivenFolders : public catalogue::FolderChooser {
   std::optional<Choice> Choose() override {
     if (next_ >= answers_.size()) return std::nullopt;
     const std::wstring folder = answers_[next_++];
-    const std::wstring path = catalogue::WithoutTrailingBackslash(folder);
+    const std::wstring path = WithoutTrailingBackslash(folder);
     return Choice{folder, path.substr(path.find_last_of(L'\\') + 1)};
   }
 
@@ -284,7 +284,7 @@ std::optional<std::wstring> RefuseIntoFolder(const std::wstring& into, const Con
   if (!win::FolderExists(root)) {
     const DWORD error = ::GetLastError();
     return FillIn(messages.Text(L"CLI_INTO_UNREACHABLE", L"%1 ist nicht erreichbar: %2"),
-                  {catalogue::WithoutTrailingBackslash(root), win::SystemMessage(error)});
+                  {WithoutTrailingBackslash(root), win::SystemMessage(error)});
   }
   return std::nullopt;
 }
@@ -302,7 +302,7 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   std::vector<std::wstring> answers{row->folder};
   std::wstring madeInto;
   if (!command.intoFolder.empty()) {
-    const std::wstring into = catalogue::WithoutTrailingBackslash(command.intoFolder);
+    const std::wstring into = WithoutTrailingBackslash(command.intoFolder);
     if (const std::optional<std::wstring> why = RefuseIntoFolder(into, c.messages)) {
       c.console.ErrorLine(*why);
       return Code(ExitCode::Refused);

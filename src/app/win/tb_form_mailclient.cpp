@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/win/dir_dialog.hpp"
+#include "common/settings_keys.hpp"
 #include "app/win/file_dialogs.hpp"
 #include "app/win/tb_form.hpp"
 #include "mailclient/source_choice.hpp"
@@ -14,7 +15,6 @@ namespace brv {
 
 namespace {
 
-constexpr wchar_t kInfos[] = L"INFOS";
 
 class WindowSourceDialogs : public mailclient::SourceDialogs {
  public:
@@ -66,7 +66,7 @@ void Ttb_form::variable_dir_labelClick() {
   if (folder) {
     SetFolderLabel(L"variable_dir_label", *folder);
     state_.VariableDir = *folder;
-    state_.SettingsIni->WriteString(kInfos, L"Variable_dir", *folder);
+    state_.SettingsIni->WriteString(kSettingsSection, kVariableDirKey, *folder);
     main_.SetChecked(L"variable_check", true);
     CheckVariableDirOverlap();
   }
