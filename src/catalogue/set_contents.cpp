@@ -28,19 +28,10 @@ std::wstring Text(const CatalogueMessages& messages, const MessageId& text, cons
   return FormatMessage(messages.Text(text.id, text.builtIn), args);
 }
 
-wchar_t Fold(wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); }
-
-bool SameName(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
-}
-
 // `name` is `stem` followed by the rest, which `rest` accepts.
 template <typename Rest>
 bool StartsWithThen(const std::wstring& name, const std::wstring& stem, Rest rest) {
-  return name.size() > stem.size() && SameName(name.substr(0, stem.size()), stem) && rest(name.substr(stem.size()));
+  return name.size() > stem.size() && SameFileName(name.substr(0, stem.size()), stem) && rest(name.substr(stem.size()));
 }
 
 bool AllOf(const std::wstring& text, int (*test)(wint_t)) {
@@ -52,16 +43,12 @@ bool AllOf(const std::wstring& text, int (*test)(wint_t)) {
 
 bool IsArchiveName(const std::wstring& name) {
   for (BackupSource source : kSourcesInRunOrder)
-    if (SameName(name, FileNamesOf(source).archive) || SameName(name, FileNamesOf(source).olderArchive)) return true;
+    if (SameFileName(name, FileNamesOf(source).archive) || SameFileName(name, FileNamesOf(source).olderArchive)) return true;
   return false;
 }
 
 // The folder is a drive or share itself, however many separators end it.
-bool IsVolumeRoot(const std::wstring& folder, const std::wstring& root) {
-  std::wstring trimmed = folder;
-  while (!trimmed.empty() && (trimmed.back() == L'\\' || trimmed.back() == L'/')) trimmed.pop_back();
-  return !root.empty() && SameName(trimmed + L'\\', root);
-}
+bool IsVolumeRoot(const std::wstring& folder, const std::wstring& root) { return !root.empty() && SamePath(folder, root); }
 
 // A folder as the messages name it: a drive keeps its backslash ("D:\\", not "D:").
 std::wstring Shown(const std::wstring& folder) {
@@ -72,19 +59,19 @@ std::wstring Shown(const std::wstring& folder) {
 }  // namespace
 
 bool IsSetFileName(const std::wstring& name) {
-  if (SameName(name, kDescriptionFileName) || SameName(name, kRegistryExportName) || IsArchiveName(name)) return true;
+  if (SameFileName(name, kDescriptionFileName) || SameFileName(name, kRegistryExportName) || IsArchiveName(name)) return true;
   // The engine writes a new archive beside its final name first: "TB_Mails.zip.0123abcd.tmp".
   for (BackupSource source : kSourcesInRunOrder) {
     if (StartsWithThen(name, std::wstring(FileNamesOf(source).archive) + L".", [](const std::wstring& rest) {
-          return rest.size() == 12 && SameName(rest.substr(8), L".tmp") && AllOf(rest.substr(0, 8), std::iswxdigit);
+          return rest.size() == 12 && SameFileName(rest.substr(8), L".tmp") && AllOf(rest.substr(0, 8), std::iswxdigit);
         }))
       return true;
   }
   // The description's replacement while it is written.
-  if (SameName(name, std::wstring(kDescriptionFileName) + L".brv-new")) return true;
+  if (SameFileName(name, std::wstring(kDescriptionFileName) + L".brv-new")) return true;
   // The registry export while the tool writes it: "TheBat!.reg.<process>-<ticks>.part".
   return StartsWithThen(name, std::wstring(kRegistryExportName) + L".", [](const std::wstring& rest) {
-    if (rest.size() < 5 || !SameName(rest.substr(rest.size() - 5), L".part")) return false;
+    if (rest.size() < 5 || !SameFileName(rest.substr(rest.size() - 5), L".part")) return false;
     const std::wstring numbers = rest.substr(0, rest.size() - 5);
     const size_t dash = numbers.find(L'-');
     return dash != std::wstring::npos && AllOf(numbers.substr(0, dash), std::iswdigit) &&

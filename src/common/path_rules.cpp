@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "common/case_fold.hpp"
+
 namespace brv {
 
 namespace {
@@ -35,6 +37,13 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) { re
 
 bool SamePath(const std::wstring& a, const std::wstring& b) { return ComparablePath(a) == ComparablePath(b); }
 
+bool SameFileName(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  return true;
+}
+
 bool PathsOverlap(const std::wstring& a, const std::wstring& b) {
   return IsSameOrInside(a, b) || IsSameOrInside(b, a);
 }
@@ -66,12 +75,27 @@ size_t RootLength(const std::wstring& path) {
   return 0;
 }
 
+std::wstring VolumeRoot(const std::wstring& path) {
+  if (path.size() >= 2 && std::iswalpha(path[0]) && path[1] == L':') {
+    if (path.size() > 2 && !IsSep(path[2])) return {};  // "D:folder" depends on D:'s current folder
+    return path.substr(0, 2) + L'\\';
+  }
+  if (path.size() < 2 || !IsSep(path[0]) || !IsSep(path[1])) return {};
+  // \\server\share\...: the server and the share, both named.
+  const size_t server = path.find_first_of(L"\\/", 2);
+  if (server == std::wstring::npos || server == 2) return {};
+  const size_t share = path.find_first_of(L"\\/", server + 1);
+  const std::wstring root = path.substr(0, share);
+  if (root.size() == server + 1) return {};
+  return root + L'\\';
+}
+
 std::wstring ComparablePath(const std::wstring& path) {
   std::wstring out;
   out.reserve(path.size());
   const size_t root = RootLength(path);
   for (size_t i = 0; i < path.size(); ++i) {
-    const wchar_t c = IsSep(path[i]) ? L'\\' : static_cast<wchar_t>(std::towupper(path[i]));
+    const wchar_t c = IsSep(path[i]) ? L'\\' : FoldCase(path[i]);
     if (c == L'\\' && i >= root) {
       // The system opens "Windows. " as "Windows".
       while (!out.empty() && out.size() > root && (out.back() == L'.' || out.back() == L' ')) out.pop_back();

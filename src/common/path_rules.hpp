@@ -22,6 +22,10 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 // or without a trailing separator.
 bool SamePath(const std::wstring& a, const std::wstring& b);
 
+// Whether two names within a folder name the same file: without regard to case, letter by
+// letter, as written (no trailing dots or blanks dropped).
+bool SameFileName(const std::wstring& a, const std::wstring& b);
+
 // Whether one folder is the other or lies inside it, in either direction.
 bool PathsOverlap(const std::wstring& a, const std::wstring& b);
 
@@ -33,7 +37,7 @@ std::wstring ExtendedLengthForm(const std::wstring& fullPath);
 // "\\server\share"; any other path as it is.
 std::wstring WithoutExtendedLengthPrefix(const std::wstring& path);
 
-// Case folded, "/" as "\", no trailing separator, and each name without the trailing dots
+// Case folded (FoldCase), "/" as "\", no trailing separator, and each name without the trailing dots
 // and blanks that the system drops when it opens a path. Two paths that the system takes for
 // the same folder compare equal this way (short 8.3 names aside).
 std::wstring ComparablePath(const std::wstring& path);
@@ -54,6 +58,10 @@ bool NamesDevice(const std::wstring& path);
 // leading separator, 2 for "C:" alone; 0 for a relative path. The extended forms "\\?\C:\" and
 // "\\?\UNC\server\share\" count whole.
 size_t RootLength(const std::wstring& path);
+
+// The drive ("D:\") or share ("\\server\share\") that a path lies on, with its trailing
+// backslash; empty for a path without one (a relative path, a hand-edited "error").
+std::wstring VolumeRoot(const std::wstring& path);
 
 // A drive or share root itself ("C:\", "\\server\share").
 bool IsRoot(const std::wstring& path);

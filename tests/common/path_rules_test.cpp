@@ -132,6 +132,32 @@ TEST(PathRules, WithoutTrailingBackslashKeepsADriveRoot) {
   for (const Case& c : cases) EXPECT_EQ(WithoutTrailingBackslash(c.path), c.trimmed) << c.path;
 }
 
+TEST(PathRules, SameFileNameFoldsCaseOnly) {
+  struct Case {
+    const wchar_t* a;
+    const wchar_t* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {L"bck_info.dat", L"BCK_INFO.DAT", true},   {L"TheBat!.reg", L"thebat!.REG", true},
+      {L"\u00c4nderung.txt", L"\u00e4NDERUNG.TXT", true}, {L"bck_info.dat", L"bck_info.dat.", false},
+      {L"a", L"b", false},                        {L"", L"", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SameFileName(c.a, c.b), c.same) << c.a << L" / " << c.b;
+}
+
+TEST(PathRules, VolumeRoot) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* root;
+  };
+  const Case cases[] = {
+      {L"D:\\Sets\\x", L"D:\\"}, {L"D:", L"D:\\"}, {L"D:Sets", L""}, {L"\\\\nas\\share\\Sets", L"\\\\nas\\share\\"},
+      {L"\\\\nas", L""},           {L"Sets", L""},     {L"", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VolumeRoot(c.path), c.root) << c.path;
+}
+
 TEST(PathRules, JoinPath) {
   struct Case {
     const wchar_t* folder;
@@ -167,9 +193,16 @@ TEST(PathRules, SamePathAndOverlapFoldCaseAndSeparators) {
       {L"\\\\nas\\share", L"\\\\nas\\share\\Sets", false, true},
       {L"C:\\", L"C:\\Mail", false, true},
       {L"C:\\Mail", L"", false, false},
+      // Windows folds letters beyond ASCII too, whatever the C library's locale.
+      {L"D:\\M\u00fcll", L"d:\\M\u00dcLL\\", true, true},
+      {L"D:\\\u00c9t\u00e9\\Sets", L"d:\\\u00e9T\u00c9", false, true},
+      {L"D:\\\u041f\u043e\u0447\u0442\u0430", L"D:\\\u043f\u043e\u0447\u0442\u0430", true, true},
+      {L"D:\\\u03b1", L"D:\\\u0391\\", true, true},
+      {L"D:\\\u00fc", L"D:\\u", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SamePath(c.a, c.b), c.same) << c.a << L" / " << c.b;
+    EXPECT_EQ(IsSameOrInside(c.a, c.b) && IsSameOrInside(c.b, c.a), c.same) << c.a << L" / " << c.b;
     EXPECT_EQ(SamePath(c.b, c.a), c.same) << c.b << L" / " << c.a;
     EXPECT_EQ(PathsOverlap(c.a, c.b), c.overlap) << c.a << L" / " << c.b;
     EXPECT_EQ(PathsOverlap(c.b, c.a), c.overlap) << c.b << L" / " << c.a;
