@@ -88,23 +88,35 @@ TEST(PathRules, DeviceNames) {
   for (const Case& c : cases) EXPECT_EQ(NamesDevice(c.path), c.device) << c.path;
 }
 
-TEST(PathRules, CheckPfadEndAddsOneBackslashOnlyWhenMissing) {
-  struct Case {
-    const wchar_t* path;
-    const wchar_t* withBackslash;
-  };
+TEST(CheckPfadEnd, AddsOneBackslashOnlyWhenMissing) {
+  struct Case { const wchar_t* path; const wchar_t* expected; };
   const Case cases[] = {
       {L"", L"\\"},
-      {L"C:", L"C:\\"},
-      {L"C:\\", L"C:\\"},
       {L"C:\\Mail", L"C:\\Mail\\"},
       {L"C:\\Mail\\", L"C:\\Mail\\"},
+      {L"C:", L"C:\\"},
+      {L"C:\\Mail/", L"C:\\Mail/\\"},
+      {L"C:\\", L"C:\\"},
       {L"\\\\server\\share", L"\\\\server\\share\\"},
       {L"\\\\?\\C:\\Mail", L"\\\\?\\C:\\Mail\\"},
-      // Only a backslash counts as the end: the text is not rewritten.
-      {L"C:\\Mail/", L"C:\\Mail/\\"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CheckPfadEnd(c.path), c.withBackslash) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(CheckPfadEnd(c.path), c.expected) << c.path;
+}
+
+TEST(PathsOverlap, FindsEitherFolderInsideTheOther) {
+  struct Case { const wchar_t* a; const wchar_t* b; bool overlap; };
+  const Case cases[] = {
+      {L"C:\\Program Files\\The Bat!", L"C:\\Program Files\\The Bat!\\Plugins\\", true},
+      {L"C:\\Program Files\\The Bat!\\Plugins\\", L"C:\\Program Files\\The Bat!", true},
+      {L"C:\\Program Files\\The Bat!", L"C:\\Program Files\\The Bat!\\", true},
+      // Only whole folder names count: "The Bat!2" is not inside "The Bat!".
+      {L"C:\\Program Files\\The Bat!", L"C:\\Program Files\\The Bat!2\\", false},
+      // Windows takes both for the same folder, whatever the case of their letters.
+      {L"C:\\Program Files\\The Bat!", L"c:\\program files\\the bat!\\Plugins\\", true},
+      {L"C:\\Program Files\\The Bat!", L"C:/Program Files/The Bat!/Plugins", true},
+      {L"C:\\Tools", L"D:\\Tools", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PathsOverlap(c.a, c.b), c.overlap) << c.a << L" / " << c.b;
 }
 
 TEST(PathRules, WithoutTrailingBackslashKeepsADriveRoot) {
