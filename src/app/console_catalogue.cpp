@@ -1,8 +1,8 @@
 #include "app/console_catalogue.hpp"
 
-#include "common/set_layout.hpp"
 #include "catalogue/half_written_sets.hpp"
 #include "common/path_rules.hpp"
+#include "common/set_layout.hpp"
 
 namespace brv {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/set_layout.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
+#include "common/set_layout.hpp"
 
 namespace brv::catalogue {
 

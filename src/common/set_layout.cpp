@@ -27,10 +27,9 @@ void TrimControls(std::wstring& s) {
 }  // namespace
 
 const SourceFileNames& FileNamesOf(BackupSource source) {
-  static const SourceFileNames mail{L"TB_Mails", L"TB_Mails.zip", L"TB_Mails.tbz", L"TB_Mail_Dir"};
-  static const SourceFileNames program{L"TB_Prog", L"TB_Prog.zip", L"TB_Prog.tbz", L"TB_Prog_Dir"};
-  static const SourceFileNames variable{L"Variable_Data", L"Variable_Data.zip", L"Variable_Data.tbz",
-                                        L"Variable_Dir"};
+  static const SourceFileNames mail{L"TB_Mails.zip", L"TB_Mails.tbz", L"TB_Mail_Dir"};
+  static const SourceFileNames program{L"TB_Prog.zip", L"TB_Prog.tbz", L"TB_Prog_Dir"};
+  static const SourceFileNames variable{L"Variable_Data.zip", L"Variable_Data.tbz", L"Variable_Dir"};
   switch (source) {
     case BackupSource::mail:
       return mail;

@@ -28,7 +28,6 @@ inline constexpr wchar_t kCatalogueSection[] = L"BCK";
 enum class BackupSource { mail, program, variable };
 
 struct SourceFileNames {
-  const wchar_t* stem;           // the archive's name without its extension
   const wchar_t* archive;        // written by the backup run
   const wchar_t* olderArchive;   // accepted by the restore, preferred to `archive` when present
   const wchar_t* descriptionKey; // key of the source folder in bck_info.dat

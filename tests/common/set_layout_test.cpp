@@ -25,7 +25,6 @@ TEST(SetLayout, EachSourceHasItsArchivesAndItsKey) {
     EXPECT_STREQ(names.archive, c.archive);
     EXPECT_STREQ(names.olderArchive, c.olderArchive);
     EXPECT_STREQ(names.descriptionKey, c.key);
-    EXPECT_EQ(std::wstring(names.stem) + L".zip", names.archive);
     EXPECT_EQ(SourceOfDescriptionKey(c.key), c.source);
   }
   EXPECT_EQ(SourceOfDescriptionKey(L"TB_Reg"), std::nullopt);

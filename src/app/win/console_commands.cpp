@@ -4,18 +4,18 @@
 
 #include <optional>
 
-#include "common/settings_keys.hpp"
 #include "app/console_catalogue.hpp"
 #include "app/console_command.hpp"
 #include "app/run_recorder.hpp"
 #include "app/run_records.hpp"
-#include "backup/win/system_ports.hpp"
 #include "app/win/console_context.hpp"
+#include "backup/win/system_ports.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue/settings_check_marks.hpp"
 #include "catalogue/zip_check_archives.hpp"
 #include "common/codepage.hpp"
 #include "common/fill_in.hpp"
+#include "common/settings_keys.hpp"
 #include "history/run_history.hpp"
 #include "history/win/windows_history_file.hpp"
 #include "zip/zip_archiver.hpp"
@@ -78,8 +78,9 @@ int List(ConsoleContext& c) {
   catalogue::SettingsCatalogueStore store(c.settings);
   catalogue::SettingsCheckMarks marks(c.settings);
   // The standard folder, where a run killed on the way leaves its set uncatalogued.
-  const std::wstring standardFolder =
-      c.settings.ValueExists(kSettingsSection, kAutoDirKey) ? c.settings.ReadString(kSettingsSection, kAutoDirKey, L"") : L"";
+  const std::wstring standardFolder = c.settings.ValueExists(kSettingsSection, kAutoDirKey)
+                                           ? c.settings.ReadString(kSettingsSection, kAutoDirKey, L"")
+                                           : L"";
   const std::vector<ListedSet> sets = ListCatalogue(store, c.disk, marks, standardFolder);
   if (sets.empty()) c.console.Line(c.messages.Text(kEmptyListId, kEmptyListText));
   for (const ListedSet& set : sets) {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "common/settings_keys.hpp"
 #include "app/console_command.hpp"
 #include "app/run_recorder.hpp"
 #include "app/settings_migration.hpp"
@@ -19,6 +18,7 @@
 #include "catalogue/restore_pending.hpp"
 #include "catalogue/restore_ports.hpp"
 #include "catalogue/win/windows_restore_disk.hpp"
+#include "common/settings_keys.hpp"
 #include "history/run_entry.hpp"
 #include "ini/settings_file.hpp"
 #include "lang/language_file.hpp"

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/backup_operation.hpp"
-#include "common/settings_keys.hpp"
 #include "app/run_records.hpp"
 #include "app/win/console_context.hpp"
 #include "backup/backup_run.hpp"
@@ -21,6 +20,7 @@
 #include "catalogue/zip_restore_archives.hpp"
 #include "common/fill_in.hpp"
 #include "common/path_rules.hpp"
+#include "common/settings_keys.hpp"
 #include "history/run_history.hpp"
 #include "mailclient/win/installed_client.hpp"
 #include "win/system.hpp"

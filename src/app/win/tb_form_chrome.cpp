@@ -4,8 +4,8 @@
 #include <shellapi.h>
 
 #include "app/win/tb_form.hpp"
-#include "common/settings_keys.hpp"
 #include "backup/operation_guard.hpp"
+#include "common/settings_keys.hpp"
 #include "schedule/win/tray_icon.hpp"
 
 namespace brv {

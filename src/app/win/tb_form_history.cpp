@@ -24,8 +24,6 @@ namespace brv {
 
 namespace {
 
-// The alert not yet seen, kept in the settings file so that a restart does not lose it.
-
 // The tooltip of the tray icon holds at most 127 characters.
 constexpr size_t kTipLength = 127;
 

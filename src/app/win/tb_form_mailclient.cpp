@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/win/dir_dialog.hpp"
-#include "common/settings_keys.hpp"
 #include "app/win/file_dialogs.hpp"
 #include "app/win/tb_form.hpp"
+#include "common/settings_keys.hpp"
 #include "mailclient/source_choice.hpp"
 #include "ui/message_boxes.hpp"
 #include "win/system.hpp"
@@ -14,7 +14,6 @@
 namespace brv {
 
 namespace {
-
 
 class WindowSourceDialogs : public mailclient::SourceDialogs {
  public:

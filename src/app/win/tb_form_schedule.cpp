@@ -4,15 +4,15 @@
 #include <commctrl.h>
 
 #include "app/win/run_journal.hpp"
-#include "common/settings_keys.hpp"
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
-#include "backup/win/named_operation_lock.hpp"
 #include "backup/win/backup_controller.hpp"
+#include "backup/win/named_operation_lock.hpp"
 #include "catalogue/retention_run.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
 #include "common/fill_in.hpp"
+#include "common/settings_keys.hpp"
 #include "ini/settings_file.hpp"
 #include "mailclient/win/close_mail_client.hpp"
 #include "schedule/daily_check.hpp"
@@ -27,7 +27,6 @@
 namespace brv {
 
 namespace {
-
 
 // "2026-12-15 18:05", as the history's texts show moments.
 std::wstring ShownMoment(const WallClockTime& t) {

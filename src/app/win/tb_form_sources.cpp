@@ -6,11 +6,6 @@
 
 namespace brv {
 
-namespace {
-
-
-}  // namespace
-
 void Ttb_form::SetFolderLabel(const wchar_t* label, const std::wstring& text) {
   main_.SetCaption(label, text);
   main_.SetHint(label, text);

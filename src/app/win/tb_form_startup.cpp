@@ -3,16 +3,16 @@
 #include <commctrl.h>
 
 #include "app/settings_migration.hpp"
-#include "common/settings_keys.hpp"
 #include "app/win/language_files.hpp"
 #include "app/win/main_window.hpp"
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/operation_record.hpp"
-#include "backup/win/named_operation_lock.hpp"
 #include "backup/win/backup_controller.hpp"
+#include "backup/win/named_operation_lock.hpp"
 #include "catalogue/win/catalogue_controller.hpp"
+#include "common/settings_keys.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/running_copy.hpp"
@@ -22,11 +22,6 @@
 #include "win/system.hpp"
 
 namespace brv {
-
-namespace {
-
-
-}  // namespace
 
 void Ttb_form::Create() {
   main_.onClose = [this] { FormCloseQuery(); };
