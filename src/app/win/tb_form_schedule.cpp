@@ -10,7 +10,7 @@
 #include "backup/win/backup_controller.hpp"
 #include "backup/win/named_operation_lock.hpp"
 #include "catalogue/retention_run.hpp"
-#include "catalogue/win/catalogue_controller.hpp"
+#include "app/win/catalogue_controller.hpp"
 #include "common/fill_in.hpp"
 #include "common/settings_keys.hpp"
 #include "ini/settings_file.hpp"

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/settings_migration.hpp"
+#include "app/win/catalogue_controller.hpp"
 #include "app/win/language_files.hpp"
 #include "app/win/main_window.hpp"
 #include "app/win/tb_form.hpp"
@@ -11,7 +12,6 @@
 #include "backup/operation_record.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "backup/win/named_operation_lock.hpp"
-#include "catalogue/win/catalogue_controller.hpp"
 #include "common/settings_keys.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "schedule/settings_commands.hpp"
