@@ -1,12 +1,13 @@
+#include "backup/backup_messages.hpp"
 #include "backup/completion_notice.hpp"
 
 namespace brv::backup {
 
-void ShowCompletionNotice(SystemVersion& version, Notifier& notifier, BackupMessages& messages, bool noStatusMsg) {
+void ShowCompletionNotice(SystemVersion& version, Notifier& notifier, lang::Messages& messages, bool noStatusMsg) {
   if (version.MajorVersion() >= 10) {
     notifier.ShowSystemNotification(kNoticeSource, kNoticeTitle, kNoticeText);
   } else if (!noStatusMsg) {
-    messages.Show(messages.Text(L"MSG_7", L"Backup erfolgreich!"));
+    messages.Show(messages.Text(Msg(L"MSG_7")));
   }
 }
 

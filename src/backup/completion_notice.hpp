@@ -11,6 +11,6 @@ inline constexpr wchar_t kNoticeText[] = L"Your backup was completed successfull
 
 // Windows 10 and later get the system's notification, whatever `noStatusMsg` says; older
 // systems get MSG_7 in a box unless `noStatusMsg` asks for silence.
-void ShowCompletionNotice(SystemVersion& version, Notifier& notifier, BackupMessages& messages, bool noStatusMsg);
+void ShowCompletionNotice(SystemVersion& version, Notifier& notifier, lang::Messages& messages, bool noStatusMsg);
 
 }  // namespace brv::backup

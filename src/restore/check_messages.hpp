@@ -1,30 +1,39 @@
 #pragma once
 // The check command's messages: the ids of the language files with their built-in German texts.
-#include "restore/restore_messages.hpp"
+#include "lang/message.hpp"
 
 namespace brv::catalogue {
 
-// The progress window's title while an archive is read.
-inline constexpr MessageText kCheckStep{L"CHECK_STEP", L"Pr\u00fcfung: Archiv %s von %s"};
-inline constexpr MessageText kCheckNoSet{L"CHECK_NO_SET",
-                                         L"Das Backup in %s l\u00e4sst sich nicht pr\u00fcfen: %s fehlt."};
-inline constexpr MessageText kCheckGood{
-    L"CHECK_GOOD",
-    L"Das Backup %s ist in Ordnung: Jede Datei der Archive wurde gelesen und gepr\u00fcft, die Registrydaten sind "
-    L"lesbar."};
-inline constexpr MessageText kCheckDamagedHead{L"CHECK_DAMAGED", L"Das Backup %s ist besch\u00e4digt:"};
-inline constexpr MessageText kCheckMembersDamaged{L"CHECK_MEMBERS", L"%s: besch\u00e4digte Dateien: %s"};
-inline constexpr MessageText kCheckMoreMembers{L"CHECK_MORE", L"und %s weitere"};
-inline constexpr MessageText kCheckUnreadable{L"CHECK_UNREADABLE",
-                                              L"%s: Das Archiv l\u00e4sst sich nicht \u00f6ffnen (%s)."};
-inline constexpr MessageText kCheckMissing{L"CHECK_MISSING", L"%s: Das Archiv fehlt."};
-inline constexpr MessageText kCheckStillRestorable{
-    L"CHECK_STILL",
-    L"Ohne die besch\u00e4digten Teile lassen sich weiterhin wiederherstellen: %s. Dazu in der Best\u00e4tigung "
-    L"der Wiederherstellung nur diese ankreuzen."};
-inline constexpr MessageText kCheckNothingRestorable{L"CHECK_NOTHING",
-                                                     L"Kein Teil dieses Backups l\u00e4sst sich wiederherstellen."};
-// Behind the date of a set that the last check found damaged.
-inline constexpr MessageText kCheckDamagedMark{L"LIST_DAMAGED", L"(besch\u00e4digt)"};
+inline constexpr lang::Message kCheckMessages[] = {
+    // The progress window's title while an archive is read.
+    {L"CHECK_STEP", L"Pr\u00fcfung: Archiv %s von %s"},
+    {L"CHECK_NO_SET", L"Das Backup in %s l\u00e4sst sich nicht pr\u00fcfen: %s fehlt."},
+    {L"CHECK_GOOD",
+     L"Das Backup %s ist in Ordnung: Jede Datei der Archive wurde gelesen und gepr\u00fcft, die "
+     L"Registrydaten sind lesbar."},
+    {L"CHECK_DAMAGED", L"Das Backup %s ist besch\u00e4digt:"},
+    {L"CHECK_MEMBERS", L"%s: besch\u00e4digte Dateien: %s"},
+    {L"CHECK_MORE", L"und %s weitere"},
+    {L"CHECK_UNREADABLE", L"%s: Das Archiv l\u00e4sst sich nicht \u00f6ffnen (%s)."},
+    {L"CHECK_MISSING", L"%s: Das Archiv fehlt."},
+    {L"CHECK_STILL",
+     L"Ohne die besch\u00e4digten Teile lassen sich weiterhin wiederherstellen: %s. Dazu in der "
+     L"Best\u00e4tigung der Wiederherstellung nur diese ankreuzen."},
+    {L"CHECK_NOTHING", L"Kein Teil dieses Backups l\u00e4sst sich wiederherstellen."},
+    // Behind the date of a set that the last check found damaged.
+    {L"LIST_DAMAGED", L"(besch\u00e4digt)"},
+};
+
+inline constexpr const lang::Message& kCheckStep = lang::In(kCheckMessages, L"CHECK_STEP");
+inline constexpr const lang::Message& kCheckNoSet = lang::In(kCheckMessages, L"CHECK_NO_SET");
+inline constexpr const lang::Message& kCheckGood = lang::In(kCheckMessages, L"CHECK_GOOD");
+inline constexpr const lang::Message& kCheckDamagedHead = lang::In(kCheckMessages, L"CHECK_DAMAGED");
+inline constexpr const lang::Message& kCheckMembersDamaged = lang::In(kCheckMessages, L"CHECK_MEMBERS");
+inline constexpr const lang::Message& kCheckMoreMembers = lang::In(kCheckMessages, L"CHECK_MORE");
+inline constexpr const lang::Message& kCheckUnreadable = lang::In(kCheckMessages, L"CHECK_UNREADABLE");
+inline constexpr const lang::Message& kCheckMissing = lang::In(kCheckMessages, L"CHECK_MISSING");
+inline constexpr const lang::Message& kCheckStillRestorable = lang::In(kCheckMessages, L"CHECK_STILL");
+inline constexpr const lang::Message& kCheckNothingRestorable = lang::In(kCheckMessages, L"CHECK_NOTHING");
+inline constexpr const lang::Message& kCheckDamagedMark = lang::In(kCheckMessages, L"LIST_DAMAGED");
 
 }  // namespace brv::catalogue

@@ -13,7 +13,7 @@ namespace brv::catalogue {
 
 
 struct RestoreServices {
-  CatalogueMessages& messages;
+  lang::Messages& messages;
   FolderChooser& chooser;
   RestoreDisk& disk;
   RestoreArchives& archives;

@@ -29,10 +29,10 @@ namespace brv {
 
 // The settings' language, read from the program's own language resource: the same texts the
 // window shows, without unpacking the files into TEMP.
-class ConsoleMessages : public catalogue::CatalogueMessages, public backup::BackupMessages {
+class ConsoleMessages : public lang::Messages {
  public:
   ConsoleMessages(Console& console, int languageCode);
-  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override;
+  std::wstring Text(const lang::Message& message) const override;
   void Show(const std::wstring& text) override { console_.Line(text); }
   void ShowOkConfirmation(const std::wstring& text) override { console_.Line(text); }
   // Nothing waits for an answer on the console: the question is printed and answered with

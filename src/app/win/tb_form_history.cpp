@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "app/run_records.hpp"
+#include "app/app_messages.hpp"
 #include "app/win/run_journal.hpp"
 #include "app/win/tb_form.hpp"
+#include "backup/backup_messages.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "common/codepage.hpp"
@@ -56,37 +58,33 @@ void Ttb_form::OpenRunJournal() { journal_ = std::make_unique<RunJournal>(state_
 
 std::wstring Ttb_form::OutcomeText(history::RunOutcome outcome) {
   switch (outcome) {
-    case history::RunOutcome::Completed: return lang_system_.misc(L"abgeschlossen", L"HIST_COMPLETED");
-    case history::RunOutcome::Failed: return lang_system_.misc(L"fehlgeschlagen", L"HIST_FAILED");
-    case history::RunOutcome::Cancelled: return lang_system_.misc(L"abgebrochen", L"HIST_CANCELLED");
-    case history::RunOutcome::Skipped: return lang_system_.misc(L"ausgelassen", L"HIST_SKIPPED");
-    case history::RunOutcome::Removed: return lang_system_.misc(L"entfernt", L"HIST_REMOVED");
-    case history::RunOutcome::Incomplete: return lang_system_.misc(L"unvollst\u00e4ndig", L"HIST_INCOMPLETE");
+    case history::RunOutcome::Completed: return lang_system_.Text(Msg(L"HIST_COMPLETED"));
+    case history::RunOutcome::Failed: return lang_system_.Text(Msg(L"HIST_FAILED"));
+    case history::RunOutcome::Cancelled: return lang_system_.Text(Msg(L"HIST_CANCELLED"));
+    case history::RunOutcome::Skipped: return lang_system_.Text(Msg(L"HIST_SKIPPED"));
+    case history::RunOutcome::Removed: return lang_system_.Text(Msg(L"HIST_REMOVED"));
+    case history::RunOutcome::Incomplete: return lang_system_.Text(Msg(L"HIST_INCOMPLETE"));
   }
   return {};
 }
 
 std::wstring Ttb_form::KindText(history::RunKind kind) {
   switch (kind) {
-    case history::RunKind::Manual: return lang_system_.misc(L"Backup", L"HIST_MANUAL");
-    case history::RunKind::Daily: return lang_system_.misc(L"t\u00e4gliches Backup", L"HIST_DAILY");
-    case history::RunKind::CatchUp: return lang_system_.misc(L"nachgeholtes Backup", L"HIST_CATCH_UP");
-    case history::RunKind::Restore: return lang_system_.misc(L"Wiederherstellung", L"HIST_RESTORE");
-    case history::RunKind::Check: return lang_system_.misc(L"Pr\u00fcfung", L"HIST_CHECK");
-    case history::RunKind::Retention: return lang_system_.misc(L"Aufbewahrungsregel", L"HIST_RETENTION");
+    case history::RunKind::Manual: return lang_system_.Text(Msg(L"HIST_MANUAL"));
+    case history::RunKind::Daily: return lang_system_.Text(Msg(L"HIST_DAILY"));
+    case history::RunKind::CatchUp: return lang_system_.Text(Msg(L"HIST_CATCH_UP"));
+    case history::RunKind::Restore: return lang_system_.Text(Msg(L"HIST_RESTORE"));
+    case history::RunKind::Check: return lang_system_.Text(Msg(L"HIST_CHECK"));
+    case history::RunKind::Retention: return lang_system_.Text(Msg(L"HIST_RETENTION"));
   }
   return {};
 }
 
 std::wstring Ttb_form::NoStandardFolderReason() {
   if (!state_.SettingsIni || !state_.SettingsIni->ValueExists(kSettingsSection, kAutoDirKey))
-    return lang_system_.misc(L"Das Backup wurde nicht gestartet: Es ist kein Standard-Backup-Ordner festgelegt.",
-                             L"HIST_NO_STD_DIR_SET");
+    return lang_system_.Text(Msg(L"HIST_NO_STD_DIR_SET"));
   const std::wstring folder = WithoutTrailingBackslash(state_.AutoDir);
-  return FillIn(lang_system_.misc(L"Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner %1 ist nicht "
-                                  L"vorhanden.",
-                                  L"HIST_NO_STD_DIR"),
-                {folder});
+  return FillIn(lang_system_.Text(backup::Msg(L"HIST_NO_STD_DIR")), {folder});
 }
 
 void Ttb_form::RecordSkippedDailyRun(bool catchUp, const std::wstring& reason, bool alert) {
@@ -130,16 +128,12 @@ std::wstring Ttb_form::LastCompletedText() {
         return entry.outcome == history::RunOutcome::Completed && entry.kind != history::RunKind::Restore;
       })
                : std::nullopt;
-  if (!last) return lang_system_.misc(L"Es gibt noch kein gelungenes Backup.", L"HIST_LAST_NONE");
+  if (!last) return lang_system_.Text(Msg(L"HIST_LAST_NONE"));
   const int days = std::max(0, schedule::DaysBetween(last->start, BeginRun().time));
   const std::wstring when = ShownTime(last->start);
-  if (days == 0)
-    return FillIn(lang_system_.misc(L"Das letzte gelungene Backup war heute (%1).", L"HIST_LAST_TODAY"), {when});
-  if (days == 1)
-    return FillIn(lang_system_.misc(L"Das letzte gelungene Backup liegt 1 Tag zur\u00fcck (%1).", L"HIST_LAST_ONE"),
-                  {when});
-  return FillIn(lang_system_.misc(L"Das letzte gelungene Backup liegt %1 Tage zur\u00fcck (%2).", L"HIST_LAST_DAYS"),
-                {std::to_wstring(days), when});
+  if (days == 0) return FillIn(lang_system_.Text(Msg(L"HIST_LAST_TODAY")), {when});
+  if (days == 1) return FillIn(lang_system_.Text(Msg(L"HIST_LAST_ONE")), {when});
+  return FillIn(lang_system_.Text(Msg(L"HIST_LAST_DAYS")), {std::to_wstring(days), when});
 }
 
 void Ttb_form::ShowLastRun() {
@@ -152,7 +146,7 @@ void Ttb_form::ShowLastRun() {
     return;
   }
   main_.SetCaption(L"last_run_label",
-                   FillIn(lang_system_.misc(L"Letzter Lauf: %1, %2 \u2013 %3", L"HIST_LAST_RUN"),
+                   FillIn(lang_system_.Text(Msg(L"HIST_LAST_RUN")),
                           {ShownTime(last->start), KindText(last->kind), OutcomeText(last->outcome)}));
 }
 
@@ -172,8 +166,7 @@ void Ttb_form::RaiseRunAlert(const WallClockTime& start, history::RunOutcome out
 void Ttb_form::ShowRunAlertInTray(const WallClockTime& start, history::RunOutcome outcome,
                                   const std::wstring& reason, bool notify) {
   if (!tray_) return;
-  const std::wstring title = FillIn(lang_system_.misc(L"Automatisches Backup %1", L"HIST_ALERT_TITLE"),
-                                    {OutcomeText(outcome)});
+  const std::wstring title = FillIn(lang_system_.Text(Msg(L"HIST_ALERT_TITLE")), {OutcomeText(outcome)});
   std::wstring tip = title + L": " + reason;
   if (tip.size() > kTipLength) tip = tip.substr(0, kTipLength - 3) + L"...";
   if (notify) {
@@ -213,11 +206,8 @@ void Ttb_form::DeliverRunAlert() {
   // A run that ended well can still leave something to see, such as a retention rule that was off.
   const std::wstring text =
       alert->outcome == history::RunOutcome::Completed
-          ? FillIn(lang_system_.misc(L"Beim automatischen Backup vom %1 ist etwas zu beachten:\r\n\r\n%2",
-                                     L"HIST_ALERT_NOTE"),
-                   {ShownTime(alert->start), alert->reason})
-          : FillIn(lang_system_.misc(L"Das automatische Backup vom %1 ist nicht gelungen (%2):\r\n\r\n%3",
-                                     L"HIST_ALERT_BOX"),
+          ? FillIn(lang_system_.Text(Msg(L"HIST_ALERT_NOTE")), {ShownTime(alert->start), alert->reason})
+          : FillIn(lang_system_.Text(Msg(L"HIST_ALERT_BOX")),
                    {ShownTime(alert->start), OutcomeText(alert->outcome), alert->reason});
   ShowNotice(main_.hwnd(), text + L"\r\n\r\n" + LastCompletedText());
 }
