@@ -5,6 +5,9 @@
 
 namespace brv {
 
+// The settings file, in the program's own folder.
+inline constexpr wchar_t kSettingsFileName[] = L"brv_settings.dat";
+
 // The settings, and what the program remembers between runs.
 inline constexpr wchar_t kSettingsSection[] = L"INFOS";
 
