@@ -12,6 +12,7 @@
 #include "app/win/single_instance.hpp"
 #include "app/win/tb_form.hpp"
 #include "schedule/win/running_copy.hpp"
+#include "win/unique_handle.hpp"
 
 namespace {
 
@@ -19,9 +20,9 @@ std::vector<std::wstring> ProgramArguments() {
   std::vector<std::wstring> args;
   int count = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  const brv::win::UniqueLocalMem owned(argv);
   if (!argv) return args;
   for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
-  LocalFree(argv);
   return args;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "win/unique_handle.hpp"
+
 namespace brv::schedule {
 
 class TrayIcon {
@@ -42,7 +44,7 @@ class TrayIcon {
   HWND owner_;
   UINT callbackMessage_;
   std::wstring tip_;
-  HICON icon_ = nullptr;
+  win::UniqueIcon icon_;
   std::wstring warningTip_;  // empty while there is nothing to warn of
   bool wanted_ = false;
   bool shown_ = false;

@@ -1,9 +1,12 @@
 #include "schedule/win/tray_menu.hpp"
 
+#include "win/unique_handle.hpp"
+
 namespace brv::schedule {
 
 UINT ShowTrayMenu(HWND owner, const std::vector<TrayMenuEntry>& entries) {
-  HMENU menu = ::CreatePopupMenu();
+  const win::UniqueMenu owned(::CreatePopupMenu());
+  HMENU menu = owned.get();
   if (!menu) return 0;
   for (const TrayMenuEntry& entry : entries) {
     ::AppendMenuW(menu, MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED), entry.id, entry.text.c_str());
@@ -17,7 +20,6 @@ UINT ShowTrayMenu(HWND owner, const std::vector<TrayMenuEntry>& entries) {
   const UINT picked = static_cast<UINT>(::TrackPopupMenuEx(
       menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_BOTTOMALIGN | TPM_RIGHTALIGN, at.x, at.y, owner, nullptr));
   ::PostMessageW(owner, WM_NULL, 0, 0);
-  ::DestroyMenu(menu);
   return picked;
 }
 
