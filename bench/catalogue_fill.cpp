@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   // 53rd set.
   file.WriteInteger(L"INFOS", L"Keep_Mode", 1);
   file.WriteInteger(L"INFOS", L"Keep_Last", 30);
-  for (int i = 0; i < sets; i += 53) file.WriteString(kKeepSection, brv::Utf8ToWide(SetName(i)), L"1");
+  for (int i = 0; i < sets; i += 53) file.WriteString(brv::kKeepSection, brv::Utf8ToWide(SetName(i)), L"1");
   std::vector<ListRow> marked = rows;
   DriveDisk markDisk(files, root.wstring());
   DriveStore driveStore(store);

@@ -1,9 +1,9 @@
 #include "app/console_catalogue.hpp"
 
 #include "app/app_messages.hpp"
-#include "catalogue/backup_name.hpp"
 #include "catalogue/half_written_sets.hpp"
 #include "common/path_rules.hpp"
+#include "common/set_layout.hpp"
 
 namespace brv {
 
@@ -16,7 +16,7 @@ using catalogue::SetState;
 std::wstring ProgramForm(std::wstring folder) {
   for (wchar_t& c : folder)
     if (c == L'/') c = L'\\';
-  return catalogue::WithoutTrailingBackslash(folder);
+  return WithoutTrailingBackslash(folder);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ std::optional<ListRow> FindSet(catalogue::CatalogueStore& store, catalogue::Cata
   for (const auto& [setName, folder] : entries)
     if (ComparablePath(folder) == key) return ListRow{BackupCaption(SplitBackupName(setName, false)), 0, folder, setName};
   const std::wstring folder = ProgramForm(given);
-  if (!disk.FileExists(folder + L"\\" + catalogue::kInfoFileName)) return std::nullopt;
+  if (!disk.FileExists(folder + L"\\" + kDescriptionFileName)) return std::nullopt;
   const std::wstring name = folder.substr(folder.find_last_of(L'\\') + 1);
   return ListRow{BackupCaption(SplitBackupName(name, false)), 0, folder + L"\\", name};
 }

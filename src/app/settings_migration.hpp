@@ -1,11 +1,10 @@
 #pragma once
 #include <string>
 
+#include "common/settings_keys.hpp"
 #include "ini/file_store.hpp"
 
 namespace brv {
-
-inline constexpr wchar_t kSettingsFileName[] = L"brv_settings.dat";
 
 // Moves the settings file from an older place (the roaming "Appdata" folder) into the program's
 // folder. An existing file in the program's folder is never replaced. Returns whether a file

@@ -13,7 +13,8 @@
 #include "backup/set_layout.hpp"
 #include "common/codepage.hpp"
 #include "common/fill_in.hpp"
-#include "mailclient/path_helpers.hpp"
+#include "common/path_rules.hpp"
+#include "common/settings_keys.hpp"
 
 namespace brv::backup {
 
@@ -23,23 +24,6 @@ namespace {
 // give a new name rather than write over it.
 constexpr int kNameRetries = 20;
 constexpr int kNamePauseMs = 250;
-
-std::wstring WithoutTrailingBackslash(std::wstring path) {
-  while (!path.empty() && path.back() == L'\\') path.pop_back();
-  return path;
-}
-
-wchar_t FoldCase(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
-// Whether `inner` is `outer` or lies below it; Windows names compare without regard to case.
-bool FolderLiesInside(const std::wstring& inner, const std::wstring& outer) {
-  const std::wstring in = mailclient::CheckPfadEnd(inner);
-  const std::wstring out = mailclient::CheckPfadEnd(outer);
-  if (out.size() <= 1 || in.size() < out.size()) return false;
-  for (size_t i = 0; i < out.size(); ++i)
-    if (FoldCase(in[i]) != FoldCase(out[i])) return false;
-  return true;
-}
 
 std::wstring CurrentErrorMessage() {
   try {
@@ -93,7 +77,7 @@ bool BackupCommand::bck_saveClick() {
 }
 
 bool BackupCommand::RunBackup(const std::wstring& folder) {
-  s_.state.BackupDir = mailclient::CheckPfadEnd(folder);
+  s_.state.BackupDir = CheckPfadEnd(folder);
   // A cancel left over from an earlier operation must not count against this set.
   s_.windows.ClearCancelRequest();
   bool catalogued = false;
@@ -253,7 +237,7 @@ std::wstring BackupCommand::PreviousArchive(const SourceStep& step, const std::w
   SettingsFile* settings = s_.state.SettingsIni;
   if (!settings) return {};
   try {
-    if (!settings->ReadBool(kReuseSection, kReuseKey, true)) return {};
+    if (!settings->ReadBool(kSettingsSection, kReuseKey, true)) return {};
     return PreviousArchiveOf(*settings, step.source, folder, s_.state.BackupDir);
   } catch (const std::exception&) {
     return {};  // without a previous archive the backup compresses everything, as it always could
@@ -265,7 +249,7 @@ bool BackupCommand::RefuseSetInsideSource() {
   for (const SourceStep& step : kSourceSteps) {
     if (!(s_.windows.*step.ticked)()) continue;
     const std::wstring& source = s_.state.*step.folder;
-    if (source.empty() || !s_.files.FolderExists(source) || !FolderLiesInside(base, source)) continue;
+    if (source.empty() || !s_.files.FolderExists(source) || !IsSameOrInside(base, source)) continue;
     Tell(FillIn(s_.messages.Text(Msg(L"BCK_INSIDE_SOURCE")),
                 {WithoutTrailingBackslash(base), WithoutTrailingBackslash(source)}));
     return true;

@@ -4,13 +4,10 @@
 #include <string>
 
 #include "backup/set_description.hpp"
+#include "common/settings_keys.hpp"
 #include "ini/settings_file.hpp"
 
 namespace brv::backup {
-
-// Key of the settings file's section INFOS: "0" makes every backup compress all files afresh.
-inline constexpr wchar_t kReuseSection[] = L"INFOS";
-inline constexpr wchar_t kReuseKey[] = L"reuse_check";
 
 // The archive of `source` in the newest catalogued set whose description names `folder` as
 // its source; empty when there is none. `currentSet` (the set being written) is never taken.

@@ -4,28 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "common/set_layout.hpp"
 #include "ini/settings_file.hpp"
 
 namespace brv {
-
-enum class BackupSource { mail, program, variable };
-
-struct SourceFileNames {
-  const wchar_t* archive;        // written by the backup run
-  const wchar_t* olderArchive;   // accepted by the restore, preferred to `archive` when present
-  const wchar_t* descriptionKey; // key of the source folder in bck_info.dat
-};
-
-const SourceFileNames& FileNamesOf(BackupSource source);
-
-// The order in which a run archives the sources and records their keys.
-inline constexpr BackupSource kSourcesInRunOrder[] = {BackupSource::mail, BackupSource::program,
-                                                      BackupSource::variable};
-
-inline constexpr wchar_t kDescriptionSection[] = L"INFOS";
-inline constexpr wchar_t kRegistryStepKey[] = L"TB_Reg";
-// The value a reader's default takes; a key holding it counts as absent.
-inline constexpr wchar_t kNoFolder[] = L"error";
 
 class SetDescription {
  public:

@@ -1,10 +1,10 @@
 #include "catalogue/backup_list.hpp"
 
 #include "backup/operation_guard.hpp"
-#include "catalogue/backup_name.hpp"
 #include "catalogue/half_written_sets.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
+#include "common/set_layout.hpp"
 
 namespace brv::catalogue {
 

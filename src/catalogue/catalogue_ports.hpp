@@ -9,16 +9,11 @@
 
 #include "catalogue/folder_size.hpp"
 #include "common/folder_picker.hpp"
+#include "common/path_rules.hpp"
+#include "common/set_layout.hpp"
 #include "lang/messages.hpp"
 
 namespace brv::catalogue {
-
-inline constexpr wchar_t kInfoFileName[] = L"bck_info.dat";
-inline constexpr wchar_t kInfoSection[] = L"INFOS";
-// Written last by a backup run; a description without it belongs to a run that never ended.
-inline constexpr wchar_t kRegistryKey[] = L"TB_Reg";
-// The value that the description's and the catalogue's readers give for a missing key.
-inline constexpr wchar_t kMissingValue[] = L"error";
 
 // The catalogue: set name = set folder, in file order.
 class CatalogueStore {
@@ -54,7 +49,5 @@ struct ListRow {
   bool unavailable = false;  // its drive or share cannot be reached: shown greyed, without a size
 };
 
-std::wstring WithTrailingBackslash(std::wstring folder);
-std::wstring WithoutTrailingBackslash(std::wstring folder);
 
 }  // namespace brv::catalogue

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/codepage.hpp"
+#include "common/path_rules.hpp"
 
 namespace brv {
 
@@ -38,8 +39,7 @@ std::vector<FolderEntry> FileSystemFolderLister::List(const std::wstring& folder
 }
 
 std::uint64_t GetFolderSize(FolderLister& lister, const std::wstring& folder, bool recursive) {
-  std::wstring base = folder;
-  if (base.empty() || base.back() != L'\\') base += L'\\';
+  const std::wstring base = CheckPfadEnd(folder);
   std::uint64_t total = 0;
   for (const FolderEntry& entry : lister.List(base)) {
     total += entry.size;

@@ -5,13 +5,13 @@
 #include <set>
 #include <string>
 
+#include "common/settings_keys.hpp"
+
 namespace brv {
 class SettingsFile;
 }
 
 namespace brv::catalogue {
-
-inline constexpr wchar_t kKeepSection[] = L"BCK_KEEP";
 
 // Every set marked to keep, from one read of the file.
 std::set<std::wstring> ReadKeepMarks(const SettingsFile& settings);

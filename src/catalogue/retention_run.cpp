@@ -5,11 +5,12 @@
 
 #include "backup/set_description.hpp"
 #include "backup/set_layout.hpp"
-#include "catalogue/backup_name.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
 #include "common/decimal_number.hpp"
 #include "common/path_rules.hpp"
+#include "common/set_layout.hpp"
+#include "common/settings_keys.hpp"
 #include "ini/ini_text.hpp"
 #include "ini/ini_values.hpp"
 #include "ini/settings_file.hpp"
@@ -17,12 +18,6 @@
 namespace brv::catalogue {
 
 namespace {
-
-constexpr wchar_t kKeepMode[] = L"Keep_Mode";
-constexpr wchar_t kKeepLast[] = L"Keep_Last";
-constexpr wchar_t kKeepDays[] = L"Keep_Days";
-constexpr wchar_t kKeepWeeks[] = L"Keep_Weeks";
-constexpr wchar_t kKeepMonths[] = L"Keep_Months";
 
 bool LiesDirectlyIn(const std::wstring& folder, const std::wstring& base) {
   const std::wstring parent = ParentFolder(WithoutTrailingBackslash(folder));
@@ -32,8 +27,8 @@ bool LiesDirectlyIn(const std::wstring& folder, const std::wstring& base) {
 // Complete and with every archive its description names.
 bool Complete(CatalogueDisk& disk, const std::wstring& folder) {
   if (InspectSet(disk, folder) != SetState::Complete) return false;
-  const std::wstring base = WithTrailingBackslash(folder);
-  const std::wstring description = base + kInfoFileName;
+  const std::wstring base = CheckPfadEnd(folder);
+  const std::wstring description = base + kDescriptionFileName;
   for (BackupSource source : kSourcesInRunOrder) {
     const SourceFileNames& names = FileNamesOf(source);
     if (disk.DescriptionValue(description, names.descriptionKey) && !disk.FileExists(base + names.archive))
@@ -44,11 +39,11 @@ bool Complete(CatalogueDisk& disk, const std::wstring& folder) {
 
 // The sources whose folder the description names, one bit each.
 unsigned SourcesHeld(CatalogueDisk& disk, const std::wstring& folder) {
-  const std::wstring description = WithTrailingBackslash(folder) + kInfoFileName;
+  const std::wstring description = CheckPfadEnd(folder) + kDescriptionFileName;
   unsigned sources = 0;
   for (BackupSource source : kSourcesInRunOrder) {
     const std::optional<std::wstring> value = disk.DescriptionValue(description, FileNamesOf(source).descriptionKey);
-    if (value && !value->empty() && *value != kMissingValue) sources |= 1u << static_cast<unsigned>(source);
+    if (value && !value->empty() && *value != kNoFolder) sources |= 1u << static_cast<unsigned>(source);
   }
   return sources;
 }
@@ -57,7 +52,7 @@ unsigned SourcesHeld(CatalogueDisk& disk, const std::wstring& folder) {
 // `range`. Returns the stored text when it is refused.
 std::optional<std::wstring> ReadStoredNumber(const IniDocument& document, const wchar_t* key, KeepRange range,
                                              int& value) {
-  const std::optional<std::wstring> text = document.Value(kInfoSection, key);
+  const std::optional<std::wstring> text = document.Value(kSettingsSection, key);
   if (!text) return std::nullopt;
   const std::optional<int> number = ParseIniInteger(*text);
   if (!number || *number < range.low || *number > range.high) return text->substr(0, SettingsFile::kMaxValueLength);
@@ -68,19 +63,8 @@ std::optional<std::wstring> ReadStoredNumber(const IniDocument& document, const 
 }  // namespace
 
 std::optional<WallClockTime> TimeOfSetName(const std::wstring& name) {
-  // Exactly the form SetName writes, so that one time has one name.
-  if (name.size() != SetName(WallClockTime{}).size()) return std::nullopt;
-  const BackupNameParts parts = SplitBackupName(name, false);
-  const std::wstring* fields[] = {&parts.day, &parts.month, &parts.year, &parts.hour, &parts.minute, &parts.second};
-  const size_t widths[] = {2, 2, 4, 2, 2, 2};
-  int values[6];
-  for (size_t i = 0; i < 6; ++i) {
-    const std::optional<int> value = fields[i]->size() == widths[i] ? ParseDecimal(*fields[i], 0, 9999) : std::nullopt;
-    if (!value) return std::nullopt;
-    values[i] = *value;
-  }
-  const WallClockTime time{values[2], values[1], values[0], values[3], values[4], values[5]};
-  if (!IsRealTime(time)) return std::nullopt;
+  const std::optional<WallClockTime> time = ParseSetName(name);
+  if (!time || !IsRealTime(*time)) return std::nullopt;
   return time;
 }
 
@@ -107,24 +91,24 @@ RetentionSettings ReadRetentionPolicy(const SettingsFile& settings) {
     if (refused && used && !stored.refusedSetting) stored.refusedSetting = std::wstring(key) + L"=" + *refused;
   };
   int mode = static_cast<int>(KeepMode::All);
-  take(kKeepMode, mode, kKeepModeRange, true);
+  take(kKeepModeKey, mode, kKeepModeRange, true);
   policy.mode = static_cast<KeepMode>(mode);
-  take(kKeepLast, policy.keepLast, kKeepLastRange, policy.mode == KeepMode::Newest);
+  take(kKeepLastKey, policy.keepLast, kKeepLastRange, policy.mode == KeepMode::Newest);
   const bool thinOut = policy.mode == KeepMode::ThinOut;
-  take(kKeepDays, policy.keepDays, kKeepSpanRange, thinOut);
-  take(kKeepWeeks, policy.keepWeeks, kKeepSpanRange, thinOut);
-  take(kKeepMonths, policy.keepMonths, kKeepSpanRange, thinOut);
+  take(kKeepDaysKey, policy.keepDays, kKeepSpanRange, thinOut);
+  take(kKeepWeeksKey, policy.keepWeeks, kKeepSpanRange, thinOut);
+  take(kKeepMonthsKey, policy.keepMonths, kKeepSpanRange, thinOut);
   if (stored.refusedSetting) policy.mode = KeepMode::All;
   return stored;
 }
 
 void WriteRetentionPolicy(SettingsFile& settings, const RetentionPolicy& policy) {
-  settings.WriteInteger(kInfoSection, kKeepMode, static_cast<int>(policy.mode));
-  if (policy.mode == KeepMode::Newest) settings.WriteInteger(kInfoSection, kKeepLast, policy.keepLast);
+  settings.WriteInteger(kSettingsSection, kKeepModeKey, static_cast<int>(policy.mode));
+  if (policy.mode == KeepMode::Newest) settings.WriteInteger(kSettingsSection, kKeepLastKey, policy.keepLast);
   if (policy.mode == KeepMode::ThinOut) {
-    settings.WriteInteger(kInfoSection, kKeepDays, policy.keepDays);
-    settings.WriteInteger(kInfoSection, kKeepWeeks, policy.keepWeeks);
-    settings.WriteInteger(kInfoSection, kKeepMonths, policy.keepMonths);
+    settings.WriteInteger(kSettingsSection, kKeepDaysKey, policy.keepDays);
+    settings.WriteInteger(kSettingsSection, kKeepWeeksKey, policy.keepWeeks);
+    settings.WriteInteger(kSettingsSection, kKeepMonthsKey, policy.keepMonths);
   }
 }
 

@@ -21,19 +21,10 @@ constexpr const lang::Message& kKeptName = Msg(L"SET_KEPT_NAME");
 constexpr const lang::Message& kKeptForeign = Msg(L"SET_KEPT_FOREIGN");
 constexpr const lang::Message& kUnavailable = Msg(L"SET_UNAVAILABLE");
 
-wchar_t Fold(wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); }
-
-bool SameName(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
-}
-
 // `name` is `stem` followed by the rest, which `rest` accepts.
 template <typename Rest>
 bool StartsWithThen(const std::wstring& name, const std::wstring& stem, Rest rest) {
-  return name.size() > stem.size() && SameName(name.substr(0, stem.size()), stem) && rest(name.substr(stem.size()));
+  return name.size() > stem.size() && SameFileName(name.substr(0, stem.size()), stem) && rest(name.substr(stem.size()));
 }
 
 bool AllOf(const std::wstring& text, int (*test)(wint_t)) {
@@ -43,17 +34,14 @@ bool AllOf(const std::wstring& text, int (*test)(wint_t)) {
   return true;
 }
 
-const wchar_t* const kSetFiles[] = {L"bck_info.dat",  L"TB_Mails.zip",      L"TB_Mails.tbz",      L"TB_Prog.zip",
-                                    L"TB_Prog.tbz",   L"Variable_Data.zip", L"Variable_Data.tbz", L"TheBat!.reg"};
-// The engine writes a new archive beside its final name first.
-const wchar_t* const kWrittenArchives[] = {L"TB_Mails.zip", L"TB_Prog.zip", L"Variable_Data.zip"};
+bool IsArchiveName(const std::wstring& name) {
+  for (BackupSource source : kSourcesInRunOrder)
+    if (SameFileName(name, FileNamesOf(source).archive) || SameFileName(name, FileNamesOf(source).olderArchive)) return true;
+  return false;
+}
 
 // The folder is a drive or share itself, however many separators end it.
-bool IsVolumeRoot(const std::wstring& folder, const std::wstring& root) {
-  std::wstring trimmed = folder;
-  while (!trimmed.empty() && (trimmed.back() == L'\\' || trimmed.back() == L'/')) trimmed.pop_back();
-  return !root.empty() && SameName(trimmed + L'\\', root);
-}
+bool IsVolumeRoot(const std::wstring& folder, const std::wstring& root) { return !root.empty() && SamePath(folder, root); }
 
 // A folder as the messages name it: a drive keeps its backslash ("D:\\", not "D:").
 std::wstring Shown(const std::wstring& folder) {
@@ -64,20 +52,19 @@ std::wstring Shown(const std::wstring& folder) {
 }  // namespace
 
 bool IsSetFileName(const std::wstring& name) {
-  for (const wchar_t* file : kSetFiles)
-    if (SameName(name, file)) return true;
-  for (const wchar_t* archive : kWrittenArchives) {
-    // "TB_Mails.zip.0123abcd.tmp"
-    if (StartsWithThen(name, std::wstring(archive) + L".", [](const std::wstring& rest) {
-          return rest.size() == 12 && SameName(rest.substr(8), L".tmp") && AllOf(rest.substr(0, 8), std::iswxdigit);
+  if (SameFileName(name, kDescriptionFileName) || SameFileName(name, kRegistryExportName) || IsArchiveName(name)) return true;
+  // The engine writes a new archive beside its final name first: "TB_Mails.zip.0123abcd.tmp".
+  for (BackupSource source : kSourcesInRunOrder) {
+    if (StartsWithThen(name, std::wstring(FileNamesOf(source).archive) + L".", [](const std::wstring& rest) {
+          return rest.size() == 12 && SameFileName(rest.substr(8), L".tmp") && AllOf(rest.substr(0, 8), std::iswxdigit);
         }))
       return true;
   }
   // The description's replacement while it is written.
-  if (SameName(name, L"bck_info.dat.brv-new")) return true;
+  if (SameFileName(name, std::wstring(kDescriptionFileName) + L".brv-new")) return true;
   // The registry export while the tool writes it: "TheBat!.reg.<process>-<ticks>.part".
-  return StartsWithThen(name, L"TheBat!.reg.", [](const std::wstring& rest) {
-    if (rest.size() < 5 || !SameName(rest.substr(rest.size() - 5), L".part")) return false;
+  return StartsWithThen(name, std::wstring(kRegistryExportName) + L".", [](const std::wstring& rest) {
+    if (rest.size() < 5 || !SameFileName(rest.substr(rest.size() - 5), L".part")) return false;
     const std::wstring numbers = rest.substr(0, rest.size() - 5);
     const size_t dash = numbers.find(L'-');
     return dash != std::wstring::npos && AllOf(numbers.substr(0, dash), std::iswdigit) &&
@@ -100,7 +87,7 @@ SetFolderCheck CheckSetFolder(FolderLister& lister, const std::wstring& folder, 
     check.verdict = SetFolderCheck::Verdict::NotNamedBySet;
     return check;
   }
-  const std::wstring base = WithTrailingBackslash(folder);
+  const std::wstring base = CheckPfadEnd(folder);
   auto foreign = [&check](const std::wstring& name) {
     check.verdict = SetFolderCheck::Verdict::Foreign;
     check.foreign = name;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "catalogue/backup_name.hpp"
 #include "catalogue/set_contents.hpp"
 #include "catalogue/set_state.hpp"
+#include "common/set_layout.hpp"
 
 namespace brv::catalogue {
 
@@ -22,7 +22,7 @@ std::optional<ListRow> SearchForSet(FolderPicker& chooser, CatalogueStore& store
   do {
     choice = chooser.Choose();
     if (!choice) return std::nullopt;
-  } while (!disk.FileExists(WithTrailingBackslash(choice->folder) + kInfoFileName));
+  } while (!disk.FileExists(CheckPfadEnd(choice->folder) + kDescriptionFileName));
 
   const std::wstring& setName = choice->displayName;
   if (std::any_of(listed.begin(), listed.end(), [&](const ListRow& row) { return row.setName == setName; })) {
@@ -39,7 +39,7 @@ std::optional<ListRow> SearchForSet(FolderPicker& chooser, CatalogueStore& store
     return std::nullopt;
   }
   ListRow row{BackupCaption(parts), GetFolderSize(disk, choice->folder, true) / 1024, choice->folder, setName};
-  store.Write(setName, WithTrailingBackslash(choice->folder));
+  store.Write(setName, CheckPfadEnd(choice->folder));
   return row;
 }
 

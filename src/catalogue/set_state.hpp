@@ -14,10 +14,6 @@ enum class SetState {
   Complete,
 };
 
-// The drive ("D:\") or share ("\\server\share\") that a path lies on, with its trailing
-// backslash; empty for a path without one (a relative path, a hand-edited "error").
-std::wstring VolumeRoot(const std::wstring& path);
-
 // `folder` may lack its trailing backslash (a hand-edited catalogue, a folder dialog's answer).
 SetState InspectSet(CatalogueDisk& disk, const std::wstring& folder);
 

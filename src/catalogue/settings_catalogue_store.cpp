@@ -12,8 +12,8 @@ std::vector<std::pair<std::wstring, std::wstring>> SettingsCatalogueStore::Entri
   const IniDocument document =
       IniDocument::Parse(file.status == FileReadResult::Status::ok ? file.bytes : std::string());
   std::vector<std::pair<std::wstring, std::wstring>> entries;
-  for (const std::wstring& key : document.Keys(kCatalogueSectionName)) {
-    std::wstring value = document.Value(kCatalogueSectionName, key).value_or(kMissingValue);
+  for (const std::wstring& key : document.Keys(kCatalogueSection)) {
+    std::wstring value = document.Value(kCatalogueSection, key).value_or(kNoFolder);
     if (value.size() > SettingsFile::kMaxValueLength) value.resize(SettingsFile::kMaxValueLength);
     entries.emplace_back(key, std::move(value));
   }
@@ -21,9 +21,9 @@ std::vector<std::pair<std::wstring, std::wstring>> SettingsCatalogueStore::Entri
 }
 
 void SettingsCatalogueStore::Write(const std::wstring& setName, const std::wstring& setFolder) {
-  settings_.WriteString(kCatalogueSectionName, setName, setFolder);
+  settings_.WriteString(kCatalogueSection, setName, setFolder);
 }
 
-void SettingsCatalogueStore::Remove(const std::wstring& setName) { settings_.DeleteKey(kCatalogueSectionName, setName); }
+void SettingsCatalogueStore::Remove(const std::wstring& setName) { settings_.DeleteKey(kCatalogueSection, setName); }
 
 }  // namespace brv::catalogue

@@ -8,8 +8,6 @@ class SettingsFile;
 
 namespace brv::catalogue {
 
-inline constexpr wchar_t kCatalogueSectionName[] = L"BCK";
-
 class SettingsCatalogueStore : public CatalogueStore {
  public:
   explicit SettingsCatalogueStore(SettingsFile& settings) : settings_(settings) {}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "common/case_fold.hpp"
+
 namespace brv {
 
 namespace {
@@ -14,9 +16,56 @@ std::wstring WithoutTrailingSeparators(std::wstring path) {
   return path;
 }
 
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
+
 }  // namespace
 
+std::wstring CheckPfadEnd(std::wstring path) {
+  if (path.empty() || path.back() != L'\\') path.push_back(L'\\');
+  return path;
+}
+
+std::wstring WithoutTrailingBackslash(std::wstring path) {
+  // "C:\" and "\\?\C:\" keep the backslash of their drive; "\" stays itself.
+  const size_t prefix = StartsWith(path, L"\\\\?\\") ? 4 : 0;
+  const bool driveRoot = path.size() >= prefix + 3 && path[prefix + 1] == L':' && std::iswalpha(path[prefix]);
+  const size_t keep = driveRoot ? prefix + 3 : 1;
+  while (path.size() > keep && IsSep(path.back())) path.pop_back();
+  return path;
+}
+
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) { return CheckPfadEnd(folder) + name; }
+
+bool SamePath(const std::wstring& a, const std::wstring& b) { return ComparablePath(a) == ComparablePath(b); }
+
+bool SameFileName(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  return true;
+}
+
+bool PathsOverlap(const std::wstring& a, const std::wstring& b) {
+  return IsSameOrInside(a, b) || IsSameOrInside(b, a);
+}
+
+std::wstring WithoutExtendedLengthPrefix(const std::wstring& path) {
+  if (StartsWith(path, L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+  if (StartsWith(path, L"\\\\?\\")) return path.substr(4);
+  return path;
+}
+
+std::wstring ExtendedLengthForm(const std::wstring& fullPath) {
+  if (fullPath.empty() || StartsWith(fullPath, L"\\\\?\\") || StartsWith(fullPath, L"\\\\.\\")) return fullPath;
+  if (StartsWith(fullPath, L"\\\\")) return L"\\\\?\\UNC\\" + fullPath.substr(2);
+  return L"\\\\?\\" + fullPath;
+}
+
 size_t RootLength(const std::wstring& path) {
+  // "\\?\UNC\server\share\" and "\\?\C:\" are the extended forms of the two roots below.
+  if (StartsWith(path, L"\\\\?\\UNC\\")) return 6 + RootLength(L"\\\\" + path.substr(8));
+  if (StartsWith(path, L"\\\\?\\") && path.size() >= 7 && path[5] == L':' && std::iswalpha(path[4]) && IsSep(path[6]))
+    return 7;
   if (path.size() >= 2 && path[1] == L':' && std::iswalpha(path[0])) return path.size() > 2 && IsSep(path[2]) ? 3 : 2;
   if (path.size() >= 2 && IsSep(path[0]) && IsSep(path[1])) {
     const size_t server = path.find_first_of(L"\\/", 2);
@@ -27,12 +76,27 @@ size_t RootLength(const std::wstring& path) {
   return 0;
 }
 
+std::wstring VolumeRoot(const std::wstring& path) {
+  if (path.size() >= 2 && std::iswalpha(path[0]) && path[1] == L':') {
+    if (path.size() > 2 && !IsSep(path[2])) return {};  // "D:folder" depends on D:'s current folder
+    return path.substr(0, 2) + L'\\';
+  }
+  if (path.size() < 2 || !IsSep(path[0]) || !IsSep(path[1])) return {};
+  // \\server\share\...: the server and the share, both named.
+  const size_t server = path.find_first_of(L"\\/", 2);
+  if (server == std::wstring::npos || server == 2) return {};
+  const size_t share = path.find_first_of(L"\\/", server + 1);
+  const std::wstring root = path.substr(0, share);
+  if (root.size() == server + 1) return {};
+  return root + L'\\';
+}
+
 std::wstring ComparablePath(const std::wstring& path) {
   std::wstring out;
   out.reserve(path.size());
   const size_t root = RootLength(path);
   for (size_t i = 0; i < path.size(); ++i) {
-    const wchar_t c = IsSep(path[i]) ? L'\\' : static_cast<wchar_t>(std::towupper(path[i]));
+    const wchar_t c = IsSep(path[i]) ? L'\\' : FoldCase(path[i]);
     if (c == L'\\' && i >= root) {
       // The system opens "Windows. " as "Windows".
       while (!out.empty() && out.size() > root && (out.back() == L'.' || out.back() == L' ')) out.pop_back();

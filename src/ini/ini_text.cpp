@@ -1,5 +1,6 @@
 #include "ini/ini_text.hpp"
 
+#include "common/case_fold.hpp"
 #include "common/codepage.hpp"
 
 namespace brv {
@@ -18,20 +19,6 @@ std::wstring_view TrimRight(std::wstring_view s) {
   return s;
 }
 std::wstring_view Trim(std::wstring_view s) { return TrimRight(TrimLeft(s)); }
-
-// Simple upper-case mapping for the scripts a path or key name is likely to use; the same in
-// both builds, whatever the C library's locale.
-wchar_t FoldCase(wchar_t c) {
-  if (c < 0x80) return (c >= L'a' && c <= L'z') ? c - 0x20 : c;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-  if (c == 0xFF) return 0x178;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c & ~1;
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
-  if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? 0x3A3 : c - 0x20;
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;
-  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-  return c;
-}
 
 struct ParsedLine {
   enum class Kind { blank, section, entry, other } kind = Kind::other;

@@ -19,17 +19,6 @@ std::wstring CutFirstFolder(std::wstring folders) {
 }
 }  // namespace
 
-std::wstring CheckPfadEnd(std::wstring path) {
-  if (path.empty() || path.back() != L'\\') path.push_back(L'\\');
-  return path;
-}
-
-bool PathsOverlap(const std::wstring& a, const std::wstring& b) {
-  const std::wstring first = CheckPfadEnd(a);
-  const std::wstring second = CheckPfadEnd(b);
-  return first.find(second) != std::wstring::npos || second.find(first) != std::wstring::npos;
-}
-
 std::wstring ShortenPath(const std::wstring& path, const TextWidth& width, int maxWidth) {
   std::wstring result = path;
   const auto split = path.find_last_of(L"\\:");

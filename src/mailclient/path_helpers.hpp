@@ -1,16 +1,12 @@
 #pragma once
-// Path texts as the whole program handles them: plain strings with backslashes.
+// Path texts as the labels show them. The rules of paths themselves are common/path_rules'.
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "common/path_rules.hpp"
+
 namespace brv::mailclient {
-
-// The path with a trailing backslash; an empty path gives a single backslash.
-std::wstring CheckPfadEnd(std::wstring path);
-
-// Whether one folder holds the other, compared as case-sensitive text after adding backslashes.
-bool PathsOverlap(const std::wstring& a, const std::wstring& b);
 
 // Width of a text in pixels, drawn in the font of the label that will show it.
 using TextWidth = std::function<int(std::wstring_view)>;

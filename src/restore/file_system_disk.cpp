@@ -41,8 +41,8 @@ bool FileSystemDisk::FileExists(const std::wstring& path) {
 
 std::optional<std::wstring> FileSystemDisk::DescriptionValue(const std::wstring& descriptionFile,
                                                              const std::wstring& key) {
-  const std::wstring value = SettingsFile(SystemPath(descriptionFile), files_).ReadString(kInfoSection, key, kMissingValue);
-  if (value == kMissingValue) return std::nullopt;
+  const std::wstring value = SettingsFile(SystemPath(descriptionFile), files_).ReadString(kDescriptionSection, key, kNoFolder);
+  if (value == kNoFolder) return std::nullopt;
   return value;
 }
 

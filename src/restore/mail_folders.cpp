@@ -98,7 +98,7 @@ std::vector<RestoreStep> FolderSteps(const RestoreStep& mail, const std::vector<
   for (const std::wstring& pick : NormalizedFolderPicks(picks)) {
     RestoreStep step = mail;
     step.archiveFolder = pick;
-    step.target = WithTrailingBackslash(mail.target) + pick + L"\\";
+    step.target = CheckPfadEnd(mail.target) + pick + L"\\";
     step.replacesFolder = true;
     steps.push_back(std::move(step));
   }
@@ -108,7 +108,7 @@ std::vector<RestoreStep> FolderSteps(const RestoreStep& mail, const std::vector<
 void RestrictMailStep(std::vector<RestoreStep>& steps, const std::vector<std::wstring>& picks) {
   if (picks.empty()) return;
   const auto mail = std::find_if(steps.begin(), steps.end(), [](const RestoreStep& step) {
-    return step.key == L"TB_Mail_Dir" && !step.Skipped();
+    return step.key == FileNamesOf(BackupSource::mail).descriptionKey && !step.Skipped();
   });
   if (mail == steps.end()) return;
   std::vector<RestoreStep> folders = FolderSteps(*mail, picks);

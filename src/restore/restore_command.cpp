@@ -24,7 +24,7 @@ struct RegistryPlan {
 };
 
 RegistryPlan PlanRegistry(RestoreDisk& disk, const std::wstring& setFolder, const lang::Messages& messages) {
-  const std::wstring file = setFolder + kRegistryExportFile;
+  const std::wstring file = setFolder + kRegistryExportName;
   RegistryPlan plan;
   FileReadResult read = disk.ReadFile(file);
   if (read.status == FileReadResult::Status::missing) {
@@ -161,8 +161,8 @@ class SetRestore {
     s_.chooser.SetFolder(selected.folder);
     const std::optional<FolderPicker::Choice> choice = s_.chooser.Choose();
     if (!choice) return false;
-    setFolder_ = WithTrailingBackslash(choice->folder);
-    if (!s_.disk.FileExists(setFolder_ + kInfoFileName)) {
+    setFolder_ = CheckPfadEnd(choice->folder);
+    if (!s_.disk.FileExists(setFolder_ + kDescriptionFileName)) {
       s_.windows.ToggleBackupList();
       return false;
     }
@@ -175,7 +175,7 @@ class SetRestore {
     steps_ = ReadRestoreSteps(s_.disk, setFolder_);
     const bool targetsAllowed = CheckRestoreTargets(steps_, setFolder_, s_.protectedFolders, s_.messages);
     registry_ = PlanRegistry(s_.disk, setFolder_, s_.messages);
-    outline_ = RestoreOutline{setFolder_, steps_, registry_.Importable() ? setFolder_ + kRegistryExportFile : L"",
+    outline_ = RestoreOutline{setFolder_, steps_, registry_.Importable() ? setFolder_ + kRegistryExportName : L"",
                               registry_.problem};
     if (!targetsAllowed) {
       Refuse(ConfirmationListing(outline_, Everything(), {}, s_.messages));

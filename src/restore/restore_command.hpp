@@ -13,7 +13,6 @@
 
 namespace brv::catalogue {
 
-inline constexpr wchar_t kRegistryExportFile[] = L"TheBat!.reg";
 
 struct RestoreServices {
   lang::Messages& messages;

@@ -60,7 +60,7 @@ std::wstring ConfirmationListing(const RestoreOutline& outline, const PartsChoic
   else if (!Has(choice.parts, RestorePart::Registry))
     registry = Text(messages, kConfirmRegistryKept);
   else if (!into.empty())
-    registry = Text(messages, kConfirmRegistryCopy, {outline.registryFile, WithTrailingBackslash(into) + kRegistryExportFile});
+    registry = Text(messages, kConfirmRegistryCopy, {outline.registryFile, CheckPfadEnd(into) + kRegistryExportName});
   else
     registry = Text(messages, kConfirmRegistryAsk, {outline.registryFile});
   text += L"\r\n\u2022 " + registry;

@@ -29,7 +29,7 @@ std::optional<std::wstring> ChooseEmptyFolder(FolderPicker& chooser, RestoreDisk
     if (!choice) return std::nullopt;
     const std::wstring folder = WithoutTrailingBackslash(choice->folder);
     // A link would send the parts somewhere the user did not choose.
-    if (disk.FolderExists(folder) && !disk.IsLink(folder) && disk.List(WithTrailingBackslash(folder)).empty())
+    if (disk.FolderExists(folder) && !disk.IsLink(folder) && disk.List(CheckPfadEnd(folder)).empty())
       return folder;
     messages.Show(Text(messages, kFolderNotEmpty, {folder}));
     chooser.SetFolder(folder);
@@ -38,16 +38,16 @@ std::optional<std::wstring> ChooseEmptyFolder(FolderPicker& chooser, RestoreDisk
 
 void PointStepsInto(std::vector<RestoreStep>& steps, const std::wstring& folder) {
   for (RestoreStep& step : steps) {
-    step.target = WithTrailingBackslash(folder) + PartFolderName(PartOfStepKey(step.key));
+    step.target = CheckPfadEnd(folder) + PartFolderName(PartOfStepKey(step.key));
     step.replacesFolder = true;
   }
 }
 
 std::wstring CopyRegistryExport(RestoreDisk& disk, const std::wstring& folder, const std::string& bytes,
                                 const lang::Messages& messages) {
-  const std::wstring target = WithTrailingBackslash(folder) + kRegistryExportFile;
+  const std::wstring target = CheckPfadEnd(folder) + kRegistryExportName;
   const std::wstring staging = target + L".brv-restore";
-  const std::wstring staged = WithTrailingBackslash(staging) + kRegistryExportFile;
+  const std::wstring staged = CheckPfadEnd(staging) + kRegistryExportName;
   bool copied = false;
   if (disk.CreateFreshFolder(staging)) {
     copied = disk.WriteFileInFreshFolder(staged, bytes) && disk.Rename(staged, target) &&

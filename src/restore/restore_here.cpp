@@ -112,7 +112,7 @@ void PointStepsHere(std::vector<RestoreStep>& steps, const std::vector<PartTarge
       if (target.part != part || target.folder.empty() || SamePath(target.folder, step.target)) continue;
       if (step.recorded.empty()) step.recorded = step.target;
       // The set's folder values end in a backslash for the user-defined folder; the form stays.
-      step.target = step.recorded.back() == L'\\' ? WithTrailingBackslash(target.folder)
+      step.target = step.recorded.back() == L'\\' ? CheckPfadEnd(target.folder)
                                                   : WithoutTrailingBackslash(target.folder);
     }
   }

@@ -5,8 +5,9 @@
 namespace brv::catalogue {
 
 RestorePart PartOfStepKey(const std::wstring& key) {
-  if (key == L"TB_Mail_Dir") return RestorePart::Mail;
-  if (key == L"TB_Prog_Dir") return RestorePart::Program;
+  const std::optional<BackupSource> source = SourceOfDescriptionKey(key);
+  if (source == BackupSource::mail) return RestorePart::Mail;
+  if (source == BackupSource::program) return RestorePart::Program;
   return RestorePart::User;
 }
 

@@ -8,17 +8,9 @@ namespace brv::catalogue {
 
 namespace {
 
-struct StepKind {
-  const wchar_t* key;
-  const wchar_t* baseName;
-  bool replacesFolder;
-};
-
-constexpr StepKind kSteps[] = {
-    {L"TB_Mail_Dir", L"TB_Mails", true},
-    {L"TB_Prog_Dir", L"TB_Prog", true},
-    {L"Variable_Dir", L"Variable_Data", false},
-};
+// The mail and the program folder are replaced whole; the user-defined folder is unpacked over
+// what it holds.
+bool ReplacesFolder(BackupSource source) { return source != BackupSource::variable; }
 
 std::wstring WholeMegabytes(std::uint64_t bytes) {
   return std::to_wstring((bytes + (1u << 20) - 1) >> 20);
@@ -29,17 +21,18 @@ std::wstring WholeMegabytes(std::uint64_t bytes) {
 std::wstring RestoreStep::Label() const { return archiveName + L" (" + WithoutTrailingBackslash(target) + L")"; }
 
 std::vector<RestoreStep> ReadRestoreSteps(CatalogueDisk& disk, const std::wstring& setFolder) {
-  const std::wstring description = setFolder + kInfoFileName;
+  const std::wstring description = setFolder + kDescriptionFileName;
   std::vector<RestoreStep> steps;
-  for (const StepKind& kind : kSteps) {
-    const std::optional<std::wstring> target = disk.DescriptionValue(description, kind.key);
+  for (BackupSource source : kSourcesInRunOrder) {
+    const SourceFileNames& names = FileNamesOf(source);
+    const std::optional<std::wstring> target = disk.DescriptionValue(description, names.descriptionKey);
     if (!target) continue;
     RestoreStep step;
-    step.key = kind.key;
+    step.key = names.descriptionKey;
     step.target = *target;
-    step.replacesFolder = kind.replacesFolder;
-    const std::wstring tbz = std::wstring(kind.baseName) + L".tbz";
-    const std::wstring zip = std::wstring(kind.baseName) + L".zip";
+    step.replacesFolder = ReplacesFolder(source);
+    const std::wstring tbz = names.olderArchive;
+    const std::wstring zip = names.archive;
     if (disk.FileExists(setFolder + tbz)) {
       step.archiveName = tbz;
       step.archive = setFolder + tbz;

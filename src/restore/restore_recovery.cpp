@@ -8,8 +8,6 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Join(const std::wstring& folder, const std::wstring& name) { return WithTrailingBackslash(folder) + name; }
-
 std::wstring Lines(const std::vector<std::wstring>& lines) {
   std::wstring text;
   for (const std::wstring& line : lines) text += (text.empty() ? L"" : L"\r\n") + line;
@@ -28,8 +26,8 @@ class Recovery {
     if (!Taken(step.staging) && !Taken(step.previous))
       return Note(Text(messages_, kPreviousInRecycleBin, {step.target}));
     for (auto name = step.moves.rbegin(); name != step.moves.rend(); ++name) {
-      const std::wstring staged = Join(step.staging, *name), target = Join(step.target, *name);
-      const std::wstring aside = Join(step.previous, *name);
+      const std::wstring staged = JoinPath(step.staging, *name), target = JoinPath(step.target, *name);
+      const std::wstring aside = JoinPath(step.previous, *name);
       // Moved in already when it has left staging; back it goes, and the user's copy returns.
       if (!Taken(staged) && Taken(target) && !(disk_.EnsureFolder(ParentFolder(staged)) && Move(target, staged)))
         continue;
@@ -48,8 +46,8 @@ class Recovery {
       KeepReplaced(step);
     } else {
       for (const std::wstring& name : step.moves) {
-        const std::wstring staged = Join(step.staging, name), target = Join(step.target, name);
-        const std::wstring aside = Join(step.previous, name);
+        const std::wstring staged = JoinPath(step.staging, name), target = JoinPath(step.target, name);
+        const std::wstring aside = JoinPath(step.previous, name);
         if (!Taken(staged)) continue;
         if (Taken(target) && !(disk_.EnsureFolder(ParentFolder(aside)) && Move(target, aside)))
           continue;

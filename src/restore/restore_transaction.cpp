@@ -8,10 +8,6 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-  return WithTrailingBackslash(folder) + name;
-}
-
 // How many folders down a path lies; a folder inside another lies deeper.
 size_t Depth(const std::wstring& path) {
   const std::wstring comparable = ComparablePath(path);
@@ -20,13 +16,13 @@ size_t Depth(const std::wstring& path) {
 
 void PlanInto(RestoreDisk& disk, const std::wstring& from, const std::wstring& to, const std::wstring& relative,
               std::vector<std::wstring>& plan) {
-  for (const FolderEntry& entry : disk.List(WithTrailingBackslash(from))) {
-    const std::wstring target = Join(to, entry.name);
-    const std::wstring inside = relative.empty() ? entry.name : Join(relative, entry.name);
+  for (const FolderEntry& entry : disk.List(CheckPfadEnd(from))) {
+    const std::wstring target = JoinPath(to, entry.name);
+    const std::wstring inside = relative.empty() ? entry.name : JoinPath(relative, entry.name);
     // A link in the user's folder is never entered: it may lead anywhere, so it is moved aside
     // like a file and the restored folder takes its place.
     if (entry.isFolder && !disk.IsLink(target) && disk.FolderExists(target))
-      PlanInto(disk, Join(from, entry.name), target, inside, plan);
+      PlanInto(disk, JoinPath(from, entry.name), target, inside, plan);
     else
       plan.push_back(inside);
   }
@@ -68,8 +64,8 @@ JournalStep PrepareStep(RestoreDisk& disk, const std::wstring& target, const std
 void RemoveEmptyFolders(RestoreDisk& disk, const std::wstring& folder) {
   // Only folders go: whatever file is still in there stays for the user to find.
   if (!disk.FolderExists(folder) || disk.IsLink(folder)) return;
-  for (const FolderEntry& entry : disk.List(WithTrailingBackslash(folder)))
-    if (entry.isFolder) RemoveEmptyFolders(disk, Join(folder, entry.name));
+  for (const FolderEntry& entry : disk.List(CheckPfadEnd(folder)))
+    if (entry.isFolder) RemoveEmptyFolders(disk, JoinPath(folder, entry.name));
   disk.RemoveEmptyFolder(folder);
 }
 
@@ -172,7 +168,7 @@ bool RestoreTransaction::RenameRecorded(StagedStep& staged, const std::wstring& 
 
 bool RestoreTransaction::MoveAside(StagedStep& staged, const std::wstring& path, const std::wstring& relative,
                                    std::wstring& aside, std::wstring& failure) {
-  aside = Join(staged.previous, relative);
+  aside = JoinPath(staged.previous, relative);
   const std::wstring parent = ParentFolder(aside);
   if (parent != staged.previous && !disk_.EnsureFolder(parent)) {
     failure = Text(messages_, kCannotStage, {parent});
@@ -192,8 +188,8 @@ bool RestoreTransaction::MoveIn(StagedStep& staged, const std::wstring& from, co
 
 bool RestoreTransaction::MergeFolder(StagedStep& staged, std::wstring& failure) {
   for (const std::wstring& name : staged.mergePlan) {
-    const std::wstring source = Join(staged.staging, name);
-    const std::wstring target = Join(staged.target, name);
+    const std::wstring source = JoinPath(staged.staging, name);
+    const std::wstring target = JoinPath(staged.target, name);
     // Files the archive holds replace their present copies, which are kept aside until the end.
     std::wstring aside;
     if (NameTaken(disk_, target) && !MoveAside(staged, target, name, aside, failure)) return false;

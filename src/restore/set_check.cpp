@@ -20,7 +20,7 @@ std::wstring JoinedNames(const std::vector<DamagedMember>& damaged, const lang::
 
 // Why the set's registry export would not be imported; empty when it would.
 std::wstring RegistryProblem(RestoreDisk& disk, const std::wstring& setFolder, const lang::Messages& messages) {
-  const std::wstring file = setFolder + kRegistryExportFile;
+  const std::wstring file = setFolder + kRegistryExportName;
   const FileReadResult read = disk.ReadFile(file);
   if (read.status == FileReadResult::Status::missing) return Text(messages, kRegistryMissing, {file});
   if (read.status != FileReadResult::Status::ok) return Text(messages, kRegistryUnreadable, {file, read.reason});
@@ -48,10 +48,10 @@ CheckReport CheckSet(const ListRow* selected, CheckServices s) {
   const ListRow row = *selected;
   report.ran = true;
   report.setFolder = row.folder;
-  const std::wstring setFolder = WithTrailingBackslash(row.folder);
+  const std::wstring setFolder = CheckPfadEnd(row.folder);
   const std::wstring shownSet = WithoutTrailingBackslash(row.folder);
-  if (!s.disk.FileExists(setFolder + kInfoFileName)) {
-    report.reason = Text(s.messages, kCheckNoSet, {shownSet, kInfoFileName});
+  if (!s.disk.FileExists(setFolder + kDescriptionFileName)) {
+    report.reason = Text(s.messages, kCheckNoSet, {shownSet, kDescriptionFileName});
     s.messages.Show(report.reason);
     return report;
   }
@@ -124,7 +124,7 @@ void MarkDamagedRows(std::vector<ListRow>& rows, CheckMarks& marks, const lang::
   for (ListRow& row : rows) {
     const auto mark = damaged.find(row.setName);
     // A mark left by a set of the same name elsewhere says nothing about this one.
-    if (mark != damaged.end() && WithTrailingBackslash(mark->second) == WithTrailingBackslash(row.folder))
+    if (mark != damaged.end() && CheckPfadEnd(mark->second) == CheckPfadEnd(row.folder))
       row.caption += L" " + Text(messages, kCheckDamagedMark);
   }
 }

@@ -10,8 +10,8 @@ std::map<std::wstring, std::wstring> SettingsCheckMarks::DamagedSets() {
   const IniDocument document =
       IniDocument::Parse(file.status == FileReadResult::Status::ok ? file.bytes : std::string());
   std::map<std::wstring, std::wstring> marks;
-  for (const std::wstring& key : document.Keys(kCheckMarksSectionName))
-    if (std::optional<std::wstring> folder = document.Value(kCheckMarksSectionName, key)) marks[key] = *folder;
+  for (const std::wstring& key : document.Keys(kCheckMarksSection))
+    if (std::optional<std::wstring> folder = document.Value(kCheckMarksSection, key)) marks[key] = *folder;
   return marks;
 }
 
@@ -19,14 +19,14 @@ std::map<std::wstring, std::wstring> SettingsCheckMarks::DamagedSets() {
 // already told the user what was found.
 void SettingsCheckMarks::MarkDamaged(const std::wstring& setName, const std::wstring& folder) {
   try {
-    settings_.WriteString(kCheckMarksSectionName, setName, folder);
+    settings_.WriteString(kCheckMarksSection, setName, folder);
   } catch (const std::exception&) {
   }
 }
 
 void SettingsCheckMarks::Clear(const std::wstring& setName) {
   try {
-    settings_.DeleteKey(kCheckMarksSectionName, setName);
+    settings_.DeleteKey(kCheckMarksSection, setName);
   } catch (const std::exception&) {
   }
 }

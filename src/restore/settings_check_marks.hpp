@@ -2,6 +2,7 @@
 // The damage marks of the check command, kept in a section of the settings file of their own.
 #include <set>
 
+#include "common/settings_keys.hpp"
 #include "restore/set_check.hpp"
 
 namespace brv {
@@ -9,8 +10,6 @@ class SettingsFile;
 }
 
 namespace brv::catalogue {
-
-inline constexpr wchar_t kCheckMarksSectionName[] = L"BCK_CHECK";
 
 class SettingsCheckMarks : public CheckMarks {
  public:

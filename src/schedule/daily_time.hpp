@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "common/settings_keys.hpp"
 #include "common/wall_clock_time.hpp"
 
 namespace brv::schedule {
@@ -30,12 +31,6 @@ int DaysBetween(const WallClockTime& earlier, const WallClockTime& later);
 // The latest moment at or before `now` with the set time of day: today's once it has come,
 // else yesterday's.
 WallClockTime LatestOccurrence(const WallClockTime& now, const DailyTime& time);
-
-// Section and keys of the settings file that record the last daily run made or attempted, and
-// the moment from which the schedule counts (switched on, time changed, day skipped).
-inline constexpr wchar_t kLastAutoRunSection[] = L"INFOS";
-inline constexpr wchar_t kLastAutoRunKey[] = L"Last_Auto_Run";
-inline constexpr wchar_t kScheduleFromKey[] = L"Auto_Schedule_From";
 
 // "YYYY-MM-DD hh:nn:ss": the same under every locale, and ordered as text as in time.
 std::wstring FormatLastAutoRun(const WallClockTime& time);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "common/path_rules.hpp"
+
 namespace brv::schedule {
 
 namespace {
@@ -14,11 +16,6 @@ const wchar_t* KeyOf(OptionBox box) {
     case OptionBox::CloseAfterBackup: return kCloseAfterKey;
   }
   return kStdDirKey;
-}
-
-std::wstring WithTrailingBackslash(std::wstring folder) {
-  if (folder.empty() || folder.back() != L'\\') folder += L'\\';
-  return folder;
 }
 
 }  // namespace
@@ -86,7 +83,7 @@ void SettingsCommands::autoDir_labelClick() {
     if (!choice) break;
     const std::wstring& chosen = choice->folder;
     if (!s_.system.FolderExists(chosen)) continue;
-    const std::wstring folder = WithTrailingBackslash(chosen);
+    const std::wstring folder = CheckPfadEnd(chosen);
     s_.controls.ShowStandardFolder(folder);
     s_.options.AutoDir = folder;
     s_.settings.WriteString(kAutoDirKey, folder);

@@ -2,15 +2,10 @@
 // The settings window's commands: the automatic backup's switch, the standard backup folder,
 // the daily time and the three options. Every change is written to the settings file at once.
 #include "common/folder_picker.hpp"
+#include "common/settings_keys.hpp"
 #include "schedule/settings_ports.hpp"
 
 namespace brv::schedule {
-
-inline constexpr wchar_t kAutoTimeKey[] = L"Auto_Time";
-inline constexpr wchar_t kAutoDirKey[] = L"Auto_dir";
-inline constexpr wchar_t kStdDirKey[] = L"STD_DIR_Checked";
-inline constexpr wchar_t kNoMsgKey[] = L"no_msg_check";
-inline constexpr wchar_t kCloseAfterKey[] = L"close_tb_bck_check";
 
 // "hh:nn:ss", two digits each, 24-hour clock.
 std::wstring FormatDailyTime(const DailyTime& time);

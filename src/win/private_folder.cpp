@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/path_rules.hpp"
 #include "win/folder_access.hpp"
 #include "win/unique_handle.hpp"
 #include "win/win_error.hpp"
@@ -15,8 +16,7 @@ constexpr int kAttempts = 100;
 }  // namespace
 
 PrivateFolder::PrivateFolder(const std::wstring& parent, const std::wstring& prefix) {
-  std::wstring base = parent;
-  if (!base.empty() && base.back() != L'\\') base += L'\\';
+  const std::wstring base = parent.empty() ? parent : CheckPfadEnd(parent);
   const unsigned long long seed = ::GetTickCount64() ^ (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32);
   DWORD error = ERROR_ALREADY_EXISTS;
   for (int attempt = 0; attempt < kAttempts && path_.empty(); ++attempt) {

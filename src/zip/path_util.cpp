@@ -1,6 +1,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/path_rules.hpp"
 #include "zip/file_system.hpp"
 
 namespace brv::zip {
@@ -23,15 +24,8 @@ bool IsAbsolutePath(const std::wstring& path) {
 std::wstring MakeAbsolutePath(const std::wstring& path, const std::wstring& base) {
   std::wstring full = IsAbsolutePath(path) ? path : JoinPath(base, path);
 #ifdef _WIN32
-  // Keep the root ("C:\" or "\\server\share\") as it is.
-  size_t rootLen = 0;
-  if (full.size() >= 2 && full[1] == L':') {
-    rootLen = 3;
-  } else if (full.size() >= 2 && IsPathSep(full[0]) && IsPathSep(full[1])) {
-    size_t p = full.find_first_of(L"\\/", 2);
-    p = p == std::wstring::npos ? full.size() : full.find_first_of(L"\\/", p + 1);
-    rootLen = p == std::wstring::npos ? full.size() : p + 1;
-  }
+  // Keep the root ("C:\", "\\server\share\", "\\?\UNC\server\share\") as it is.
+  const size_t rootLen = RootLength(full);
   std::wstring root = full.substr(0, std::min(rootLen, full.size()));
   for (auto& c : root) if (c == L'/') c = L'\\';
   if (!root.empty() && root.back() != L'\\') root += L'\\';

@@ -24,7 +24,7 @@ class Disk : public brv::catalogue::CatalogueDisk {
   std::vector<std::wstring> folders;
   std::vector<std::wstring> unreachable;  // volume roots
   bool FolderExists(const std::wstring& folder) override {
-    const std::wstring f = brv::catalogue::WithoutTrailingBackslash(folder);
+    const std::wstring f = brv::WithoutTrailingBackslash(folder);
     for (const auto& known : folders)
       if (known == f || known.rfind(f + L"\\", 0) == 0) return true;
     return false;
@@ -41,9 +41,9 @@ class Disk : public brv::catalogue::CatalogueDisk {
   }
   std::map<std::wstring, std::vector<brv::FolderEntry>> listings;  // folder with its backslash -> entries
   std::vector<brv::FolderEntry> List(const std::wstring& folder) override {
-    if (auto listed = listings.find(brv::catalogue::WithTrailingBackslash(folder)); listed != listings.end())
+    if (auto listed = listings.find(brv::CheckPfadEnd(folder)); listed != listings.end())
       return listed->second;
-    auto found = sizes.find(brv::catalogue::WithTrailingBackslash(folder));
+    auto found = sizes.find(brv::CheckPfadEnd(folder));
     if (found == sizes.end()) return {};
     brv::FolderEntry entry{};
     entry.name = L"TB_Mails.zip";
@@ -52,7 +52,7 @@ class Disk : public brv::catalogue::CatalogueDisk {
   }
 
   void AddSet(const std::wstring& folder, bool finished) {
-    folders.push_back(brv::catalogue::WithoutTrailingBackslash(folder));
+    folders.push_back(brv::WithoutTrailingBackslash(folder));
     auto& keys = descriptions[folder + L"bck_info.dat"];
     keys[L"TB_Mail_Dir"] = L"C:\\Mail\\";
     if (finished) keys[L"TB_Reg"] = L"TheBat!.reg";

@@ -270,6 +270,21 @@ TEST(BackupRun, ASetFolderInsideASourceIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
+TEST(BackupRun, ASetFolderInsideASourceIsFoundWhateverTheCaseOfLettersBeyondAscii) {
+  RunRig rig;
+  rig.state.VariableDir = L"C:\\Plugins\\\u00dcbersicht\\";
+  rig.files.folders.insert(rig.state.VariableDir);
+  rig.dialog.answer = L"c:\\plugins\\\u00fcBERSICHT\\Sets";
+  rig.files.folders.insert(*rig.dialog.answer);
+  rig.Command().bck_saveClick();
+  EXPECT_TRUE(rig.Logged(L"box BCK_INSIDE_SOURCE:Der Backup-Ordner c:\\plugins\\\u00fcBERSICHT\\Sets liegt im "
+                         L"gesicherten Ordner C:\\Plugins\\\u00dcbersicht. Jedes Backup w\u00fcrde die fr\u00fcheren "
+                         L"mit einpacken. Bitte einen anderen Backup-Ordner w\u00e4hlen. Abbruch!"))
+      << rig.journal.back();
+  EXPECT_EQ(rig.Where(L"mkdir "), -1);
+  EXPECT_EQ(rig.Where(L"pack "), -1);
+}
+
 TEST(BackupRun, ASetFolderBesideASourceIsNoOverlap) {
   RunRig rig;
   // The source's name begins the set folder's name, yet neither lies inside the other.
@@ -691,6 +706,17 @@ TEST(BackupReuse, EachArchiveIsOfferedTheNewestCataloguedArchiveOfTheSameFolder)
   EXPECT_EQ(rig.archiver.previousArchives,
             (Keys{sets + L"13_12_2025#08_00_00\\TB_Mails.zip", sets + L"01_12_2025#09_00_00\\TB_Prog.zip", L""}));
   EXPECT_EQ(rig.Catalogue().size(), 7u);
+}
+
+TEST(BackupReuse, TheSameFolderIsFoundWhateverTheCaseOfLettersBeyondAscii) {
+  RunRig rig;
+  fs::create_directories(fs::path(rig.base));
+  rig.state.VariableDir = L"C:\\Plugins\\\u00dcbersicht\\";
+  rig.files.folders.insert(rig.state.VariableDir);
+  CatalogueSet(rig, L"01_12_2025#09_00_00", {{L"Variable_Dir", L"c:\\plugins\\\u00fcBERSICHT"}});
+  rig.Command().bck_saveClick();
+  ASSERT_EQ(rig.archiver.previousArchives.size(), 3u);
+  EXPECT_EQ(rig.archiver.previousArchives[2], rig.base + L"\\01_12_2025#09_00_00\\Variable_Data.zip");
 }
 
 TEST(BackupReuse, TheSettingSwitchesReuseOff) {

@@ -55,12 +55,18 @@ class FakeDisk : public CatalogueDisk {
     descriptions[folder + L"\\bck_info.dat"] = std::move(keys);
   }
 
+  // Folders are kept without any trailing backslash, a drive as "D:".
+  static std::wstring Key(std::wstring folder) {
+    while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    return folder;
+  }
+
   std::vector<FolderEntry> List(const std::wstring& folder) override {
     ++listings[folder];
-    auto it = folders.find(WithoutTrailingBackslash(folder));
+    auto it = folders.find(Key(folder));
     return it == folders.end() ? std::vector<FolderEntry>{} : it->second;
   }
-  bool FolderExists(const std::wstring& f) override { return folders.count(WithoutTrailingBackslash(f)) > 0; }
+  bool FolderExists(const std::wstring& f) override { return folders.count(Key(f)) > 0; }
   bool FileExists(const std::wstring& p) override { return files.count(p) > 0; }
   std::optional<std::wstring> DescriptionValue(const std::wstring& file, const std::wstring& key) override {
     auto it = descriptions.find(file);

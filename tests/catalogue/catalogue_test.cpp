@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/backup_name.hpp"
 #include "catalogue/backup_list.hpp"
+#include "catalogue/folder_size.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "catalogue_fakes.hpp"
-#include "catalogue/folder_size.hpp"
 #include "common/codepage.hpp"
+#include "common/set_layout.hpp"
 #include "ini/settings_file.hpp"
 #include "support/local_file_store.hpp"
 #include "support/scratch_folder.hpp"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "catalogue/backup_name.hpp"
 #include "catalogue/folder_size.hpp"
 #include "common/codepage.hpp"
+#include "common/set_layout.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace fs = std::filesystem;

@@ -5,32 +5,6 @@
 namespace brv::mailclient {
 namespace {
 
-TEST(CheckPfadEnd, AddsOneBackslashOnlyWhenMissing) {
-  struct Case { const wchar_t* path; const wchar_t* expected; };
-  const Case cases[] = {
-      {L"", L"\\"},
-      {L"C:\\Mail", L"C:\\Mail\\"},
-      {L"C:\\Mail\\", L"C:\\Mail\\"},
-      {L"C:", L"C:\\"},
-      {L"C:\\Mail/", L"C:\\Mail/\\"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(CheckPfadEnd(c.path), c.expected) << c.path;
-}
-
-TEST(PathsOverlap, FindsEitherFolderInsideTheOtherAsCaseSensitiveText) {
-  struct Case { const wchar_t* a; const wchar_t* b; bool overlap; };
-  const Case cases[] = {
-      {L"C:\\Program Files\\The Bat!", L"C:\\Program Files\\The Bat!\\Plugins\\", true},
-      {L"C:\\Program Files\\The Bat!\\Plugins\\", L"C:\\Program Files\\The Bat!", true},
-      {L"C:\\Program Files\\The Bat!", L"C:\\Program Files\\The Bat!\\", true},
-      // Only whole folder names count: "The Bat!2" is not inside "The Bat!".
-      {L"C:\\Program Files\\The Bat!", L"C:\\Program Files\\The Bat!2\\", false},
-      {L"C:\\Program Files\\The Bat!", L"c:\\program files\\the bat!\\Plugins\\", false},
-      {L"C:\\Tools", L"D:\\Tools", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(PathsOverlap(c.a, c.b), c.overlap) << c.a << L" / " << c.b;
-}
-
 // Seven pixels a character, like a narrow proportional font on average.
 int SevenPixelsEach(std::wstring_view text) { return static_cast<int>(text.size()) * 7; }
 

@@ -236,7 +236,7 @@ TEST_F(Restore, ATargetThatIsADriveRootIsRefused) {
   const fs::path set = MakeSet({{"TB_Mails.zip", "mail"}}, "[INFOS]\r\nTB_Mail_Dir=C:\\\r\nTB_Reg=TheBat!.reg\r\n");
   RunRestore(set);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].find(L"ABGELEHNT: TB_Mails.zip (C:): ein ganzes Laufwerk"), std::wstring::npos);
+  EXPECT_NE(messages.shown[0].find(L"ABGELEHNT: TB_Mails.zip (C:\\): ein ganzes Laufwerk"), std::wstring::npos);
   EXPECT_TRUE(messages.asked.empty());
   EXPECT_EQ(windows.mailClosed, 0);
 }

@@ -14,6 +14,7 @@
 #include "app/win/builtin_language.hpp"
 #include "common/codepage.hpp"
 #include "common/fill_in.hpp"
+#include "common/settings_keys.hpp"
 #include "lang/language_file.hpp"
 #include "lang/message_text.hpp"
 #include "win/unique_handle.hpp"
@@ -50,8 +51,8 @@ std::wstring OwnFolder() {
 // when that cannot be had, the message in both languages.
 std::wstring Message(const std::wstring& folder, const brv::lang::Message& message, const wchar_t* english) {
   const std::wstring german = message.german;
-  const std::wstring settings = folder + L"brv_settings.dat";
-  const UINT code = ::GetPrivateProfileIntW(L"INFOS", L"lang", 0, settings.c_str());
+  const std::wstring settings = folder + brv::kSettingsFileName;
+  const UINT code = ::GetPrivateProfileIntW(brv::kSettingsSection, brv::kLanguageKey, 0, settings.c_str());
   const brv::win::UniqueModule program(::LoadLibraryExW((folder + L"brimvault.exe").c_str(), nullptr,
                                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
   if (!program) return std::wstring(german) + L"\r\n" + english;

@@ -14,6 +14,7 @@
 #include "catalogue/settings_catalogue_store.hpp"
 #include "common/codepage.hpp"
 #include "common/fill_in.hpp"
+#include "common/settings_keys.hpp"
 #include "history/run_history.hpp"
 #include "history/win/windows_history_file.hpp"
 #include "restore/settings_check_marks.hpp"
@@ -60,8 +61,9 @@ int List(ConsoleContext& c) {
   catalogue::SettingsCatalogueStore store(c.settings);
   catalogue::SettingsCheckMarks marks(c.settings);
   // The standard folder, where a run killed on the way leaves its set uncatalogued.
-  const std::wstring standardFolder =
-      c.settings.ValueExists(L"INFOS", L"Auto_dir") ? c.settings.ReadString(L"INFOS", L"Auto_dir", L"") : L"";
+  const std::wstring standardFolder = c.settings.ValueExists(kSettingsSection, kAutoDirKey)
+                                           ? c.settings.ReadString(kSettingsSection, kAutoDirKey, L"")
+                                           : L"";
   const std::vector<ListedSet> sets = ListCatalogue(store, c.disk, marks, standardFolder);
   if (sets.empty()) c.console.Line(c.messages.Text(kEmptyList));
   for (const ListedSet& set : sets) {
@@ -69,7 +71,7 @@ int List(ConsoleContext& c) {
                                   ? std::to_wstring(set.row.sizeKiB) + L" KiB"
                                   : L"-";
     c.console.Line(set.row.caption + L"  " + size + L"  " + c.messages.Text(StateWord(set.state)) + L"  " +
-                   catalogue::WithoutTrailingBackslash(set.row.folder));
+                   WithoutTrailingBackslash(set.row.folder));
   }
   return Code(ExitCode::Done);
 }

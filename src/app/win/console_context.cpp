@@ -52,7 +52,7 @@ std::optional<catalogue::ListRow> ConsoleContext::FindUsableSet(catalogue::Catal
   exitCode = Code(ExitCode::Refused);
   const std::optional<catalogue::ListRow> row = FindSet(store, disk, given);
   if (row && catalogue::RefuseUnavailableSet(disk, messages, *row)) return std::nullopt;
-  if (!row || !disk.FileExists(catalogue::WithTrailingBackslash(row->folder) + catalogue::kInfoFileName)) {
+  if (!row || !disk.FileExists(CheckPfadEnd(row->folder) + kDescriptionFileName)) {
     console.ErrorLine(Text(messages, kNoSet, {given}));
     return std::nullopt;
   }

@@ -17,6 +17,7 @@
 #include "history/run_entry.hpp"
 #include "ini/settings_file.hpp"
 #include "lang/language_file.hpp"
+#include "common/settings_keys.hpp"
 #include "restore/restore_journal.hpp"
 #include "restore/restore_pending.hpp"
 #include "restore/restore_ports.hpp"
@@ -114,7 +115,7 @@ struct ConsoleContext {
   std::wstring appDir = RunningProgramFolder();
   win::WindowsFileStore files;
   SettingsFile settings{appDir + kSettingsFileName, files};
-  ConsoleMessages messages{console, settings.ReadInteger(L"INFOS", L"lang", 0)};
+  ConsoleMessages messages{console, settings.ReadInteger(kSettingsSection, kLanguageKey, 0)};
   catalogue::WindowsRestoreDisk disk{files};
   catalogue::FileJournalStore journal{files, appDir + catalogue::kJournalFileName};
   // Nobody answers on the console: a restore cut short refuses every command that changes

@@ -18,6 +18,7 @@
 #include "catalogue/settings_catalogue_store.hpp"
 #include "common/fill_in.hpp"
 #include "common/path_rules.hpp"
+#include "common/settings_keys.hpp"
 #include "history/run_history.hpp"
 #include "mailclient/win/installed_client.hpp"
 #include "restore/restore_command.hpp"
@@ -32,7 +33,6 @@ namespace brv {
 
 namespace {
 
-constexpr wchar_t kInfos[] = L"INFOS";
 constexpr const lang::Message& kFolderMissing = Msg(L"CLI_NO_FOLDER");
 constexpr const lang::Message& kDryRun = Msg(L"CLI_DRY_RUN");
 constexpr const lang::Message& kNoParts = Msg(L"CLI_NO_PARTS");
@@ -67,9 +67,9 @@ class GivenFolder : public FolderPicker {
 class ConsoleBackupWindows : public backup::BackupWindows {
  public:
   explicit ConsoleBackupWindows(const SettingsFile& settings, Console& console)
-      : mail_(settings.ReadBool(kInfos, L"WorkingDirectory_Check", true)),
-        program_(settings.ReadBool(kInfos, L"ProgramDir_check", true)),
-        variable_(settings.ReadBool(kInfos, L"variable_check", false)),
+      : mail_(settings.ReadBool(kSettingsSection, kWorkingDirectoryCheckKey, true)),
+        program_(settings.ReadBool(kSettingsSection, kProgramDirCheckKey, true)),
+        variable_(settings.ReadBool(kSettingsSection, kVariableCheckKey, false)),
         console_(console) {}
   bool MailTicked() const override { return mail_; }
   bool ProgramTicked() const override { return program_; }
@@ -103,15 +103,15 @@ class ConsoleNotifier : public backup::Notifier {
 // The values the window's settings give the backup command.
 void LoadBackupState(backup::BackupState& state, SettingsFile& settings, const ConsoleMessages& messages) {
   state.SettingsIni = &settings;
-  state.AutoDir = settings.ReadString(kInfos, L"Auto_dir", messages.Text(Msg(L"MSG_21")));
+  state.AutoDir = settings.ReadString(kSettingsSection, kAutoDirKey, messages.Text(Msg(L"MSG_21")));
   const mailclient::DiscoveredFolders found = mailclient::DiscoverInstalledMailClient();
   state.ClientProgDir = found.programDir ? *found.programDir : L"error";
   state.ClientMailDir = found.mailDir ? *found.mailDir : L"error";
-  if (settings.ValueExists(kInfos, L"Variable_dir")) {
-    const std::wstring folder = settings.ReadString(kInfos, L"Variable_dir", L"");
+  if (settings.ValueExists(kSettingsSection, kVariableDirKey)) {
+    const std::wstring folder = settings.ReadString(kSettingsSection, kVariableDirKey, L"");
     if (win::FolderExists(folder)) state.VariableDir = folder;
   }
-  state.bNoStatusMsg = settings.ReadBool(kInfos, L"no_msg_check", false);
+  state.bNoStatusMsg = settings.ReadBool(kSettingsSection, kNoMsgKey, false);
   // Nothing is closed after a command-line backup: there is no window to close.
   state.bCloseAfterBackup = false;
 }
@@ -132,13 +132,13 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
     state.bUseStdDir = false;
   } else {
     // The standard folder, as the window's run takes it when it is set to.
-    if (!c.settings.ValueExists(kInfos, L"Auto_dir")) {
+    if (!c.settings.ValueExists(kSettingsSection, kAutoDirKey)) {
       c.console.ErrorLine(c.messages.Text(Msg(L"HIST_NO_STD_DIR_SET")));
       return Code(ExitCode::Refused);
     }
     if (!win::FolderExists(state.AutoDir)) {
       c.console.ErrorLine(FillIn(c.messages.Text(backup::Msg(L"HIST_NO_STD_DIR")),
-                                 {catalogue::WithoutTrailingBackslash(state.AutoDir)}));
+                                 {WithoutTrailingBackslash(state.AutoDir)}));
       return Code(ExitCode::Refused);
     }
     state.bUseStdDir = true;
@@ -180,7 +180,7 @@ class GivenFolders : public FolderPicker {
   std::optional<Choice> Choose() override {
     if (next_ >= answers_.size()) return std::nullopt;
     const std::wstring folder = answers_[next_++];
-    const std::wstring path = catalogue::WithoutTrailingBackslash(folder);
+    const std::wstring path = WithoutTrailingBackslash(folder);
     return Choice{folder, path.substr(path.find_last_of(L'\\') + 1)};
   }
 
@@ -245,7 +245,7 @@ class GivenChoice : public catalogue::RestoreConfirmation {
         } else if (chosen && offer.origin != catalogue::RecordedOrigin::Here) {
           // The window asks for its place; a script names the parts it can restore.
           console_.ErrorLine(FillIn(messages_.Text(kHereUserUnknown),
-                                    {catalogue::WithoutTrailingBackslash(offer.recorded)}));
+                                    {WithoutTrailingBackslash(offer.recorded)}));
           refused = true;
           return std::nullopt;
         }
@@ -297,7 +297,7 @@ std::optional<std::wstring> RefuseIntoFolder(const std::wstring& into, const Con
   if (!win::FolderExists(root)) {
     const DWORD error = ::GetLastError();
     return FillIn(messages.Text(Msg(L"CLI_INTO_UNREACHABLE")),
-                  {catalogue::WithoutTrailingBackslash(root), win::SystemMessage(error)});
+                  {WithoutTrailingBackslash(root), win::SystemMessage(error)});
   }
   return std::nullopt;
 }
@@ -315,7 +315,7 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   std::vector<std::wstring> answers{row->folder};
   std::wstring madeInto;
   if (!command.intoFolder.empty()) {
-    const std::wstring into = catalogue::WithoutTrailingBackslash(command.intoFolder);
+    const std::wstring into = WithoutTrailingBackslash(command.intoFolder);
     if (const std::optional<std::wstring> why = RefuseIntoFolder(into, c.messages)) {
       c.console.ErrorLine(*why);
       return Code(ExitCode::Refused);

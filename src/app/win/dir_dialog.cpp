@@ -31,7 +31,7 @@ namespace {
 std::wstring ShellDisplayName(const std::wstring& folder) {
   SHFILEINFOW info{};
   if (::SHGetFileInfoW(folder.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME)) return info.szDisplayName;
-  const std::wstring path = catalogue::WithoutTrailingBackslash(folder);
+  const std::wstring path = WithoutTrailingBackslash(folder);
   return path.substr(path.find_last_of(L"\\/") + 1);
 }
 

@@ -5,13 +5,13 @@
 
 #include "app/win/tb_form.hpp"
 #include "backup/operation_guard.hpp"
+#include "common/settings_keys.hpp"
 #include "schedule/win/tray_icon.hpp"
 
 namespace brv {
 
 namespace {
 
-constexpr wchar_t kInfos[] = L"INFOS";
 constexpr wchar_t kDefaultDonationPage[] = L"https://www.paypal.com/donate";
 constexpr int kSlideStep = 50;
 constexpr int kPanelWidth = 450;
@@ -134,7 +134,7 @@ void Ttb_form::WMWindowPosChanging(WINDOWPOS& position) {
 }
 
 void Ttb_form::donateButtonClick() {
-  std::wstring page = state_.SettingsIni->ReadString(kInfos, L"Donate_URL", kDefaultDonationPage);
+  std::wstring page = state_.SettingsIni->ReadString(kSettingsSection, kDonateUrlKey, kDefaultDonationPage);
   if (!IsWebAddress(page)) page = kDefaultDonationPage;
   // A failure to open the page is not reported.
   ::ShellExecuteW(nullptr, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

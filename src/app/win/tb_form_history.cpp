@@ -14,6 +14,8 @@
 #include "backup/win/backup_controller.hpp"
 #include "common/codepage.hpp"
 #include "common/fill_in.hpp"
+#include "common/path_rules.hpp"
+#include "common/settings_keys.hpp"
 #include "history/run_history.hpp"
 #include "history/win/windows_history_file.hpp"
 #include "schedule/daily_time.hpp"
@@ -23,12 +25,6 @@
 namespace brv {
 
 namespace {
-
-constexpr wchar_t kInfos[] = L"INFOS";
-// The alert not yet seen, kept in the settings file so that a restart does not lose it.
-constexpr wchar_t kAlertStartKey[] = L"Alert_Start";
-constexpr wchar_t kAlertOutcomeKey[] = L"Alert_Outcome";
-constexpr wchar_t kAlertReasonKey[] = L"Alert_Reason";
 
 // The tooltip of the tray icon holds at most 127 characters.
 constexpr size_t kTipLength = 127;
@@ -85,10 +81,9 @@ std::wstring Ttb_form::KindText(history::RunKind kind) {
 }
 
 std::wstring Ttb_form::NoStandardFolderReason() {
-  if (!state_.SettingsIni || !state_.SettingsIni->ValueExists(kInfos, L"Auto_dir"))
+  if (!state_.SettingsIni || !state_.SettingsIni->ValueExists(kSettingsSection, kAutoDirKey))
     return lang_system_.Text(Msg(L"HIST_NO_STD_DIR_SET"));
-  std::wstring folder = state_.AutoDir;
-  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  const std::wstring folder = WithoutTrailingBackslash(state_.AutoDir);
   return FillIn(lang_system_.Text(backup::Msg(L"HIST_NO_STD_DIR")), {folder});
 }
 
@@ -119,7 +114,7 @@ void Ttb_form::ClearRunAlert() {
   if (state_.SettingsIni) {
     try {
       for (const wchar_t* key : {kAlertStartKey, kAlertOutcomeKey, kAlertReasonKey})
-        state_.SettingsIni->DeleteKey(kInfos, key);
+        state_.SettingsIni->DeleteKey(kSettingsSection, key);
     } catch (...) {
       // Then the box still comes at the next opening, which is better than a lost alert.
     }
@@ -158,9 +153,9 @@ void Ttb_form::ShowLastRun() {
 void Ttb_form::RaiseRunAlert(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason) {
   if (state_.SettingsIni) {
     try {
-      state_.SettingsIni->WriteString(kInfos, kAlertStartKey, Widen(history::FormatIsoTime(start)));
-      state_.SettingsIni->WriteString(kInfos, kAlertOutcomeKey, Widen(history::OutcomeName(outcome)));
-      state_.SettingsIni->WriteString(kInfos, kAlertReasonKey, reason);
+      state_.SettingsIni->WriteString(kSettingsSection, kAlertStartKey, Widen(history::FormatIsoTime(start)));
+      state_.SettingsIni->WriteString(kSettingsSection, kAlertOutcomeKey, Widen(history::OutcomeName(outcome)));
+      state_.SettingsIni->WriteString(kSettingsSection, kAlertReasonKey, reason);
     } catch (...) {
       // The tray and the box below still tell it in this session.
     }
@@ -182,12 +177,12 @@ void Ttb_form::ShowRunAlertInTray(const WallClockTime& start, history::RunOutcom
 }
 
 std::optional<Ttb_form::PendingAlert> Ttb_form::ReadPendingAlert() {
-  if (!state_.SettingsIni || !state_.SettingsIni->ValueExists(kInfos, kAlertStartKey)) return std::nullopt;
-  const std::wstring start = state_.SettingsIni->ReadString(kInfos, kAlertStartKey, L"");
+  if (!state_.SettingsIni || !state_.SettingsIni->ValueExists(kSettingsSection, kAlertStartKey)) return std::nullopt;
+  const std::wstring start = state_.SettingsIni->ReadString(kSettingsSection, kAlertStartKey, L"");
   const auto time = history::ParseIsoTime(WideToUtf8(start));
-  const auto outcome = OutcomeFromName(state_.SettingsIni->ReadString(kInfos, kAlertOutcomeKey, L""));
+  const auto outcome = OutcomeFromName(state_.SettingsIni->ReadString(kSettingsSection, kAlertOutcomeKey, L""));
   if (!time || !outcome) return std::nullopt;
-  return PendingAlert{*time, *outcome, state_.SettingsIni->ReadString(kInfos, kAlertReasonKey, L"")};
+  return PendingAlert{*time, *outcome, state_.SettingsIni->ReadString(kSettingsSection, kAlertReasonKey, L"")};
 }
 
 void Ttb_form::RestoreRunAlert() {
@@ -204,7 +199,7 @@ void Ttb_form::DeliverRunAlert() {
   if (!alert) return;
   try {
     for (const wchar_t* key : {kAlertStartKey, kAlertOutcomeKey, kAlertReasonKey})
-      state_.SettingsIni->DeleteKey(kInfos, key);
+      state_.SettingsIni->DeleteKey(kSettingsSection, key);
   } catch (...) {
     // Then the box comes once more at the next start, which is better than never.
   }

@@ -6,6 +6,7 @@
 #include "app/win/dir_dialog.hpp"
 #include "app/win/file_dialogs.hpp"
 #include "app/win/tb_form.hpp"
+#include "common/settings_keys.hpp"
 #include "mailclient/source_choice.hpp"
 #include "ui/message_boxes.hpp"
 #include "win/system.hpp"
@@ -13,8 +14,6 @@
 namespace brv {
 
 namespace {
-
-constexpr wchar_t kInfos[] = L"INFOS";
 
 class WindowSourceDialogs : public mailclient::SourceDialogs {
  public:
@@ -54,7 +53,7 @@ void Ttb_form::variable_dir_labelClick() {
   if (folder) {
     SetFolderLabel(L"variable_dir_label", *folder);
     state_.VariableDir = *folder;
-    state_.SettingsIni->WriteString(kInfos, L"Variable_dir", *folder);
+    state_.SettingsIni->WriteString(kSettingsSection, kVariableDirKey, *folder);
     main_.SetChecked(L"variable_check", true);
     CheckVariableDirOverlap();
   }

@@ -13,6 +13,7 @@
 #include "backup/win/named_operation_lock.hpp"
 #include "catalogue/retention_run.hpp"
 #include "common/fill_in.hpp"
+#include "common/settings_keys.hpp"
 #include "ini/settings_file.hpp"
 #include "mailclient/win/close_mail_client.hpp"
 #include "schedule/daily_check.hpp"
@@ -27,8 +28,6 @@
 namespace brv {
 
 namespace {
-
-constexpr wchar_t kInfos[] = L"INFOS";
 
 // "2026-12-15 18:05", as the history's texts show moments.
 std::wstring ShownMoment(const WallClockTime& t) {
@@ -54,15 +53,15 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
   // window has closed.
   struct Keys final : schedule::ScheduleSettingsStore {
     explicit Keys(Ttb_form& form) : f(form) {}
-    bool ValueExists(const std::wstring& key) override { return f.state_.SettingsIni && f.state_.SettingsIni->ValueExists(kInfos, key); }
+    bool ValueExists(const std::wstring& key) override { return f.state_.SettingsIni && f.state_.SettingsIni->ValueExists(kSettingsSection, key); }
     std::wstring ReadString(const std::wstring& key, const std::wstring& fallback) override {
-      return f.state_.SettingsIni ? f.state_.SettingsIni->ReadString(kInfos, key, fallback) : fallback;
+      return f.state_.SettingsIni ? f.state_.SettingsIni->ReadString(kSettingsSection, key, fallback) : fallback;
     }
     void WriteString(const std::wstring& key, const std::wstring& value) override {
-      if (f.state_.SettingsIni) f.state_.SettingsIni->WriteString(kInfos, key, value);
+      if (f.state_.SettingsIni) f.state_.SettingsIni->WriteString(kSettingsSection, key, value);
     }
     void WriteBool(const std::wstring& key, bool value) override {
-      if (f.state_.SettingsIni) f.state_.SettingsIni->WriteBool(kInfos, key, value);
+      if (f.state_.SettingsIni) f.state_.SettingsIni->WriteBool(kSettingsSection, key, value);
     }
     Ttb_form& f;
   };
@@ -162,17 +161,17 @@ struct Ttb_form::ScheduleParts final : schedule::DailyBackupHost {
   // The stored time, never the picker's: a picker being stepped through its values is no
   // setting yet.
   std::optional<schedule::DailyTime> SetTime() override {
-    return schedule::ParseDailyTime(ReadString(schedule::kAutoTimeKey, L""), win::LocaleTimeSeparator());
+    return schedule::ParseDailyTime(ReadString(kAutoTimeKey, L""), win::LocaleTimeSeparator());
   }
   bool StandardFolderExists() override { return win::FolderExists(f.state_.AutoDir); }
   std::optional<WallClockTime> LastAutoRun() override {
-    return schedule::ParseLastAutoRun(ReadString(schedule::kLastAutoRunKey, L""));
+    return schedule::ParseLastAutoRun(ReadString(kLastAutoRunKey, L""));
   }
   std::optional<WallClockTime> ScheduleFrom() override {
-    return schedule::ParseLastAutoRun(ReadString(schedule::kScheduleFromKey, L""));
+    return schedule::ParseLastAutoRun(ReadString(kScheduleFromKey, L""));
   }
-  void RecordAutoRun(const WallClockTime& started) override { WriteRecord(schedule::kLastAutoRunKey, started); }
-  void RecordScheduleFrom(const WallClockTime& from) override { WriteRecord(schedule::kScheduleFromKey, from); }
+  void RecordAutoRun(const WallClockTime& started) override { WriteRecord(kLastAutoRunKey, started); }
+  void RecordScheduleFrom(const WallClockTime& from) override { WriteRecord(kScheduleFromKey, from); }
   void WriteRecord(const wchar_t* key, const WallClockTime& time) {
     try {
       WriteString(key, schedule::FormatLastAutoRun(time));

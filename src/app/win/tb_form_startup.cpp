@@ -13,6 +13,7 @@
 #include "backup/operation_record.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "backup/win/named_operation_lock.hpp"
+#include "common/settings_keys.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "schedule/schedule_messages.hpp"
 #include "schedule/settings_commands.hpp"
@@ -23,12 +24,6 @@
 #include "win/system.hpp"
 
 namespace brv {
-
-namespace {
-
-constexpr wchar_t kInfos[] = L"INFOS";
-
-}  // namespace
 
 void Ttb_form::Create() {
   main_.onClose = [this] { FormCloseQuery(); };
@@ -108,7 +103,7 @@ void Ttb_form::FormCreate() {
   main_.MoveControl(L"last_run_label", 20, CollapsedHeight() - 15, 365, 14);
   state_.AppDir = RunningProgramFolder();
   std::wstring appData = win::GetEnvVar(L"Appdata");
-  MigrateSettingsFile(files_, mailclient::CheckPfadEnd(appData), state_.AppDir);
+  MigrateSettingsFile(files_, CheckPfadEnd(appData), state_.AppDir);
   OpenSettingsFile(state_, files_);
   OpenRunJournal();
   // An operation of the command line or of another copy refuses one here, and is named.
@@ -131,7 +126,7 @@ void Ttb_form::FormShow() {
   if (commandLine_.developer) {
     for (const wchar_t* name : {L"tb_form", L"ext_form", L"frmProgress"}) lang_system_.SaveLanguage(name);
   }
-  SetLanguage(state_.SettingsIni->ReadInteger(kInfos, L"lang", 0));
+  SetLanguage(state_.SettingsIni->ReadInteger(kSettingsSection, kLanguageKey, 0));
   // Once per start, in the user's language, before the alert of a failed run.
   if (!recoveryChecked_) {
     recoveryChecked_ = true;
@@ -150,7 +145,7 @@ void Ttb_form::SetListHeaders(const std::wstring& first, const std::wstring& sec
   main_.SetColumnHeader(L"bck_list", 1, second);
 }
 
-void Ttb_form::StoreLanguageCode(int code) { state_.SettingsIni->WriteInteger(kInfos, L"lang", code); }
+void Ttb_form::StoreLanguageCode(int code) { state_.SettingsIni->WriteInteger(kSettingsSection, kLanguageKey, code); }
 
 void Ttb_form::ReapplySettings() {
   LoadSettings();
@@ -176,15 +171,15 @@ void Ttb_form::LoadSettings() {
   // 2. Daily time.
   ApplyDailyTime();
   // 3. Standard backup folder.
-  state_.AutoDir = ini.ReadString(kInfos, L"Auto_dir", lang_system_.Text(Msg(L"MSG_21")));
+  state_.AutoDir = ini.ReadString(kSettingsSection, kAutoDirKey, lang_system_.Text(Msg(L"MSG_21")));
   ext.SetCaption(L"autoDir_label", state_.AutoDir);
   ext.SetHint(L"autoDir_label", state_.AutoDir);
   // 4. Discovery of The Bat!.
   DiscoverMailClient();
   // 5. and 6. The user-defined folder and its tick.
-  main_.SetChecked(L"variable_check", ini.ReadBool(kInfos, L"variable_check", false));
-  if (ini.ValueExists(kInfos, L"Variable_dir")) {
-    std::wstring folder = ini.ReadString(kInfos, L"Variable_dir", L"");
+  main_.SetChecked(L"variable_check", ini.ReadBool(kSettingsSection, kVariableCheckKey, false));
+  if (ini.ValueExists(kSettingsSection, kVariableDirKey)) {
+    std::wstring folder = ini.ReadString(kSettingsSection, kVariableDirKey, L"");
     const DWORD attributes = ::GetFileAttributesW(folder.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
       SetFolderLabel(L"variable_dir_label", folder);
@@ -192,12 +187,12 @@ void Ttb_form::LoadSettings() {
     }
   }
   // 7. Ticks of the program and mail folders.
-  main_.SetChecked(L"ProgramDir_check", ini.ReadBool(kInfos, L"ProgramDir_check", true));
-  main_.SetChecked(L"WorkingDirectory_Check", ini.ReadBool(kInfos, L"WorkingDirectory_Check", true));
+  main_.SetChecked(L"ProgramDir_check", ini.ReadBool(kSettingsSection, kProgramDirCheckKey, true));
+  main_.SetChecked(L"WorkingDirectory_Check", ini.ReadBool(kSettingsSection, kWorkingDirectoryCheckKey, true));
   // 8. Mirrors of the settings window's options.
-  state_.bUseStdDir = ini.ReadBool(kInfos, L"STD_DIR_Checked", false);
-  state_.bNoStatusMsg = ini.ReadBool(kInfos, L"no_msg_check", false);
-  state_.bCloseAfterBackup = ini.ReadBool(kInfos, L"close_tb_bck_check", false);
+  state_.bUseStdDir = ini.ReadBool(kSettingsSection, kStdDirKey, false);
+  state_.bNoStatusMsg = ini.ReadBool(kSettingsSection, kNoMsgKey, false);
+  state_.bCloseAfterBackup = ini.ReadBool(kSettingsSection, kCloseAfterKey, false);
   // 9. Overlap of the user-defined folder with the program folder.
   CheckVariableDirOverlap();
 }
@@ -205,16 +200,16 @@ void Ttb_form::LoadSettings() {
 void Ttb_form::ApplyDailyTime() {
   SettingsFile& ini = *state_.SettingsIni;
   HWND picker = ext_form_.window().Handle(L"auto_bck_time");
-  if (!ini.ValueExists(kInfos, schedule::kAutoTimeKey)) {
+  if (!ini.ValueExists(kSettingsSection, kAutoTimeKey)) {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
     // Always with colons: the same file reads alike under every locale.
-    ini.WriteTime(kInfos, schedule::kAutoTimeKey, {now.wHour, now.wMinute, now.wSecond}, L':');
+    ini.WriteTime(kSettingsSection, kAutoTimeKey, {now.wHour, now.wMinute, now.wSecond}, L':');
     return;  // the picker keeps its value until the next run reads the stored time
   }
   // A hand-edited value that is no time of day leaves the picker as it is.
   const std::optional<schedule::DailyTime> time =
-      schedule::ParseDailyTime(ini.ReadString(kInfos, schedule::kAutoTimeKey, L""), win::LocaleTimeSeparator());
+      schedule::ParseDailyTime(ini.ReadString(kSettingsSection, kAutoTimeKey, L""), win::LocaleTimeSeparator());
   if (!time) return;
   SYSTEMTIME value{};
   DateTime_GetSystemtime(picker, &value);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "backup/source_size.hpp"
+#include "common/path_rules.hpp"
 #include "history/run_history.hpp"
 #include "history/win/windows_history_file.hpp"
 #include "zip/file_system.hpp"
@@ -11,7 +12,7 @@ namespace brv::backup {
 
 std::optional<uint64_t> SystemSpaceProbe::FreeBytes(const std::wstring& folder) {
   std::wstring path = zip::ExtendedLengthPath(folder);
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  if (!path.empty()) path = CheckPfadEnd(path);
   // The bytes free to this user, so that quotas count.
   ULARGE_INTEGER available{}, total{}, free{};
   if (!::GetDiskFreeSpaceExW(path.c_str(), &available, &total, &free)) return std::nullopt;

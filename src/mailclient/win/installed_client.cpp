@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/path_rules.hpp"
 #include "mailclient/source_checks.hpp"
 #include "win/environment.hpp"
 #include "win/registry_key.hpp"
@@ -22,8 +23,7 @@ DiscoveredFolders DiscoverMailClientAt(HKEY root, const std::wstring& keyPath) {
 }
 
 void EnsureFolder(const std::wstring& path) {
-  std::wstring folder = path;
-  while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+  const std::wstring folder = WithoutTrailingBackslash(path);
   if (folder.empty() || win::FolderExists(folder)) return;
   const std::wstring parent = FolderOf(folder);
   // A drive ("C:") or an empty parent ends the climb.

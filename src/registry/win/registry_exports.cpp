@@ -36,14 +36,14 @@ bool WriteRegistrationFile(const std::wstring& exportFile, const std::wstring& t
 }
 }  // namespace
 
-std::wstring TemporaryExportParent() { return mailclient::CheckPfadEnd(win::GetEnvVar(L"TEMP")); }
+std::wstring TemporaryExportParent() { return CheckPfadEnd(win::GetEnvVar(L"TEMP")); }
 
 void ExportWholeBranch(ExportDialogs& dialogs) {
   if (!mailclient::IsMailClientInstalled()) {
     dialogs.ShowNotInstalled();
     return;
   }
-  const auto target = dialogs.AskTargetFile(kBranchFileName);
+  const auto target = dialogs.AskTargetFile(kRegistryExportName);
   if (!target) return;
   const bool exported = ExportRegistryBranch(*target);
   win::ProcessPendingMessages();

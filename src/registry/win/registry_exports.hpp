@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "common/set_layout.hpp"
+
 namespace brv::registry {
 
 // What the exports need from the main window.
@@ -17,7 +19,6 @@ class ExportDialogs {
   virtual void ShowResult(const std::wstring& text) = 0;
 };
 
-inline constexpr wchar_t kBranchFileName[] = L"TheBat!.reg";
 inline constexpr wchar_t kRegistrationFileName[] = L"TheBat!_Key.reg";
 inline constexpr wchar_t kTemporaryExportName[] = L"tmp_thebat.reg";
 // The temporary export lies in a new folder of this name and a number inside TEMP.

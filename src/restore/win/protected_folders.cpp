@@ -54,9 +54,9 @@ ThisComputer ThisComputersFolders() {
     here.installedMail = found.mailDir.value_or(L"");
   }
   const std::wstring programFiles = KnownFolder(FOLDERID_ProgramFiles);
-  if (!programFiles.empty()) here.standardProgram = WithTrailingBackslash(programFiles) + L"The Bat!";
+  if (!programFiles.empty()) here.standardProgram = CheckPfadEnd(programFiles) + L"The Bat!";
   const std::wstring roaming = KnownFolder(FOLDERID_RoamingAppData);
-  if (!roaming.empty()) here.standardMail = WithTrailingBackslash(roaming) + L"The Bat!";
+  if (!roaming.empty()) here.standardMail = CheckPfadEnd(roaming) + L"The Bat!";
   here.userProfile = KnownFolder(FOLDERID_Profile);
   here.profilesFolder = KnownFolder(FOLDERID_UserProfiles);
   if (here.profilesFolder.empty()) here.profilesFolder = ParentFolder(here.userProfile);

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "common/path_rules.hpp"
 #include "schedule/autostart_path.hpp"
 #include "win/system.hpp"
 #include "win/unique_handle.hpp"
@@ -20,9 +21,7 @@ std::wstring GetAutorunPath() {
   win::UniqueCoTaskMem owned(location);
   wchar_t path[MAX_PATH] = {};
   if (!::SHGetPathFromIDListW(location, path)) return {};
-  std::wstring folder = path;
-  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-  return folder;
+  return WithoutTrailingBackslash(path);
 }
 
 void DoAppToRun(const std::wstring& RunName, const std::wstring& AppName) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "common/path_rules.hpp"
 #include "win/unique_handle.hpp"
 #include "win/win_error.hpp"
 #include "zip/file_system.hpp"
@@ -105,26 +106,6 @@ class Win32File : public IFile {
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// "\\?\C:\x" as "C:\x" and "\\?\UNC\server\share" as "\\server\share".
-std::wstring PlainPath(const std::wstring& path) {
-  if (StartsWith(path, L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
-  if (StartsWith(path, L"\\\\?\\")) return path.substr(4);
-  return path;
-}
-
-// Length of the part of an extended path that names the volume: "\\?\C:\" or
-// "\\?\UNC\server\share\"; no folder can be created there.
-size_t RootLength(const std::wstring& path) {
-  size_t skip = StartsWith(path, L"\\\\?\\UNC\\") ? 2 : 1;
-  size_t at = StartsWith(path, L"\\\\?\\UNC\\") ? 8 : StartsWith(path, L"\\\\") ? 4 : 0;
-  for (; skip > 0 && at < path.size(); --skip) {
-    size_t sep = path.find_first_of(L"\\/", at);
-    if (sep == std::wstring::npos) return path.size();
-    at = sep + 1;
-  }
-  return at;
-}
-
 FileInfo InfoOf(const WIN32_FIND_DATAW& fd) {
   FileInfo info;
   info.name = fd.cFileName;
@@ -201,6 +182,7 @@ class Win32FileSystem : public IFileSystem {
   }
   bool CreateFolders(const std::wstring& path, FsError* error) override {
     const std::wstring full = ExtendedLengthPath(path);
+    // No folder can be created in the part that names the volume.
     for (size_t i = RootLength(full); i <= full.size(); ++i) {
       if (i != full.size() && !IsPathSep(full[i])) continue;
       std::wstring part = full.substr(0, i);
@@ -226,7 +208,7 @@ class Win32FileSystem : public IFileSystem {
     return ::SetFileAttributesW(ExtendedLengthPath(path).c_str(), attributes) != 0;
   }
   bool IsRemovable(const std::wstring& extendedOrPlain) override {
-    const std::wstring path = PlainPath(extendedOrPlain);
+    const std::wstring path = WithoutExtendedLengthPrefix(extendedOrPlain);
     if (path.size() < 2 || path[1] != L':') return false;
     wchar_t drive = static_cast<wchar_t>(towupper(path[0]));
     if (drive == L'A' || drive == L'B') return true;
@@ -275,9 +257,7 @@ std::wstring ExtendedLengthPath(const std::wstring& path) {
   size = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
   full.resize(size);
   // A device name stays in the form the system gave it.
-  if (StartsWith(full, L"\\\\.\\") || StartsWith(full, L"\\\\?\\")) return full;
-  if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
+  return ExtendedLengthForm(full);
 }
 
 IFileSystem& PlatformFileSystem() {
