@@ -111,6 +111,13 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
                            L"MAILCLIENT_NO_PROGRAM", L"MAILCLIENT_NO_SHELL", L"MAILCLIENT_NOT_RESTARTED",
                            L"MAILCLIENT_LEFT_CLOSED", L"DAILY_CLOSE_SOON", L"DAILY_CLOSE_NOW", L"DAILY_CLOSE_LATER",
                            L"DAILY_CLOSE_SKIP"});
+    ids.insert(ids.end(), {L"STATUS_TODAY", L"STATUS_YESTERDAY", L"STATUS_TOMORROW", L"STATUS_AGE_NOW",
+                           L"STATUS_AGE_MINUTES", L"STATUS_AGE_HOURS", L"STATUS_AGE_DAY", L"STATUS_AGE_DAYS",
+                           L"NUM_THOUSANDS", L"NUM_DECIMAL", L"STATUS_LAST_BACKUP", L"STATUS_NO_BACKUP",
+                           L"STATUS_NEXT_RUN", L"STATUS_FOOTER", L"STATUS_FOOTER_GOOD", L"STATUS_FOOTER_NO_GOOD",
+                           L"STATUS_NEXT_STEP", L"STEP_OF", L"STEP_TEST", L"CHECK_HOW_WINDOW",
+                           L"CHECK_HOW_CONSOLE", L"CHECK_MAIL_SOUND", L"CHECK_MAIL_HOW_WINDOW",
+                           L"CHECK_MAIL_HOW_CONSOLE", L"CLI_ANSWER_YES", L"CLI_ANSWER_NO", L"BCK_DONE_DETAILS"});
     ASSERT_EQ(file.sections[3].lines.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");

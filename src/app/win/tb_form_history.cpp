@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/run_records.hpp"
+#include "app/status_words.hpp"
 #include "app/win/run_journal.hpp"
 #include "app/win/tb_form.hpp"
 #include "backup/operation_guard.hpp"
@@ -27,9 +28,6 @@ constexpr wchar_t kInfos[] = L"INFOS";
 constexpr wchar_t kAlertStartKey[] = L"Alert_Start";
 constexpr wchar_t kAlertOutcomeKey[] = L"Alert_Outcome";
 constexpr wchar_t kAlertReasonKey[] = L"Alert_Reason";
-
-// The tooltip of the tray icon holds at most 127 characters.
-constexpr size_t kTipLength = 127;
 
 std::wstring Widen(std::string_view text) { return std::wstring(text.begin(), text.end()); }
 
@@ -58,29 +56,13 @@ Ttb_form::RunStart Ttb_form::BeginRun() {
 
 void Ttb_form::OpenRunJournal() { journal_ = std::make_unique<RunJournal>(state_.AppDir); }
 
-std::wstring Ttb_form::OutcomeText(history::RunOutcome outcome) {
-  switch (outcome) {
-    case history::RunOutcome::Completed: return lang_system_.misc(L"abgeschlossen", L"HIST_COMPLETED");
-    case history::RunOutcome::Failed: return lang_system_.misc(L"fehlgeschlagen", L"HIST_FAILED");
-    case history::RunOutcome::Cancelled: return lang_system_.misc(L"abgebrochen", L"HIST_CANCELLED");
-    case history::RunOutcome::Skipped: return lang_system_.misc(L"ausgelassen", L"HIST_SKIPPED");
-    case history::RunOutcome::Removed: return lang_system_.misc(L"entfernt", L"HIST_REMOVED");
-    case history::RunOutcome::Incomplete: return lang_system_.misc(L"unvollst\u00e4ndig", L"HIST_INCOMPLETE");
-  }
-  return {};
+StatusTexts Ttb_form::Texts() {
+  return [this](const wchar_t* id, const wchar_t* builtIn) { return lang_system_.misc(builtIn, id); };
 }
 
-std::wstring Ttb_form::KindText(history::RunKind kind) {
-  switch (kind) {
-    case history::RunKind::Manual: return lang_system_.misc(L"Backup", L"HIST_MANUAL");
-    case history::RunKind::Daily: return lang_system_.misc(L"t\u00e4gliches Backup", L"HIST_DAILY");
-    case history::RunKind::CatchUp: return lang_system_.misc(L"nachgeholtes Backup", L"HIST_CATCH_UP");
-    case history::RunKind::Restore: return lang_system_.misc(L"Wiederherstellung", L"HIST_RESTORE");
-    case history::RunKind::Check: return lang_system_.misc(L"Pr\u00fcfung", L"HIST_CHECK");
-    case history::RunKind::Retention: return lang_system_.misc(L"Aufbewahrungsregel", L"HIST_RETENTION");
-  }
-  return {};
-}
+std::wstring Ttb_form::OutcomeText(history::RunOutcome outcome) { return OutcomeWords(outcome, Texts()); }
+
+std::wstring Ttb_form::KindText(history::RunKind kind) { return KindWords(kind, Texts()); }
 
 std::wstring Ttb_form::NoStandardFolderReason() {
   if (!state_.SettingsIni || !state_.SettingsIni->ValueExists(kInfos, L"Auto_dir"))
@@ -130,14 +112,9 @@ void Ttb_form::ClearRunAlert() {
 }
 
 std::wstring Ttb_form::LastCompletedText() {
-  const std::optional<history::RunEntry> last =
-      journal_ ? journal_->history.LastMatching([](const history::RunEntry& entry) {
-        return entry.outcome == history::RunOutcome::Completed && entry.kind != history::RunKind::Restore;
-      })
-               : std::nullopt;
-  if (!last) return lang_system_.misc(L"Es gibt noch kein gelungenes Backup.", L"HIST_LAST_NONE");
-  const int days = std::max(0, schedule::DaysBetween(last->start, BeginRun().time));
-  const std::wstring when = ShownTime(last->start);
+  if (!lastGood_) return lang_system_.misc(L"Es gibt noch kein gelungenes Backup.", L"HIST_LAST_NONE");
+  const int days = std::max(0, schedule::DaysBetween(lastGood_->start, BeginRun().time));
+  const std::wstring when = ShownTime(lastGood_->start);
   if (days == 0)
     return FillIn(lang_system_.misc(L"Das letzte gelungene Backup war heute (%1).", L"HIST_LAST_TODAY"), {when});
   if (days == 1)
@@ -148,17 +125,27 @@ std::wstring Ttb_form::LastCompletedText() {
 }
 
 void Ttb_form::ShowLastRun() {
-  if (!journal_ || !::IsWindow(main_.hwnd())) return;
-  // The sets the retention rule removed are not runs of their own: the footer names the run.
-  const std::optional<history::RunEntry> last = journal_->history.LastMatching(
-      [](const history::RunEntry& entry) { return entry.kind != history::RunKind::Retention; });
-  if (!last) {
-    main_.SetCaption(L"last_run_label", L"");
-    return;
-  }
-  main_.SetCaption(L"last_run_label",
-                   FillIn(lang_system_.misc(L"Letzter Lauf: %1, %2 \u2013 %3", L"HIST_LAST_RUN"),
-                          {ShownTime(last->start), KindText(last->kind), OutcomeText(last->outcome)}));
+  if (!journal_) return;
+  // The history is read here, at each opening and after each run, not at every tick; a
+  // command line's run shows from the window's next opening on.
+  lastBackup_ = journal_->history.LastMatching(
+      [](const history::RunEntry& entry) { return IsBackupRun(entry.kind); });
+  lastGood_ = journal_->history.LastMatching([](const history::RunEntry& entry) {
+    return IsBackupRun(entry.kind) && entry.outcome == history::RunOutcome::Completed;
+  });
+  RefreshStatus();
+}
+
+void Ttb_form::RefreshStatus() {
+  if (!::IsWindow(main_.hwnd())) return;
+  const WallClockTime now = BeginRun().time;
+  const std::wstring footer = FooterLine(lastBackup_, lastGood_, now, Texts());
+  if (footer != main_.Caption(L"last_run_label")) main_.SetCaption(L"last_run_label", footer);
+  if (!tray_) return;
+  std::wstring status = LastBackupLine(lastGood_, now, Texts());
+  if (const std::optional<schedule::DailyTime> daily = StoredDailyTime(); daily && IsAppInRun())
+    status += L"\n" + NextRunLine(NextDailyMoment(now, *daily), now, Texts());
+  tray_->SetStatus(status);
 }
 
 void Ttb_form::RaiseRunAlert(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason) {
@@ -179,13 +166,14 @@ void Ttb_form::ShowRunAlertInTray(const WallClockTime& start, history::RunOutcom
   if (!tray_) return;
   const std::wstring title = FillIn(lang_system_.misc(L"Automatisches Backup %1", L"HIST_ALERT_TITLE"),
                                     {OutcomeText(outcome)});
-  std::wstring tip = title + L": " + reason;
-  if (tip.size() > kTipLength) tip = tip.substr(0, kTipLength - 3) + L"...";
-  if (notify) {
-    tray_->ShowWarning(tip, title, ShownTime(start) + L"\r\n" + reason);
-  } else {
-    tray_->ShowWarning(tip, L"", L"");
-  }
+  // The tooltip names what happened beside the last good backup; the reason, often longer than
+  // a tooltip holds, stands in the notification and in the box at the next opening.
+  const std::wstring text =
+      notify ? ShownTime(start) + L"\r\n" + reason + L"\r\n" +
+                   lang_system_.misc(L"Ein Klick auf das Symbol \u00f6ffnet Brimvault; dort steht, was zu tun ist.",
+                                     L"STATUS_NEXT_STEP")
+             : std::wstring();
+  tray_->ShowWarning(title, title, text);
 }
 
 std::optional<Ttb_form::PendingAlert> Ttb_form::ReadPendingAlert() {
