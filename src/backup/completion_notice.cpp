@@ -1,13 +1,30 @@
 #include "backup/completion_notice.hpp"
 
+#include "common/fill_in.hpp"
+#include "common/quantity_words.hpp"
+
 namespace brv::backup {
 
-void ShowCompletionNotice(SystemVersion& version, Notifier& notifier, BackupMessages& messages, bool noStatusMsg) {
+namespace {
+
+std::wstring BelowIt(const std::wstring& details) { return details.empty() ? L"" : L"\r\n" + details; }
+
+}  // namespace
+
+void ShowCompletionNotice(SystemVersion& version, Notifier& notifier, BackupMessages& messages, bool noStatusMsg,
+                          const std::wstring& details) {
   if (version.MajorVersion() >= 10) {
-    notifier.ShowSystemNotification(kNoticeSource, kNoticeTitle, kNoticeText);
+    notifier.ShowSystemNotification(kNoticeSource, kNoticeTitle, kNoticeText + BelowIt(details));
   } else if (!noStatusMsg) {
-    messages.Show(messages.Text(L"MSG_7", L"Backup erfolgreich!"));
+    messages.Show(messages.Text(L"MSG_7", L"Backup erfolgreich!") + BelowIt(details));
   }
+}
+
+std::wstring CompletionDetails(BackupMessages& messages, const std::wstring& setFolder, uint64_t bytes,
+                               uint64_t seconds) {
+  const StatusTexts texts = [&messages](const wchar_t* id, const wchar_t* builtIn) { return messages.Text(id, builtIn); };
+  return FillIn(messages.Text(L"BCK_DONE_DETAILS", L"Gespeichert in %1: %2 in %3."),
+                {setFolder, SizeWords(bytes, texts), DurationWords(seconds)});
 }
 
 }  // namespace brv::backup

@@ -5,7 +5,7 @@
 namespace brv::catalogue {
 
 // The progress window's title while an archive is read.
-inline constexpr MessageText kCheckStep{L"CHECK_STEP", L"Pr\u00fcfung: Archiv %s von %s"};
+inline constexpr MessageText kCheckStep{L"CHECK_STEP", L"Pr\u00fcfung, Teil %s von %s: %s"};
 inline constexpr MessageText kCheckNoSet{L"CHECK_NO_SET",
                                          L"Das Backup in %s l\u00e4sst sich nicht pr\u00fcfen: %s fehlt."};
 inline constexpr MessageText kCheckGood{
@@ -19,9 +19,21 @@ inline constexpr MessageText kCheckUnreadable{L"CHECK_UNREADABLE",
                                               L"%s: Das Archiv l\u00e4sst sich nicht \u00f6ffnen (%s)."};
 inline constexpr MessageText kCheckMissing{L"CHECK_MISSING", L"%s: Das Archiv fehlt."};
 inline constexpr MessageText kCheckStillRestorable{
-    L"CHECK_STILL",
-    L"Ohne die besch\u00e4digten Teile lassen sich weiterhin wiederherstellen: %s. Dazu in der Best\u00e4tigung "
-    L"der Wiederherstellung nur diese ankreuzen."};
+    L"CHECK_STILL", L"Ohne die besch\u00e4digten Teile lassen sich weiterhin wiederherstellen: %s."};
+// How the door that ran the check restores those parts; the console's texts take the set's name.
+inline constexpr MessageText kCheckHowWindow{L"CHECK_HOW_WINDOW",
+                                             L"Dazu in der Best\u00e4tigung der Wiederherstellung nur diese ankreuzen."};
+inline constexpr MessageText kCheckHowConsole{
+    L"CHECK_HOW_CONSOLE", L"Dazu: brimvault restore %s /only mit diesen Teilen (mail, program, user, registry)."};
+// A damaged mail archive: its folders that hold no damaged file, and how to restore only them.
+inline constexpr MessageText kCheckMailSound{L"CHECK_MAIL_SOUND",
+                                             L"Im Mail-Verzeichnis sind %s von %s Ordnern unbesch\u00e4digt: %s."};
+inline constexpr MessageText kCheckMailHowWindow{
+    L"CHECK_MAIL_HOW_WINDOW", L"Sie lassen sich einzeln wiederherstellen: in der Best\u00e4tigung \u201eOrdner "
+                              L"w\u00e4hlen \u2026\u201c und dort nur diese ankreuzen."};
+inline constexpr MessageText kCheckMailHowConsole{
+    L"CHECK_MAIL_HOW_CONSOLE",
+    L"Sie lassen sich einzeln wiederherstellen: brimvault restore %s /only mail /folder ORDNER."};
 inline constexpr MessageText kCheckNothingRestorable{L"CHECK_NOTHING",
                                                      L"Kein Teil dieses Backups l\u00e4sst sich wiederherstellen."};
 // Behind the date of a set that the last check found damaged.

@@ -8,6 +8,7 @@
 #include "catalogue/restore_confirmation.hpp"
 #include "catalogue/restore_elsewhere.hpp"
 #include "catalogue/restore_messages.hpp"
+#include "catalogue/restore_parts.hpp"
 #include "catalogue/restore_plan.hpp"
 #include "catalogue/restore_transaction.hpp"
 
@@ -97,7 +98,8 @@ class CountedArchives : public RestoreArchives {
   void ShowStepOf(const std::wstring& archive) {
     for (const RestoreStep& step : steps_)
       if (step.archive == archive && !step.Skipped()) {
-        windows_.ShowStep(Text(messages_, kStepOfSteps, {std::to_wstring(++done_), std::to_wstring(total_)}));
+        windows_.ShowStep(Text(messages_, kStepOfSteps, {std::to_wstring(++done_), std::to_wstring(total_),
+                                                         PartName(messages_, PartOfStepKey(step.key))}));
         return;
       }
   }

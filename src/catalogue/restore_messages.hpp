@@ -124,7 +124,7 @@ inline constexpr MessageText kConfirmQuestion{L"RESTORE_CONFIRM_QUESTION", L"For
 inline constexpr MessageText kConfirmBlocked{
     L"RESTORE_CONFIRM_BLOCKED", L"Solange ein Ziel abgelehnt wird, wird nichts wiederhergestellt."};
 // The progress window's title while a step is unpacked.
-inline constexpr MessageText kStepOfSteps{L"RESTORE_STEP", L"Schritt %s von %s"};
+inline constexpr MessageText kStepOfSteps{L"RESTORE_STEP", L"Teil %s von %s: %s"};
 
 // Why a target is refused.
 inline constexpr MessageText kTargetRelative{L"RESTORE_TARGET_RELATIVE", L"kein vollst\u00e4ndiger Pfad"};

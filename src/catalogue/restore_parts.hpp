@@ -17,7 +17,7 @@ inline constexpr RestorePart kAllParts[] = {RestorePart::Mail, RestorePart::Prog
 
 inline constexpr MessageText kPartMail{L"PART_MAIL", L"Mail-Verzeichnis"};
 inline constexpr MessageText kPartProgram{L"PART_PROG", L"Programmverzeichnis"};
-inline constexpr MessageText kPartUser{L"PART_USER", L"Benutzerverzeichnis"};
+inline constexpr MessageText kPartUser{L"PART_USER", L"Frei w\u00e4hlbares Verzeichnis"};
 inline constexpr MessageText kPartRegistry{L"PART_REG", L"Registrydaten"};
 
 // Parts the user chose not to restore, in the final message.

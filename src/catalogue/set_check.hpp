@@ -21,6 +21,7 @@ struct DamagedMember {
 struct ArchiveTestResult {
   std::vector<DamagedMember> damaged;  // every member that failed, in archive order
   bool cancelled = false;
+  std::vector<std::wstring> members;  // every member's name, a folder's with its trailing "/"
 };
 
 class CheckArchives {
@@ -48,6 +49,8 @@ struct CheckServices {
   RestoreWindows& windows;  // the progress window's title and the way back to the main window
   CheckMarks& marks;
   backup::PendingRestoreCheck& pendingRestore;
+  // The command line names parts and folders where the window has ticks.
+  bool console = false;
 };
 
 struct CheckReport {

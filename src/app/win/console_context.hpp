@@ -38,6 +38,9 @@ class ConsoleMessages : public catalogue::CatalogueMessages, public backup::Back
   // `answer`, No unless the command was confirmed with "/yes".
   bool Ask(const std::wstring& text) override {
     console_.Line(text);
+    // Whoever reads the log later sees what was decided, not only what was asked.
+    console_.Line(answer ? Text(L"CLI_ANSWER_YES", L"Antwort: Ja (/yes)")
+                         : Text(L"CLI_ANSWER_NO", L"Antwort: Nein (ohne /yes)"));
     return answer;
   }
 
@@ -99,9 +102,8 @@ class ConsoleRestoreWindows : public catalogue::RestoreWindows {
   void HideBackupList() override {}
   backup::MailClient& MailClient() override { return mailClient_; }
   registry::ImportResult ImportRegistryText(const std::string& bytes) override;
-  void ShowStep(const std::wstring& text) override {
-    if (!text.empty()) console_.Line(text);
-  }
+  // The step labels the percentages that follow it.
+  void ShowStep(const std::wstring& text) override { console_.SetProgressLabel(text); }
   void ReturnToMainWindow() override { console_.EndProgress(); }
 
  private:

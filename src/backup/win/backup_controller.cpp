@@ -13,6 +13,7 @@
 #include "backup/win/system_ports.hpp"
 #include "backup/win/taskbar_progress.hpp"
 #include "backup/zip_backup_archiver.hpp"
+#include "backup/win/progress_step.hpp"
 #include "ui/message_boxes.hpp"
 #include "win/system.hpp"
 
@@ -56,6 +57,7 @@ class Windows : public BackupWindows, public ProgressView {
   // has returned; see BackupController::bck_saveClick.
   void CloseMainWindow() override { closeRequested = true; }
   void HideProgressWindow() override { ::ShowWindow(p_.progressWindow.hwnd(), SW_HIDE); }
+  void ShowStep(const std::wstring& step) override { ShowProgressStep(p_.progressWindow, step); }
   void ShowMainWindow() override { ::ShowWindow(p_.mainWindow.hwnd(), SW_SHOW); }
   void ProcessPendingMessages() override { win::ProcessPendingMessages(); }
   bool CancelRequested() const override { return p_.bCancel; }

@@ -26,13 +26,13 @@
 #include "registry/win/reg_tool.hpp"
 #include "ui/message_boxes.hpp"
 #include "backup/set_layout.hpp"
+#include "backup/win/progress_step.hpp"
 
 namespace brv::catalogue {
 
 namespace {
 
 // The progress window's title between steps, as its description has it.
-constexpr wchar_t kProgressTitle[] = L"Status";
 
 class Messages : public CatalogueMessages {
  public:
@@ -92,7 +92,7 @@ class Windows : public RestoreWindows {
     return registry::ImportRegistryText(bytes);
   }
   void ShowStep(const std::wstring& text) override {
-    p_.progressWindow.SetCaption(L"titel_label", text.empty() ? std::wstring(kProgressTitle) : text);
+    backup::ShowProgressStep(p_.progressWindow, text);
   }
   void ReturnToMainWindow() override {
     ::ShowWindow(p_.progressWindow.hwnd(), SW_HIDE);
