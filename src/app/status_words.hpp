@@ -1,31 +1,23 @@
 #pragma once
-// The program's words for moments, ages, sizes and durations, and the status lines built from
-// them: the footer, the tray icon's tooltip and menu, the console's history. One place, so that
+// The program's words for moments and ages, and the status lines built from them and from
+// sizes and durations: the footer, the tray icon's tooltip and menu, the console's history. One place, so that
 // every door says the same thing the same way in each language.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "common/quantity_words.hpp"
 #include "common/wall_clock_time.hpp"
 #include "history/run_entry.hpp"
 #include "schedule/daily_time.hpp"
 
 namespace brv {
 
-// A text of the language file by its id, with its built-in German text.
-using StatusTexts = std::function<std::wstring(const wchar_t* id, const wchar_t* builtIn)>;
-
 // "heute 10:15", "gestern 10:15", "morgen 10:15", else "2026-12-15 10:15".
 std::wstring MomentWords(const WallClockTime& moment, const WallClockTime& now, const StatusTexts& texts);
 // "gerade eben", "vor 5 Min.", "vor 3 Std.", "vor 1 Tag", "vor 4 Tagen".
 std::wstring AgeWords(const WallClockTime& moment, const WallClockTime& now, const StatusTexts& texts);
-// Below 1 MB in whole KB, below 1 GB in MB with one decimal, else GB with two; the digits
-// grouped by thousands as the language writes them ("1.234 KB", "12,3 MB" / "1,234 KB", "12.3 MB").
-std::wstring SizeWords(uint64_t bytes, const StatusTexts& texts);
-// "12 s", "4 min 05 s", "1 h 02 min".
-std::wstring DurationWords(uint64_t seconds);
-
 // The next moment after `now` at the daily time of day.
 WallClockTime NextDailyMoment(const WallClockTime& now, const schedule::DailyTime& time);
 

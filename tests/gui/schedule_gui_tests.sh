@@ -134,7 +134,12 @@ mv "$work/quiet/brimvault.exe" "$work/quiet/brimvault_w7.exe"
 program_file=brimvault_w7.exe start quiet
 click tb_form bck_save
 box_is "quiet: MSG_1" "$msg1"
-box_is "quiet: completion box while the box is unticked" "Backup erfolgreich!"
+# The notice, then on a line of its own where the set is, its size and how long it took.
+case "$(drv box 120000)" in
+  "Backup erfolgreich!"*"Gespeichert in $root_win\\quiet\\"[0-9]*": "[0-9]*" KB in "[0-9]*" s.") pass "quiet: completion box with place, size and duration" ;;
+  *) fail "quiet: completion box [$(drv box 1000)]" ;;
+esac
+drv box-ok || fail "quiet: the completion box closes when confirmed"
 open_panel
 click ext_form no_msg_check
 check_soon "quiet: no-message box writes 1" "no_msg_check=1" key quiet no_msg_check
