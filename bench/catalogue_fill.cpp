@@ -16,12 +16,12 @@
 #include "ini/posix_file_store.hpp"
 #include "ini/settings_file.hpp"
 #include "catalogue/backup_list.hpp"
-#include "catalogue/file_system_disk.hpp"
+#include "restore/file_system_disk.hpp"
 #include "catalogue/keep_marks.hpp"
 #include "catalogue/retention_preview.hpp"
 #include "catalogue/retention_run.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
-#include "catalogue/settings_check_marks.hpp"
+#include "restore/settings_check_marks.hpp"
 
 namespace fs = std::filesystem;
 using namespace brv::catalogue;

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "catalogue/mail_folders.hpp"
-#include "catalogue/zip_restore_archives.hpp"
+#include "restore/mail_folders.hpp"
+#include "restore/zip_restore_archives.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
-#include "catalogue/set_check.hpp"
+#include "restore/set_check.hpp"
 #include "catalogue/set_state.hpp"
 
 namespace brv {

@@ -1,7 +1,7 @@
 #include "app/run_records.hpp"
 
 #include "catalogue/settings_catalogue_store.hpp"
-#include "catalogue/settings_check_marks.hpp"
+#include "restore/settings_check_marks.hpp"
 #include "ini/settings_file.hpp"
 
 namespace brv {

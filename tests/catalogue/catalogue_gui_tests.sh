@@ -13,7 +13,7 @@ gui_extra_cleanup() {
   brv_seed_thebat "$standin_exe" >/dev/null 2>&1
 }
 source "$here/../gui/gui_lib.sh"
-source "$here/restore_gui_lib.sh"
+source "$here/../restore/restore_gui_lib.sh"
 brv_seed_thebat "$standin_exe" || { echo "cannot seed the stand-in installation"; exit 1; }
 
 appdata_win="$(brv_appdata_win)" || { echo "no %APPDATA% in the prefix"; exit 1; }

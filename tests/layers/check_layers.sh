@@ -3,13 +3,13 @@
 # header, or any file that includes a header of a layer above its own.
 #
 # Portable libraries, lowest first; each may include those before it:
-#   common ini zip lang history mailclient registry backup catalogue schedule app
+#   common ini zip lang history mailclient registry backup catalogue restore schedule app
 # Windows adapters: src/win (over common and ini), src/ui (over win and lang), and each
 # library's own win/ folder, which may use its library, the libraries below, src/win, src/ui
 # and the win/ folders of the libraries below.
 set -u
 src=${1:?usage: check_layers.sh <src folder>}
-order=(common ini zip lang history mailclient registry backup catalogue schedule app)
+order=(common ini zip lang history mailclient registry backup catalogue restore schedule app)
 
 declare -A rank_of
 for i in "${!order[@]}"; do rank_of[${order[$i]}]=$i; done

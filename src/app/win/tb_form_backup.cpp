@@ -4,8 +4,8 @@
 #include "app/win/tb_form.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "backup/win/system_ports.hpp"
-#include "catalogue/win/catalogue_controller.hpp"
-#include "catalogue/win/windows_restore_disk.hpp"
+#include "app/win/catalogue_controller.hpp"
+#include "restore/win/windows_restore_disk.hpp"
 #include "history/run_history.hpp"
 #include "ini/settings_file.hpp"
 

@@ -3,7 +3,7 @@
 #include "app/win/tb_form.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "backup/win/system_ports.hpp"
-#include "catalogue/win/catalogue_controller.hpp"
+#include "app/win/catalogue_controller.hpp"
 
 namespace brv {
 

@@ -10,7 +10,7 @@
 #include "backup/win/named_operation_lock.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "catalogue/retention_run.hpp"
-#include "catalogue/win/catalogue_controller.hpp"
+#include "app/win/catalogue_controller.hpp"
 #include "common/fill_in.hpp"
 #include "ini/settings_file.hpp"
 #include "mailclient/win/close_mail_client.hpp"

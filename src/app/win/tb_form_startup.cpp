@@ -11,7 +11,7 @@
 #include "backup/operation_record.hpp"
 #include "backup/win/named_operation_lock.hpp"
 #include "backup/win/backup_controller.hpp"
-#include "catalogue/win/catalogue_controller.hpp"
+#include "app/win/catalogue_controller.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/running_copy.hpp"

@@ -1,0 +1,64 @@
+#pragma once
+// The four parts a set can give back, and how the user sees them named.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_ports.hpp"
+#include "restore/mail_folders.hpp"
+#include "restore/restore_messages.hpp"
+
+namespace brv::catalogue {
+
+enum class RestorePart { Mail, Program, User, Registry };
+inline constexpr RestorePart kAllParts[] = {RestorePart::Mail, RestorePart::Program, RestorePart::User,
+                                            RestorePart::Registry};
+
+inline constexpr MessageText kPartMail{L"PART_MAIL", L"Mail-Verzeichnis"};
+inline constexpr MessageText kPartProgram{L"PART_PROG", L"Programmverzeichnis"};
+inline constexpr MessageText kPartUser{L"PART_USER", L"Frei w\u00e4hlbares Verzeichnis"};
+inline constexpr MessageText kPartRegistry{L"PART_REG", L"Registrydaten"};
+
+// Parts the user chose not to restore, in the final message.
+inline constexpr MessageText kPartsLeftOut{L"PARTS_LEFT_OUT", L"Auf Wunsch nicht wiederhergestellt: %s"};
+
+// What the user chose in the confirmation.
+struct PartsChoice {
+  std::vector<RestorePart> parts;
+  // Into an empty folder of the user's choice instead of the places the set came from.
+  bool elsewhere = false;
+  // Only these folders of the mail archive ("\" between the names); empty for all of it.
+  std::vector<std::wstring> mailFolders;
+};
+
+// The restore's confirmation, where the user chooses the parts, and the shell's window that
+// shows where a restore elsewhere has put them.
+class RestoreConfirmation {
+ public:
+  virtual ~RestoreConfirmation() = default;
+  // What the confirmation says for a choice, so that it always names what will be replaced.
+  using Describe = std::function<std::wstring(const PartsChoice&)>;
+  // Shows the text `describe` gives for the current choice, with a tick box for each of
+  // `offered`, all ticked at first; the choice when the user goes on, or nullopt when the
+  // restore is not to run.
+  virtual std::optional<PartsChoice> ChooseParts(const Describe& describe, const std::vector<RestorePart>& offered) = 0;
+  virtual void OpenFolder(const std::wstring& folder) = 0;
+  // Called before ChooseParts when the set has a mail archive: `readTree` reads its folders,
+  // for a choice among them, when the user asks for it.
+  virtual void OfferMailFolders(std::function<std::vector<MailFolderNode>()> readTree) { (void)readTree; }
+};
+
+// The ticks after the user has chosen folders of the mail (`picked`, where `before` was the
+// earlier choice): a new choice of some folders asks for those alone, so the mail stays ticked
+// and every other part goes unticked; the user may tick them again. Going back to the whole
+// mail folder, or keeping the same folders, leaves the ticks as they are.
+std::vector<RestorePart> TicksAfterFolderPick(const std::vector<RestorePart>& ticked,
+                                              const std::vector<std::wstring>& before,
+                                              const std::vector<std::wstring>& picked);
+
+// The part a step of the description restores; the keys are those of section INFOS.
+RestorePart PartOfStepKey(const std::wstring& key);
+std::wstring PartName(const CatalogueMessages& messages, RestorePart part);
+
+}  // namespace brv::catalogue

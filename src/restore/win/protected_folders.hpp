@@ -1,0 +1,10 @@
+#pragma once
+// The folders of this computer that a restore must never replace, as the system names them.
+#include "restore/restore_targets.hpp"
+
+namespace brv::catalogue {
+
+// `settingsFile` is the path of the program's settings file.
+ProtectedFolders SystemProtectedFolders(const std::wstring& settingsFile);
+
+}  // namespace brv::catalogue

@@ -1,0 +1,315 @@
+#include "restore/win/restore_parts_dialog.hpp"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "restore/restore_confirmation.hpp"
+#include "restore/win/restore_folders_dialog.hpp"
+#include "ui/layout_helpers.hpp"
+#include "ui/window.hpp"
+
+namespace brv::catalogue {
+
+namespace {
+
+using ui::ControlKind;
+using ui::ControlSpec;
+using ui::layout::Push;
+using ui::layout::Text;
+
+inline constexpr MessageText kPartsTitle{L"PARTS_TITLE", L"Wiederherstellung"};
+inline constexpr MessageText kPartsHeading{L"PARTS_HEADING", L"Diese Teile wiederherstellen:"};
+inline constexpr MessageText kPartsOk{L"PARTS_OK", L"Wiederherstellen"};
+inline constexpr MessageText kPartsCancel{L"PARTS_CANCEL", L"Abbrechen"};
+inline constexpr MessageText kPartsElsewhere{L"PARTS_ELSEWHERE", L"In anderen Ordner \u2026"};
+inline constexpr MessageText kPartsFolders{L"PARTS_FOLDERS", L"Ordner w\u00e4hlen \u2026"};
+inline constexpr MessageText kPartsMailOnly{L"PARTS_MAIL_ONLY", L"Nur diese Ordner: %s"};
+constexpr int kFoldersButtonWidth = 150;
+
+// Sizes at 96 DPI.
+constexpr int kMargin = 16;
+constexpr int kLineHeight = 16;
+constexpr int kMinTextWidth = 380;
+constexpr int kMaxTextWidth = 640;
+
+struct PartBox {
+  RestorePart part;
+  const wchar_t* name;
+};
+constexpr PartBox kBoxes[] = {{RestorePart::Mail, L"part_mail"},
+                              {RestorePart::Program, L"part_prog"},
+                              {RestorePart::User, L"part_user"},
+                              {RestorePart::Registry, L"part_reg"}};
+
+std::wstring Message(const CatalogueMessages& messages, const MessageText& text) {
+  return messages.Text(text.id, text.builtIn);
+}
+
+std::vector<std::wstring> Lines(const std::wstring& text) {
+  std::vector<std::wstring> lines;
+  size_t from = 0;
+  for (;;) {
+    const size_t end = text.find(L"\r\n", from);
+    lines.push_back(text.substr(from, end == std::wstring::npos ? std::wstring::npos : end - from));
+    if (end == std::wstring::npos) return lines;
+    from = end + 2;
+  }
+}
+
+// Breaks every line at blanks to fit `width`; a word wider than that (a long path) is broken
+// where it must be, so nothing is cut off.
+std::vector<std::wstring> Wrapped(const ui::Window& window, const std::wstring& label,
+                                  const std::vector<std::wstring>& lines, int width) {
+  std::vector<std::wstring> out;
+  auto fits = [&](const std::wstring& s) { return window.MeasureText(label, s) <= width; };
+  for (const std::wstring& line : lines) {
+    std::wstring current;
+    size_t at = 0;
+    while (at <= line.size()) {
+      size_t blank = line.find(L' ', at);
+      if (blank == std::wstring::npos) blank = line.size();
+      std::wstring word = line.substr(at, blank - at);
+      std::wstring candidate = current.empty() ? word : current + L" " + word;
+      if (fits(candidate)) {
+        current = std::move(candidate);
+      } else {
+        if (!current.empty()) out.push_back(current);
+        current.clear();
+        while (!fits(word)) {
+          size_t keep = word.size();
+          while (keep > 1 && !fits(word.substr(0, keep))) --keep;
+          out.push_back(word.substr(0, keep));
+          word.erase(0, keep);
+        }
+        current = word;
+      }
+      at = blank + 1;
+    }
+    out.push_back(current);
+  }
+  return out;
+}
+
+// The button to go on is offered only while something is ticked.
+void EnableGoingOn(ui::Window* window) {
+  if (!window) return;
+  bool any = false;
+  for (const PartBox& box : kBoxes) any = any || (window->IsVisible(box.name) && window->Checked(box.name));
+  ::EnableWindow(window->Handle(L"parts_ok"), any);
+  ::EnableWindow(window->Handle(L"parts_elsewhere"), any);
+}
+
+// What the buttons set.
+struct Outcome {
+  bool done = false;
+  bool accepted = false;
+  bool elsewhere = false;
+  std::function<void()> chooseFolders;  // the button beside the mail folder's tick
+  std::function<void()> choiceChanged;  // a tick has changed
+};
+
+ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, ui::Window*& self) {
+  ui::WindowSpec w;
+  w.name = kPartsDialogName;
+  w.className = L"Trestore_parts_form";
+  w.caption = Message(messages, kPartsTitle);
+  w.width = kMaxTextWidth + 2 * kMargin;
+  w.height = 400;
+  w.background = ui::kWindowColour;
+  w.roundedRegion = true;
+  w.toolWindow = true;
+  ControlSpec title = Text(L"parts_title", kMargin, 12, kMaxTextWidth, 18, w.caption.c_str());
+  title.font.bold = true;
+  title.font.italic = true;
+  title.font.pixelHeight = 13;
+  w.controls.push_back(title);
+  ControlSpec text = Text(L"parts_text", kMargin, 38, kMaxTextWidth, kLineHeight, L"");
+  text.font.pixelHeight = 12;
+  w.controls.push_back(text);
+  ControlSpec heading = Text(L"parts_heading", kMargin, 0, kMaxTextWidth, kLineHeight,
+                             Message(messages, kPartsHeading).c_str());
+  heading.font.bold = true;
+  heading.font.pixelHeight = 12;
+  w.controls.push_back(heading);
+  for (const PartBox& box : kBoxes) {
+    ControlSpec tick = Push(box.name, ControlKind::CheckBox, kMargin + 12, 0, kMaxTextWidth - 12, 20,
+                            PartName(messages, box.part).c_str());
+    tick.checked = true;
+    tick.onClick = [&self, &outcome] {
+      EnableGoingOn(self);
+      if (outcome.choiceChanged) outcome.choiceChanged();
+    };
+    w.controls.push_back(tick);
+  }
+  ControlSpec folders = Push(L"parts_mail_folders", ControlKind::Button, 0, 0, kFoldersButtonWidth, 24,
+                             Message(messages, kPartsFolders).c_str());
+  folders.onClick = [&outcome] {
+    if (outcome.chooseFolders) outcome.chooseFolders();
+  };
+  w.controls.push_back(folders);
+  ControlSpec only = Text(L"parts_mail_only", 0, 0, kMaxTextWidth, kLineHeight, L"");
+  only.font.pixelHeight = 12;
+  w.controls.push_back(only);
+  ControlSpec ok = Push(L"parts_ok", ControlKind::Button, 0, 0, 130, 26, Message(messages, kPartsOk).c_str());
+  ok.onClick = [&outcome, &self] {
+    if (::IsWindowEnabled(self->Handle(L"parts_ok"))) outcome.done = outcome.accepted = true;
+  };
+  w.controls.push_back(ok);
+  ControlSpec elsewhere = Push(L"parts_elsewhere", ControlKind::Button, kMargin, 0, 150, 26,
+                               Message(messages, kPartsElsewhere).c_str());
+  elsewhere.onClick = [&outcome, &self] {
+    if (::IsWindowEnabled(self->Handle(L"parts_elsewhere"))) outcome.done = outcome.accepted = outcome.elsewhere = true;
+  };
+  w.controls.push_back(elsewhere);
+  ControlSpec cancel = Push(L"parts_cancel", ControlKind::Button, 0, 0, 110, 26,
+                            Message(messages, kPartsCancel).c_str());
+  cancel.onClick = [&outcome] { outcome.done = true; };
+  w.controls.push_back(cancel);
+  return w;
+}
+
+}  // namespace
+
+std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const Describe& describe,
+                                                           const std::vector<RestorePart>& offered) {
+  Outcome outcome;
+  ui::Window* self = nullptr;
+  ui::Window window(DialogSpec(messages_, outcome, self));
+  self = &window;
+  window.onClose = [&outcome] { outcome.done = true; };
+  window.Create(owner_);
+
+  // The mail's folders can be chosen only when the set has a mail archive to read them from.
+  const bool foldersOffered =
+      readTree_ && std::find(offered.begin(), offered.end(), RestorePart::Mail) != offered.end();
+  window.SetVisible(L"parts_mail_folders", foldersOffered);
+  window.SetVisible(L"parts_mail_only", foldersOffered);
+  auto isOffered = [&offered](RestorePart part) {
+    return std::find(offered.begin(), offered.end(), part) != offered.end();
+  };
+  for (const PartBox& box : kBoxes) window.SetVisible(box.name, isOffered(box.part));
+
+  std::vector<std::wstring> mailFolders;
+  auto current = [&] {
+    PartsChoice choice;
+    choice.mailFolders = mailFolders;
+    for (const PartBox& box : kBoxes)
+      if (isOffered(box.part) && window.Checked(box.name)) choice.parts.push_back(box.part);
+    return choice;
+  };
+  // The text decides the size: its widest line within bounds, every line shown whole. It is
+  // made again from every change of the choice, and the window keeps its place.
+  bool placed = false;
+  auto layOut = [&] {
+    const std::vector<std::wstring> lines = Lines(describe(current()));
+    int widest = kMinTextWidth;
+    for (const std::wstring& line : lines) widest = std::max(widest, window.MeasureText(L"parts_text", line) + 4);
+    const int width = std::min(widest, kMaxTextWidth);
+    const std::vector<std::wstring> shown = Wrapped(window, L"parts_text", lines, width);
+    std::wstring joined;
+    for (size_t i = 0; i < shown.size(); ++i) joined += (i ? L"\r\n" : L"") + shown[i];
+    window.SetCaption(L"parts_text", joined);
+    int y = 38;
+    window.MoveControl(L"parts_text", kMargin, y, width, static_cast<int>(shown.size()) * kLineHeight);
+    y += static_cast<int>(shown.size()) * kLineHeight + 12;
+    window.MoveControl(L"parts_heading", kMargin, y, width, kLineHeight);
+    y += kLineHeight + 4;
+    for (const PartBox& box : kBoxes) {
+      if (!isOffered(box.part)) continue;
+      if (box.part == RestorePart::Mail && foldersOffered) {
+        window.MoveControl(box.name, kMargin + 12, y, width - 12 - kFoldersButtonWidth - 8, 20);
+        window.MoveControl(L"parts_mail_folders", kMargin + width - kFoldersButtonWidth, y - 2, kFoldersButtonWidth, 24);
+        y += 24;
+        window.MoveControl(L"parts_mail_only", kMargin + 30, y, width - 30, kLineHeight);
+        y += kLineHeight + 4;
+        continue;
+      }
+      window.MoveControl(box.name, kMargin + 12, y, width - 12, 20);
+      y += 22;
+    }
+    y += 12;
+    const int dialogWidth = width + 2 * kMargin;
+    window.MoveControl(L"parts_cancel", dialogWidth - kMargin - 110, y, 110, 26);
+    window.MoveControl(L"parts_ok", dialogWidth - kMargin - 110 - 8 - 130, y, 130, 26);
+    window.MoveControl(L"parts_elsewhere", kMargin, y, 150, 26);
+    const int dialogHeight = y + 26 + kMargin;
+
+    // At first centred on the owner, in device pixels.
+    const int w = window.Scale(dialogWidth), h = window.Scale(dialogHeight);
+    RECT at = window.Bounds();
+    if (!placed) {
+      RECT owner{};
+      ::GetWindowRect(owner_, &owner);
+      at.left = owner.left + (owner.right - owner.left - w) / 2;
+      at.top = owner.top + (owner.bottom - owner.top - h) / 2;
+      placed = true;
+    }
+    window.SetBounds(at.left, at.top, w, h);
+    window.ApplyRoundedRegion();
+    ::RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  };
+  outcome.choiceChanged = layOut;
+  std::optional<std::vector<MailFolderNode>> tree;
+  outcome.chooseFolders = [&] {
+    if (!tree) tree = readTree_();
+    std::optional<std::vector<std::wstring>> picked = ChooseMailFolders(window.hwnd(), messages_, *tree, mailFolders);
+    if (!picked) return;
+    const std::vector<RestorePart> ticks = TicksAfterFolderPick(current().parts, mailFolders, *picked);
+    for (const PartBox& box : kBoxes)
+      if (isOffered(box.part)) window.SetChecked(box.name, std::find(ticks.begin(), ticks.end(), box.part) != ticks.end());
+    mailFolders = std::move(*picked);
+    std::wstring line = Message(messages_, kPartsMailOnly);
+    if (const size_t at = line.find(L"%s"); at != std::wstring::npos) line.replace(at, 2, NamedFolders(mailFolders, messages_));
+    window.SetCaption(L"parts_mail_only", mailFolders.empty() ? L"" : line);
+    // Restoring some of the mail still restores the mail.
+    if (!mailFolders.empty()) window.SetChecked(L"part_mail", true);
+    EnableGoingOn(&window);
+    layOut();
+  };
+  layOut();
+
+  ::EnableWindow(owner_, FALSE);
+  ::ShowWindow(window.hwnd(), SW_SHOW);
+  ::SetForegroundWindow(window.hwnd());
+  ::SetFocus(window.Handle(L"parts_ok"));
+  MSG msg;
+  bool quit = false;
+  while (!outcome.done) {
+    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      quit = got == 0;
+      break;
+    }
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN) &&
+        (msg.hwnd == window.hwnd() || ::IsChild(window.hwnd(), msg.hwnd))) {
+      // Escape stops; Enter presses the focused button, or the one to go on.
+      if (msg.wParam == VK_ESCAPE) {
+        outcome.done = true;
+      } else {
+        HWND pressed = window.Handle(L"parts_ok");
+        for (const wchar_t* button : {L"parts_elsewhere", L"parts_cancel"})
+          if (msg.hwnd == window.Handle(button)) pressed = msg.hwnd;
+        ::SendMessageW(pressed, BM_CLICK, 0, 0);
+      }
+      continue;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  readTree_ = nullptr;
+  PartsChoice chosen = current();
+  chosen.elsewhere = outcome.elsewhere;
+  // The owner comes back before the dialog goes, so it gets the activation.
+  ::EnableWindow(owner_, TRUE);
+  ::ShowWindow(window.hwnd(), SW_HIDE);
+  if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));
+  if (!outcome.accepted) return std::nullopt;
+  return chosen;
+}
+
+void RestorePartsDialog::OpenFolder(const std::wstring& folder) {
+  ::ShellExecuteW(owner_, L"explore", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace brv::catalogue
