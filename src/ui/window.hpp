@@ -80,6 +80,11 @@ class Window {
   int Scale(int value96) const;
   // The rounded outline: a rounded rectangle over the whole window with 9 by 9 corners.
   void ApplyRoundedRegion();
+  // Tab walks the controls in reading order, row by row from the top, each row from the left;
+  // again after controls have moved.
+  void ArrangeTabOrder();
+  // Enter and Escape for the window's own handlers.
+  void SetKeyHandlers(std::function<void()> onEnter, std::function<void()> onEscape);
 
  private:
   struct Control;
@@ -108,6 +113,10 @@ class Window {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleControlMessage(Control& control, UINT message, WPARAM wparam, LPARAM lparam);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
+  // The access keys of the window's buttons: each gets the first letter of its caption that no
+  // button before it in reading order took, underlined as Windows shows access keys.
+  void AssignAccessKeys();
+  void ShowCaption(Control& control);
 
   WindowSpec spec_;
   std::vector<std::unique_ptr<Control>> controls_;
@@ -127,6 +136,11 @@ class Window {
 
 // Registers the window classes of the layer once per process.
 void RegisterWindowClasses();
+
+// The dialog keys for the layer's windows: Tab and Shift+Tab, the arrow keys between
+// buttons, Alt with an access key, Enter and Escape. True when `message` was one of them and
+// has been handled; the message loop then passes it on no further.
+bool HandleDialogKeys(MSG& message);
 
 // The property under which every window and control of the layer carries its name as a
 // global atom, so that test drivers in other processes can find controls by name.

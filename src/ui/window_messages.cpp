@@ -185,6 +185,22 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return reinterpret_cast<LRESULT>(onPanel ? panelBrush_.get() : backgroundBrush_.get());
     }
     case WM_COMMAND: {
+      // Enter and Escape, as the dialog keys deliver them.
+      if (LOWORD(wparam) == IDOK && lparam == 0) {
+        HWND focus = ::GetFocus();
+        for (auto& c : controls_) {
+          if (c->hwnd == focus && (c->spec.kind == ControlKind::Button || c->spec.kind == ControlKind::DropButton)) {
+            ::SendMessageW(focus, BM_CLICK, 0, 0);
+            return 0;
+          }
+        }
+        if (spec_.onEnter) spec_.onEnter();
+        return 0;
+      }
+      if (LOWORD(wparam) == IDCANCEL && lparam == 0) {
+        if (spec_.onEscape) spec_.onEscape();
+        return 0;
+      }
       Control* control = FindById(LOWORD(wparam));
       if (!control) break;
       // A menu opened before the lock could still deliver its entry.
@@ -264,6 +280,14 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
   }
   return ::DefWindowProcW(self, message, wparam, lparam);
+}
+
+bool HandleDialogKeys(MSG& message) {
+  if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
+  HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+  // Only the layer's own windows: a message box or a system dialog has its own loop.
+  if (!root || !::GetPropW(root, kNameProperty)) return false;
+  return ::IsDialogMessageW(root, &message) != FALSE;
 }
 
 }  // namespace brv::ui

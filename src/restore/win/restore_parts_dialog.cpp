@@ -294,6 +294,8 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const Describe& descr
       }
       continue;
     }
+    // Tab, the arrow keys and the access keys move between the controls as in any dialog.
+    if (ui::HandleDialogKeys(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
