@@ -117,6 +117,9 @@ class Window {
   // button before it in reading order took, underlined as Windows shows access keys.
   void AssignAccessKeys();
   void ShowCaption(Control& control);
+  // Hints wait for the mouse to move after the window is shown: a pointer that only happened to
+  // rest where a control came up asked for none.
+  void MouseMoved(HWND control, WPARAM wparam, LPARAM lparam);
 
   WindowSpec spec_;
   std::vector<std::unique_ptr<Control>> controls_;
@@ -129,6 +132,8 @@ class Window {
   UniqueBrush panelBrush_;
   UniqueBitmap backdrop_;  // the window's surface with every picture drawn on it
   bool locked_ = false;
+  POINT pointerAtShow_{};
+  bool hintsWaiting_ = false;  // for the first move of the mouse since the window was shown
   std::map<UINT, std::function<void()>> timers_;
   std::map<UINT, bool> timerEnabled_;
   std::map<UINT, UINT> timerIntervals_;

@@ -70,6 +70,7 @@ LRESULT CALLBACK StandardControlProc(HWND hwnd, UINT message, WPARAM wparam, LPA
       }
       break;
     case WM_MOUSEMOVE:
+      control->owner->MouseMoved(hwnd, wparam, lparam);
       if (control->hoverFont && !control->hover) {
         control->hover = true;
         TrackLeave(hwnd);
@@ -128,6 +129,7 @@ LRESULT Window::HandleControlMessage(Control& control, UINT message, WPARAM wpar
       }
       return 0;
     case WM_MOUSEMOVE:
+      MouseMoved(hwnd, wparam, lparam);
       if (!control.hover && control.spec.hoverColor != CLR_INVALID) {
         control.hover = true;
         TrackLeave(hwnd);
@@ -246,6 +248,11 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_SHOWWINDOW:
+      if (wparam) {
+        ::GetCursorPos(&pointerAtShow_);
+        hintsWaiting_ = true;
+        ::SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+      }
       if (wparam && onShow) onShow();
       break;
     case WM_SIZE:
@@ -280,6 +287,18 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
   }
   return ::DefWindowProcW(self, message, wparam, lparam);
+}
+
+void Window::MouseMoved(HWND control, WPARAM wparam, LPARAM lparam) {
+  if (!hintsWaiting_) return;
+  POINT now{};
+  ::GetCursorPos(&now);
+  if (now.x == pointerAtShow_.x && now.y == pointerAtShow_.y) return;
+  hintsWaiting_ = false;
+  ::SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+  // The hint of the control under the pointer comes with this move, not only with the next.
+  MSG move{control, WM_MOUSEMOVE, wparam, lparam, 0, {}};
+  ::SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
 }
 
 bool HandleDialogKeys(MSG& message) {

@@ -440,7 +440,7 @@ int Usage() {
       "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | task-delete NAME\n"
       "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
       "       brvdriver type|set-text WINDOW CONTROL TEXT\n"
-      "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created | tab-walk\n"
+      "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created | tab-walk | caption\n"
       "       brvdriver minimize|iconic|alt-f4 WINDOW\n"
       "       brvdriver tray-menu [ICON] | popup-pick INDEX | popup-dismiss | popup-rect | task-actions NAME\n"
       "       brvdriver tree WINDOW CONTROL | tree-tick|tree-untick WINDOW CONTROL PATH\n",
@@ -519,6 +519,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"hide-window") {
     ::ShowWindow(Require(FindTopLevel(a), a), SW_HIDE);
+    return 0;
+  }
+  if (command == L"caption") {  // caption WINDOW: the window's own caption, as the taskbar shows it
+    Print(TextOf(Require(FindTopLevel(a), a)));
     return 0;
   }
   if (command == L"tab-walk") {  // tab-walk WINDOW COUNT: Tab pressed COUNT times from the window itself

@@ -47,16 +47,6 @@ alert_keys() { settings "$1" | grep -c '^Alert_'; }
 screen() { import -window root "$work/screenshots/$1.png"; }
 own_icon() { comm -13 <(printf '%s\n' "$tray_before" | sort) <(drv tray-list | sort) | grep -m1 . || echo none; }
 tray_tip() { drv tray-tip "$(own_icon)"; }
-balloon_with() { drv balloons | grep -m1 -F "$1"; }  # balloon_with TEXT: a balloon on screen holding TEXT
-output_of() {  # output_of COMMAND...: polls until COMMAND prints something, within the limit
-  local out deadline=$((SECONDS + state_limit))
-  while :; do
-    out="$("$@")"
-    [ -n "$out" ] || [ "$SECONDS" -ge "$deadline" ] && break
-    sleep 0.3
-  done
-  printf '%s\n' "$out"
-}
 open_panel() {
   click tb_form menu_img
   check_soon "panel open" "450" eval "drv rect ext_form | cut -d' ' -f3"

@@ -48,16 +48,6 @@ tray_tip() { drv tray-tip "$(own_icon)"; }
 has_own_icon() { [ "$(own_icon)" != none ] && echo 1 || echo 0; }
 footer_is() { drv text tb_form last_run_label | grep -cE "$1"; }  # footer_is REGEX: 1 when the footer matches
 alert_keys() { settings "$1" | grep -c '^Alert_'; }
-balloon_with() { drv balloons | grep -m1 -F "$1"; }  # balloon_with TEXT: a balloon on screen holding TEXT
-output_of() {  # output_of COMMAND...: polls until COMMAND prints something, within the limit
-  local out deadline=$((SECONDS + state_limit))
-  while :; do
-    out="$("$@")"
-    [ -n "$out" ] || [ "$SECONDS" -ge "$deadline" ] && break
-    sleep 0.3
-  done
-  printf '%s\n' "$out"
-}
 
 echo "# a manual backup writes a completed line; the footer names it (German, then English)"
 configure manual "Auto_dir=$root_win\\manual\\" STD_DIR_Checked=1 WorkingDirectory_Check=1 ProgramDir_check=1 \

@@ -168,11 +168,21 @@ void Ttb_form::ShowRunAlertInTray(const WallClockTime& start, history::RunOutcom
                                     {OutcomeText(outcome)});
   // The tooltip names what happened beside the last good backup; the reason, often longer than
   // a tooltip holds, stands in the notification and in the box at the next opening.
-  const std::wstring text =
-      notify ? ShownTime(start) + L"\r\n" + reason + L"\r\n" +
-                   lang_system_.misc(L"Ein Klick auf das Symbol \u00f6ffnet Brimvault; dort steht, was zu tun ist.",
-                                     L"STATUS_NEXT_STEP")
-             : std::wstring();
+  std::wstring text;
+  if (notify) {
+    const std::wstring when = ShownTime(start) + L"\r\n";
+    const std::wstring nextStep =
+        L"\r\n" + lang_system_.misc(L"Ein Klick auf das Symbol \u00f6ffnet Brimvault; dort steht, was zu tun ist.",
+                                     L"STATUS_NEXT_STEP");
+    // A notification holds 255 characters: the reason gives way, so that the next step stays.
+    constexpr size_t kNotificationLength = 255;
+    std::wstring why = reason;
+    const size_t room = kNotificationLength > when.size() + nextStep.size() + 3
+                            ? kNotificationLength - when.size() - nextStep.size()
+                            : 3;
+    if (why.size() > room) why = why.substr(0, room - 3) + L"...";
+    text = when + why + nextStep;
+  }
   tray_->ShowWarning(title, title, text);
 }
 

@@ -6,13 +6,12 @@ namespace brv::backup {
 
 namespace {
 
-constexpr wchar_t kTitle[] = L"Status";
 constexpr wchar_t kCaption[] = L"  Brimvault-Backup-Status";
 
 }  // namespace
 
 void ShowProgressStep(ui::Window& progressWindow, const std::wstring& step) {
-  progressWindow.SetCaption(L"titel_label", step.empty() ? std::wstring(kTitle) : step);
+  progressWindow.SetCaption(L"step_label", step);
   const std::wstring caption = step.empty() ? std::wstring(kCaption) : std::wstring(kCaption) + L" \u2013 " + step;
   ::SetWindowTextW(progressWindow.hwnd(), caption.c_str());
 }
