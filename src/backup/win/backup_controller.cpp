@@ -68,7 +68,12 @@ class Windows : public BackupWindows, public ProgressView {
     ::ShowWindow(p_.progressWindow.hwnd(), SW_SHOW);
     ::SetForegroundWindow(p_.progressWindow.hwnd());
   }
-  void HideMainWindow() override { ::ShowWindow(p_.mainWindow.hwnd(), SW_HIDE); }
+  void HideMainWindow() override {
+    // The settings panel belongs to the main window: left on its own it would stand beside
+    // the progress window for the whole check or restore.
+    if (p_.closeSettingsWindow) p_.closeSettingsWindow();
+    ::ShowWindow(p_.mainWindow.hwnd(), SW_HIDE);
+  }
   void SetOverallPosition(int position) override { SetBar(L"gOverall", position); }
   void SetFilePosition(int position) override { SetBar(L"gFile", position); }
   void SetFileLabel(const std::wstring& caption, const std::wstring& hint) override {
