@@ -75,9 +75,9 @@ class DriveStore : public CatalogueStore {
   CatalogueStore& real_;
 };
 
-class Silent : public CatalogueMessages {
+class Silent : public brv::lang::Messages {
  public:
-  std::wstring Text(const std::wstring&, const std::wstring& builtIn) const override { return builtIn; }
+  std::wstring Text(const brv::lang::Message& message) const override { return message.german; }
   void Show(const std::wstring&) override {}
   bool Ask(const std::wstring&) override { return false; }
 };

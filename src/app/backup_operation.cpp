@@ -1,5 +1,6 @@
 #include "app/backup_operation.hpp"
 
+#include "app/app_messages.hpp"
 #include "app/run_records.hpp"
 #include "backup/space_estimate.hpp"
 #include "common/fill_in.hpp"
@@ -9,13 +10,12 @@ namespace brv {
 namespace {
 
 // Said at the moment the sets go, so that nothing is deleted without saying what.
-void TellRemoved(backup::BackupMessages& messages, const std::vector<catalogue::RemovedSet>& removed) {
+void TellRemoved(lang::Messages& messages, const std::vector<catalogue::RemovedSet>& removed) {
   if (removed.empty()) return;
-  std::wstring text = messages.Text(L"BCK_RETENTION_REMOVED",
-                                    L"Die Aufbewahrungsregel hat diese Backups endg\u00fcltig gel\u00f6scht:");
+  std::wstring text = messages.Text(Msg(L"BCK_RETENTION_REMOVED"));
   for (const catalogue::RemovedSet& set : removed)
-    text += L"\r\n" + FillIn(messages.Text(L"BCK_RETENTION_FREED", L"%1 (%2 frei geworden)"),
-                             {set.folder, backup::SizeText(set.bytesFreed)});
+    text +=
+        L"\r\n" + FillIn(messages.Text(Msg(L"BCK_RETENTION_FREED")), {set.folder, backup::SizeText(set.bytesFreed)});
   messages.Show(text);
 }
 
@@ -33,11 +33,7 @@ BackupOperationResult RunBackupOperation(const BackupOperationParts& parts, hist
                                                parts.standardFolder(), parts.clock.clock.Now());
   std::wstring ruleOff;
   if (result.retention.refusedSetting) {
-    ruleOff = FillIn(parts.messages.Text(L"BCK_RETENTION_OFF",
-                                         L"Die Aufbewahrungsregel war bei diesem Backup ausgeschaltet, es wurde nichts "
-                                         L"entfernt: Der Wert %1 in der Einstellungsdatei ist keine ganze Zahl im "
-                                         L"erlaubten Bereich. Bitte die Regel in den Einstellungen neu w\u00e4hlen."),
-                     {*result.retention.refusedSetting});
+    ruleOff = FillIn(parts.messages.Text(Msg(L"BCK_RETENTION_OFF")), {*result.retention.refusedSetting});
     result.report.reason += (result.report.reason.empty() ? L"" : L"\r\n") + ruleOff;
   }
   const history::RunEntry line =

@@ -21,7 +21,7 @@ class SettingsFile;
 
 struct BackupOperationParts {
   backup::BackupCommand& command;
-  backup::BackupMessages& messages;  // the same the command tells the user through
+  lang::Messages& messages;  // the same the command tells the user through
   RunClock clock;
   const RunRecorder& recorder;
   catalogue::CatalogueDisk& disk;

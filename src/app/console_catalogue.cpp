@@ -1,5 +1,6 @@
 #include "app/console_catalogue.hpp"
 
+#include "app/app_messages.hpp"
 #include "catalogue/backup_name.hpp"
 #include "catalogue/half_written_sets.hpp"
 #include "common/path_rules.hpp"
@@ -47,15 +48,15 @@ std::vector<ListedSet> ListCatalogue(catalogue::CatalogueStore& store, catalogue
   return sets;
 }
 
-std::pair<const wchar_t*, const wchar_t*> StateWord(ListedState state) {
+const lang::Message& StateWord(ListedState state) {
   switch (state) {
-    case ListedState::Complete: return {L"CLI_COMPLETE", L"vollst\u00e4ndig"};
-    case ListedState::Damaged: return {L"CLI_DAMAGED", L"besch\u00e4digt"};
-    case ListedState::Half: return {L"CLI_HALF", L"halb geschrieben"};
-    case ListedState::Unavailable: return {L"CLI_UNAVAILABLE", L"nicht erreichbar"};
-    case ListedState::Missing: return {L"CLI_MISSING", L"verschwunden"};
+    case ListedState::Complete: return Msg(L"CLI_COMPLETE");
+    case ListedState::Damaged: return Msg(L"CLI_DAMAGED");
+    case ListedState::Half: return Msg(L"CLI_HALF");
+    case ListedState::Unavailable: return Msg(L"CLI_UNAVAILABLE");
+    case ListedState::Missing: return Msg(L"CLI_MISSING");
   }
-  return {L"CLI_COMPLETE", L""};
+  return Msg(L"CLI_COMPLETE");
 }
 
 std::optional<ListRow> FindSet(catalogue::CatalogueStore& store, catalogue::CatalogueDisk& disk,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_ports.hpp"
+#include "lang/message.hpp"
 #include "restore/set_check.hpp"
 #include "catalogue/set_state.hpp"
 
@@ -29,7 +30,7 @@ std::vector<ListedSet> ListCatalogue(catalogue::CatalogueStore& store, catalogue
                                      catalogue::CheckMarks& marks, const std::wstring& standardFolder = L"");
 
 // The message id and built-in text of a state's word.
-std::pair<const wchar_t*, const wchar_t*> StateWord(ListedState state);
+const lang::Message& StateWord(ListedState state);
 
 // The catalogued set that `given` names: its catalogue name, or its folder (with or without
 // a trailing backslash, letters in any case). A folder that the catalogue lacks but that holds

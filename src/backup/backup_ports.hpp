@@ -9,28 +9,11 @@
 
 #include "backup/set_layout.hpp"
 #include "backup/space_estimate.hpp"
+#include "lang/messages.hpp"
 #include "mailclient/close_outcome.hpp"
 #include "mailclient/restart_plan.hpp"
 
 namespace brv::backup {
-
-// The message lookup of the current language: the text of `id`, or `builtIn` when the language
-// file has none.
-using MessageLookup = std::function<std::wstring(const std::wstring& id, const std::wstring& builtIn)>;
-
-// Message boxes and the message lookup of the current language.
-class BackupMessages {
- public:
-  virtual ~BackupMessages() = default;
-  // The message `id` of the language file, or `builtIn` when it has none.
-  virtual std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const = 0;
-  // A plain box with an OK button; returns when the user has closed it.
-  virtual void Show(const std::wstring& text) = 0;
-  // A confirmation-style box that offers only OK.
-  virtual void ShowOkConfirmation(const std::wstring& text) = 0;
-  // A Yes/No confirmation box; true on Yes.
-  virtual bool Ask(const std::wstring& text) = 0;
-};
 
 // The main window's one folder browser, shared by several commands.
 class FolderDialog {

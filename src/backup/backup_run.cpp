@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "backup/backup_messages.hpp"
 #include "backup/backup_sources.hpp"
 #include "backup/completion_notice.hpp"
 #include "backup/mail_client_closing.hpp"
@@ -68,11 +69,10 @@ bool BackupCommand::bck_saveClick() {
   }
 
   if (!s_.mailClient.IsInstalled()) {
-    Tell(s_.messages.Text(L"MSG_32", L"Konnte keine Installation von TheBat! finden!"));
+    Tell(s_.messages.Text(Msg(L"MSG_32")));
     return false;
   }
-  s_.dialog.SetStatusLine(
-      s_.messages.Text(L"MSG_16", L"Verzeichnis w\u00e4hlen in dem das Backup gespeichert werden soll!"));
+  s_.dialog.SetStatusLine(s_.messages.Text(Msg(L"MSG_16")));
   const std::wstring& standardFolder = s_.state.AutoDir;
   const bool standardFolderThere = !standardFolder.empty() && s_.files.FolderExists(standardFolder);
   bool catalogued = false;
@@ -83,9 +83,7 @@ bool BackupCommand::bck_saveClick() {
     catalogued = RunBackup();
   } else if (s_.state.bAutoBackup) {
     report_.outcome = history::RunOutcome::Skipped;
-    report_.reason = FillIn(s_.messages.Text(L"HIST_NO_STD_DIR", L"Das Backup wurde nicht gestartet: Der "
-                                                                 L"Standard-Backup-Ordner %1 ist nicht vorhanden."),
-                            {WithoutTrailingBackslash(standardFolder)});
+    report_.reason = FillIn(s_.messages.Text(Msg(L"HIST_NO_STD_DIR")), {WithoutTrailingBackslash(standardFolder)});
   } else if (s_.dialog.Execute()) {
     catalogued = RunBackup();
   } else {
@@ -110,8 +108,8 @@ bool BackupCommand::RunBackup() {
   MailClientClosing closing;
   restartProblem_.reset();
   try {
-    s_.messages.Show(s_.messages.Text(L"MSG_1", L"Sollte \"The Bat!\" noch gestartet sein, so wird es jetzt geschlossen!"));
-    closing = CloseBeforeWriting(s_.mailClient, s_.state.bAutoBackup, &s_.clock, Lookup());
+    s_.messages.Show(s_.messages.Text(Msg(L"MSG_1")));
+    closing = CloseBeforeWriting(s_.mailClient, s_.state.bAutoBackup, &s_.clock, s_.messages);
     if (!closing.mayWrite) {
       // Nothing was written. The window's user chose Cancel; an unattended run skips the day.
       report_.outcome = s_.state.bAutoBackup ? history::RunOutcome::Skipped : history::RunOutcome::Cancelled;
@@ -163,14 +161,9 @@ bool BackupCommand::RunBackup() {
   return catalogued;
 }
 
-MessageLookup BackupCommand::Lookup() const {
-  return [&messages = s_.messages](const std::wstring& id, const std::wstring& builtIn) {
-    return messages.Text(id, builtIn);
-  };
-}
-
 void BackupCommand::StartMailClientAgain(MailClientClosing& closing) {
-  if (std::optional<std::wstring> problem = StartAgainAfter(closing, s_.mailClient, Lookup())) restartProblem_ = problem;
+  if (std::optional<std::wstring> problem = StartAgainAfter(closing, s_.mailClient, s_.messages))
+    restartProblem_ = problem;
 }
 
 std::optional<std::wstring> BackupCommand::RecordSet(const std::wstring& setName) {
@@ -178,11 +171,7 @@ std::optional<std::wstring> BackupCommand::RecordSet(const std::wstring& setName
     RecordSetInCatalogue(*s_.state.SettingsIni, setName, s_.state.BackupDir);
     return std::nullopt;
   } catch (...) {
-    return FillIn(s_.messages.Text(L"BCK_NOT_RECORDED",
-                                   L"Das Backup %1 ist vollst\u00e4ndig und gepr\u00fcft, lie\u00df sich aber nicht in "
-                                   L"die Liste eintragen:\r\n%2\r\n\r\nSobald die Einstellungsdatei wieder "
-                                   L"beschreibbar ist, l\u00e4sst es sich unter \"Backups verwalten\" mit \"Suchen\" "
-                                   L"(Fehlende Backups in die Liste einf\u00fcgen) aufnehmen."),
+    return FillIn(s_.messages.Text(Msg(L"BCK_NOT_RECORDED")),
                   {WithoutTrailingBackslash(s_.state.BackupDir), CurrentErrorMessage()});
   }
 }
@@ -221,14 +210,14 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
     if (!(s_.windows.*step.ticked)()) continue;
     const std::wstring folder = s_.state.*step.folder;
     if (!s_.files.FolderExists(folder)) {
-      Tell(s_.messages.Text(step.missingMessageId, step.missingMessage));
-      LeaveOut(step.leftOutId, step.leftOut, folder);
+      Tell(s_.messages.Text(step.missing));
+      LeaveOut(step.leftOut, folder);
       continue;
     }
     const std::wstring stepName =
-        FillIn(s_.messages.Text(L"STEP_OF", L"Teil %1 von %2: %3"),
-               {std::to_wstring(++done), std::to_wstring(std::max(total, done)), s_.messages.Text(step.partId, step.part)});
-    const std::wstring testName = FillIn(s_.messages.Text(L"STEP_TEST", L"%1 (Test)"), {stepName});
+        FillIn(s_.messages.Text(Msg(L"STEP_OF")),
+               {std::to_wstring(++done), std::to_wstring(std::max(total, done)), s_.messages.Text(step.part)});
+    const std::wstring testName = FillIn(s_.messages.Text(Msg(L"STEP_TEST")), {stepName});
     const std::wstring archive = setFolder + FileNamesOf(step.source).archive;
     s_.windows.ShowStep(stepName);
     s_.archiver.Pack(archive, folder, PreviousArchive(step, folder));
@@ -248,7 +237,7 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
       s_.windows.ShowStep(testName);
       if (s_.archiver.IsValidArchive(archive)) break;
       if (again || s_.archiver.BytesReused() == 0) {
-        Tell(s_.messages.Text(L"MSG_29", L"Backup ist fehlgeschlagen!"));
+        Tell(s_.messages.Text(Msg(L"MSG_29")));
         RecyclePartialSet();
         return Outcome::Invalid;
       }
@@ -268,7 +257,7 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
   if (!s_.files.FileExists(registryFile)) {
     report_.reason += std::wstring(report_.reason.empty() ? L"" : L"\r\n") + kRegistryExportFailed;
     s_.messages.ShowOkConfirmation(kRegistryExportFailed);
-    LeaveOut(L"BCK_LEFT_OUT_REGISTRY", L"Registry-Zweig HKEY_CURRENT_USER\\Software\\RIT", L"");
+    LeaveOut(Msg(L"BCK_LEFT_OUT_REGISTRY"), L"");
   }
   description.RecordRegistryStep();
   if (s_.windows.CancelRequested()) return Outcome::Cancelled;
@@ -292,11 +281,8 @@ bool BackupCommand::RefuseSetInsideSource() {
     if (!(s_.windows.*step.ticked)()) continue;
     const std::wstring& source = s_.state.*step.folder;
     if (source.empty() || !s_.files.FolderExists(source) || !FolderLiesInside(base, source)) continue;
-    Tell(FillIn(
-        s_.messages.Text(L"BCK_INSIDE_SOURCE",
-                         L"Der Backup-Ordner %1 liegt im gesicherten Ordner %2. Jedes Backup w\u00fcrde die "
-                         L"fr\u00fcheren mit einpacken. Bitte einen anderen Backup-Ordner w\u00e4hlen. Abbruch!"),
-        {WithoutTrailingBackslash(base), WithoutTrailingBackslash(source)}));
+    Tell(FillIn(s_.messages.Text(Msg(L"BCK_INSIDE_SOURCE")),
+                {WithoutTrailingBackslash(base), WithoutTrailingBackslash(source)}));
     return true;
   }
   return false;
@@ -313,15 +299,9 @@ bool BackupCommand::EnoughRoom() {
   const SpaceCheck check = CheckSpace(sources, s_.space.LastRatio(), s_.space.FreeBytes(base));
   if (check.verdict != SpaceVerdict::TooLittle) return true;
   const std::vector<std::wstring> figures{SizeText(check.needed), base, SizeText(check.available)};
-  const std::wstring reason = FillIn(
-      s_.messages.Text(L"BCK_NO_ROOM", L"Das Backup wurde nicht gestartet: Es braucht voraussichtlich %1, in %2 "
-                                       L"sind nur %3 frei."),
-      figures);
+  const std::wstring reason = FillIn(s_.messages.Text(Msg(L"BCK_NO_ROOM")), figures);
   if (!s_.state.bAutoBackup) {
-    const std::wstring question =
-        FillIn(s_.messages.Text(L"BCK_NO_ROOM_ASK", L"Das Backup braucht voraussichtlich %1, in %2 sind aber nur %3 "
-                                                    L"frei.\r\n\r\nTrotzdem starten?"),
-               figures);
+    const std::wstring question = FillIn(s_.messages.Text(Msg(L"BCK_NO_ROOM_ASK")), figures);
     if (s_.messages.Ask(question)) return true;
   }
   // Nobody is there to answer for an unattended run; the history and the alert tell why.
@@ -332,56 +312,46 @@ bool BackupCommand::EnoughRoom() {
 
 void BackupCommand::ShowLeftOut() {
   if (!grownFiles_.empty()) {
-    std::wstring text = s_.messages.Text(
-        L"BCK_GROWN", L"Diese Dateien wuchsen w\u00e4hrend des Backups; gesichert ist ihr Stand beim \u00d6ffnen:");
+    std::wstring text = s_.messages.Text(Msg(L"BCK_GROWN"));
     for (const auto& file : grownFiles_) text += L"\r\n" + file;
     Tell(text);
   }
   if (!reuseRefused_.empty()) {
-    std::wstring text = s_.messages.Text(
-        L"BCK_REUSE_REFUSED",
-        L"Das vorige Backup hielt f\u00fcr diese Dateien andere Daten als die Dateien; sie wurden neu gepackt:");
+    std::wstring text = s_.messages.Text(Msg(L"BCK_REUSE_REFUSED"));
     for (const auto& file : reuseRefused_) text += L"\r\n" + file;
     Tell(text);
   }
   if (linksNotFollowed_.empty() && skippedFolders_.empty()) return;
-  std::wstring text =
-      s_.messages.Text(L"BCK_LEFT_OUT", L"Diese Ordner sind nicht im Backup enthalten:");
-  const std::wstring link = s_.messages.Text(L"BCK_LINK_NOT_FOLLOWED", L"Verkn\u00fcpfung, nicht gefolgt");
-  const std::wstring skipped = s_.messages.Text(L"BCK_FOLDER_SKIPPED", L"nicht lesbar, ausgelassen");
+  std::wstring text = s_.messages.Text(Msg(L"BCK_LEFT_OUT"));
+  const std::wstring link = s_.messages.Text(Msg(L"BCK_LINK_NOT_FOLLOWED"));
+  const std::wstring skipped = s_.messages.Text(Msg(L"BCK_FOLDER_SKIPPED"));
   for (const auto& folder : skippedFolders_) text += L"\r\n" + folder + L" (" + skipped + L")";
   for (const auto& folder : linksNotFollowed_) text += L"\r\n" + folder + L" (" + link + L")";
   Tell(text);
 }
 
-void BackupCommand::LeaveOut(const wchar_t* id, const wchar_t* builtIn, const std::wstring& folder) {
+void BackupCommand::LeaveOut(const lang::Message& source, const std::wstring& folder) {
   // A folder that discovery did not find is "error", which names nothing.
   const bool named = !folder.empty() && folder != L"error";
-  const std::wstring what = s_.messages.Text(id, builtIn);
+  const std::wstring what = s_.messages.Text(source);
   report_.notBackedUp.push_back(named ? what + L" " + WithoutTrailingBackslash(folder) : what);
 }
 
 void BackupCommand::ShowIncomplete() {
-  std::wstring text = FillIn(s_.messages.Text(L"BCK_INCOMPLETE",
-                                              L"Das Backup %1 ist unvollst\u00e4ndig. Nicht gesichert:"),
-                             {report_.setFolder});
+  std::wstring text = FillIn(s_.messages.Text(Msg(L"BCK_INCOMPLETE")), {report_.setFolder});
   for (const std::wstring& part : report_.notBackedUp) text += L"\r\n" + part;
-  text += L"\r\n\r\n" + s_.messages.Text(L"BCK_INCOMPLETE_KEPT",
-                                            L"\u00c4ltere Backups werden deshalb nicht entfernt.");
+  text += L"\r\n\r\n" + s_.messages.Text(Msg(L"BCK_INCOMPLETE_KEPT"));
   Tell(text);
 }
 
 void BackupCommand::RecyclePartialSet() {
   const std::wstring setFolder = WithoutTrailingBackslash(s_.state.BackupDir);
   s_.files.MoveFolderToRecycleBin(setFolder);
-  Tell(FillIn(s_.messages.Text(L"BCK_RECYCLED",
-                                           L"Der unvollst\u00e4ndige Backup-Ordner %1 wurde in den Papierkorb "
-                                           L"verschoben."),
-                          {setFolder}));
+  Tell(FillIn(s_.messages.Text(Msg(L"BCK_RECYCLED")), {setFolder}));
 }
 
 void BackupCommand::EndCancelled() {
-  Tell(s_.messages.Text(L"MSG_6", L"Vorgang abgebrochen"));
+  Tell(s_.messages.Text(Msg(L"MSG_6")));
   s_.windows.HideProgressWindow();
   s_.windows.ShowMainWindow();
   s_.files.DeleteFolder(WithoutTrailingBackslash(s_.state.BackupDir));

@@ -15,7 +15,7 @@ namespace brv::backup {
 // Everything the command works with; the caller owns all of it.
 struct BackupServices {
   BackupState& state;
-  BackupMessages& messages;
+  lang::Messages& messages;
   FolderDialog& dialog;
   MailClient& mailClient;
   Clock& clock;
@@ -80,10 +80,9 @@ class BackupCommand {
   std::wstring PreviousArchive(const SourceStep& step, const std::wstring& folder);
   void EndCancelled();
   // A source or the registry export left out of the set, named for the final message.
-  void LeaveOut(const wchar_t* id, const wchar_t* builtIn, const std::wstring& folder);
+  void LeaveOut(const lang::Message& source, const std::wstring& folder);
   // Shows the message and keeps it as the run's reason.
   void Tell(const std::wstring& text);
-  MessageLookup Lookup() const;
   // Once the set is written or abandoned: The Bat!, when this run closed it.
   void StartMailClientAgain(MailClientClosing& closing);
 

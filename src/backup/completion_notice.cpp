@@ -1,5 +1,6 @@
 #include "backup/completion_notice.hpp"
 
+#include "backup/backup_messages.hpp"
 #include "common/fill_in.hpp"
 #include "common/quantity_words.hpp"
 
@@ -11,20 +12,21 @@ std::wstring BelowIt(const std::wstring& details) { return details.empty() ? L""
 
 }  // namespace
 
-void ShowCompletionNotice(SystemVersion& version, Notifier& notifier, BackupMessages& messages, bool noStatusMsg,
+void ShowCompletionNotice(SystemVersion& version, Notifier& notifier, lang::Messages& messages, bool noStatusMsg,
                           const std::wstring& details) {
   if (version.MajorVersion() >= 10) {
     notifier.ShowSystemNotification(kNoticeSource, kNoticeTitle, kNoticeText + BelowIt(details));
   } else if (!noStatusMsg) {
-    messages.Show(messages.Text(L"MSG_7", L"Backup erfolgreich!") + BelowIt(details));
+    messages.Show(messages.Text(Msg(L"MSG_7")) + BelowIt(details));
   }
 }
 
-std::wstring CompletionDetails(BackupMessages& messages, const std::wstring& setFolder, uint64_t bytes,
+std::wstring CompletionDetails(const lang::Messages& messages, const std::wstring& setFolder, uint64_t bytes,
                                uint64_t seconds) {
-  const StatusTexts texts = [&messages](const wchar_t* id, const wchar_t* builtIn) { return messages.Text(id, builtIn); };
-  return FillIn(messages.Text(L"BCK_DONE_DETAILS", L"Gespeichert in %1: %2 in %3."),
-                {setFolder, SizeWords(bytes, texts), DurationWords(seconds)});
+  const StatusTexts texts = [&messages](const wchar_t* id, const wchar_t* builtIn) {
+    return messages.Text(lang::Message{id, builtIn});
+  };
+  return FillIn(messages.Text(Msg(L"BCK_DONE_DETAILS")), {setFolder, SizeWords(bytes, texts), DurationWords(seconds)});
 }
 
 }  // namespace brv::backup

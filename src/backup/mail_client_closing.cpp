@@ -1,27 +1,26 @@
 #include "backup/mail_client_closing.hpp"
 
+#include "backup/backup_messages.hpp"
 #include "common/fill_in.hpp"
 
 namespace brv::backup {
 
 namespace {
 
-std::wstring ReasonText(mailclient::StillOpenReason reason, const MessageLookup& text) {
+std::wstring ReasonText(mailclient::StillOpenReason reason, const lang::Messages& messages) {
   switch (reason) {
-    case mailclient::StillOpenReason::QuestionOpen:
-      return text(L"MAILCLIENT_QUESTION_OPEN",
-                  L"The Bat! wartet auf eine Antwort: Eine eigene Frage ist offen");
-    case mailclient::StillOpenReason::NotResponding:
-      return text(L"MAILCLIENT_NOT_RESPONDING", L"The Bat! reagiert nicht");
+    case mailclient::StillOpenReason::QuestionOpen: return messages.Text(Msg(L"MAILCLIENT_QUESTION_OPEN"));
+    case mailclient::StillOpenReason::NotResponding: return messages.Text(Msg(L"MAILCLIENT_NOT_RESPONDING"));
     case mailclient::StillOpenReason::DidNotClose:
       break;
   }
-  return text(L"MAILCLIENT_DID_NOT_CLOSE", L"The Bat! hat sich auf die Bitte hin nicht beendet");
+  return messages.Text(Msg(L"MAILCLIENT_DID_NOT_CLOSE"));
 }
 
 }  // namespace
 
-MailClientClosing CloseBeforeWriting(MailClient& client, bool unattended, Clock* clock, const MessageLookup& text) {
+MailClientClosing CloseBeforeWriting(MailClient& client, bool unattended, Clock* clock,
+                                     const lang::Messages& messages) {
   MailClientClosing closing;
   bool askedBefore = false;
   for (int attempt = 0;; ++attempt) {
@@ -34,21 +33,17 @@ MailClientClosing CloseBeforeWriting(MailClient& client, bool unattended, Clock*
       return closing;
     }
     askedBefore = true;
-    const std::wstring why = ReasonText(outcome.reason, text);
+    const std::wstring why = ReasonText(outcome.reason, messages);
     if (unattended) {
       // Nobody is there to answer; the user may still answer The Bat!'s question meanwhile.
       if (attempt < kUnattendedCloseRetries && clock) {
         clock->Pause(kUnattendedCloseRetryMs);
         continue;
       }
-      closing.reason = FillIn(text(L"MAILCLIENT_SKIPPED", L"Das Backup wurde ausgelassen: The Bat! war nach 10 "
-                                                          L"Minuten noch ge\u00f6ffnet (%1)."),
-                              {why});
+      closing.reason = FillIn(messages.Text(Msg(L"MAILCLIENT_SKIPPED")), {why});
       return closing;
     }
-    const std::wstring said =
-        FillIn(text(L"MAILCLIENT_STILL_OPEN", L"The Bat! ist noch ge\u00f6ffnet, deshalb wurde nichts geschrieben: %1."),
-               {why});
+    const std::wstring said = FillIn(messages.Text(Msg(L"MAILCLIENT_STILL_OPEN")), {why});
     if (!client.AskRetry(said)) {
       closing.reason = said;
       return closing;
@@ -57,7 +52,7 @@ MailClientClosing CloseBeforeWriting(MailClient& client, bool unattended, Clock*
 }
 
 std::optional<std::wstring> StartAgainAfter(MailClientClosing& closing, MailClient& client,
-                                            const MessageLookup& text) {
+                                            const lang::Messages& messages) {
   if (!closing.closedByUs) return std::nullopt;
   closing.closedByUs = false;
   const mailclient::StartResult result = client.StartAgain(closing.program);
@@ -65,27 +60,19 @@ std::optional<std::wstring> StartAgainAfter(MailClientClosing& closing, MailClie
   switch (result.status) {
     case mailclient::StartResult::Status::Started:
       return std::nullopt;
-    case mailclient::StartResult::Status::NoProgram:
-      why = text(L"MAILCLIENT_NO_PROGRAM", L"das System nannte seine Programmdatei nicht");
-      break;
-    case mailclient::StartResult::Status::NoShell:
-      why = text(L"MAILCLIENT_NO_SHELL",
-                 L"es gibt keinen Desktop, der es mit Ihren normalen Rechten starten k\u00f6nnte");
-      break;
+    case mailclient::StartResult::Status::NoProgram: why = messages.Text(Msg(L"MAILCLIENT_NO_PROGRAM")); break;
+    case mailclient::StartResult::Status::NoShell: why = messages.Text(Msg(L"MAILCLIENT_NO_SHELL")); break;
     case mailclient::StartResult::Status::Failed:
       why = result.systemReason;
       break;
   }
-  return FillIn(text(L"MAILCLIENT_NOT_RESTARTED", L"The Bat! wurde daf\u00fcr geschlossen und lie\u00df sich nicht "
-                                                  L"wieder starten (%1). Bitte starten Sie es selbst."),
-                {why});
+  return FillIn(messages.Text(Msg(L"MAILCLIENT_NOT_RESTARTED")), {why});
 }
 
-std::optional<std::wstring> LeaveClosedAfter(MailClientClosing& closing, const MessageLookup& text) {
+std::optional<std::wstring> LeaveClosedAfter(MailClientClosing& closing, const lang::Messages& messages) {
   if (!closing.closedByUs) return std::nullopt;
   closing.closedByUs = false;
-  return text(L"MAILCLIENT_LEFT_CLOSED",
-              L"The Bat! bleibt geschlossen, bis die genannten Verzeichnisse gepr\u00fcft sind.");
+  return messages.Text(Msg(L"MAILCLIENT_LEFT_CLOSED"));
 }
 
 }  // namespace brv::backup

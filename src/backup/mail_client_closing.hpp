@@ -24,15 +24,15 @@ struct MailClientClosing {
 // Asks The Bat! to close. Still open: an unattended run (`unattended`, with `clock` to wait
 // on, keeping the windows responsive) asks again every minute for up to ten minutes; otherwise
 // the door answers (the window's box with Retry and Cancel, the console says why and stops).
-MailClientClosing CloseBeforeWriting(MailClient& client, bool unattended, Clock* clock, const MessageLookup& text);
+MailClientClosing CloseBeforeWriting(MailClient& client, bool unattended, Clock* clock, const lang::Messages& messages);
 
 // Starts The Bat! again when `closing` ended it, once; nullopt when it started or had not been
 // closed, else the line for the final message saying that it stays closed and why.
 std::optional<std::wstring> StartAgainAfter(MailClientClosing& closing, MailClient& client,
-                                            const MessageLookup& text);
+                                            const lang::Messages& messages);
 
 // The line for the final message when The Bat! is left closed on purpose: the folders it
 // would open must be looked at first. Nullopt when it had not been closed.
-std::optional<std::wstring> LeaveClosedAfter(MailClientClosing& closing, const MessageLookup& text);
+std::optional<std::wstring> LeaveClosedAfter(MailClientClosing& closing, const lang::Messages& messages);
 
 }  // namespace brv::backup

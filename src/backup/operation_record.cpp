@@ -1,5 +1,7 @@
 #include "backup/operation_record.hpp"
 
+#include "backup/backup_messages.hpp"
+
 #include <cstdio>
 
 #include "common/codepage.hpp"
@@ -11,15 +13,14 @@ namespace {
 
 struct KindWord {
   OperationKind kind;
-  const char* word;
-  const wchar_t* id;
-  const wchar_t* builtIn;
+  const char* name;
+  const lang::Message& word;
 };
 constexpr KindWord kKinds[] = {
-    {OperationKind::Backup, "backup", L"OP_KIND_BACKUP", L"ein Backup"},
-    {OperationKind::Restore, "restore", L"OP_KIND_RESTORE", L"eine Wiederherstellung"},
-    {OperationKind::Check, "check", L"OP_KIND_CHECK", L"eine Pr\u00fcfung"},
-    {OperationKind::Recovery, "recovery", L"OP_KIND_RECOVERY", L"der Abschluss einer unterbrochenen Wiederherstellung"},
+    {OperationKind::Backup, "backup", Msg(L"OP_KIND_BACKUP")},
+    {OperationKind::Restore, "restore", Msg(L"OP_KIND_RESTORE")},
+    {OperationKind::Check, "check", Msg(L"OP_KIND_CHECK")},
+    {OperationKind::Recovery, "recovery", Msg(L"OP_KIND_RECOVERY")},
 };
 
 bool Digits(const std::string& text, size_t from, size_t count) {
@@ -33,7 +34,7 @@ bool Digits(const std::string& text, size_t from, size_t count) {
 std::string OperationRecordLine(OperationKind kind, const WallClockTime& since) {
   const char* word = "backup";
   for (const KindWord& k : kKinds)
-    if (k.kind == kind) word = k.word;
+    if (k.kind == kind) word = k.name;
   char time[32];
   std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", since.year, since.month, since.day, since.hour,
                 since.minute, since.second);
@@ -46,7 +47,7 @@ RunningOperation ParseOperationRecord(const std::string& bytes) {
   if (tab == std::string::npos) return running;
   const std::string word = bytes.substr(0, tab);
   for (const KindWord& k : kKinds)
-    if (word == k.word) running.kind = k.kind;
+    if (word == k.name) running.kind = k.kind;
   // "YYYY-MM-DD hh:nn:ss" exactly, then the line's end.
   const std::string time = bytes.substr(tab + 1, 19);
   const std::string rest = bytes.substr(std::min(bytes.size(), tab + 1 + 19));
@@ -57,16 +58,12 @@ RunningOperation ParseOperationRecord(const std::string& bytes) {
   return running;
 }
 
-std::wstring OperationBusyText(const RunningOperation& running, const MessageLookup& text) {
-  if (!running.kind || running.since.empty())
-    return text(L"OP_BUSY_UNKNOWN", L"Brimvault f\u00fchrt in einem anderen Fenster oder Befehl schon einen Vorgang aus. "
-                                    L"Bitte dessen Ende abwarten und dann wiederholen.");
+std::wstring OperationBusyText(const RunningOperation& running, const lang::Messages& messages) {
+  if (!running.kind || running.since.empty()) return messages.Text(Msg(L"OP_BUSY_UNKNOWN"));
   std::wstring kind;
   for (const KindWord& k : kKinds)
-    if (k.kind == *running.kind) kind = text(k.id, k.builtIn);
-  return FillIn(text(L"OP_BUSY", L"Brimvault f\u00fchrt schon einen Vorgang aus: %1, seit %2. Bitte dessen Ende "
-                                 L"abwarten und dann wiederholen."),
-                {kind, running.since});
+    if (k.kind == *running.kind) kind = messages.Text(k.word);
+  return FillIn(messages.Text(Msg(L"OP_BUSY")), {kind, running.since});
 }
 
 }  // namespace brv::backup

@@ -20,6 +20,6 @@ RunningOperation ParseOperationRecord(const std::string& bytes);
 
 // "A backup has been running since …: wait for its end, then try again."
 // `text` looks up a message by its id, with the built-in German text for a file without it.
-std::wstring OperationBusyText(const RunningOperation& running, const MessageLookup& text);
+std::wstring OperationBusyText(const RunningOperation& running, const lang::Messages& messages);
 
 }  // namespace brv::backup

@@ -10,15 +10,14 @@ namespace brv::catalogue {
 
 namespace {
 
-bool AskToDelete(CatalogueDisk& disk, CatalogueMessages& messages, const std::wstring& setName,
+bool AskToDelete(CatalogueDisk& disk, lang::Messages& messages, const std::wstring& setName,
                  const std::wstring& folder) {
-  return messages.Ask(FormatMessage(messages.Text(kDamagedSetId, kDamagedSetText), {setName}) + L"\r\n" +
-                      FolderLine(disk, messages, folder));
+  return messages.Ask(Text(messages, kDamagedSet, {setName}) + L"\r\n" + FolderLine(disk, messages, folder));
 }
 
 }  // namespace
 
-std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages,
+std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, lang::Messages& messages,
                                     const std::wstring& standardFolder) {
   std::vector<ListRow> rows;
   const std::vector<std::pair<std::wstring, std::wstring>> entries = store.Entries();

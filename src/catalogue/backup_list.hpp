@@ -5,22 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_messages.hpp"
 #include "catalogue/catalogue_ports.hpp"
 
 namespace brv::catalogue {
 
-inline constexpr wchar_t kDamagedSetId[] = L"MSG_26";
-inline constexpr wchar_t kDamagedSetText[] = L"Das Backup \"%s\" ist Fehlerhaft - soll es gel\u00f6scht werden?";
+inline constexpr const lang::Message& kDamagedSet = Msg(L"MSG_26");
 // Shown in the size column of a set whose drive or share cannot be reached.
-inline constexpr wchar_t kUnavailableWordId[] = L"LIST_UNAVAILABLE";
-inline constexpr wchar_t kUnavailableWordText[] = L"offline";
+inline constexpr const lang::Message& kUnavailableWord = Msg(L"LIST_UNAVAILABLE");
 
 // read_data: every complete set in catalogue order. The catalogue is read once; the entries it
 // drops on the way do not disturb the loop. Each set's folder tree is walked once for its size.
 // Then the sets that a run left half-written in `standardFolder` are offered for deletion too,
 // unless an operation runs in this or another copy of the program: the set it writes looks
 // just the same.
-std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages,
+std::vector<ListRow> ReadBackupList(CatalogueStore& store, CatalogueDisk& disk, lang::Messages& messages,
                                     const std::wstring& standardFolder = L"");
 
 }  // namespace brv::catalogue

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/folder_size.hpp"
+#include "lang/messages.hpp"
 
 namespace brv::catalogue {
 
@@ -43,18 +44,6 @@ class CatalogueDisk : public FolderLister {
   virtual bool VolumeReachable(const std::wstring& volumeRoot) { return FolderExists(volumeRoot); }
 };
 
-// Message boxes and the message lookup of the current language.
-class CatalogueMessages {
- public:
-  virtual ~CatalogueMessages() = default;
-  // The message `id` of the language file, or `builtIn` when it has none.
-  virtual std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const = 0;
-  // A plain box with an OK button.
-  virtual void Show(const std::wstring& text) = 0;
-  // A Yes/No confirmation box; true on Yes.
-  virtual bool Ask(const std::wstring& text) = 0;
-};
-
 // The main window's one folder browser, shared by several commands.
 class FolderChooser {
  public:
@@ -77,9 +66,6 @@ struct ListRow {
   std::wstring setName;  // the catalogue key
   bool unavailable = false;  // its drive or share cannot be reached: shown greyed, without a size
 };
-
-// Fills "%s" placeholders in order; a text with fewer placeholders ignores the rest.
-std::wstring FormatMessage(const std::wstring& pattern, const std::vector<std::wstring>& args);
 
 std::wstring WithTrailingBackslash(std::wstring folder);
 // The program's paths use backslashes; this is the form the system's file functions take.

@@ -42,10 +42,10 @@ std::set<std::wstring> UndatedSetNames(CatalogueStore& store, const WallClockTim
 
 void MarkRetentionRows(std::vector<ListRow>& rows, const std::set<std::wstring>& marks,
                        const std::set<std::wstring>& toBeRemoved, const std::set<std::wstring>& undated,
-                       const CatalogueMessages& messages) {
-  const std::wstring kept = messages.Text(kKeptMarkId, kKeptMarkText);
-  const std::wstring doomed = messages.Text(kDoomedMarkId, kDoomedMarkText);
-  const std::wstring noDate = messages.Text(kUndatedMarkId, kUndatedMarkText);
+                       const lang::Messages& messages) {
+  const std::wstring kept = messages.Text(kKeptMark);
+  const std::wstring doomed = messages.Text(kDoomedMark);
+  const std::wstring noDate = messages.Text(kUndatedMark);
   for (ListRow& row : rows) {
     if (marks.count(row.setName)) row.caption += L" " + kept;
     if (undated.count(row.setName)) row.caption += L" " + noDate;

@@ -5,19 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_messages.hpp"
 #include "catalogue/catalogue_ports.hpp"
 #include "catalogue/retention_rule.hpp"
 #include "catalogue/retention_run.hpp"
 
 namespace brv::catalogue {
 
-inline constexpr wchar_t kKeptMarkId[] = L"LIST_KEPT";
-inline constexpr wchar_t kKeptMarkText[] = L"(behalten)";
-inline constexpr wchar_t kDoomedMarkId[] = L"LIST_TO_BE_REMOVED";
+inline constexpr const lang::Message& kKeptMark = Msg(L"LIST_KEPT");
 // Short: the date column is narrow.
-inline constexpr wchar_t kDoomedMarkText[] = L"(entf\u00e4llt)";
-inline constexpr wchar_t kUndatedMarkId[] = L"LIST_UNDATED";
-inline constexpr wchar_t kUndatedMarkText[] = L"(undatiert)";
+inline constexpr const lang::Message& kDoomedMark = Msg(L"LIST_TO_BE_REMOVED");
+inline constexpr const lang::Message& kUndatedMark = Msg(L"LIST_UNDATED");
 
 // The names of the sets the rule removes after the next backup, were it to complete at `now`
 // in the standard folder: the same decision the run takes, with that backup's set among them
@@ -36,6 +34,6 @@ std::set<std::wstring> UndatedSetNames(CatalogueStore& store, const WallClockTim
 // concern.
 void MarkRetentionRows(std::vector<ListRow>& rows, const std::set<std::wstring>& marks,
                        const std::set<std::wstring>& toBeRemoved, const std::set<std::wstring>& undated,
-                       const CatalogueMessages& messages);
+                       const lang::Messages& messages);
 
 }  // namespace brv::catalogue

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "catalogue/catalogue_messages.hpp"
 #include "catalogue/set_state.hpp"
 
 namespace brv::catalogue {
@@ -13,20 +14,12 @@ struct MessageId {
   const wchar_t* builtIn;
 };
 
-constexpr MessageId kFolderLine{L"SET_FOLDER_LINE", L"%s (%s KB)"};
-constexpr MessageId kKept{L"SET_KEPT",
-                          L"Das Verzeichnis %s wurde nicht gel\u00f6scht, denn %s. Nur sein Eintrag wurde aus der Liste "
-                          L"entfernt."};
-constexpr MessageId kKeptRoot{L"SET_KEPT_ROOT", L"es ist ein Laufwerk, eine Freigabe oder kein vollst\u00e4ndiger Pfad"};
-constexpr MessageId kKeptName{L"SET_KEPT_NAME", L"sein Name ist nicht der Name des Backups \"%s\""};
-constexpr MessageId kKeptForeign{L"SET_KEPT_FOREIGN", L"es enth\u00e4lt \"%s\", das zu keinem Backup geh\u00f6rt"};
-constexpr MessageId kUnavailable{L"SET_UNAVAILABLE",
-                                 L"Das Backup %s liegt auf %s, das gerade nicht erreichbar ist. Bitte das Laufwerk "
-                                 L"anschlie\u00dfen oder die Verbindung herstellen und die Liste neu \u00f6ffnen."};
-
-std::wstring Text(const CatalogueMessages& messages, const MessageId& text, const std::vector<std::wstring>& args = {}) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
+constexpr const lang::Message& kFolderLine = Msg(L"SET_FOLDER_LINE");
+constexpr const lang::Message& kKept = Msg(L"SET_KEPT");
+constexpr const lang::Message& kKeptRoot = Msg(L"SET_KEPT_ROOT");
+constexpr const lang::Message& kKeptName = Msg(L"SET_KEPT_NAME");
+constexpr const lang::Message& kKeptForeign = Msg(L"SET_KEPT_FOREIGN");
+constexpr const lang::Message& kUnavailable = Msg(L"SET_UNAVAILABLE");
 
 wchar_t Fold(wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); }
 
@@ -128,7 +121,7 @@ SetFolderCheck CheckSetFolder(FolderLister& lister, const std::wstring& folder, 
   return check;
 }
 
-std::wstring FolderLine(CatalogueDisk& disk, const CatalogueMessages& messages, const std::wstring& folder) {
+std::wstring FolderLine(CatalogueDisk& disk, const lang::Messages& messages, const std::wstring& folder) {
   // A whole drive is never deleted, and walking it would hold the window for minutes.
   const std::wstring root = VolumeRoot(folder);
   if (root.empty() || IsVolumeRoot(folder, root)) return Shown(folder);
@@ -136,7 +129,7 @@ std::wstring FolderLine(CatalogueDisk& disk, const CatalogueMessages& messages, 
               {Shown(folder), std::to_wstring(GetFolderSize(disk, folder, true) / 1024)});
 }
 
-void DeleteSetFolder(CatalogueDisk& disk, CatalogueMessages& messages, const std::wstring& folder,
+void DeleteSetFolder(CatalogueDisk& disk, lang::Messages& messages, const std::wstring& folder,
                      const std::wstring& setName) {
   const SetFolderCheck check = CheckSetFolder(disk, folder, setName);
   std::wstring why;
@@ -157,7 +150,7 @@ void DeleteSetFolder(CatalogueDisk& disk, CatalogueMessages& messages, const std
   messages.Show(Text(messages, kKept, {Shown(folder), why}));
 }
 
-bool RefuseUnavailableSet(CatalogueDisk& disk, CatalogueMessages& messages, const ListRow& row) {
+bool RefuseUnavailableSet(CatalogueDisk& disk, lang::Messages& messages, const ListRow& row) {
   if (InspectSet(disk, row.folder) != SetState::Unavailable) return false;
   messages.Show(Text(messages, kUnavailable, {WithoutTrailingBackslash(row.folder), VolumeRoot(row.folder)}));
   return true;

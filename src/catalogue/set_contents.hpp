@@ -29,14 +29,14 @@ SetFolderCheck CheckSetFolder(FolderLister& lister, const std::wstring& folder, 
 
 // The line a deletion question adds: the folder's path and its size; a drive, a share or a
 // path without either only by its name.
-std::wstring FolderLine(CatalogueDisk& disk, const CatalogueMessages& messages, const std::wstring& folder);
+std::wstring FolderLine(CatalogueDisk& disk, const lang::Messages& messages, const std::wstring& folder);
 
 // Deletes the folder only when CheckSetFolder allows it; otherwise the folder stays and a
 // message names it and says why. The catalogue entry is the caller's.
-void DeleteSetFolder(CatalogueDisk& disk, CatalogueMessages& messages, const std::wstring& folder,
+void DeleteSetFolder(CatalogueDisk& disk, lang::Messages& messages, const std::wstring& folder,
                      const std::wstring& setName);
 
 // A set on a drive or share that cannot be reached: says so and is true.
-bool RefuseUnavailableSet(CatalogueDisk& disk, CatalogueMessages& messages, const ListRow& row);
+bool RefuseUnavailableSet(CatalogueDisk& disk, lang::Messages& messages, const ListRow& row);
 
 }  // namespace brv::catalogue

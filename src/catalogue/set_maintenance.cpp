@@ -8,18 +8,16 @@
 
 namespace brv::catalogue {
 
-bool DeleteSet(const ListRow& row, CatalogueStore& store, CatalogueDisk& disk, CatalogueMessages& messages) {
+bool DeleteSet(const ListRow& row, CatalogueStore& store, CatalogueDisk& disk, lang::Messages& messages) {
   if (RefuseUnavailableSet(disk, messages, row)) return false;
-  if (!messages.Ask(messages.Text(kDeleteQuestionId, kDeleteQuestionText) + L"\r\n" +
-                    FolderLine(disk, messages, row.folder)))
-    return false;
+  if (!messages.Ask(messages.Text(kDeleteQuestion) + L"\r\n" + FolderLine(disk, messages, row.folder))) return false;
   DeleteSetFolder(disk, messages, row.folder, row.setName);
   store.Remove(row.setName);
   return true;
 }
 
 std::optional<ListRow> SearchForSet(FolderChooser& chooser, CatalogueStore& store, CatalogueDisk& disk,
-                                    CatalogueMessages& messages, const std::vector<ListRow>& listed) {
+                                    lang::Messages& messages, const std::vector<ListRow>& listed) {
   std::optional<FolderChooser::Choice> choice;
   do {
     choice = chooser.Choose();
@@ -28,7 +26,7 @@ std::optional<ListRow> SearchForSet(FolderChooser& chooser, CatalogueStore& stor
 
   const std::wstring& setName = choice->displayName;
   if (std::any_of(listed.begin(), listed.end(), [&](const ListRow& row) { return row.setName == setName; })) {
-    messages.Show(messages.Text(kAlreadyListedId, kAlreadyListedText));
+    messages.Show(messages.Text(kAlreadyListed));
     return std::nullopt;
   }
   const BackupNameParts parts = SplitBackupName(setName, true);
@@ -37,7 +35,7 @@ std::optional<ListRow> SearchForSet(FolderChooser& chooser, CatalogueStore& stor
     return std::nullopt;
   }
   if (InspectSet(disk, choice->folder) != SetState::Complete) {
-    messages.Show(FormatMessage(messages.Text(kIncompleteSetId, kIncompleteSetText), {setName}));
+    messages.Show(Text(messages, kIncompleteSet, {setName}));
     return std::nullopt;
   }
   ListRow row{BackupCaption(parts), GetFolderSize(disk, choice->folder, true) / 1024, choice->folder, setName};

@@ -1,17 +1,30 @@
 #pragma once
-// "%1", "%2"... of a translated text filled in, so each language orders them its own way.
+// The one way a text's markers are filled in: "%1" to "%9" take that value, so each language
+// orders them its own way; "%s" and "%d" take the next value in order, as older texts have it.
+// A marker without a value stays as written, and a value is never read for markers itself.
 #include <string>
 #include <vector>
 
 namespace brv {
 
-inline std::wstring FillIn(std::wstring text, const std::vector<std::wstring>& values) {
-  for (size_t i = 0; i < values.size(); ++i) {
-    const std::wstring mark = L"%" + std::to_wstring(i + 1);
-    for (size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + values[i].size()))
-      text.replace(at, mark.size(), values[i]);
+inline std::wstring FillIn(const std::wstring& text, const std::vector<std::wstring>& values) {
+  std::wstring out;
+  out.reserve(text.size());
+  size_t next = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t mark = i + 1 < text.size() && text[i] == L'%' ? text[i + 1] : L'\0';
+    const bool inOrder = mark == L's' || mark == L'd';
+    const bool numbered = mark >= L'1' && mark <= L'9';
+    const size_t index = inOrder ? next : static_cast<size_t>(mark - L'1');
+    if ((inOrder || numbered) && index < values.size()) {
+      out += values[index];
+      ++i;
+    } else {
+      out += text[i];
+    }
+    if (inOrder) ++next;
   }
-  return text;
+  return out;
 }
 
 }  // namespace brv

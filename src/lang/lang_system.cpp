@@ -1,6 +1,5 @@
 #include "lang/lang_system.hpp"
 
-#include <optional>
 #include <vector>
 
 #include "common/codepage.hpp"
@@ -54,12 +53,12 @@ void Tlang_system::LoadLanguage(const std::wstring& LFile, LanguageTarget& windo
 }
 
 std::wstring Tlang_system::misc(const std::wstring& VAL, const std::wstring& KEY) const {
-  std::optional<std::wstring> found;
-  if (!lang_file_.empty()) {
-    std::wstring value;
-    if (ReadLanguageFile(lang_file_).FindValue(L"misc", KEY, value)) found = value;
-  }
-  return ResolveMessage(found, VAL);
+  return Text(Message{KEY.c_str(), VAL.c_str()});
+}
+
+std::wstring Tlang_system::Text(const Message& message) const {
+  // Read afresh each time: a file edited while the program runs takes effect at once.
+  return MessageIn(lang_file_.empty() ? LanguageFile{} : ReadLanguageFile(lang_file_), message);
 }
 
 void Tlang_system::SaveLanguage(std::wstring_view) const {}

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "lang/message.hpp"
+
 namespace brv::lang {
 
 enum class TextOutcome {
@@ -43,6 +45,8 @@ class Tlang_system {
   // The message `KEY` from section misc of the current file, read afresh; `VAL` is the built-in
   // default used when the file has no usable text.
   std::wstring misc(const std::wstring& VAL, const std::wstring& KEY) const;
+  // The same lookup for a message of the tables.
+  std::wstring Text(const Message& message) const;
 
   // Kept for the "/dev" switch, which calls it for each window; it saves nothing.
   void SaveLanguage(std::wstring_view AForm) const;

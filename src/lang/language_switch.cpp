@@ -14,7 +14,8 @@ void SetLanguage(int code, Tlang_system& lang, LanguageTarget& windows, Language
   std::wstring file = LanguageFilePath(host.TempFolderValue(), code);
   if (!file.empty()) {
     lang.LoadLanguage(file, windows);
-    host.SetListHeaders(lang.misc(L"Vom:", L"LIST_1"), lang.misc(L"Gr\u00f6\u00dfe kb:", L"LIST_2"));
+    host.SetListHeaders(lang.Text(In(kLanguageSwitchMessages, L"LIST_1")),
+                        lang.Text(In(kLanguageSwitchMessages, L"LIST_2")));
     host.StoreLanguageCode(code);
   }
   host.ReapplySettings();

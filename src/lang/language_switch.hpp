@@ -3,8 +3,15 @@
 #include <string>
 
 #include "lang/lang_system.hpp"
+#include "lang/message.hpp"
 
 namespace brv::lang {
+
+// The backup list's column headers, which no window section can reach.
+inline constexpr Message kLanguageSwitchMessages[] = {
+    {L"LIST_1", L"Vom:"},
+    {L"LIST_2", L"Gr\u00f6\u00dfe kb:"},
+};
 
 // The path of the unpacked language file for `code` in the folder `tempValue` (the value of
 // TEMP; a backslash is added unless it ends in one). Empty for codes other than 0 and 1.

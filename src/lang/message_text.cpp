@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "lang/language_file.hpp"
+#include "common/fill_in.hpp"
+#include "lang/messages.hpp"
 
 namespace brv::lang {
 
@@ -40,11 +41,21 @@ std::wstring JoinMarkedPieces(const std::wstring& text) {
 
 }  // namespace
 
+std::wstring Text(const Messages& messages, const Message& message, const std::vector<std::wstring>& values) {
+  return FillIn(messages.Text(message), values);
+}
+
 std::wstring ResolveMessage(const std::optional<std::wstring>& fileText, const std::wstring& fallback) {
   std::wstring text = ExpandLineBreaks(fileText ? *fileText : fallback);
   if (TrimmedLength(text) <= 2) return fallback;
   if (text.find(kMarker) == std::wstring::npos) return text;
   return JoinMarkedPieces(text);
+}
+
+std::wstring MessageIn(const LanguageFile& file, const Message& message) {
+  std::wstring value;
+  const bool found = file.FindValue(L"misc", message.id, value);
+  return ResolveMessage(found ? std::optional<std::wstring>(value) : std::nullopt, message.german);
 }
 
 }  // namespace brv::lang

@@ -16,10 +16,6 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args = {}) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
-
 // The set's registry export as read once before the confirmation: the bytes to import, or the
 // line that says why nothing will be imported.
 struct RegistryPlan {
@@ -28,7 +24,7 @@ struct RegistryPlan {
   bool Importable() const { return problem.empty(); }
 };
 
-RegistryPlan PlanRegistry(RestoreDisk& disk, const std::wstring& setFolder, const CatalogueMessages& messages) {
+RegistryPlan PlanRegistry(RestoreDisk& disk, const std::wstring& setFolder, const lang::Messages& messages) {
   const std::wstring file = setFolder + kRegistryExportFile;
   RegistryPlan plan;
   FileReadResult read = disk.ReadFile(file);
@@ -55,7 +51,7 @@ RegistryPlan PlanRegistry(RestoreDisk& disk, const std::wstring& setFolder, cons
   return plan;
 }
 
-std::wstring ImportFailure(const registry::ImportResult& result, const CatalogueMessages& messages) {
+std::wstring ImportFailure(const registry::ImportResult& result, const lang::Messages& messages) {
   switch (result.status) {
     case registry::ImportResult::Status::Imported:
       return {};
@@ -73,7 +69,7 @@ std::wstring ImportFailure(const registry::ImportResult& result, const Catalogue
 class CountedArchives : public RestoreArchives {
  public:
   CountedArchives(RestoreArchives& archives, RestoreWindows& windows, const std::vector<RestoreStep>& steps,
-                  const CatalogueMessages& messages)
+                  const lang::Messages& messages)
       : archives_(archives), windows_(windows), steps_(steps), messages_(messages) {
     for (const RestoreStep& step : steps_) total_ += step.Skipped() ? 0 : 1;
   }
@@ -107,7 +103,7 @@ class CountedArchives : public RestoreArchives {
   RestoreArchives& archives_;
   RestoreWindows& windows_;
   const std::vector<RestoreStep>& steps_;
-  const CatalogueMessages& messages_;
+  const lang::Messages& messages_;
   size_t total_ = 0, done_ = 0;
 };
 
@@ -231,13 +227,10 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   }
 
   // Only a restore into The Bat!'s own folders needs it closed.
-  const backup::MessageLookup lookup = [&messages = s.messages](const std::wstring& id, const std::wstring& builtIn) {
-    return messages.Text(id, builtIn);
-  };
   backup::MailClientClosing closing;
   if (into.empty()) {
     s.messages.Show(Text(s.messages, kMailClientClosing));
-    closing = backup::CloseBeforeWriting(s.windows.MailClient(), false, nullptr, lookup);
+    closing = backup::CloseBeforeWriting(s.windows.MailClient(), false, nullptr, s.messages);
     if (!closing.mayWrite) {
       // Nothing has changed; the console gives this its refusal's exit code.
       s.windows.ReturnToMainWindow();
@@ -249,7 +242,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   }
   // Appends to the final message that The Bat! could not be started again, when so.
   const auto withMailClientBack = [&](std::wstring message) {
-    if (std::optional<std::wstring> problem = backup::StartAgainAfter(closing, s.windows.MailClient(), lookup))
+    if (std::optional<std::wstring> problem = backup::StartAgainAfter(closing, s.windows.MailClient(), s.messages))
       message += L"\r\n" + *problem;
     return message;
   };
@@ -283,7 +276,7 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
     // Put back, the folders are as they were; otherwise The Bat! would open them half swapped.
     if (swap == RestoreTransaction::SwapOutcome::PutBack) {
       message = withMailClientBack(message);
-    } else if (std::optional<std::wstring> closed = backup::LeaveClosedAfter(closing, lookup)) {
+    } else if (std::optional<std::wstring> closed = backup::LeaveClosedAfter(closing, s.messages)) {
       message += L"\r\n" + *closed;
     }
     s.messages.Show(message);

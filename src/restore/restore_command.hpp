@@ -14,7 +14,7 @@ namespace brv::catalogue {
 inline constexpr wchar_t kRegistryExportFile[] = L"TheBat!.reg";
 
 struct RestoreServices {
-  CatalogueMessages& messages;
+  lang::Messages& messages;
   FolderChooser& chooser;
   RestoreDisk& disk;
   RestoreArchives& archives;

@@ -11,16 +11,12 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args = {}) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
-
 bool Has(const std::vector<RestorePart>& parts, RestorePart part) {
   return std::find(parts.begin(), parts.end(), part) != parts.end();
 }
 
 std::wstring StepLine(const RestoreStep& step, const PartsChoice& choice, const std::wstring& into,
-                      const CatalogueMessages& messages) {
+                      const lang::Messages& messages) {
   const std::wstring target = WithoutTrailingBackslash(step.target);
   const RestorePart part = PartOfStepKey(step.key);
   if (step.Skipped()) return Text(messages, kStepSkipped, {step.Label()});
@@ -41,7 +37,7 @@ std::wstring StepLine(const RestoreStep& step, const PartsChoice& choice, const 
 
 }  // namespace
 
-std::wstring NamedFolders(const std::vector<std::wstring>& folders, const CatalogueMessages& messages) {
+std::wstring NamedFolders(const std::vector<std::wstring>& folders, const lang::Messages& messages) {
   std::wstring names;
   const size_t named = folders.size() > kNamedFolders ? kNamedFolders - 1 : folders.size();
   for (size_t i = 0; i < named; ++i) names += (i ? L", " : L"") + folders[i];
@@ -50,7 +46,7 @@ std::wstring NamedFolders(const std::vector<std::wstring>& folders, const Catalo
 }
 
 std::wstring ConfirmationListing(const RestoreOutline& outline, const PartsChoice& choice, const std::wstring& into,
-                                 const CatalogueMessages& messages) {
+                                 const lang::Messages& messages) {
   std::wstring text = Text(messages, kConfirmHead, {WithoutTrailingBackslash(outline.setFolder)});
   for (const RestoreStep& step : outline.steps) {
     const std::wstring line = StepLine(step, choice, into, messages);

@@ -23,9 +23,9 @@ inline constexpr size_t kNamedFolders = 5;
 // The head line, then a line per step and one for the registry. `into` is the folder of a
 // restore elsewhere, empty for the places the set came from.
 std::wstring ConfirmationListing(const RestoreOutline& outline, const PartsChoice& choice, const std::wstring& into,
-                                 const CatalogueMessages& messages);
+                                 const lang::Messages& messages);
 
 // "A, B, C and 2 more": the first few folders by name.
-std::wstring NamedFolders(const std::vector<std::wstring>& folders, const CatalogueMessages& messages);
+std::wstring NamedFolders(const std::vector<std::wstring>& folders, const lang::Messages& messages);
 
 }  // namespace brv::catalogue

@@ -6,10 +6,6 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args = {}) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
-
 }  // namespace
 
 std::wstring PartFolderName(RestorePart part) {
@@ -26,7 +22,7 @@ std::wstring PartFolderName(RestorePart part) {
   return L"Registry";
 }
 
-std::optional<std::wstring> ChooseEmptyFolder(FolderChooser& chooser, RestoreDisk& disk, CatalogueMessages& messages) {
+std::optional<std::wstring> ChooseEmptyFolder(FolderChooser& chooser, RestoreDisk& disk, lang::Messages& messages) {
   chooser.SetStatusLine(Text(messages, kChooseEmptyFolder));
   for (;;) {
     const std::optional<FolderChooser::Choice> choice = chooser.Choose();
@@ -48,7 +44,7 @@ void PointStepsInto(std::vector<RestoreStep>& steps, const std::wstring& folder)
 }
 
 std::wstring CopyRegistryExport(RestoreDisk& disk, const std::wstring& folder, const std::string& bytes,
-                                const CatalogueMessages& messages) {
+                                const lang::Messages& messages) {
   const std::wstring target = WithTrailingBackslash(folder) + kRegistryExportFile;
   const std::wstring staging = target + L".brv-restore";
   const std::wstring staged = WithTrailingBackslash(staging) + kRegistryExportFile;

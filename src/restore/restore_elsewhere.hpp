@@ -6,29 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "restore/restore_messages.hpp"
 #include "restore/restore_parts.hpp"
 #include "restore/restore_plan.hpp"
 
 namespace brv::catalogue {
 
-inline constexpr MessageText kChooseEmptyFolder{
-    L"ELSEWHERE_CHOOSE", L"Einen leeren Ordner w\u00e4hlen, in den das Backup wiederhergestellt wird"};
-inline constexpr MessageText kFolderNotEmpty{
-    L"ELSEWHERE_NOT_EMPTY", L"Der Ordner %s ist nicht leer. Bitte einen leeren Ordner w\u00e4hlen."};
-inline constexpr MessageText kRestoredInto{
-    L"ELSEWHERE_DONE",
-    L"Das Backup wurde in %s wiederhergestellt. Die Installation von The Bat! und die Registry sind "
-    L"unver\u00e4ndert."};
-inline constexpr MessageText kRegistryNotCopied{L"ELSEWHERE_REG_FAILED",
-                                                L"Die Registrydaten lie\u00dfen sich nicht nach %s kopieren."};
-inline constexpr MessageText kOpenInExplorer{L"ELSEWHERE_OPEN", L"Den Ordner im Explorer \u00f6ffnen?"};
+inline constexpr const lang::Message& kChooseEmptyFolder = RestoreMsg(L"ELSEWHERE_CHOOSE");
+inline constexpr const lang::Message& kFolderNotEmpty = RestoreMsg(L"ELSEWHERE_NOT_EMPTY");
+inline constexpr const lang::Message& kRestoredInto = RestoreMsg(L"ELSEWHERE_DONE");
+inline constexpr const lang::Message& kRegistryNotCopied = RestoreMsg(L"ELSEWHERE_REG_FAILED");
+inline constexpr const lang::Message& kOpenInExplorer = RestoreMsg(L"ELSEWHERE_OPEN");
 
 // The subfolder a part goes into.
 std::wstring PartFolderName(RestorePart part);
 
 // Asks for an empty folder until the user chooses one or cancels; the folder without its
 // trailing backslash.
-std::optional<std::wstring> ChooseEmptyFolder(FolderChooser& chooser, RestoreDisk& disk, CatalogueMessages& messages);
+std::optional<std::wstring> ChooseEmptyFolder(FolderChooser& chooser, RestoreDisk& disk, lang::Messages& messages);
 
 // Each step then writes a new subfolder of `folder` whole.
 void PointStepsInto(std::vector<RestoreStep>& steps, const std::wstring& folder);
@@ -37,6 +32,6 @@ void PointStepsInto(std::vector<RestoreStep>& steps, const std::wstring& folder)
 // name, through a folder only administrators can write, so no name prepared by someone else is
 // written through. Empty when it worked, else the line that says it did not.
 std::wstring CopyRegistryExport(RestoreDisk& disk, const std::wstring& folder, const std::string& bytes,
-                                const CatalogueMessages& messages);
+                                const lang::Messages& messages);
 
 }  // namespace brv::catalogue

@@ -18,12 +18,12 @@ std::vector<RestorePart> TicksAfterFolderPick(const std::vector<RestorePart>& ti
   return {RestorePart::Mail};
 }
 
-std::wstring PartName(const CatalogueMessages& messages, RestorePart part) {
-  const MessageText& text = part == RestorePart::Mail      ? kPartMail
-                            : part == RestorePart::Program ? kPartProgram
-                            : part == RestorePart::User    ? kPartUser
-                                                           : kPartRegistry;
-  return messages.Text(text.id, text.builtIn);
+std::wstring PartName(const lang::Messages& messages, RestorePart part) {
+  const lang::Message& text = part == RestorePart::Mail      ? kPartMail
+                              : part == RestorePart::Program ? kPartProgram
+                              : part == RestorePart::User    ? kPartUser
+                                                             : kPartRegistry;
+  return messages.Text(text);
 }
 
 }  // namespace brv::catalogue

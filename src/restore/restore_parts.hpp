@@ -15,13 +15,13 @@ enum class RestorePart { Mail, Program, User, Registry };
 inline constexpr RestorePart kAllParts[] = {RestorePart::Mail, RestorePart::Program, RestorePart::User,
                                             RestorePart::Registry};
 
-inline constexpr MessageText kPartMail{L"PART_MAIL", L"Mail-Verzeichnis"};
-inline constexpr MessageText kPartProgram{L"PART_PROG", L"Programmverzeichnis"};
-inline constexpr MessageText kPartUser{L"PART_USER", L"Frei w\u00e4hlbares Verzeichnis"};
-inline constexpr MessageText kPartRegistry{L"PART_REG", L"Registrydaten"};
+inline constexpr const lang::Message& kPartMail = backup::Msg(L"PART_MAIL");
+inline constexpr const lang::Message& kPartProgram = backup::Msg(L"PART_PROG");
+inline constexpr const lang::Message& kPartUser = backup::Msg(L"PART_USER");
+inline constexpr const lang::Message& kPartRegistry = RestoreMsg(L"PART_REG");
 
 // Parts the user chose not to restore, in the final message.
-inline constexpr MessageText kPartsLeftOut{L"PARTS_LEFT_OUT", L"Auf Wunsch nicht wiederhergestellt: %s"};
+inline constexpr const lang::Message& kPartsLeftOut = RestoreMsg(L"PARTS_LEFT_OUT");
 
 // What the user chose in the confirmation.
 struct PartsChoice {
@@ -59,6 +59,6 @@ std::vector<RestorePart> TicksAfterFolderPick(const std::vector<RestorePart>& ti
 
 // The part a step of the description restores; the keys are those of section INFOS.
 RestorePart PartOfStepKey(const std::wstring& key);
-std::wstring PartName(const CatalogueMessages& messages, RestorePart part);
+std::wstring PartName(const lang::Messages& messages, RestorePart part);
 
 }  // namespace brv::catalogue

@@ -33,9 +33,8 @@ std::optional<std::wstring> PendingRestoreGate::Refusal() {
       policy_ == PendingRestorePolicy::Ask || !journal || journal->phase == RestoreJournal::Phase::Unpacking;
   if (settleNow && SettleInterruptedRestore(journal_, disk_, messages_, RecoveryChoice::Ask)) return std::nullopt;
   const std::wstring refusal =
-      FormatMessage(messages_.Text(kRestorePending.id, kRestorePending.builtIn),
-                    {journal ? PendingFolders(*journal, disk_) : std::wstring(),
-                     messages_.Text(howToSettle_.id, howToSettle_.builtIn)});
+      Text(messages_, kRestorePending,
+           {journal ? PendingFolders(*journal, disk_) : std::wstring(), messages_.Text(howToSettle_)});
   // What could not be settled has just been told.
   if (!settleNow) messages_.Show(refusal);
   return refusal;

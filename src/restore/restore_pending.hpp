@@ -20,8 +20,8 @@ enum class PendingRestorePolicy { Ask, Refuse };
 class PendingRestoreGate : public backup::PendingRestoreCheck {
  public:
   // `howToSettle` is the last line of a refusal, the door's own way to settle it.
-  PendingRestoreGate(JournalStore& journal, RestoreDisk& disk, CatalogueMessages& messages,
-                     PendingRestorePolicy policy, MessageText howToSettle)
+  PendingRestoreGate(JournalStore& journal, RestoreDisk& disk, lang::Messages& messages, PendingRestorePolicy policy,
+                     const lang::Message& howToSettle)
       : journal_(journal), disk_(disk), messages_(messages), policy_(policy), howToSettle_(howToSettle) {}
 
   std::optional<std::wstring> Refusal() override;
@@ -29,9 +29,9 @@ class PendingRestoreGate : public backup::PendingRestoreCheck {
  private:
   JournalStore& journal_;
   RestoreDisk& disk_;
-  CatalogueMessages& messages_;
+  lang::Messages& messages_;
   PendingRestorePolicy policy_;
-  MessageText howToSettle_;
+  const lang::Message& howToSettle_;
 };
 
 }  // namespace brv::catalogue

@@ -20,10 +20,6 @@ constexpr StepKind kSteps[] = {
     {L"Variable_Dir", L"Variable_Data", false},
 };
 
-std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
-
 std::wstring WholeMegabytes(std::uint64_t bytes) {
   return std::to_wstring((bytes + (1u << 20) - 1) >> 20);
 }
@@ -57,7 +53,7 @@ std::vector<RestoreStep> ReadRestoreSteps(CatalogueDisk& disk, const std::wstrin
 }
 
 CheckOutcome CheckRestoreSteps(std::vector<RestoreStep>& steps, RestoreDisk& disk, RestoreArchives& archives,
-                               const CatalogueMessages& messages, std::wstring& message) {
+                               const lang::Messages& messages, std::wstring& message) {
   auto refuse = [&](const std::wstring& reason) {
     message = Text(messages, kCannotRestore, {reason});
     return CheckOutcome::Refused;

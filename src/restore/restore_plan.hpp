@@ -35,7 +35,7 @@ std::vector<RestoreStep> ReadRestoreSteps(CatalogueDisk& disk, const std::wstrin
 // user and names the first step that cannot run. Fills each step's required size.
 enum class CheckOutcome { Ready, Refused, Cancelled };
 CheckOutcome CheckRestoreSteps(std::vector<RestoreStep>& steps, RestoreDisk& disk, RestoreArchives& archives,
-                               const CatalogueMessages& messages, std::wstring& message);
+                               const lang::Messages& messages, std::wstring& message);
 
 using brv::IsSameOrInside;
 using brv::ParentFolder;

@@ -8,10 +8,6 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
-
 std::wstring Join(const std::wstring& folder, const std::wstring& name) { return WithTrailingBackslash(folder) + name; }
 
 std::wstring Lines(const std::vector<std::wstring>& lines) {
@@ -22,7 +18,7 @@ std::wstring Lines(const std::vector<std::wstring>& lines) {
 
 class Recovery {
  public:
-  Recovery(RestoreDisk& disk, const CatalogueMessages& messages) : disk_(disk), messages_(messages) {}
+  Recovery(RestoreDisk& disk, const lang::Messages& messages) : disk_(disk), messages_(messages) {}
 
   void PutBack(const JournalStep& step) {
     if (!step.prepared) return DropStaging(step);
@@ -134,26 +130,25 @@ class Recovery {
   }
 
   RestoreDisk& disk_;
-  const CatalogueMessages& messages_;
+  const lang::Messages& messages_;
 };
 
 }  // namespace
 
-RecoveryOutcome PutBackPrevious(const RestoreJournal& journal, RestoreDisk& disk, const CatalogueMessages& messages) {
+RecoveryOutcome PutBackPrevious(const RestoreJournal& journal, RestoreDisk& disk, const lang::Messages& messages) {
   Recovery recovery(disk, messages);
   // Inner folders were swapped after the outer ones, so they go back first.
   for (auto step = journal.steps.rbegin(); step != journal.steps.rend(); ++step) recovery.PutBack(*step);
   return recovery.outcome;
 }
 
-RecoveryOutcome KeepRestored(const RestoreJournal& journal, RestoreDisk& disk, const CatalogueMessages& messages) {
+RecoveryOutcome KeepRestored(const RestoreJournal& journal, RestoreDisk& disk, const lang::Messages& messages) {
   Recovery recovery(disk, messages);
   for (const JournalStep& step : journal.steps) recovery.Keep(step);
   return recovery.outcome;
 }
 
-bool SettleInterruptedRestore(JournalStore& store, RestoreDisk& disk, CatalogueMessages& messages,
-                              RecoveryChoice choice) {
+bool SettleInterruptedRestore(JournalStore& store, RestoreDisk& disk, lang::Messages& messages, RecoveryChoice choice) {
   const std::optional<std::string> text = store.Read();
   if (!text) return true;
   const std::optional<RestoreJournal> journal = ParseJournal(*text);
@@ -188,7 +183,7 @@ bool SettleInterruptedRestore(JournalStore& store, RestoreDisk& disk, CatalogueM
   return !store.Read();
 }
 
-void RecoverInterruptedRestore(JournalStore& store, RestoreDisk& disk, CatalogueMessages& messages) {
+void RecoverInterruptedRestore(JournalStore& store, RestoreDisk& disk, lang::Messages& messages) {
   SettleInterruptedRestore(store, disk, messages, RecoveryChoice::Ask);
 }
 

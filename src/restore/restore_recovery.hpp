@@ -17,10 +17,10 @@ struct RecoveryOutcome {
 };
 
 // Every folder back as it was before the restore; the restored copies go.
-RecoveryOutcome PutBackPrevious(const RestoreJournal& journal, RestoreDisk& disk, const CatalogueMessages& messages);
+RecoveryOutcome PutBackPrevious(const RestoreJournal& journal, RestoreDisk& disk, const lang::Messages& messages);
 // The restore finished: restored content in place, the previous content to the recycle bin or,
 // where the bin cannot take it, beside its folder.
-RecoveryOutcome KeepRestored(const RestoreJournal& journal, RestoreDisk& disk, const CatalogueMessages& messages);
+RecoveryOutcome KeepRestored(const RestoreJournal& journal, RestoreDisk& disk, const lang::Messages& messages);
 
 // How a restore cut short is settled: asked of the user, or chosen beforehand (the console's
 // "recover keep" and "recover undo").
@@ -29,10 +29,10 @@ enum class RecoveryChoice { Ask, KeepRestored, PutBack };
 // Does nothing without a journal; otherwise tells the user, takes the choice when there is one,
 // carries it out and removes the journal once all is done. A restore cut short while unpacking
 // has changed nothing yet, so it is always put back. True when no journal is left.
-bool SettleInterruptedRestore(JournalStore& journal, RestoreDisk& disk, CatalogueMessages& messages,
+bool SettleInterruptedRestore(JournalStore& journal, RestoreDisk& disk, lang::Messages& messages,
                               RecoveryChoice choice);
 
 // At start-up: settles it, asking the user.
-void RecoverInterruptedRestore(JournalStore& journal, RestoreDisk& disk, CatalogueMessages& messages);
+void RecoverInterruptedRestore(JournalStore& journal, RestoreDisk& disk, lang::Messages& messages);
 
 }  // namespace brv::catalogue

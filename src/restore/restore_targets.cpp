@@ -7,10 +7,6 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args = {}) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
-
 // `target` is `folder` or holds it.
 bool SameOrAbove(const std::wstring& target, const std::wstring& folder) {
   return !folder.empty() && IsSameOrInside(folder, target);
@@ -19,7 +15,7 @@ bool SameOrAbove(const std::wstring& target, const std::wstring& folder) {
 }  // namespace
 
 std::optional<std::wstring> RefusedTarget(const std::wstring& target, const std::wstring& setFolder,
-                                          const ProtectedFolders& folders, const CatalogueMessages& messages) {
+                                          const ProtectedFolders& folders, const lang::Messages& messages) {
   // A relative path would resolve against the working folder, which is the system folder when
   // the log-on task starts the program.
   if (IsRoot(target)) return Text(messages, kTargetRoot);
@@ -36,7 +32,7 @@ std::optional<std::wstring> RefusedTarget(const std::wstring& target, const std:
 }
 
 bool CheckRestoreTargets(std::vector<RestoreStep>& steps, const std::wstring& setFolder,
-                         const ProtectedFolders& folders, const CatalogueMessages& messages) {
+                         const ProtectedFolders& folders, const lang::Messages& messages) {
   bool allowed = true;
   for (size_t i = 0; i < steps.size(); ++i) {
     RestoreStep& step = steps[i];

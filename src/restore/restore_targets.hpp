@@ -22,11 +22,11 @@ struct ProtectedFolders {
 // Why `target` is refused, for the user, or nothing when it may be restored. `setFolder` is
 // the set being restored.
 std::optional<std::wstring> RefusedTarget(const std::wstring& target, const std::wstring& setFolder,
-                                          const ProtectedFolders& folders, const CatalogueMessages& messages);
+                                          const ProtectedFolders& folders, const lang::Messages& messages);
 
 // Fills `refusal` of each step that would touch its target; a folder named by two steps is
 // refused for the later one. True when no step is refused.
 bool CheckRestoreTargets(std::vector<RestoreStep>& steps, const std::wstring& setFolder,
-                         const ProtectedFolders& folders, const CatalogueMessages& messages);
+                         const ProtectedFolders& folders, const lang::Messages& messages);
 
 }  // namespace brv::catalogue

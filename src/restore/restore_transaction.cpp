@@ -8,10 +8,6 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
-
 std::wstring Join(const std::wstring& folder, const std::wstring& name) {
   return WithTrailingBackslash(folder) + name;
 }

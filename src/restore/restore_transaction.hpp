@@ -35,7 +35,7 @@ class RestoreTransaction {
 
   // `journal`, when given, records every step before the folders change and is removed when
   // the restore has ended either way.
-  RestoreTransaction(RestoreDisk& disk, RestoreArchives& archives, const CatalogueMessages& messages,
+  RestoreTransaction(RestoreDisk& disk, RestoreArchives& archives, const lang::Messages& messages,
                      JournalStore* journal = nullptr)
       : disk_(disk), archives_(archives), messages_(messages), journal_(journal) {}
   // Staging folders that were not swapped in are deleted.
@@ -91,7 +91,7 @@ class RestoreTransaction {
 
   RestoreDisk& disk_;
   RestoreArchives& archives_;
-  const CatalogueMessages& messages_;
+  const lang::Messages& messages_;
   JournalStore* journal_;
   std::vector<StagedStep> staged_;
   bool swapped_ = false;

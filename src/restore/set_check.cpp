@@ -13,11 +13,7 @@ namespace brv::catalogue {
 
 namespace {
 
-std::wstring Text(const CatalogueMessages& messages, const MessageText& text, const std::vector<std::wstring>& args = {}) {
-  return FormatMessage(messages.Text(text.id, text.builtIn), args);
-}
-
-std::wstring JoinedNames(const std::vector<DamagedMember>& damaged, const CatalogueMessages& messages) {
+std::wstring JoinedNames(const std::vector<DamagedMember>& damaged, const lang::Messages& messages) {
   std::wstring names;
   const size_t named = std::min(damaged.size(), kNamedMembers);
   for (size_t i = 0; i < named; ++i) names += (i ? L", " : L"") + damaged[i].name;
@@ -26,7 +22,7 @@ std::wstring JoinedNames(const std::vector<DamagedMember>& damaged, const Catalo
 }
 
 // Why the set's registry export would not be imported; empty when it would.
-std::wstring RegistryProblem(RestoreDisk& disk, const std::wstring& setFolder, const CatalogueMessages& messages) {
+std::wstring RegistryProblem(RestoreDisk& disk, const std::wstring& setFolder, const lang::Messages& messages) {
   const std::wstring file = setFolder + kRegistryExportFile;
   const FileReadResult read = disk.ReadFile(file);
   if (read.status == FileReadResult::Status::missing) return Text(messages, kRegistryMissing, {file});
@@ -171,7 +167,7 @@ CheckReport CheckSet(const ListRow* selected, CheckServices s) {
   return report;
 }
 
-void MarkDamagedRows(std::vector<ListRow>& rows, CheckMarks& marks, const CatalogueMessages& messages) {
+void MarkDamagedRows(std::vector<ListRow>& rows, CheckMarks& marks, const lang::Messages& messages) {
   const std::map<std::wstring, std::wstring> damaged = marks.DamagedSets();
   for (ListRow& row : rows) {
     const auto mark = damaged.find(row.setName);

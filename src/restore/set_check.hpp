@@ -43,7 +43,7 @@ class CheckMarks {
 };
 
 struct CheckServices {
-  CatalogueMessages& messages;
+  lang::Messages& messages;
   RestoreDisk& disk;
   CheckArchives& archives;
   RestoreWindows& windows;  // the progress window's title and the way back to the main window
@@ -68,6 +68,6 @@ inline constexpr size_t kNamedMembers = 20;
 CheckReport CheckSet(const ListRow* selected, CheckServices services);
 
 // Adds the damage mark to the caption of every row whose set was last found damaged.
-void MarkDamagedRows(std::vector<ListRow>& rows, CheckMarks& marks, const CatalogueMessages& messages);
+void MarkDamagedRows(std::vector<ListRow>& rows, CheckMarks& marks, const lang::Messages& messages);
 
 }  // namespace brv::catalogue

@@ -4,6 +4,7 @@
 
 #include "common/decimal_number.hpp"
 #include "common/fill_in.hpp"
+#include "schedule/schedule_messages.hpp"
 
 namespace brv::schedule {
 
@@ -58,28 +59,25 @@ KeepVerdict CheckKeepEntries(const KeepEntries& entries, const RetentionPolicy& 
   return verdict;
 }
 
-std::wstring KeepSummary(const catalogue::RetentionSettings& stored, const ScheduleMessages& messages) {
-  if (stored.refusedSetting)
-    return FillIn(messages.Text(L"KEEP_REFUSED", L"Aufbewahrung: aus, %1 ist ung\u00fcltig"), {*stored.refusedSetting});
+std::wstring KeepSummary(const catalogue::RetentionSettings& stored, const lang::Messages& messages) {
+  if (stored.refusedSetting) return FillIn(messages.Text(Msg(L"KEEP_REFUSED")), {*stored.refusedSetting});
   const RetentionPolicy& rule = stored.policy;
   switch (rule.mode) {
     case KeepMode::Newest:
-      if (rule.keepLast == 1) return messages.Text(L"KEEP_NEWEST_ONE", L"Aufbewahrung: nur das neueste Set");
-      return FillIn(messages.Text(L"KEEP_NEWEST", L"Aufbewahrung: die neuesten %1 Sets"),
-                    {std::to_wstring(rule.keepLast)});
+      if (rule.keepLast == 1) return messages.Text(Msg(L"KEEP_NEWEST_ONE"));
+      return FillIn(messages.Text(Msg(L"KEEP_NEWEST")), {std::to_wstring(rule.keepLast)});
     case KeepMode::ThinOut:
-      return FillIn(messages.Text(L"KEEP_THIN", L"Aufbewahrung: ausd\u00fcnnen (%1 Tage, %2 Wochen, %3 Monate)"),
-                    {std::to_wstring(rule.keepDays), std::to_wstring(rule.keepWeeks),
-                     std::to_wstring(rule.keepMonths)});
+      return FillIn(messages.Text(Msg(L"KEEP_THIN")), {std::to_wstring(rule.keepDays), std::to_wstring(rule.keepWeeks),
+                                                       std::to_wstring(rule.keepMonths)});
     case KeepMode::All:
       break;
   }
-  return messages.Text(L"KEEP_ALL", L"Aufbewahrung: alle Sets behalten");
+  return messages.Text(Msg(L"KEEP_ALL"));
 }
 
-std::wstring BadNumberText(KeepField field, const std::wstring& fieldName, const ScheduleMessages& messages) {
+std::wstring BadNumberText(KeepField field, const std::wstring& fieldName, const lang::Messages& messages) {
   const KeepRange range = RangeOf(field);
-  return FillIn(messages.Text(L"KEEP_BAD_NUMBER", L"Bitte bei \"%1\" eine ganze Zahl von %2 bis %3 eingeben."),
+  return FillIn(messages.Text(Msg(L"KEEP_BAD_NUMBER")),
                 {fieldName, std::to_wstring(range.low), std::to_wstring(range.high)});
 }
 

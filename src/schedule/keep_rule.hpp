@@ -42,9 +42,9 @@ KeepVerdict CheckKeepEntries(const KeepEntries& entries, const RetentionPolicy& 
 
 // The rule in words, for the settings window's link; a stored value the rule refuses is named,
 // since the rule is off until it is chosen again.
-std::wstring KeepSummary(const catalogue::RetentionSettings& stored, const ScheduleMessages& messages);
+std::wstring KeepSummary(const catalogue::RetentionSettings& stored, const lang::Messages& messages);
 // Why a number was refused; `fieldName` is the field's label as the dialog shows it.
-std::wstring BadNumberText(KeepField field, const std::wstring& fieldName, const ScheduleMessages& messages);
+std::wstring BadNumberText(KeepField field, const std::wstring& fieldName, const lang::Messages& messages);
 
 // The rule's keys in section INFOS.
 class KeepRuleStore {
@@ -66,7 +66,7 @@ class KeepRuleView {
 
 class KeepRuleCommands {
  public:
-  KeepRuleCommands(KeepRuleStore& store, KeepRuleView& view, ScheduleMessages& messages, ScheduleSystem& system)
+  KeepRuleCommands(KeepRuleStore& store, KeepRuleView& view, lang::Messages& messages, ScheduleSystem& system)
       : store_(store), view_(view), messages_(messages), system_(system) {}
 
   // The link's text from the stored rule: at each opening of the panel and language switch.
@@ -76,7 +76,7 @@ class KeepRuleCommands {
  private:
   KeepRuleStore& store_;
   KeepRuleView& view_;
-  ScheduleMessages& messages_;
+  lang::Messages& messages_;
   ScheduleSystem& system_;
 };
 

@@ -1,3 +1,4 @@
+#include "schedule/schedule_messages.hpp"
 #include "schedule/settings_commands.hpp"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ std::wstring FormatDailyTime(const DailyTime& time) {
 }
 
 std::wstring SettingsCommands::AutoButtonCaption(bool on) const {
-  return on ? s_.messages.Text(L"MSG_19", L"Autobackup beenden") : s_.messages.Text(L"MSG_20", L"Autobackup starten");
+  return on ? s_.messages.Text(Msg(L"MSG_19")) : s_.messages.Text(Msg(L"MSG_20"));
 }
 
 bool& SettingsCommands::Flag(OptionBox box) {
@@ -60,7 +61,7 @@ void SettingsCommands::auto_buttonClick() {
   // A running backup or restore reads the switch's state; it changes only between operations.
   if (s_.system.OperationRunning()) return;
   if (!s_.system.FolderExists(s_.options.AutoDir)) {
-    s_.messages.Show(s_.messages.Text(L"MSG_13", L"Kein Backup-Verzeichnis angegeben!"));
+    s_.messages.Show(s_.messages.Text(Msg(L"MSG_13")));
     return;
   }
   if (s_.automatic.IsOn()) {
@@ -79,8 +80,7 @@ void SettingsCommands::autoDir_labelClick() {
   // A chosen folder that does not exist brings the notice and the dialog back, until the user
   // picks an existing folder or cancels.
   for (;;) {
-    s_.messages.Show(s_.messages.Text(
-        L"MSG_14", L"Bitte sicherstellen, dass das Verzeichnis jederzeit verf\u00fcgbar und beschreibbar ist!"));
+    s_.messages.Show(s_.messages.Text(Msg(L"MSG_14")));
     if (s_.system.FolderExists(s_.options.AutoDir)) s_.folderDialog.SetFolder(s_.options.AutoDir);
     if (!s_.folderDialog.Execute()) break;
     const std::wstring chosen = s_.folderDialog.Folder();

@@ -20,7 +20,7 @@ struct SettingsServices {
   SettingsWindowControls& controls;
   AutomaticBackupSwitch& automatic;
   FolderChooser& folderDialog;
-  ScheduleMessages& messages;
+  lang::Messages& messages;
   ScheduleSystem& system;
 };
 

@@ -4,6 +4,7 @@
 // behind them.
 #include <string>
 
+#include "lang/messages.hpp"
 #include "schedule/daily_time.hpp"
 
 namespace brv::schedule {
@@ -65,15 +66,6 @@ class FolderChooser {
   virtual std::wstring Folder() const = 0;
   // Shows the browser; true when the user confirmed a folder.
   virtual bool Execute() = 0;
-};
-
-class ScheduleMessages {
- public:
-  virtual ~ScheduleMessages() = default;
-  // The message `id` of the language file, or `builtIn` when it has none.
-  virtual std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const = 0;
-  // A plain box with an OK button; returns when the user has closed it.
-  virtual void Show(const std::wstring& text) = 0;
 };
 
 class ScheduleSystem {

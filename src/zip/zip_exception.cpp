@@ -1,9 +1,11 @@
 #include "zip/zip_exception.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
 #include "common/codepage.hpp"
+#include "common/fill_in.hpp"
 
 namespace brv::zip {
 namespace {
@@ -81,21 +83,10 @@ std::wstring EZipException::MessageText(int errorCode) {
 }
 
 std::wstring EZipException::Format(const std::wstring& pattern, const std::vector<std::wstring>& args) {
-  std::wstring out;
-  size_t room = pattern.size();
-  for (const auto& arg : args) room += arg.size();
-  out.reserve(room);
-  size_t next = 0;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == L'%' && i + 1 < pattern.size() && (pattern[i + 1] == L's' || pattern[i + 1] == L'd')) {
-      if (next < args.size()) out += args[next];
-      ++next;
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
+  // The engine's own texts read blank where a caller gave no value.
+  std::vector<std::wstring> values = args;
+  values.resize(std::max(values.size(), pattern.size() / 2));
+  return FillIn(pattern, values);
 }
 
 static std::wstring BuildMessage(int nativeError, int errorCode, const std::vector<std::wstring>& args,

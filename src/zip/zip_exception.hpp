@@ -23,7 +23,7 @@ class EZipException : public std::runtime_error {
   static int ErrorCodeOf(int nativeError);
   // The unformatted message of a message index, or empty when there is none.
   static std::wstring MessageText(int errorCode);
-  // Fills "%s" and "%d" placeholders in order.
+  // Fills "%s" and "%d" placeholders in order; one without a value reads blank.
   static std::wstring Format(const std::wstring& pattern, const std::vector<std::wstring>& args);
 
  private:

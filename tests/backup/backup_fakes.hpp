@@ -1,6 +1,8 @@
 #pragma once
 // Stand-ins for the windows and the system around the backup run. Every call lands in one
 // journal, so tests can check the order of what the user sees and what reaches the disk.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include "backup/backup_state.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/progress_handlers.hpp"
+#include "common/codepage.hpp"
 #include "support/local_file_store.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -28,9 +31,24 @@ struct Scratch : brv::test::ScratchFolder {
   Scratch() : brv::test::ScratchFolder("backup") {}
 };
 
-struct FakeMessages : BackupMessages {
+// The texts alone, as `lookup` gives them from a message's id and built-in text; these
+// functions show and ask nothing themselves.
+struct LookupOnly : lang::Messages {
+  using Lookup = std::function<std::wstring(const std::wstring& id, const std::wstring& builtIn)>;
+  explicit LookupOnly(Lookup l) : lookup(std::move(l)) {}
+  std::wstring Text(const lang::Message& message) const override { return lookup(message.id, message.german); }
+  void Show(const std::wstring& text) override { ADD_FAILURE() << "shown: " << WideToUtf8(text); }
+  bool Ask(const std::wstring& text) override {
+    ADD_FAILURE() << "asked: " << WideToUtf8(text);
+    return false;
+  }
+  Lookup lookup;
+};
+
+struct FakeMessages : lang::Messages {
   explicit FakeMessages(Journal& j) : journal(j) {}
-  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
+  std::wstring Text(const lang::Message& message) const override {
+    const std::wstring id = message.id, builtIn = message.german;
     return builtIn.empty() ? L"<" + id + L">" : id + L":" + builtIn;
   }
   void Show(const std::wstring& text) override {

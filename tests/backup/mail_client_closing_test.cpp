@@ -24,8 +24,9 @@ const CloseOutcome kStaysNamed{CloseState::StillOpen, StillOpenReason::DidNotClo
 
 const std::wstring kQuestionText = L"The Bat! wartet auf eine Antwort: Eine eigene Frage ist offen";
 
-MessageLookup Lookup() {
-  return [](const std::wstring&, const std::wstring& builtIn) { return builtIn; };
+LookupOnly& Lookup() {
+  static LookupOnly builtIn([](const std::wstring&, const std::wstring& text) { return text; });
+  return builtIn;
 }
 
 struct PolicyCase {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "backup_fakes.hpp"
+
 namespace brv::backup {
 namespace {
 
@@ -43,13 +45,13 @@ TEST(OperationRecord, WhatDoesNotReadAsARecordIsLeftUnknown) {
 }
 
 TEST(OperationRecord, TheRefusalNamesWhatRunsAndSinceWhen) {
-  const MessageLookup builtIn = [](const std::wstring&, const std::wstring& text) { return text; };
+  const test::LookupOnly builtIn([](const std::wstring&, const std::wstring& text) { return text; });
   EXPECT_EQ(L"Brimvault f\u00fchrt schon einen Vorgang aus: eine Wiederherstellung, seit 2027-01-05 02:40:11. Bitte "
             L"dessen Ende abwarten und dann wiederholen.",
             OperationBusyText({OperationKind::Restore, L"2027-01-05 02:40:11"}, builtIn));
-  const MessageLookup file = [](const std::wstring& id, const std::wstring&) {
+  const test::LookupOnly file([](const std::wstring& id, const std::wstring&) {
     return id == L"OP_BUSY" ? std::wstring(L"busy: %1 since %2") : L"<" + id + L">";
-  };
+  });
   EXPECT_EQ(L"busy: <OP_KIND_CHECK> since 2027-01-05 02:40:11",
             OperationBusyText({OperationKind::Check, L"2027-01-05 02:40:11"}, file));
   // Without a readable record the refusal still says that something runs.

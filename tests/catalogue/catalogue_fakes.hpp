@@ -83,14 +83,15 @@ inline void AddCompleteSet(FakeDisk& disk, const std::wstring& folder, std::vect
   disk.files.insert(folder + L"\\TheBat!.reg");
 }
 
-class FakeMessages : public CatalogueMessages {
+class FakeMessages : public lang::Messages {
  public:
   std::map<std::wstring, std::wstring> language;  // id -> text of the current language file
   std::vector<std::wstring> shown;
   std::vector<std::wstring> asked;
   std::deque<bool> answers;  // a question without a scripted answer gets Yes
 
-  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
+  std::wstring Text(const lang::Message& message) const override {
+    const std::wstring id = message.id, builtIn = message.german;
     auto it = language.find(id);
     return it == language.end() ? builtIn : it->second;
   }

@@ -108,11 +108,11 @@ TEST(RetentionPreview, TheCaptionsCarryTheMarks) {
                                {L"03.12.2026 10:00:00", 1, L"D:\\B\\3\\", L"03_12_2026#10_00_00"}};
   FakeMessages messages;
   MarkRetentionRows(rows, {L"01_12_2026#10_00_00"}, {L"02_12_2026#10_00_00"}, {L"03_12_2026#10_00_00"}, messages);
-  EXPECT_EQ(rows[0].caption, L"01.12.2026 10:00:00 " + messages.Text(kKeptMarkId, kKeptMarkText));
-  EXPECT_EQ(rows[1].caption, L"02.12.2026 10:00:00 " + messages.Text(kDoomedMarkId, kDoomedMarkText));
+  EXPECT_EQ(rows[0].caption, L"01.12.2026 10:00:00 " + messages.Text(kKeptMark));
+  EXPECT_EQ(rows[1].caption, L"02.12.2026 10:00:00 " + messages.Text(kDoomedMark));
   EXPECT_EQ(rows[2].caption, L"03.12.2026 10:00:00 (undatiert)");
   // In the language of the language file.
-  messages.language[kUndatedMarkId] = L"(undated)";
+  messages.language[kUndatedMark.id] = L"(undated)";
   rows[2].caption = L"03.12.2026 10:00:00";
   MarkRetentionRows(rows, {}, {}, {L"03_12_2026#10_00_00"}, messages);
   EXPECT_EQ(rows[2].caption, L"03.12.2026 10:00:00 (undated)");

@@ -39,7 +39,7 @@ TEST(BuiltinLanguageFiles, AreAnsiWithCrLfAndNoLineEndAfterTheLastLine) {
   }
 }
 
-TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
+TEST(BuiltinLanguageFiles, HaveTheFiveSectionsInTheirOrder) {
   for (const char* name : kFiles) {
     SCOPED_TRACE(name);
     LanguageFile file = ParseLanguageText(Windows1252ToWide(ReadBytes(name)));
@@ -51,77 +51,8 @@ TEST(BuiltinLanguageFiles, HaveTheFiveSectionsAndEveryMessage) {
     ASSERT_EQ(file.sections[2].lines.size(), 1u);
     EXPECT_EQ(file.sections[2].lines[0].substr(0, 23), L"JvSpeedButton4.Caption=");
     EXPECT_EQ(file.sections[3].name, L"misc");
-    std::vector<std::wstring> ids;
-    for (int i = 1; i <= 32; ++i) ids.push_back(L"MSG_" + std::to_wstring(i));
-    ids.insert(ids.end(), {L"BCK_INSIDE_SOURCE", L"BCK_LEFT_OUT", L"BCK_LINK_NOT_FOLLOWED", L"BCK_FOLDER_SKIPPED",
-                           L"BCK_GROWN", L"BCK_REUSE_REFUSED", L"BCK_RECYCLED", L"LIST_1", L"LIST_2"});
-    for (int i = 1; i <= 12; ++i) ids.push_back(L"RESTORE_" + std::to_wstring(i));
-    ids.insert(ids.end(),
-               {L"RESTORE_CONFIRM_HEAD", L"RESTORE_CONFIRM_REPLACE", L"RESTORE_CONFIRM_MERGE", L"RESTORE_CONFIRM_REFUSED",
-                L"RESTORE_CONFIRM_REGISTRY", L"RESTORE_CONFIRM_QUESTION", L"RESTORE_CONFIRM_BLOCKED", L"RESTORE_STEP",
-                L"RESTORE_TARGET_RELATIVE", L"RESTORE_TARGET_ROOT", L"RESTORE_TARGET_SYSTEM", L"RESTORE_TARGET_PROGRAM",
-                L"RESTORE_TARGET_SET", L"RESTORE_TARGET_TWICE", L"RESTORE_REG_MISSING", L"RESTORE_REG_FOREIGN",
-                L"RESTORE_REG_NOT_EXPORT", L"RESTORE_REG_UNREADABLE", L"RESTORE_REG_FAILED", L"RESTORE_REG_TIMEOUT",
-                L"RESTORE_REG_NOT_STARTED", L"RESTORE_REG_PARTIAL", L"RESTORE_DAMAGED"});
-    for (int i = 1; i <= 7; ++i) ids.push_back(L"RECOVER_" + std::to_wstring(i));
-    ids.insert(ids.end(), {L"RESTORE_JOURNAL", L"RESTORE_ACCESS"});
-    ids.push_back(L"SEARCH_1");
-    ids.insert(ids.end(), {L"HIST_LAST_RUN", L"HIST_MANUAL", L"HIST_DAILY", L"HIST_CATCH_UP", L"HIST_RESTORE",
-                           L"HIST_COMPLETED", L"HIST_FAILED", L"HIST_CANCELLED", L"HIST_SKIPPED", L"HIST_NO_STD_DIR",
-                           L"HIST_ALERT_TITLE", L"HIST_ALERT_BOX"});
-    ids.insert(ids.end(), {L"TRAY_OPEN", L"TRAY_BACKUP", L"TRAY_EXIT", L"TRAY_EXIT_ASK", L"SCHED_TASK_NOT_REGISTERED",
-                           L"SCHED_TASK_NOT_DELETED", L"SCHED_UNSAFE_PLACE", L"SCHED_TASK_ELSEWHERE"});
-    ids.insert(ids.end(), {L"SET_FOLDER_LINE", L"SET_KEPT", L"SET_KEPT_ROOT", L"SET_KEPT_NAME", L"SET_KEPT_FOREIGN",
-                           L"SET_UNAVAILABLE", L"LIST_UNAVAILABLE", L"BCK_NOT_RECORDED"});
-    ids.insert(ids.end(), {L"CATCHUP_ASK", L"CATCHUP_NOW", L"CATCHUP_LATER", L"CATCHUP_SKIP", L"CATCHUP_TITLE",
-                           L"CATCHUP_SOON", L"CATCHUP_BEGINS", L"HIST_NO_STD_DIR_SET", L"HIST_WAITED",
-                           L"HIST_NO_ANSWER", L"HIST_USER_SKIPPED", L"HIST_LAST_TODAY", L"HIST_LAST_ONE",
-                           L"HIST_LAST_DAYS", L"HIST_LAST_NONE"});
-    ids.insert(ids.end(), {L"HIST_CHECK", L"CHECK_STEP", L"CHECK_NO_SET", L"CHECK_GOOD", L"CHECK_DAMAGED",
-                           L"CHECK_MEMBERS", L"CHECK_MORE", L"CHECK_UNREADABLE", L"CHECK_MISSING", L"CHECK_STILL",
-                           L"CHECK_NOTHING", L"LIST_DAMAGED", L"PART_MAIL", L"PART_PROG", L"PART_USER", L"PART_REG",
-                           L"PARTS_LEFT_OUT", L"PARTS_TITLE", L"PARTS_HEADING", L"PARTS_OK", L"PARTS_CANCEL",
-                           L"PARTS_ELSEWHERE", L"ELSEWHERE_CHOOSE", L"ELSEWHERE_NOT_EMPTY", L"ELSEWHERE_DONE",
-                           L"ELSEWHERE_REG_FAILED", L"ELSEWHERE_OPEN"});
-    ids.insert(ids.end(), {L"HIST_RETENTION", L"HIST_REMOVED"});
-    ids.insert(ids.end(), {L"PARTS_FOLDERS", L"PARTS_MAIL_ONLY", L"FOLDERS_TITLE", L"FOLDERS_HINT", L"FOLDERS_OK",
-                           L"FOLDERS_CANCEL"});
-    ids.insert(ids.end(), {L"KEEP_ALL", L"KEEP_NEWEST", L"KEEP_NEWEST_ONE", L"KEEP_THIN", L"KEEP_BAD_NUMBER"});
-    ids.insert(ids.end(), {L"RESTORE_CONFIRM_KEPT", L"RESTORE_CONFIRM_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_KEPT",
-                           L"RESTORE_CONFIRM_INTO", L"RESTORE_CONFIRM_INTO_FOLDERS", L"RESTORE_CONFIRM_REGISTRY_COPY",
-                           L"RESTORE_CONFIRM_INTO_UNTOUCHED"});
-    ids.insert(ids.end(), {L"LIST_KEPT", L"LIST_TO_BE_REMOVED", L"LIST_UNDATED", L"BCK_NO_ROOM", L"BCK_NO_ROOM_ASK"});
-    ids.insert(ids.end(), {L"CLI_USAGE", L"CLI_WRONG_USE", L"CLI_E_NO_COMMAND", L"CLI_E_UNKNOWN_COMMAND",
-                           L"CLI_E_NO_ARGUMENTS", L"CLI_E_COUNT", L"CLI_E_ONE_SET", L"CLI_E_UNKNOWN_OPTION",
-                           L"CLI_E_TWICE", L"CLI_E_VALUE", L"CLI_E_UNKNOWN_PART", L"CLI_E_PART_TWICE",
-                           L"CLI_E_FOLDER_MAIL", L"CLI_NO_SET", L"CLI_LIST_EMPTY",
-                           L"CLI_HISTORY_EMPTY", L"CLI_HISTORY_UNREADABLE", L"CLI_COMPLETE", L"CLI_DAMAGED",
-                           L"CLI_HALF", L"CLI_UNAVAILABLE", L"CLI_MISSING", L"CLI_NEEDS_ADMIN", L"CLI_NO_FOLDER",
-                           L"CLI_DRY_RUN", L"CLI_NO_PARTS", L"CLI_NO_MAIL_FOLDER", L"CLI_CANNOT_START"});
-    ids.insert(ids.end(), {L"BCK_INCOMPLETE", L"BCK_INCOMPLETE_KEPT", L"BCK_LEFT_OUT_MAIL", L"BCK_LEFT_OUT_PROGRAM",
-                           L"BCK_LEFT_OUT_VARIABLE", L"BCK_LEFT_OUT_REGISTRY", L"BCK_RETENTION_REMOVED",
-                           L"BCK_RETENTION_FREED", L"HIST_INCOMPLETE", L"RECOVER_PENDING", L"RECOVER_HOW_CONSOLE",
-                           L"RECOVER_HOW_WINDOW", L"RECOVER_NOT_SETTLED", L"CLI_E_RECOVER", L"CLI_NOTHING_TO_RECOVER",
-                           L"CLI_INTO_RELATIVE", L"CLI_INTO_DEVICE", L"CLI_INTO_UNREACHABLE", L"CLI_INTO_NOT_MADE",
-                           L"BCK_RETENTION_OFF", L"HIST_ALERT_NOTE", L"KEEP_REFUSED"});
-    ids.insert(ids.end(), {L"FOLDERS_WHOLE", L"OP_BUSY", L"OP_BUSY_UNKNOWN", L"OP_KIND_BACKUP", L"OP_KIND_RESTORE",
-                           L"OP_KIND_CHECK", L"OP_KIND_RECOVERY"});
-    ids.insert(ids.end(), {L"MAILCLIENT_QUESTION_OPEN", L"MAILCLIENT_NOT_RESPONDING", L"MAILCLIENT_DID_NOT_CLOSE",
-                           L"MAILCLIENT_SKIPPED", L"MAILCLIENT_STILL_OPEN", L"MAILCLIENT_RETRY", L"MAILCLIENT_CANCEL",
-                           L"MAILCLIENT_NO_PROGRAM", L"MAILCLIENT_NO_SHELL", L"MAILCLIENT_NOT_RESTARTED",
-                           L"MAILCLIENT_LEFT_CLOSED", L"DAILY_CLOSE_SOON", L"DAILY_CLOSE_NOW", L"DAILY_CLOSE_LATER",
-                           L"DAILY_CLOSE_SKIP"});
-    ids.insert(ids.end(), {L"STATUS_TODAY", L"STATUS_YESTERDAY", L"STATUS_TOMORROW", L"STATUS_AGE_NOW",
-                           L"STATUS_AGE_MINUTES", L"STATUS_AGE_HOURS", L"STATUS_AGE_DAY", L"STATUS_AGE_DAYS",
-                           L"NUM_THOUSANDS", L"NUM_DECIMAL", L"STATUS_LAST_BACKUP", L"STATUS_NO_BACKUP",
-                           L"STATUS_NEXT_RUN", L"STATUS_FOOTER", L"STATUS_FOOTER_GOOD", L"STATUS_FOOTER_NO_GOOD",
-                           L"STATUS_NEXT_STEP", L"STEP_OF", L"STEP_TEST", L"CHECK_HOW_WINDOW",
-                           L"CHECK_HOW_CONSOLE", L"CHECK_MAIL_SOUND", L"CHECK_MAIL_HOW_WINDOW",
-                           L"CHECK_MAIL_HOW_CONSOLE", L"CLI_ANSWER_YES", L"CLI_ANSWER_NO", L"BCK_DONE_DETAILS"});
-    ASSERT_EQ(file.sections[3].lines.size(), ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) {
-      EXPECT_EQ(file.sections[3].lines[i].substr(0, ids[i].size() + 1), ids[i] + L"=");
-    }
+    // Which ids the messages hold is checked against the program's tables (app's message tables test).
+    EXPECT_FALSE(file.sections[3].lines.empty());
     // The retention rule's dialog, after the messages.
     EXPECT_EQ(file.sections[4].name, L"keep_form");
     std::vector<std::wstring> keys;

@@ -2,6 +2,7 @@
 
 #include "lang/lang_system.hpp"
 #include "lang/message_text.hpp"
+#include "lang/messages.hpp"
 #include "lang_test_support.hpp"
 
 namespace brv::lang {
@@ -63,6 +64,36 @@ TEST(Misc, MissingFileGivesDefaults) {
   lang.LoadLanguage(L"/nonexistent/brv/english.lng", windows);
   EXPECT_EQ(lang.lang_file(), L"/nonexistent/brv/english.lng");
   EXPECT_EQ(lang.misc(L"Backup restored?", L"MSG_9"), L"Backup restored?");
+}
+
+TEST(MessageLookup, EveryDoorLooksUpAMessageAsMiscDoesAndFillsItIn) {
+  testing::TempLanguageFile file(
+      "[misc]\r\nRESTORE_9=The previous content of %s is in %s\r\n"
+      "KEEP_BAD_NUMBER=from %2 to %3 for \"%1\"\r\nMSG_6=ok");
+  testing::RecordingWindows windows;
+  Tlang_system lang;
+  lang.LoadLanguage(file.path(), windows);
+  const LanguageFile read = ReadLanguageFile(file.path());
+  // The window's component and the console's file give the same texts.
+  struct Door : Messages {
+    explicit Door(const LanguageFile& f) : file(f) {}
+    std::wstring Text(const Message& message) const override { return MessageIn(file, message); }
+    void Show(const std::wstring&) override {}
+    bool Ask(const std::wstring&) override { return false; }
+    const LanguageFile& file;
+  } const console(read);
+  const Message cases[] = {{L"RESTORE_9", L"Der vorherige Inhalt von %s liegt in %s"},
+                           {L"KEEP_BAD_NUMBER", L"Bitte bei \"%1\" eine ganze Zahl von %2 bis %3 eingeben."},
+                           {L"MSG_6", L"Vorgang abgebrochen"},
+                           {L"MSG_7", L"Backup erfolgreich!"}};
+  for (const Message& message : cases) {
+    EXPECT_EQ(lang.Text(message), lang.misc(message.german, message.id));
+    EXPECT_EQ(console.Text(message), lang.Text(message));
+  }
+  EXPECT_EQ(Text(console, cases[0], {L"D:\\Mail", L"D:\\Mail.brv-previous"}),
+            L"The previous content of D:\\Mail is in D:\\Mail.brv-previous");
+  EXPECT_EQ(Text(console, cases[1], {L"N", L"1", L"999"}), L"from 1 to 999 for \"N\"");
+  EXPECT_EQ(Text(console, cases[2]), L"Vorgang abgebrochen");
 }
 
 }  // namespace

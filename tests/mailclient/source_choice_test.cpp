@@ -8,8 +8,8 @@
 namespace brv::mailclient {
 namespace {
 
-// Plays back the user's answers and records what the window was asked to show.
-class ScriptedDialogs final : public SourceDialogs {
+// Plays back the user's answers and records the ids of the messages the window was asked to show.
+class ScriptedDialogs final : public SourceDialogs, public lang::Messages {
  public:
   std::deque<std::optional<std::wstring>> answers;
   std::vector<std::wstring> messages;
@@ -21,7 +21,13 @@ class ScriptedDialogs final : public SourceDialogs {
     startFolders.push_back(startFolder);
     return Next();
   }
-  void ShowMessage(const MessageText& message) override { messages.emplace_back(message.id); }
+  std::wstring Text(const lang::Message& message) const override { return message.id; }
+  void Show(const std::wstring& text) override { messages.push_back(text); }
+  bool Ask(const std::wstring& text) override {
+    ADD_FAILURE() << "a choice of sources asks nothing";
+    messages.push_back(text);
+    return false;
+  }
 
  private:
   std::optional<std::wstring> Next() {
@@ -51,7 +57,7 @@ TEST(ChooseProgramFolder, AsksAgainAfterAWrongFileUntilAGoodOneOrCancel) {
   for (const auto& c : cases) {
     ScriptedDialogs dialogs;
     dialogs.answers = c.answers;
-    EXPECT_EQ(ChooseProgramFolder(dialogs), c.folder);
+    EXPECT_EQ(ChooseProgramFolder(dialogs, dialogs), c.folder);
     EXPECT_EQ(dialogs.messages, c.messages);
     EXPECT_EQ(dialogs.dialogsShown, c.dialogs);
   }
@@ -73,7 +79,7 @@ TEST(ChooseMailFolder, WantsOneMarkerFileAndAsksAgainWithoutOne) {
   for (const auto& c : cases) {
     ScriptedDialogs dialogs;
     dialogs.answers = c.answers;
-    EXPECT_EQ(ChooseMailFolder(dialogs, exists), c.folder);
+    EXPECT_EQ(ChooseMailFolder(dialogs, dialogs, exists), c.folder);
     EXPECT_EQ(dialogs.messages, c.messages);
   }
 }
@@ -84,13 +90,13 @@ TEST(ChooseVariableFolder, WarnsFirstAndStartsAtTheShownFolderOnlyWhenItExists) 
 
   ScriptedDialogs chosen;
   chosen.answers = {L"E:\\Gone", L"E:\\Other"};
-  EXPECT_EQ(ChooseVariableFolder(chosen, L"E:\\Plugins\\", exists), L"E:\\Other\\");
+  EXPECT_EQ(ChooseVariableFolder(chosen, chosen, L"E:\\Plugins\\", exists), L"E:\\Other\\");
   EXPECT_EQ(chosen.messages, (Messages{L"MSG_12", L"MSG_12"}));
   EXPECT_EQ(chosen.startFolders.front(), L"E:\\Plugins\\");
 
   // A shortened caption names no folder: the dialog keeps its own last folder.
   ScriptedDialogs shortened;
-  EXPECT_EQ(ChooseVariableFolder(shortened, L"E:\\...\\Plugins\\", exists), std::nullopt);
+  EXPECT_EQ(ChooseVariableFolder(shortened, shortened, L"E:\\...\\Plugins\\", exists), std::nullopt);
   EXPECT_EQ(shortened.startFolders, (std::vector<std::optional<std::wstring>>{std::nullopt}));
   EXPECT_EQ(shortened.messages, Messages{L"MSG_12"});
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/codepage.hpp"
+
 namespace brv::schedule {
 namespace {
 
@@ -16,14 +18,19 @@ std::string Text(const RetentionPolicy& p) {
 }
 
 // The language file as a table: a message the table lacks gives its built-in text.
-class Messages : public ScheduleMessages {
+class Messages : public lang::Messages {
  public:
   std::map<std::wstring, std::wstring> texts;
-  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
+  std::wstring Text(const lang::Message& message) const override {
+    const std::wstring id = message.id, builtIn = message.german;
     auto it = texts.find(id);
     return it == texts.end() ? builtIn : it->second;
   }
   void Show(const std::wstring&) override {}
+  bool Ask(const std::wstring& text) override {
+    ADD_FAILURE() << "the settings ask nothing: " << WideToUtf8(text);
+    return false;
+  }
 };
 
 TEST(KeepRule, NumbersAreWholeAndWithinTheirRange) {

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "common/codepage.hpp"
+
 namespace brv::schedule {
 namespace {
 
@@ -15,7 +17,7 @@ class FakeSettingsWindow : public ScheduleSettingsStore,
                            public SettingsWindowControls,
                            public AutomaticBackupSwitch,
                            public FolderChooser,
-                           public ScheduleMessages,
+                           public lang::Messages,
                            public ScheduleSystem {
  public:
   // ScheduleSettingsStore
@@ -66,11 +68,16 @@ class FakeSettingsWindow : public ScheduleSettingsStore,
     return true;
   }
 
-  // ScheduleMessages
-  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
+  // lang::Messages
+  std::wstring Text(const lang::Message& message) const override {
+    const std::wstring id = message.id, builtIn = message.german;
     return id == L"MSG_19" ? L"Autobackup deaktivieren" : id == L"MSG_20" ? L"Autobackup aktivieren" : builtIn;
   }
   void Show(const std::wstring& text) override { boxes.push_back(text); }
+  bool Ask(const std::wstring& text) override {
+    ADD_FAILURE() << "the settings ask nothing: " << WideToUtf8(text);
+    return false;
+  }
 
   // ScheduleSystem
   bool FolderExists(const std::wstring& path) override {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_messages.hpp"
 #include "app/argument_quoting.hpp"
 #include "app/console_command.hpp"
 #include "app/win/builtin_language.hpp"
@@ -23,13 +24,11 @@
 
 namespace {
 
-constexpr wchar_t kNeedsAdminId[] = L"CLI_NEEDS_ADMIN";
-constexpr wchar_t kNeedsAdminGerman[] =
-    L"Dieser Befehl braucht Administratorrechte: bitte in einer Konsole \"Als Administrator\" ausf\u00fchren.";
+// The English texts stand in where brimvault.exe's own language files cannot be read.
+constexpr const brv::lang::Message& kNeedsAdmin = brv::Msg(L"CLI_NEEDS_ADMIN");
 constexpr wchar_t kNeedsAdminEnglish[] =
     L"This command needs administrator rights: please run it in a console started \"as administrator\".";
-constexpr wchar_t kCannotStartId[] = L"CLI_CANNOT_START";
-constexpr wchar_t kCannotStartGerman[] = L"brimvault.exe l\u00e4sst sich nicht starten: %1";
+constexpr const brv::lang::Message& kCannotStart = brv::Msg(L"CLI_CANNOT_START");
 constexpr wchar_t kCannotStartEnglish[] = L"brimvault.exe cannot be started: %1";
 
 std::wstring OwnFolder() {
@@ -48,7 +47,8 @@ std::wstring OwnFolder() {
 
 // The message in the settings' language, read from brimvault.exe's own language resource;
 // when that cannot be had, the message in both languages.
-std::wstring Message(const std::wstring& folder, const wchar_t* id, const wchar_t* german, const wchar_t* english) {
+std::wstring Message(const std::wstring& folder, const brv::lang::Message& message, const wchar_t* english) {
+  const std::wstring german = message.german;
   const std::wstring settings = folder + L"brv_settings.dat";
   const UINT code = ::GetPrivateProfileIntW(L"INFOS", L"lang", 0, settings.c_str());
   HMODULE program = ::LoadLibraryExW((folder + L"brimvault.exe").c_str(), nullptr,
@@ -57,10 +57,7 @@ std::wstring Message(const std::wstring& folder, const wchar_t* id, const wchar_
   const brv::lang::LanguageFile file = brv::BuiltInLanguage(program, static_cast<int>(code));
   ::FreeLibrary(program);
   if (file.sections.empty()) return std::wstring(german) + L"\r\n" + english;
-  std::wstring value;
-  const bool found = file.FindValue(L"misc", id, value);
-  return brv::lang::ResolveMessage(found ? std::optional<std::wstring>(value) : std::nullopt,
-                                   code == 1 ? english : german);
+  return brv::lang::MessageIn(file, code == 1 ? brv::lang::Message{message.id, english} : message);
 }
 
 void Print(const std::wstring& text) {
@@ -120,11 +117,10 @@ int wmain() {
                         &process)) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_ELEVATION_REQUIRED) {
-      Print(Message(folder, kNeedsAdminId, kNeedsAdminGerman, kNeedsAdminEnglish));
+      Print(Message(folder, kNeedsAdmin, kNeedsAdminEnglish));
       return static_cast<int>(brv::ExitCode::Refused);
     }
-    Print(brv::FillIn(Message(folder, kCannotStartId, kCannotStartGerman, kCannotStartEnglish),
-                      {brv::win::SystemMessage(error)}));
+    Print(brv::FillIn(Message(folder, kCannotStart, kCannotStartEnglish), {brv::win::SystemMessage(error)}));
     return static_cast<int>(brv::ExitCode::Failed);
   }
   ::CloseHandle(process.hThread);

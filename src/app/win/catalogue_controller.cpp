@@ -34,24 +34,6 @@ namespace {
 
 // The progress window's title between steps, as its description has it.
 
-class Messages : public CatalogueMessages {
- public:
-  Messages(lang::Tlang_system& lang, ui::Window& main) : lang_(lang), main_(main) {}
-  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
-    return lang_.misc(builtIn, id);
-  }
-  void Show(const std::wstring& text) override {
-    ShowNotice(main_.hwnd(), text);
-  }
-  bool Ask(const std::wstring& text) override {
-    return AskYesNo(main_.hwnd(), text);
-  }
-
- private:
-  lang::Tlang_system& lang_;
-  ui::Window& main_;
-};
-
 // The name the shell shows for a folder: normally the folder's own name.
 std::wstring ShellDisplayName(const std::wstring& folder) {
   SHFILEINFOW info{};
@@ -120,7 +102,7 @@ struct CatalogueController::Adapters {
         refusePending(journal, disk, messages, PendingRestorePolicy::Refuse, kSettleInWindow) {}
 
   CatalogueWindowParts parts;
-  Messages messages;
+  MessageBoxes messages;
   Chooser chooser;
   Windows windows;
   WindowsRestoreDisk disk;
@@ -153,7 +135,7 @@ void CatalogueController::read_data() {
                     SetsTheNextBackupRemoves(store, a.disk, rule, kept, ReadDamagedSetNames(a.parts.settings()),
                                              standardFolder, now),
                     UndatedSetNames(store, now), a.messages);
-  a.list.Fill(std::move(rows), a.messages.Text(kUnavailableWordId, kUnavailableWordText));
+  a.list.Fill(std::move(rows), a.messages.Text(kUnavailableWord));
 }
 
 RestoreReport CatalogueController::restore_bck_buttonClick() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "app/app_messages.hpp"
 #include "app/console_catalogue.hpp"
 #include "app/console_command.hpp"
 #include "app/run_recorder.hpp"
@@ -29,58 +30,39 @@ namespace brv {
 
 namespace {
 
-constexpr wchar_t kUsageId[] = L"CLI_USAGE";
-constexpr wchar_t kUsageText[] =
-    L"Aufruf: brimvault BEFEHL\r\n"
-    L"  backup [/to ORDNER]  ein Backup in den Ordner (sonst in den Standard-Backup-Ordner)\r\n"
-    L"  list                 die Backups mit Datum, Gr\u00f6\u00dfe und Zustand\r\n"
-    L"  check BACKUP         ein Backup vollst\u00e4ndig pr\u00fcfen (Ordner oder Name im Katalog)\r\n"
-    L"  restore BACKUP [/only mail,program,user,registry] [/folder ORDNER-IM-MAIL-VERZEICHNIS]\r\n"
-    L"          [/into ORDNER] [/yes]\r\n"
-    L"                       wiederherstellen; ohne /yes nur zeigen, was gesch\u00e4he\r\n"
-    L"  recover keep|undo    eine unterbrochene Wiederherstellung abschlie\u00dfen (keep) oder den\r\n"
-    L"                       vorherigen Inhalt zur\u00fccklegen (undo)\r\n"
-    L"  history [N]          die letzten N Zeilen des Verlaufs (10)\r\n"
-    L"  help                 dieser Text\r\n"
-    L"Ende: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 abgelehnt, 4 abgebrochen";
-constexpr wchar_t kWrongUseId[] = L"CLI_WRONG_USE";
-constexpr wchar_t kWrongUseText[] = L"Falscher Aufruf: %1";
-constexpr wchar_t kEmptyListId[] = L"CLI_LIST_EMPTY";
-constexpr wchar_t kEmptyListText[] = L"Der Katalog enth\u00e4lt keine Backups.";
-constexpr wchar_t kNoHistoryId[] = L"CLI_HISTORY_EMPTY";
-constexpr wchar_t kNoHistoryText[] = L"Noch kein Lauf aufgezeichnet.";
-constexpr wchar_t kHistoryUnreadableId[] = L"CLI_HISTORY_UNREADABLE";
-constexpr wchar_t kHistoryUnreadableText[] = L"Der Verlauf %1 l\u00e4sst sich nicht lesen: %2";
+constexpr const lang::Message& kUsage = Msg(L"CLI_USAGE");
+constexpr const lang::Message& kWrongUse = Msg(L"CLI_WRONG_USE");
+constexpr const lang::Message& kEmptyList = Msg(L"CLI_LIST_EMPTY");
+constexpr const lang::Message& kNoHistory = Msg(L"CLI_HISTORY_EMPTY");
+constexpr const lang::Message& kHistoryUnreadable = Msg(L"CLI_HISTORY_UNREADABLE");
 
 // Why the arguments are wrong, in the settings' language.
 std::wstring WrongUseReason(const ConsoleMessages& messages, const ConsoleParse& parsed) {
-  struct Text {
+  struct Reason {
     ParseError error;
-    const wchar_t* id;
-    const wchar_t* builtIn;
+    const lang::Message& message;
   };
-  static const Text kTexts[] = {
-      {ParseError::NoCommand, L"CLI_E_NO_COMMAND", L"kein Befehl angegeben"},
-      {ParseError::UnknownCommand, L"CLI_E_UNKNOWN_COMMAND", L"unbekannter Befehl \"%1\""},
-      {ParseError::NoArguments, L"CLI_E_NO_ARGUMENTS", L"%1 nimmt keine weiteren Angaben"},
-      {ParseError::BadCount, L"CLI_E_COUNT", L"history erwartet eine Zahl von 1 bis 100000, nicht \"%1\""},
-      {ParseError::WantsOneSet, L"CLI_E_ONE_SET", L"%1 erwartet genau ein Backup"},
-      {ParseError::UnknownOption, L"CLI_E_UNKNOWN_OPTION", L"unbekannte Option \"%1\""},
-      {ParseError::GivenTwice, L"CLI_E_TWICE", L"%1 doppelt angegeben"},
-      {ParseError::WantsValue, L"CLI_E_VALUE", L"%1 erwartet einen Wert"},
-      {ParseError::UnknownPart, L"CLI_E_UNKNOWN_PART",
-       L"unbekannter Teil \"%1\" nach /only (mail, program, user, registry)"},
-      {ParseError::PartTwice, L"CLI_E_PART_TWICE", L"Teil \"%1\" doppelt nach /only"},
-      {ParseError::FolderNeedsMail, L"CLI_E_FOLDER_MAIL", L"/folder braucht den Teil mail"},
-      {ParseError::WantsKeepOrUndo, L"CLI_E_RECOVER", L"recover erwartet keep oder undo"},
+  static const Reason kReasons[] = {
+      {ParseError::NoCommand, Msg(L"CLI_E_NO_COMMAND")},
+      {ParseError::UnknownCommand, Msg(L"CLI_E_UNKNOWN_COMMAND")},
+      {ParseError::NoArguments, Msg(L"CLI_E_NO_ARGUMENTS")},
+      {ParseError::BadCount, Msg(L"CLI_E_COUNT")},
+      {ParseError::WantsOneSet, Msg(L"CLI_E_ONE_SET")},
+      {ParseError::UnknownOption, Msg(L"CLI_E_UNKNOWN_OPTION")},
+      {ParseError::GivenTwice, Msg(L"CLI_E_TWICE")},
+      {ParseError::WantsValue, Msg(L"CLI_E_VALUE")},
+      {ParseError::UnknownPart, Msg(L"CLI_E_UNKNOWN_PART")},
+      {ParseError::PartTwice, Msg(L"CLI_E_PART_TWICE")},
+      {ParseError::FolderNeedsMail, Msg(L"CLI_E_FOLDER_MAIL")},
+      {ParseError::WantsKeepOrUndo, Msg(L"CLI_E_RECOVER")},
   };
-  for (const Text& text : kTexts)
-    if (text.error == parsed.error) return FillIn(messages.Text(text.id, text.builtIn), {parsed.detail});
+  for (const Reason& reason : kReasons)
+    if (reason.error == parsed.error) return Text(messages, reason.message, {parsed.detail});
   return parsed.detail;
 }
 
 StatusTexts TextsOf(const ConsoleMessages& messages) {
-  return [&messages](const wchar_t* id, const wchar_t* builtIn) { return messages.Text(id, builtIn); };
+  return [&messages](const wchar_t* id, const wchar_t* builtIn) { return messages.Text(lang::Message{id, builtIn}); };
 }
 
 int List(ConsoleContext& c) {
@@ -90,7 +72,7 @@ int List(ConsoleContext& c) {
   const std::wstring standardFolder =
       c.settings.ValueExists(L"INFOS", L"Auto_dir") ? c.settings.ReadString(L"INFOS", L"Auto_dir", L"") : L"";
   std::vector<ListedSet> sets = ListCatalogue(store, c.disk, marks, standardFolder);
-  if (sets.empty()) c.console.Line(c.messages.Text(kEmptyListId, kEmptyListText));
+  if (sets.empty()) c.console.Line(c.messages.Text(kEmptyList));
   // The marks the window's list shows: kept, removed by the next backup, undated.
   std::vector<catalogue::ListRow> rows;
   for (const ListedSet& set : sets) rows.push_back(set.row);
@@ -103,11 +85,10 @@ int List(ConsoleContext& c) {
       catalogue::UndatedSetNames(store, now), c.messages);
   for (size_t i = 0; i < sets.size(); ++i) {
     const ListedSet& set = sets[i];
-    const auto [id, builtIn] = StateWord(set.state);
     const std::wstring size = set.state == ListedState::Complete || set.state == ListedState::Damaged
                                   ? SizeWords(set.row.sizeKiB * 1024, TextsOf(c.messages))
                                   : L"-";
-    c.console.Line(rows[i].caption + L"  " + size + L"  " + c.messages.Text(id, builtIn) + L"  " +
+    c.console.Line(rows[i].caption + L"  " + size + L"  " + c.messages.Text(StateWord(set.state)) + L"  " +
                    catalogue::WithoutTrailingBackslash(set.row.folder));
   }
   return Code(ExitCode::Done);
@@ -118,12 +99,11 @@ int History(ConsoleContext& c, size_t count) {
   const std::wstring path = c.appDir + history::kHistoryFileName;
   const FileReadResult read = files.Read(path);
   if (read.status == FileReadResult::Status::failed) {
-    c.console.ErrorLine(FillIn(c.messages.Text(kHistoryUnreadableId, kHistoryUnreadableText),
-                                                 {path, read.reason}));
+    c.console.ErrorLine(FillIn(c.messages.Text(kHistoryUnreadable), {path, read.reason}));
     return Code(ExitCode::Failed);
   }
   const std::vector<std::string_view> lines = LastLines(read.bytes, count);
-  if (lines.empty()) c.console.Line(c.messages.Text(kNoHistoryId, kNoHistoryText));
+  if (lines.empty()) c.console.Line(c.messages.Text(kNoHistory));
   for (std::string_view line : lines) {
     // A line the program did not write, or wrote in a later form, is shown as it stands.
     const std::optional<history::RunEntry> entry = history::ParseRunLine(line);
@@ -158,13 +138,13 @@ int RunConsoleCommand(const std::vector<std::wstring>& args) {
   ConsoleContext c;
   const ConsoleParse parsed = ParseConsoleCommand(args);
   if (!parsed.command) {
-    c.console.ErrorLine(FillIn(c.messages.Text(kWrongUseId, kWrongUseText), {WrongUseReason(c.messages, parsed)}));
-    c.console.ErrorLine(c.messages.Text(kUsageId, kUsageText));
+    c.console.ErrorLine(FillIn(c.messages.Text(kWrongUse), {WrongUseReason(c.messages, parsed)}));
+    c.console.ErrorLine(c.messages.Text(kUsage));
     return Code(ExitCode::WrongUse);
   }
   const ConsoleCommand& command = *parsed.command;
   switch (command.verb) {
-    case ConsoleVerb::Help: c.console.Line(c.messages.Text(kUsageId, kUsageText)); return Code(ExitCode::Done);
+    case ConsoleVerb::Help: c.console.Line(c.messages.Text(kUsage)); return Code(ExitCode::Done);
     case ConsoleVerb::List: return List(c);
     case ConsoleVerb::History: return History(c, static_cast<size_t>(command.historyCount));
     case ConsoleVerb::Check: return Check(c, command.set);

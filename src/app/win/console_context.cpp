@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/app_messages.hpp"
 #include "app/console_catalogue.hpp"
 #include "app/win/builtin_language.hpp"
 #include "backup/operation_record.hpp"
@@ -17,19 +18,14 @@ namespace brv {
 
 namespace {
 
-constexpr wchar_t kNoSetId[] = L"CLI_NO_SET";
-constexpr wchar_t kNoSetText[] = L"Kein Backup \"%1\" gefunden.";
+constexpr const lang::Message& kNoSet = Msg(L"CLI_NO_SET");
 
 }  // namespace
 
 ConsoleMessages::ConsoleMessages(Console& console, int languageCode)
     : console_(console), file_(BuiltInLanguage(::GetModuleHandleW(nullptr), languageCode)) {}
 
-std::wstring ConsoleMessages::Text(const std::wstring& id, const std::wstring& builtIn) const {
-  std::wstring value;
-  const bool found = file_.FindValue(L"misc", id, value);
-  return lang::ResolveMessage(found ? std::optional<std::wstring>(value) : std::nullopt, builtIn);
-}
+std::wstring ConsoleMessages::Text(const lang::Message& message) const { return lang::MessageIn(file_, message); }
 
 registry::ImportResult ConsoleRestoreWindows::ImportRegistryText(const std::string& bytes) {
   return registry::ImportRegistryText(bytes);
@@ -41,8 +37,7 @@ void ConsoleContext::ShareOperationLock() {
   backup::OperationGuard::SetProcessLock(lock_.get());
   backup::OperationGuard::SetRefusalListener([this](const backup::RunningOperation& running) {
     refusedBusy = true;
-    console.ErrorLine(backup::OperationBusyText(
-        running, [this](const std::wstring& id, const std::wstring& builtIn) { return messages.Text(id, builtIn); }));
+    console.ErrorLine(backup::OperationBusyText(running, messages));
   });
 }
 
@@ -58,7 +53,7 @@ std::optional<catalogue::ListRow> ConsoleContext::FindUsableSet(catalogue::Catal
   const std::optional<catalogue::ListRow> row = FindSet(store, disk, given);
   if (row && catalogue::RefuseUnavailableSet(disk, messages, *row)) return std::nullopt;
   if (!row || !disk.FileExists(catalogue::WithTrailingBackslash(row->folder) + catalogue::kInfoFileName)) {
-    console.ErrorLine(FillIn(messages.Text(kNoSetId, kNoSetText), {given}));
+    console.ErrorLine(Text(messages, kNoSet, {given}));
     return std::nullopt;
   }
   return row;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app_messages.hpp"
 #include "app/console_command.hpp"
 #include "app/run_recorder.hpp"
 #include "app/settings_migration.hpp"
@@ -28,10 +29,10 @@ namespace brv {
 
 // The settings' language, read from the program's own language resource: the same texts the
 // window shows, without unpacking the files into TEMP.
-class ConsoleMessages : public catalogue::CatalogueMessages, public backup::BackupMessages {
+class ConsoleMessages : public lang::Messages {
  public:
   ConsoleMessages(Console& console, int languageCode);
-  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override;
+  std::wstring Text(const lang::Message& message) const override;
   void Show(const std::wstring& text) override { console_.Line(text); }
   void ShowOkConfirmation(const std::wstring& text) override { console_.Line(text); }
   // Nothing waits for an answer on the console: the question is printed and answered with
@@ -39,8 +40,8 @@ class ConsoleMessages : public catalogue::CatalogueMessages, public backup::Back
   bool Ask(const std::wstring& text) override {
     console_.Line(text);
     // Whoever reads the log later sees what was decided, not only what was asked.
-    console_.Line(answer ? Text(L"CLI_ANSWER_YES", L"Antwort: Ja (/yes)")
-                         : Text(L"CLI_ANSWER_NO", L"Antwort: Nein (ohne /yes)"));
+    console_.Line(answer ? Text(Msg(L"CLI_ANSWER_YES"))
+                         : Text(Msg(L"CLI_ANSWER_NO")));
     return answer;
   }
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "app/backup_operation.hpp"
+#include "app/app_messages.hpp"
 #include "app/run_records.hpp"
 #include "app/win/console_context.hpp"
+#include "backup/backup_messages.hpp"
 #include "backup/backup_run.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/win/os_version.hpp"
@@ -31,14 +33,10 @@ namespace brv {
 namespace {
 
 constexpr wchar_t kInfos[] = L"INFOS";
-constexpr wchar_t kNoFolderId[] = L"CLI_NO_FOLDER";
-constexpr wchar_t kNoFolderText[] = L"Den Ordner %1 gibt es nicht.";
-constexpr wchar_t kDryRunId[] = L"CLI_DRY_RUN";
-constexpr wchar_t kDryRunText[] = L"Nichts ge\u00e4ndert. Mit /yes wird so wiederhergestellt.";
-constexpr wchar_t kNoPartsId[] = L"CLI_NO_PARTS";
-constexpr wchar_t kNoPartsText[] = L"Keiner der mit /only gew\u00e4hlten Teile ist in diesem Backup.";
-constexpr wchar_t kNoMailFolderId[] = L"CLI_NO_MAIL_FOLDER";
-constexpr wchar_t kNoMailFolderText[] = L"Das Mail-Verzeichnis des Backups hat keinen Ordner %1.";
+constexpr const lang::Message& kFolderMissing = Msg(L"CLI_NO_FOLDER");
+constexpr const lang::Message& kDryRun = Msg(L"CLI_DRY_RUN");
+constexpr const lang::Message& kNoParts = Msg(L"CLI_NO_PARTS");
+constexpr const lang::Message& kNoMailFolder = Msg(L"CLI_NO_MAIL_FOLDER");
 
 // A folder as the user gave it, made absolute against the current folder.
 std::wstring FullPath(const std::wstring& folder) {
@@ -103,7 +101,7 @@ class ConsoleNotifier : public backup::Notifier {
 // The values the window's settings give the backup command.
 void LoadBackupState(backup::BackupState& state, SettingsFile& settings, const ConsoleMessages& messages) {
   state.SettingsIni = &settings;
-  state.AutoDir = settings.ReadString(kInfos, L"Auto_dir", messages.Text(L"MSG_21", L"Bitte Verzeichnis w\u00e4hlen"));
+  state.AutoDir = settings.ReadString(kInfos, L"Auto_dir", messages.Text(Msg(L"MSG_21")));
   const mailclient::DiscoveredFolders found = mailclient::DiscoverInstalledMailClient();
   state.ClientProgDir = found.programDir ? *found.programDir : L"error";
   state.ClientMailDir = found.mailDir ? *found.mailDir : L"error";
@@ -126,20 +124,18 @@ int ConsoleBackup(ConsoleContext& c, const ConsoleCommand& command) {
   if (!command.targetFolder.empty()) {
     target = FullPath(command.targetFolder);
     if (!win::FolderExists(target)) {
-      c.console.ErrorLine(FillIn(c.messages.Text(kNoFolderId, kNoFolderText), {target}));
+      c.console.ErrorLine(FillIn(c.messages.Text(kFolderMissing), {target}));
       return Code(ExitCode::Refused);
     }
     state.bUseStdDir = false;
   } else {
     // The standard folder, as the window's run takes it when it is set to.
     if (!c.settings.ValueExists(kInfos, L"Auto_dir")) {
-      c.console.ErrorLine(c.messages.Text(
-          L"HIST_NO_STD_DIR_SET", L"Das Backup wurde nicht gestartet: Es ist kein Standard-Backup-Ordner festgelegt."));
+      c.console.ErrorLine(c.messages.Text(Msg(L"HIST_NO_STD_DIR_SET")));
       return Code(ExitCode::Refused);
     }
     if (!win::FolderExists(state.AutoDir)) {
-      c.console.ErrorLine(FillIn(c.messages.Text(L"HIST_NO_STD_DIR", L"Das Backup wurde nicht gestartet: Der "
-                                                                     L"Standard-Backup-Ordner %1 ist nicht vorhanden."),
+      c.console.ErrorLine(FillIn(c.messages.Text(backup::Msg(L"HIST_NO_STD_DIR")),
                                  {catalogue::WithoutTrailingBackslash(state.AutoDir)}));
       return Code(ExitCode::Refused);
     }
@@ -222,7 +218,7 @@ class GivenChoice : public catalogue::RestoreConfirmation {
       if (take) choice.parts.push_back(part);
     }
     if (choice.parts.empty()) {
-      console_.ErrorLine(messages_.Text(kNoPartsId, kNoPartsText));
+      console_.ErrorLine(messages_.Text(kNoParts));
       refused = true;
       return std::nullopt;
     }
@@ -233,7 +229,7 @@ class GivenChoice : public catalogue::RestoreConfirmation {
           mailOffered && readTree_ ? readTree_() : std::vector<catalogue::MailFolderNode>{};
       const catalogue::MailFolderNode* node = FindMailFolder(tree, ComparablePath(command_.mailFolder));
       if (!node) {
-        console_.ErrorLine(FillIn(messages_.Text(kNoMailFolderId, kNoMailFolderText), {command_.mailFolder}));
+        console_.ErrorLine(FillIn(messages_.Text(kNoMailFolder), {command_.mailFolder}));
         refused = true;
         return std::nullopt;
       }
@@ -247,7 +243,7 @@ class GivenChoice : public catalogue::RestoreConfirmation {
     // What the window's confirmation says for this choice: what is replaced, what stays.
     console_.Line(describe(choice));
     if (dryRun) {
-      console_.Line(messages_.Text(kDryRunId, kDryRunText));
+      console_.Line(messages_.Text(kDryRun));
       return std::nullopt;
     }
     return choice;
@@ -275,16 +271,12 @@ namespace {
 std::optional<std::wstring> RefuseIntoFolder(const std::wstring& into, const ConsoleMessages& messages) {
   // A relative path would go wherever the console happens to stand, the system folder for a
   // console started as administrator.
-  if (!IsFullPath(into))
-    return FillIn(messages.Text(L"CLI_INTO_RELATIVE", L"/into braucht einen vollst\u00e4ndigen Pfad wie "
-                                                      L"D:\\Wiederherstellung, nicht \"%1\"."),
-                  {into});
-  if (NamesDevice(into))
-    return FillIn(messages.Text(L"CLI_INTO_DEVICE", L"%1 nennt ein Ger\u00e4t von Windows, keinen Ordner."), {into});
+  if (!IsFullPath(into)) return FillIn(messages.Text(Msg(L"CLI_INTO_RELATIVE")), {into});
+  if (NamesDevice(into)) return FillIn(messages.Text(Msg(L"CLI_INTO_DEVICE")), {into});
   const std::wstring root = into.substr(0, RootLength(into));
   if (!win::FolderExists(root)) {
     const DWORD error = ::GetLastError();
-    return FillIn(messages.Text(L"CLI_INTO_UNREACHABLE", L"%1 ist nicht erreichbar: %2"),
+    return FillIn(messages.Text(Msg(L"CLI_INTO_UNREACHABLE")),
                   {catalogue::WithoutTrailingBackslash(root), win::SystemMessage(error)});
   }
   return std::nullopt;
@@ -313,9 +305,7 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
     if (!win::FolderExists(into)) {
       if (!::CreateDirectoryW(into.c_str(), nullptr)) {
         const DWORD error = ::GetLastError();
-        c.console.ErrorLine(FillIn(c.messages.Text(L"CLI_INTO_NOT_MADE", L"Der Ordner %1 l\u00e4sst sich nicht "
-                                                                         L"anlegen: %2"),
-                                   {into, win::SystemMessage(error)}));
+        c.console.ErrorLine(FillIn(c.messages.Text(Msg(L"CLI_INTO_NOT_MADE")), {into, win::SystemMessage(error)}));
         return Code(ExitCode::Refused);
       }
       madeInto = into;
@@ -350,7 +340,7 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   const catalogue::RestoreReport report =
       RunRecorded<catalogue::RestoreReport>(history::RunKind::Restore, c.RunClockOf(clock), c.Recorder(), restore);
   if (confirmation.dryRun) {
-    if (!command.intoFolder.empty()) c.console.Line(c.messages.Text(kDryRunId, kDryRunText));
+    if (!command.intoFolder.empty()) c.console.Line(c.messages.Text(kDryRun));
     return Code(ExitCode::Done);
   }
   if (!report.ran) return Code(ExitCode::Refused);
@@ -364,7 +354,7 @@ int ConsoleRecover(ConsoleContext& c, const ConsoleCommand& command) {
   backup::OperationGuard guard(backup::OperationKind::Recovery);
   if (!guard.Held()) return Code(ExitCode::Refused);
   if (!c.journal.Read()) {
-    c.console.Line(c.messages.Text(L"CLI_NOTHING_TO_RECOVER", L"Keine Wiederherstellung wartet auf einen Abschluss."));
+    c.console.Line(c.messages.Text(Msg(L"CLI_NOTHING_TO_RECOVER")));
     return Code(ExitCode::Done);
   }
   const bool settled = catalogue::SettleInterruptedRestore(

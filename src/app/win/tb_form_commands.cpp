@@ -1,6 +1,7 @@
 // The command buttons and the backup list panel of the main window. The commands themselves
 // (backup, registry export, restore, delete, search) come with their own subsystems.
 #include "app/win/main_window.hpp"
+#include "app/app_messages.hpp"
 #include "app/win/tb_form.hpp"
 #include "win/system.hpp"
 
@@ -26,7 +27,7 @@ void Ttb_form::bck_restoreClick() {
     main_.ApplyRoundedRegion();
     main_.MoveControl(L"linie_mitte", 0, kMainHeaderHeight + 2, kMainWidth, 1);
     main_.SetVisible(L"linie_mitte", true);
-    main_.SetCaption(L"bck_restore", lang_system_.misc(L"Liste ausblenden", L"MSG_25"));
+    main_.SetCaption(L"bck_restore", lang_system_.Text(Msg(L"MSG_25")));
     main_.SetVisible(L"bg_frame_1", true);
     win::ProcessPendingMessages();
     read_data();
@@ -41,7 +42,7 @@ void Ttb_form::HideBackupList() {
   main_.MoveControl(L"copy_label", 390, CollapsedHeight() - 15, 127, 14);
   main_.MoveControl(L"last_run_label", 20, CollapsedHeight() - 15, 365, 14);
   main_.SetVisible(L"bg_frame_1", false);
-  main_.SetCaption(L"bck_restore", lang_system_.misc(L"Backups verwalten", L"MSG_24"));
+  main_.SetCaption(L"bck_restore", lang_system_.Text(Msg(L"MSG_24")));
   main_.ApplyRoundedRegion();
 }
 

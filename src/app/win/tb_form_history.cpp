@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "app/app_messages.hpp"
 #include "app/run_records.hpp"
 #include "app/status_words.hpp"
 #include "app/win/run_journal.hpp"
 #include "app/win/tb_form.hpp"
+#include "backup/backup_messages.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/win/backup_controller.hpp"
 #include "common/codepage.hpp"
@@ -57,7 +59,7 @@ Ttb_form::RunStart Ttb_form::BeginRun() {
 void Ttb_form::OpenRunJournal() { journal_ = std::make_unique<RunJournal>(state_.AppDir); }
 
 StatusTexts Ttb_form::Texts() {
-  return [this](const wchar_t* id, const wchar_t* builtIn) { return lang_system_.misc(builtIn, id); };
+  return [this](const wchar_t* id, const wchar_t* builtIn) { return lang_system_.Text(lang::Message{id, builtIn}); };
 }
 
 std::wstring Ttb_form::OutcomeText(history::RunOutcome outcome) { return OutcomeWords(outcome, Texts()); }
@@ -66,13 +68,10 @@ std::wstring Ttb_form::KindText(history::RunKind kind) { return KindWords(kind, 
 
 std::wstring Ttb_form::NoStandardFolderReason() {
   if (!state_.SettingsIni || !state_.SettingsIni->ValueExists(kInfos, L"Auto_dir"))
-    return lang_system_.misc(L"Das Backup wurde nicht gestartet: Es ist kein Standard-Backup-Ordner festgelegt.",
-                             L"HIST_NO_STD_DIR_SET");
+    return lang_system_.Text(Msg(L"HIST_NO_STD_DIR_SET"));
   std::wstring folder = state_.AutoDir;
   while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-  return FillIn(lang_system_.misc(L"Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner %1 ist nicht "
-                                  L"vorhanden.",
-                                  L"HIST_NO_STD_DIR"),
+  return FillIn(lang_system_.Text(backup::Msg(L"HIST_NO_STD_DIR")),
                 {folder});
 }
 
@@ -112,15 +111,15 @@ void Ttb_form::ClearRunAlert() {
 }
 
 std::wstring Ttb_form::LastCompletedText() {
-  if (!lastGood_) return lang_system_.misc(L"Es gibt noch kein gelungenes Backup.", L"HIST_LAST_NONE");
+  if (!lastGood_) return lang_system_.Text(Msg(L"HIST_LAST_NONE"));
   const int days = std::max(0, schedule::DaysBetween(lastGood_->start, BeginRun().time));
   const std::wstring when = ShownTime(lastGood_->start);
   if (days == 0)
-    return FillIn(lang_system_.misc(L"Das letzte gelungene Backup war heute (%1).", L"HIST_LAST_TODAY"), {when});
+    return FillIn(lang_system_.Text(Msg(L"HIST_LAST_TODAY")), {when});
   if (days == 1)
-    return FillIn(lang_system_.misc(L"Das letzte gelungene Backup liegt 1 Tag zur\u00fcck (%1).", L"HIST_LAST_ONE"),
+    return FillIn(lang_system_.Text(Msg(L"HIST_LAST_ONE")),
                   {when});
-  return FillIn(lang_system_.misc(L"Das letzte gelungene Backup liegt %1 Tage zur\u00fcck (%2).", L"HIST_LAST_DAYS"),
+  return FillIn(lang_system_.Text(Msg(L"HIST_LAST_DAYS")),
                 {std::to_wstring(days), when});
 }
 
@@ -164,7 +163,7 @@ void Ttb_form::RaiseRunAlert(const WallClockTime& start, history::RunOutcome out
 void Ttb_form::ShowRunAlertInTray(const WallClockTime& start, history::RunOutcome outcome,
                                   const std::wstring& reason, bool notify) {
   if (!tray_) return;
-  const std::wstring title = FillIn(lang_system_.misc(L"Automatisches Backup %1", L"HIST_ALERT_TITLE"),
+  const std::wstring title = FillIn(lang_system_.Text(Msg(L"HIST_ALERT_TITLE")),
                                     {OutcomeText(outcome)});
   // The tooltip names what happened beside the last good backup; the reason, often longer than
   // a tooltip holds, stands in the notification and in the box at the next opening.
@@ -172,8 +171,7 @@ void Ttb_form::ShowRunAlertInTray(const WallClockTime& start, history::RunOutcom
   if (notify) {
     const std::wstring when = ShownTime(start) + L"\r\n";
     const std::wstring nextStep =
-        L"\r\n" + lang_system_.misc(L"Ein Klick auf das Symbol \u00f6ffnet Brimvault; dort steht, was zu tun ist.",
-                                     L"STATUS_NEXT_STEP");
+        L"\r\n" + lang_system_.Text(Msg(L"STATUS_NEXT_STEP"));
     // A notification holds 255 characters: the reason gives way, so that the next step stays.
     constexpr size_t kNotificationLength = 255;
     std::wstring why = reason;
@@ -216,11 +214,9 @@ void Ttb_form::DeliverRunAlert() {
   // A run that ended well can still leave something to see, such as a retention rule that was off.
   const std::wstring text =
       alert->outcome == history::RunOutcome::Completed
-          ? FillIn(lang_system_.misc(L"Beim automatischen Backup vom %1 ist etwas zu beachten:\r\n\r\n%2",
-                                     L"HIST_ALERT_NOTE"),
+          ? FillIn(lang_system_.Text(Msg(L"HIST_ALERT_NOTE")),
                    {ShownTime(alert->start), alert->reason})
-          : FillIn(lang_system_.misc(L"Das automatische Backup vom %1 ist nicht gelungen (%2):\r\n\r\n%3",
-                                     L"HIST_ALERT_BOX"),
+          : FillIn(lang_system_.Text(Msg(L"HIST_ALERT_BOX")),
                    {ShownTime(alert->start), OutcomeText(alert->outcome), alert->reason});
   ShowNotice(main_.hwnd(), text + L"\r\n\r\n" + LastCompletedText());
 }

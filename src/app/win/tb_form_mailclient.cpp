@@ -18,8 +18,7 @@ constexpr wchar_t kInfos[] = L"INFOS";
 
 class WindowSourceDialogs : public mailclient::SourceDialogs {
  public:
-  WindowSourceDialogs(HWND owner, TDirDialog& dirDialog, lang::Tlang_system& lang)
-      : owner_(owner), dirDialog_(dirDialog), lang_(lang) {}
+  WindowSourceDialogs(HWND owner, TDirDialog& dirDialog) : owner_(owner), dirDialog_(dirDialog) {}
 
   std::optional<std::wstring> OpenProgramFile() override { return ExecuteProgramFileDialog(owner_); }
 
@@ -29,21 +28,17 @@ class WindowSourceDialogs : public mailclient::SourceDialogs {
     return dirDialog_.Folder();
   }
 
-  void ShowMessage(const mailclient::MessageText& message) override {
-    ShowNotice(owner_, lang_.misc(message.germanDefault, message.id));
-  }
-
  private:
   HWND owner_;
   TDirDialog& dirDialog_;
-  lang::Tlang_system& lang_;
 };
 
 }  // namespace
 
 void Ttb_form::ProgramDir_labelClick() {
-  WindowSourceDialogs dialogs(main_.hwnd(), Dir_Dialog, lang_system_);
-  if (const auto folder = mailclient::ChooseProgramFolder(dialogs)) {
+  WindowSourceDialogs dialogs(main_.hwnd(), Dir_Dialog);
+  MessageBoxes boxes(lang_system_, main_);
+  if (const auto folder = mailclient::ChooseProgramFolder(dialogs, boxes)) {
     state_.ClientProgDir = *folder;
     SetFolderLabel(L"ProgramDir_label", *folder);
   }
@@ -51,8 +46,9 @@ void Ttb_form::ProgramDir_labelClick() {
 }
 
 void Ttb_form::WorkingDirectory_LabelClick() {
-  WindowSourceDialogs dialogs(main_.hwnd(), Dir_Dialog, lang_system_);
-  if (const auto folder = mailclient::ChooseMailFolder(dialogs, win::FileExists)) {
+  WindowSourceDialogs dialogs(main_.hwnd(), Dir_Dialog);
+  MessageBoxes boxes(lang_system_, main_);
+  if (const auto folder = mailclient::ChooseMailFolder(dialogs, boxes, win::FileExists)) {
     state_.ClientMailDir = *folder;
     SetFolderLabel(L"WorkingDirectory_Label", *folder);
   }
@@ -60,9 +56,10 @@ void Ttb_form::WorkingDirectory_LabelClick() {
 }
 
 void Ttb_form::variable_dir_labelClick() {
-  WindowSourceDialogs dialogs(main_.hwnd(), Dir_Dialog, lang_system_);
+  WindowSourceDialogs dialogs(main_.hwnd(), Dir_Dialog);
+  MessageBoxes boxes(lang_system_, main_);
   const auto folder =
-      mailclient::ChooseVariableFolder(dialogs, main_.Caption(L"variable_dir_label"), win::FolderExists);
+      mailclient::ChooseVariableFolder(dialogs, boxes, main_.Caption(L"variable_dir_label"), win::FolderExists);
   if (folder) {
     SetFolderLabel(L"variable_dir_label", *folder);
     state_.VariableDir = *folder;

@@ -5,6 +5,7 @@
 
 #include "app/win/file_dialogs.hpp"
 #include "app/win/tb_form.hpp"
+#include "backup/backup_messages.hpp"
 #include "registry/win/registry_exports.hpp"
 #include "ui/message_boxes.hpp"
 
@@ -19,9 +20,7 @@ class WindowExportDialogs : public registry::ExportDialogs {
   std::optional<std::wstring> AskTargetFile(const std::wstring& proposedName) override {
     return ExecuteRegSaveDialog(owner_, proposedName);
   }
-  void ShowNotInstalled() override {
-    ShowNotice(owner_, lang_.misc(L"Konnte keine Installation von TheBat! finden!", L"MSG_32"));
-  }
+  void ShowNotInstalled() override { ShowNotice(owner_, lang_.Text(backup::Msg(L"MSG_32"))); }
   void ShowResult(const std::wstring& text) override { ShowOkConfirmation(owner_, text); }
 
  private:

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "app/win/run_journal.hpp"
+#include "app/app_messages.hpp"
 #include "app/win/tb_form.hpp"
 #include "app/win/version_info.hpp"
 #include "backup/operation_guard.hpp"
@@ -50,29 +51,27 @@ const wchar_t* BoxName(schedule::OptionBox box) {
 struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
                                  schedule::SettingsWindowControls,
                                  schedule::FolderChooser,
-                                 schedule::ScheduleMessages,
                                  schedule::ScheduleSystem,
                                  schedule::KeepRuleStore,
                                  schedule::KeepRuleView,
                                  schedule::DailyBackupHost {
   explicit ScheduleParts(Ttb_form& form)
       : f(form),
+        boxes(form.lang_system_, form.main_),
         automatic(schedule::AutomaticBackupParts{
             RunningProgramPath(),
             [&form](bool on) {
               form.main_.EnableTimer(kAutoBackupTimer, on);
               form.ShowTrayIcon(on);
             },
-            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); },
-            [&form](const wchar_t* id, const wchar_t* builtIn) { return form.lang_system_.misc(builtIn, id); },
+            [&form](const std::wstring& reason) { ShowNotice(form.main_.hwnd(), reason); }, boxes,
             [&form](const std::wstring& question) { return AskYesNoDefaultNo(form.main_.hwnd(), question); }}),
-        commands(schedule::SettingsServices{
-            schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir, form.state_.bNoStatusMsg,
-                                    form.state_.bCloseAfterBackup},
-            *this, *this, automatic, *this, *this, *this}),
-        keep(*this, *this, *this, *this),
+        commands(
+            schedule::SettingsServices{schedule::BackupOptions{form.state_.AutoDir, form.state_.bUseStdDir,
+                                                               form.state_.bNoStatusMsg, form.state_.bCloseAfterBackup},
+                                       *this, *this, automatic, *this, boxes, *this}),
+        keep(*this, *this, boxes, *this),
         daily(*this) {}
-
 
   // ScheduleSettingsStore: the settings file is gone only after the main window has closed.
   bool ValueExists(const std::wstring& key) override { return f.state_.SettingsIni && f.state_.SettingsIni->ValueExists(kInfos, key); }
@@ -116,19 +115,13 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
     ext().SetHint(L"keep_label", text);
   }
   std::optional<catalogue::RetentionPolicy> ChooseKeepRule(const catalogue::RetentionPolicy& shown) override {
-    return f.keep_form_.Choose(shown, ext().hwnd(), {f.main_.hwnd(), ext().hwnd()}, *this);
+    return f.keep_form_.Choose(shown, ext().hwnd(), {f.main_.hwnd(), ext().hwnd()}, boxes);
   }
 
   // FolderChooser: the main window's shared folder browser.
   void SetFolder(const std::wstring& folder) override { f.Dir_Dialog.SetFolder(folder); }
   std::wstring Folder() const override { return f.Dir_Dialog.Folder(); }
   bool Execute() override { return f.Dir_Dialog.Execute(); }
-
-  // ScheduleMessages
-  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
-    return f.lang_system_.misc(builtIn, id);
-  }
-  void Show(const std::wstring& text) override { ShowNotice(f.main_.hwnd(), text); }
 
   // ScheduleSystem
   bool FolderExists(const std::wstring& path) override { return win::FolderExists(path); }
@@ -174,13 +167,11 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   }
   bool StartedAtLogon() override { return f.commandLine_.unattended; }
   schedule::CatchUpAnswer AskCatchUp(const WallClockTime& missed, int timeoutSeconds) override {
-    const std::wstring text = FillIn(f.lang_system_.misc(L"Das t\u00e4gliche Backup von %1 wurde vers\u00e4umt. "
-                                                         L"Jetzt nachholen?", L"CATCHUP_ASK"),
-                                     {ShownMoment(missed)});
+    const std::wstring text = FillIn(f.lang_system_.Text(Msg(L"CATCHUP_ASK")), {ShownMoment(missed)});
     const int answer = AskChoice(f.main_.hwnd(), text,
-                                 {{IDYES, f.lang_system_.misc(L"Jetzt sichern", L"CATCHUP_NOW")},
-                                  {IDCANCEL, f.lang_system_.misc(L"Sp\u00e4ter heute", L"CATCHUP_LATER")},
-                                  {IDNO, f.lang_system_.misc(L"Heute auslassen", L"CATCHUP_SKIP")}},
+                                 {{IDYES, f.lang_system_.Text(Msg(L"CATCHUP_NOW"))},
+                                  {IDCANCEL, f.lang_system_.Text(Msg(L"CATCHUP_LATER"))},
+                                  {IDNO, f.lang_system_.Text(Msg(L"CATCHUP_SKIP"))}},
                                  static_cast<UINT>(timeoutSeconds) * 1000);
     switch (answer) {
       case IDYES: return schedule::CatchUpAnswer::RunNow;
@@ -192,13 +183,10 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   void AnnounceCatchUp(const WallClockTime& missed, int inSeconds) override {
     if (!f.tray_) return;
     const std::wstring text =
-        inSeconds > 0 ? FillIn(f.lang_system_.misc(L"Das vers\u00e4umte Backup von %1 beginnt in %2 Sekunden.",
-                                                   L"CATCHUP_SOON"),
-                               {ShownMoment(missed), std::to_wstring(inSeconds)})
-                      : FillIn(f.lang_system_.misc(L"Das vers\u00e4umte Backup von %1 beginnt jetzt.",
-                                                   L"CATCHUP_BEGINS"),
-                               {ShownMoment(missed)});
-    f.tray_->ShowNotification(f.lang_system_.misc(L"Vers\u00e4umtes t\u00e4gliches Backup", L"CATCHUP_TITLE"), text);
+        inSeconds > 0
+            ? FillIn(f.lang_system_.Text(Msg(L"CATCHUP_SOON")), {ShownMoment(missed), std::to_wstring(inSeconds)})
+            : FillIn(f.lang_system_.Text(Msg(L"CATCHUP_BEGINS")), {ShownMoment(missed)});
+    f.tray_->ShowNotification(f.lang_system_.Text(Msg(L"CATCHUP_TITLE")), text);
   }
   bool MailClientRunning() override { return mailclient::MailClientRunning(); }
   bool SomeoneToTell() override {
@@ -206,14 +194,11 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
     return (f.tray_ && f.tray_->Shown()) || ::IsWindowVisible(f.main_.hwnd());
   }
   schedule::CatchUpAnswer AnnounceClose(int inSeconds) override {
-    const std::wstring text = f.lang_system_.misc(L"Das t\u00e4gliche Backup schlie\u00dft The Bat! in %1 Sekunden. "
-                                                  L"Bitte speichern Sie, was noch offen ist. Sp\u00e4ter: in "
-                                                  L"einer Stunde erneut.",
-                                                  L"DAILY_CLOSE_SOON");
+    const std::wstring text = f.lang_system_.Text(Msg(L"DAILY_CLOSE_SOON"));
     const int answer = AskChoiceCountingDown(f.main_.hwnd(), text,
-                                             {{IDYES, f.lang_system_.misc(L"Jetzt sichern", L"DAILY_CLOSE_NOW")},
-                                              {IDCANCEL, f.lang_system_.misc(L"Sp\u00e4ter", L"DAILY_CLOSE_LATER")},
-                                              {IDNO, f.lang_system_.misc(L"Heute auslassen", L"DAILY_CLOSE_SKIP")}},
+                                             {{IDYES, f.lang_system_.Text(Msg(L"DAILY_CLOSE_NOW"))},
+                                              {IDCANCEL, f.lang_system_.Text(Msg(L"DAILY_CLOSE_LATER"))},
+                                              {IDNO, f.lang_system_.Text(Msg(L"DAILY_CLOSE_SKIP"))}},
                                              static_cast<UINT>(inSeconds));
     switch (answer) {
       case IDYES: return schedule::CatchUpAnswer::RunNow;
@@ -244,24 +229,14 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
         f.RecordSkippedDailyRun(catchUp, f.NoStandardFolderReason(), true);
         break;
       case schedule::SkipReason::WaitedTooLong:
-        f.RecordSkippedDailyRun(catchUp,
-                                f.lang_system_.misc(L"Das Backup wartete 30 Minuten auf das Ende eines anderen "
-                                                    L"Vorgangs oder das Schlie\u00dfen eines Fensters.",
-                                                    L"HIST_WAITED"),
-                                true);
+        f.RecordSkippedDailyRun(catchUp, f.lang_system_.Text(Msg(L"HIST_WAITED")), true);
         break;
       case schedule::SkipReason::NoAnswer:
-        f.RecordSkippedDailyRun(catchUp,
-                                f.lang_system_.misc(L"Die Frage nach dem vers\u00e4umten Backup blieb 30 Minuten "
-                                                    L"unbeantwortet.",
-                                                    L"HIST_NO_ANSWER"),
-                                true);
+        f.RecordSkippedDailyRun(catchUp, f.lang_system_.Text(Msg(L"HIST_NO_ANSWER")), true);
         break;
       case schedule::SkipReason::SkippedByUser:
         // The user's own choice: a line in the history, no alert.
-        f.RecordSkippedDailyRun(catchUp, f.lang_system_.misc(L"Auf Wunsch f\u00fcr heute ausgelassen.",
-                                                             L"HIST_USER_SKIPPED"),
-                                false);
+        f.RecordSkippedDailyRun(catchUp, f.lang_system_.Text(Msg(L"HIST_USER_SKIPPED")), false);
         break;
     }
   }
@@ -273,6 +248,7 @@ struct Ttb_form::ScheduleParts : schedule::ScheduleSettingsStore,
   }
 
   Ttb_form& f;
+  MessageBoxes boxes;
   schedule::WindowsAutomaticBackup automatic;
   schedule::SettingsCommands commands;
   schedule::KeepRuleCommands keep;

@@ -1,5 +1,6 @@
 // The three source rows of the main window: discovery into the labels and the tick handlers.
 #include "app/win/tb_form.hpp"
+#include "app/app_messages.hpp"
 #include "mailclient/path_helpers.hpp"
 #include "mailclient/win/installed_client.hpp"
 
@@ -23,16 +24,14 @@ void Ttb_form::DiscoverMailClient() {
     SetFolderLabel(L"ProgramDir_label", *found.programDir);
   } else {
     state_.ClientProgDir = kFolderNotFound;
-    SetFolderLabel(L"ProgramDir_label", lang_system_.misc(
-        L"Kein The Bat! Verzeichnis gefunden!\rEventuell manuell w\u00e4hlen...", L"MSG_17"));
+    SetFolderLabel(L"ProgramDir_label", lang_system_.Text(Msg(L"MSG_17")));
   }
   if (found.mailDir) {
     state_.ClientMailDir = *found.mailDir;
     SetFolderLabel(L"WorkingDirectory_Label", *found.mailDir);
   } else {
     state_.ClientMailDir = kFolderNotFound;
-    SetFolderLabel(L"WorkingDirectory_Label", lang_system_.misc(
-        L"Kein The Bat!-Mail Verzeichnis gefunden!\rEventuell manuell w\u00e4hlen...", L"MSG_18"));
+    SetFolderLabel(L"WorkingDirectory_Label", lang_system_.Text(Msg(L"MSG_18")));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/settings_migration.hpp"
+#include "app/app_messages.hpp"
 #include "app/win/language_files.hpp"
 #include "app/win/main_window.hpp"
 #include "app/win/tb_form.hpp"
@@ -13,6 +14,7 @@
 #include "backup/win/backup_controller.hpp"
 #include "app/win/catalogue_controller.hpp"
 #include "mailclient/path_helpers.hpp"
+#include "schedule/schedule_messages.hpp"
 #include "schedule/settings_commands.hpp"
 #include "schedule/win/running_copy.hpp"
 #include "schedule/win/tray_icon.hpp"
@@ -126,10 +128,8 @@ void Ttb_form::FormCreate() {
   operationLock_ = std::make_unique<backup::NamedOperationLock>(state_.AppDir);
   backup::OperationGuard::SetProcessLock(operationLock_.get());
   backup::OperationGuard::SetRefusalListener([this](const backup::RunningOperation& running) {
-    ShowNotice(main_.hwnd(), backup::OperationBusyText(running, [this](const std::wstring& id,
-                                                                           const std::wstring& builtIn) {
-                     return lang_system_.misc(builtIn, id);
-                   }));
+    MessageBoxes boxes(lang_system_, main_);
+    boxes.Show(backup::OperationBusyText(running, boxes));
   });
   main_.SetBitmap(L"menu_img", L"m_open");
   state_.bSettingsOpen = false;
@@ -169,7 +169,7 @@ void Ttb_form::ReapplySettings() {
   LoadSettings();
   // The language gives the toggle its caption for a closed list; a list left open (after a
   // check or a cancelled restore) keeps the caption that closes it.
-  if (BackupListOpen()) main_.SetCaption(L"bck_restore", lang_system_.misc(L"Liste ausblenden", L"MSG_25"));
+  if (BackupListOpen()) main_.SetCaption(L"bck_restore", lang_system_.Text(Msg(L"MSG_25")));
   Size_label();
   ShowLastRun();
   RestoreRunAlert();
@@ -181,15 +181,15 @@ void Ttb_form::LoadSettings() {
   // 1. Autostart state.
   SyncLogonTask();  // the log-on task follows the shortcut
   const bool autostart = IsAppInRun();
-  ext.SetCaption(L"auto_button", autostart ? lang_system_.misc(L"Autobackup beenden", L"MSG_19")
-                                           : lang_system_.misc(L"Autobackup starten", L"MSG_20"));
+  ext.SetCaption(L"auto_button",
+                 autostart ? lang_system_.Text(schedule::Msg(L"MSG_19")) : lang_system_.Text(schedule::Msg(L"MSG_20")));
   main_.EnableTimer(kAutoBackupTimer, autostart);
   ShowTrayIcon(autostart);
   ShowKeepRule();
   // 2. Daily time.
   ApplyDailyTime();
   // 3. Standard backup folder.
-  state_.AutoDir = ini.ReadString(kInfos, L"Auto_dir", lang_system_.misc(L"Bitte Verzeichnis w\u00e4hlen", L"MSG_21"));
+  state_.AutoDir = ini.ReadString(kInfos, L"Auto_dir", lang_system_.Text(Msg(L"MSG_21")));
   ext.SetCaption(L"autoDir_label", state_.AutoDir);
   ext.SetHint(L"autoDir_label", state_.AutoDir);
   // 4. Discovery of The Bat!.

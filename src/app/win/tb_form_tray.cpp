@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/win/tb_form.hpp"
+#include "app/app_messages.hpp"
 #include "backup/operation_guard.hpp"
 #include "schedule/win/confirm_message_box.hpp"
 #include "schedule/win/tray_menu.hpp"
@@ -38,9 +39,9 @@ void Ttb_form::TASKBAR_ICONMenu() {
   // While a backup, a restore or a box of the program is open, only the window can be opened:
   // a second run or an end of the program would cut into the one in progress.
   const bool idle = !backup::OperationGuard::Busy() && !schedule::OwnDialogOpen() && !keep_form_.Open();
-  std::vector<schedule::TrayMenuEntry> entries{{kTrayOpen, lang_system_.misc(L"\u00d6ffnen", L"TRAY_OPEN")},
-                                               {kTrayBackup, lang_system_.misc(L"Jetzt sichern", L"TRAY_BACKUP"), idle},
-                                               {kTrayExit, lang_system_.misc(L"Beenden", L"TRAY_EXIT"), idle}};
+  std::vector<schedule::TrayMenuEntry> entries{{kTrayOpen, lang_system_.Text(Msg(L"TRAY_OPEN"))},
+                                               {kTrayBackup, lang_system_.Text(Msg(L"TRAY_BACKUP")), idle},
+                                               {kTrayExit, lang_system_.Text(Msg(L"TRAY_EXIT")), idle}};
   // The status below the commands, where the keyboard reaches the commands first; each line
   // is a statement, not a command.
   RefreshStatus();
@@ -63,12 +64,7 @@ void Ttb_form::TASKBAR_ICONMenu() {
 }
 
 void Ttb_form::TrayExit() {
-  if (IsAppInRun() &&
-      !AskYesNoDefaultNo(main_.hwnd(), lang_system_.misc(L"Wird Brimvault beendet, macht es keine t\u00e4glichen Backups "
-                                                          L"mehr, bis es wieder gestartet wird.\r\n\r\nTrotzdem beenden?",
-                                                          L"TRAY_EXIT_ASK"))) {
-    return;
-  }
+  if (IsAppInRun() && !AskYesNoDefaultNo(main_.hwnd(), lang_system_.Text(Msg(L"TRAY_EXIT_ASK")))) { return; }
   EndProgram();
 }
 

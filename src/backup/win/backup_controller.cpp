@@ -21,25 +21,6 @@ namespace brv::backup {
 
 namespace {
 
-class WindowMessages : public BackupMessages {
- public:
-  WindowMessages(lang::Tlang_system& lang, ui::Window& main) : lang_(lang), main_(main) {}
-  std::wstring Text(const std::wstring& id, const std::wstring& builtIn) const override {
-    return lang_.misc(builtIn, id);
-  }
-  void Show(const std::wstring& text) override {
-    ShowNotice(main_.hwnd(), text);
-  }
-  void ShowOkConfirmation(const std::wstring& text) override {
-    brv::ShowOkConfirmation(main_.hwnd(), text);
-  }
-  bool Ask(const std::wstring& text) override { return AskYesNo(main_.hwnd(), text); }
-
- private:
-  lang::Tlang_system& lang_;
-  ui::Window& main_;
-};
-
 class Windows : public BackupWindows, public ProgressView {
  public:
   explicit Windows(BackupWindowParts& parts) : p_(parts) {}
@@ -128,7 +109,7 @@ struct BackupController::Adapters {
                                taskbar, windows, notifier, version, space, pendingRestore}) {}
 
   BackupWindowParts parts;
-  WindowMessages messages;
+  MessageBoxes messages;
   InstalledMailClient mailClient;
   SystemClock clock;
   SystemFiles files;
@@ -152,7 +133,7 @@ BackupController::BackupController(BackupWindowParts parts) {
 
 BackupController::~BackupController() = default;
 
-BackupMessages& BackupController::Messages() { return adapters_->messages; }
+lang::Messages& BackupController::Messages() { return adapters_->messages; }
 
 void BackupController::Run(const std::function<void(BackupCommand& command)>& operation) {
   Windows& windows = adapters_->windows;

@@ -44,7 +44,7 @@ class BackupController {
   // for comes once the operation has ended, since closing releases the settings file.
   void Run(const std::function<void(BackupCommand& command)>& operation);
   // The messages the command shows, in the main window's language.
-  BackupMessages& Messages();
+  lang::Messages& Messages();
 
   // For a program that is ending: a completion notice still on screen gets its time first, a
   // little longer from its start than the system shows notifications, so that it does not

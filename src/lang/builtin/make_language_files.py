@@ -2,7 +2,9 @@
 """Writes the two built-in language files german.lng and english.lng next to this script.
 
 The files are Windows-1252 text with CR LF line ends and no line end after the last line.
-Run it again after changing a text here; the generated files are committed.
+Run it again after changing a text here; the generated files are committed. A new message also
+gets its row, with the same German text, in its subsystem's table in the code (app/message_tables.hpp
+lists the tables); the app tests check every row against both files.
 """
 import os
 

@@ -19,14 +19,11 @@ using ui::ControlSpec;
 using ui::layout::Push;
 using ui::layout::Text;
 
-inline constexpr MessageText kFoldersTitle{L"FOLDERS_TITLE", L"Ordner des Mail-Verzeichnisses"};
-inline constexpr MessageText kFoldersHint{
-    L"FOLDERS_HINT",
-    L"Nur die angehakten Ordner werden ersetzt, jeder als Ganzes; alles andere im Mail-Verzeichnis bleibt, wie es "
-    L"ist."};
-inline constexpr MessageText kFoldersOk{L"FOLDERS_OK", L"\u00dcbernehmen"};
-inline constexpr MessageText kFoldersWhole{L"FOLDERS_WHOLE", L"Ganzes Mail-Verzeichnis"};
-inline constexpr MessageText kFoldersCancel{L"FOLDERS_CANCEL", L"Abbrechen"};
+constexpr const lang::Message& kFoldersTitle = RestoreMsg(L"FOLDERS_TITLE");
+constexpr const lang::Message& kFoldersHint = RestoreMsg(L"FOLDERS_HINT");
+constexpr const lang::Message& kFoldersOk = RestoreMsg(L"FOLDERS_OK");
+constexpr const lang::Message& kFoldersWhole = RestoreMsg(L"FOLDERS_WHOLE");
+constexpr const lang::Message& kFoldersCancel = RestoreMsg(L"FOLDERS_CANCEL");
 
 // Sizes at 96 DPI.
 constexpr int kMargin = 16;
@@ -34,9 +31,7 @@ constexpr int kWidth = 460;
 constexpr int kTreeTop = 92;
 constexpr int kTreeHeight = 320;
 
-std::wstring Message(const CatalogueMessages& messages, const MessageText& text) {
-  return messages.Text(text.id, text.builtIn);
-}
+std::wstring Message(const lang::Messages& messages, const lang::Message& text) { return messages.Text(text); }
 
 // "Inbox  (1234 KB)": whole KiB, rounded up, without a separator that reads differently in
 // German and English.
@@ -142,7 +137,7 @@ void EnableApply(ui::Window& window) {
   ::EnableWindow(window.Handle(L"folders_ok"), AnyTicked(tree, TreeView_GetRoot(tree)));
 }
 
-ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, ui::Window*& self) {
+ui::WindowSpec DialogSpec(const lang::Messages& messages, Outcome& outcome, ui::Window*& self) {
   ui::WindowSpec w;
   w.name = kFoldersDialogName;
   w.className = L"Trestore_folders_form";
@@ -188,7 +183,7 @@ ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, u
 
 }  // namespace
 
-std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const CatalogueMessages& messages,
+std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const lang::Messages& messages,
                                                            const std::vector<MailFolderNode>& tree,
                                                            const std::vector<std::wstring>& picked) {
   Outcome outcome;

@@ -15,7 +15,7 @@ inline constexpr wchar_t kFoldersDialogName[] = L"restore_folders_form";
 
 // Shows `tree` with the folders of `picked` ticked; the ticked folders when the user applies
 // the choice (none: the whole mail folder), or nullopt when the choice is left as it was.
-std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const CatalogueMessages& messages,
+std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const lang::Messages& messages,
                                                            const std::vector<MailFolderNode>& tree,
                                                            const std::vector<std::wstring>& picked);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "restore/restore_confirmation.hpp"
+#include "restore/restore_messages.hpp"
 #include "restore/win/restore_folders_dialog.hpp"
 #include "ui/layout_helpers.hpp"
 #include "ui/window.hpp"
@@ -18,13 +19,13 @@ using ui::ControlSpec;
 using ui::layout::Push;
 using ui::layout::Text;
 
-inline constexpr MessageText kPartsTitle{L"PARTS_TITLE", L"Wiederherstellung"};
-inline constexpr MessageText kPartsHeading{L"PARTS_HEADING", L"Diese Teile wiederherstellen:"};
-inline constexpr MessageText kPartsOk{L"PARTS_OK", L"Wiederherstellen"};
-inline constexpr MessageText kPartsCancel{L"PARTS_CANCEL", L"Abbrechen"};
-inline constexpr MessageText kPartsElsewhere{L"PARTS_ELSEWHERE", L"In anderen Ordner \u2026"};
-inline constexpr MessageText kPartsFolders{L"PARTS_FOLDERS", L"Ordner w\u00e4hlen \u2026"};
-inline constexpr MessageText kPartsMailOnly{L"PARTS_MAIL_ONLY", L"Nur diese Ordner: %s"};
+constexpr const lang::Message& kPartsTitle = RestoreMsg(L"PARTS_TITLE");
+constexpr const lang::Message& kPartsHeading = RestoreMsg(L"PARTS_HEADING");
+constexpr const lang::Message& kPartsOk = RestoreMsg(L"PARTS_OK");
+constexpr const lang::Message& kPartsCancel = RestoreMsg(L"PARTS_CANCEL");
+constexpr const lang::Message& kPartsElsewhere = RestoreMsg(L"PARTS_ELSEWHERE");
+constexpr const lang::Message& kPartsFolders = RestoreMsg(L"PARTS_FOLDERS");
+constexpr const lang::Message& kPartsMailOnly = RestoreMsg(L"PARTS_MAIL_ONLY");
 constexpr int kFoldersButtonWidth = 150;
 
 // Sizes at 96 DPI.
@@ -42,9 +43,7 @@ constexpr PartBox kBoxes[] = {{RestorePart::Mail, L"part_mail"},
                               {RestorePart::User, L"part_user"},
                               {RestorePart::Registry, L"part_reg"}};
 
-std::wstring Message(const CatalogueMessages& messages, const MessageText& text) {
-  return messages.Text(text.id, text.builtIn);
-}
+std::wstring Message(const lang::Messages& messages, const lang::Message& text) { return messages.Text(text); }
 
 std::vector<std::wstring> Lines(const std::wstring& text) {
   std::vector<std::wstring> lines;
@@ -109,7 +108,7 @@ struct Outcome {
   std::function<void()> choiceChanged;  // a tick has changed
 };
 
-ui::WindowSpec DialogSpec(const CatalogueMessages& messages, Outcome& outcome, ui::Window*& self) {
+ui::WindowSpec DialogSpec(const lang::Messages& messages, Outcome& outcome, ui::Window*& self) {
   ui::WindowSpec w;
   w.name = kPartsDialogName;
   w.className = L"Trestore_parts_form";

@@ -13,7 +13,7 @@ inline constexpr wchar_t kPartsDialogName[] = L"restore_parts_form";
 class RestorePartsDialog : public RestoreConfirmation {
  public:
   // `owner` is disabled while the dialog is up; `messages` gives the texts of the language.
-  RestorePartsDialog(HWND owner, const CatalogueMessages& messages) : owner_(owner), messages_(messages) {}
+  RestorePartsDialog(HWND owner, const lang::Messages& messages) : owner_(owner), messages_(messages) {}
 
   std::optional<PartsChoice> ChooseParts(const Describe& describe, const std::vector<RestorePart>& offered) override;
   // In the shell's file manager.
@@ -26,7 +26,7 @@ class RestorePartsDialog : public RestoreConfirmation {
  private:
   std::function<std::vector<MailFolderNode>()> readTree_;
   HWND owner_;
-  const CatalogueMessages& messages_;
+  const lang::Messages& messages_;
 };
 
 }  // namespace brv::catalogue

@@ -14,8 +14,7 @@ struct AutomaticBackupParts {
   std::wstring programPath;                              // the running program's full path
   std::function<void(bool)> setActive;                   // the daily timer and the tray icon
   std::function<void(const std::wstring&)> showFailure;  // a message box with the reason
-  // The message `id` of the language file, or `builtIn`.
-  std::function<std::wstring(const wchar_t* id, const wchar_t* builtIn)> text;
+  const lang::Messages& messages;                        // the texts of the window's language
   // A question whose Yes must be chosen on purpose; true for Yes.
   std::function<bool(const std::wstring&)> askBeforeUnsafeStart;
 };
@@ -43,7 +42,7 @@ class WindowsAutomaticBackup : public AutomaticBackupSwitch {
   std::wstring TaskName();
   bool LocationAccepted();
   // The failure in the window's language; the system's own text follows on a line of its own.
-  std::wstring FailureText(const wchar_t* id, const wchar_t* builtIn, unsigned long code) const;
+  std::wstring FailureText(const lang::Message& message, unsigned long code) const;
 
   AutomaticBackupParts parts_;
   win::ComApartment com_;

@@ -133,7 +133,7 @@ void Tkeep_form::EnableFields() {
   }
 }
 
-bool Tkeep_form::Accept(const ScheduleMessages& messages) {
+bool Tkeep_form::Accept(const lang::Messages& messages) {
   KeepEntries entries;
   entries.mode = ChosenMode();
   entries.last = window_.EditText(L"keep_last");
@@ -154,8 +154,7 @@ bool Tkeep_form::Accept(const ScheduleMessages& messages) {
 }
 
 std::optional<RetentionPolicy> Tkeep_form::Choose(const RetentionPolicy& shown, HWND over,
-                                                  const std::vector<HWND>& disabled,
-                                                  const ScheduleMessages& messages) {
+                                                  const std::vector<HWND>& disabled, const lang::Messages& messages) {
   if (open_) return std::nullopt;
   open_ = true;
   done_ = accepted_ = false;

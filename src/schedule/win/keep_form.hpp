@@ -25,13 +25,13 @@ class Tkeep_form {
   // `disabled` take no input meanwhile. Numbers out of range are refused with a message,
   // and the dialog stays.
   std::optional<RetentionPolicy> Choose(const RetentionPolicy& shown, HWND over, const std::vector<HWND>& disabled,
-                                        const ScheduleMessages& messages);
+                                        const lang::Messages& messages);
 
  private:
   KeepMode ChosenMode() const;
   void EnableFields();
   // OK: true when the numbers are good and the dialog may close.
-  bool Accept(const ScheduleMessages& messages);
+  bool Accept(const lang::Messages& messages);
 
   ui::Window window_;
   bool open_ = false;
@@ -39,7 +39,7 @@ class Tkeep_form {
   bool accepted_ = false;
   RetentionPolicy shown_;
   RetentionPolicy chosen_;
-  const ScheduleMessages* messages_ = nullptr;
+  const lang::Messages* messages_ = nullptr;
 };
 
 }  // namespace brv::schedule
