@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "zip/file_system.hpp"
 #include "zip/strong_hash.hpp"
@@ -104,14 +104,38 @@ struct MemberReadState {
 
 // A member this process wrote from data taken over whole and proven against its file, as it
 // wrote it: a test of the archive that follows reads its compressed bytes back and compares
-// their CRC-32 instead of inflating them a second time. Keyed by local header offset.
+// their CRC-32 instead of inflating them a second time.
 struct WrittenCopy {
   uint64_t compressedSize = 0;
   uint64_t size = 0;
   uint32_t crc = 0;      // of the file's bytes
   uint32_t dataCrc = 0;  // of the compressed bytes
 };
-using WrittenCopies = std::unordered_map<uint64_t, WrittenCopy>;
+
+// The members copied whole, by local header offset. One is listed per unchanged file of a
+// repeat backup, so each takes 16 bytes in offset order: its sizes and CRC are kept as one
+// CRC-32 of them, which a test compares as it compares every other CRC-32.
+class WrittenCopies {
+ public:
+  // Offsets come in ascending order as an archive is written; one at or before the last
+  // replaces what was written from there on.
+  void Add(uint64_t headerAt, const WrittenCopy& copy);
+  // The compressed bytes' CRC-32 of the member at `headerAt` when it was written with these
+  // sizes and CRC.
+  std::optional<uint32_t> DataCrc(uint64_t headerAt, uint64_t compressedSize, uint64_t size, uint32_t crc) const;
+  bool empty() const { return copies_.empty(); }
+  void clear() { std::vector<Copy>().swap(copies_); }
+  void reserve(size_t count) { copies_.reserve(count); }
+  void swap(WrittenCopies& other) noexcept { copies_.swap(other.copies_); }
+
+ private:
+  struct Copy {
+    uint64_t headerAt;
+    uint32_t stamp;  // CRC-32 of the sizes and the CRC
+    uint32_t dataCrc;
+  };
+  std::vector<Copy> copies_;
+};
 
 // Reads the data of `item` into `out` (null: only checked). `dataLimit` is where the central
 // directory, or the file, ends; data running past it makes the entry corrupt. With `written`,

@@ -68,14 +68,9 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
 
   uint32_t crc = kCrcInit;
   uint64_t done = 0;
-  const WrittenCopy* copy = nullptr;
-  if (written && !out && method == 8) {
-    const auto it = written->find(headerPos);
-    if (it != written->end() && it->second.compressedSize == compSize && it->second.size == size &&
-        it->second.crc == item.CentralDir.crc32)
-      copy = &it->second;
-  }
-  if (copy) {
+  std::optional<uint32_t> copiedCrc;
+  if (written && !out && method == 8) copiedCrc = written->DataCrc(headerPos, compSize, size, item.CentralDir.crc32);
+  if (copiedCrc) {
     // Its bytes were proven as they were written; what is left to check is that they reached
     // the disk as written.
     uint8_t* buf = state.input.AtLeast(static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(compSize, 1), kReadBlock)));
@@ -88,7 +83,7 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
       dataCrc = UpdateCrc32(dataCrc, buf, want);
       left -= want;
     }
-    return ~dataCrc == copy->dataCrc ? MemberResult::Done : MemberResult::Corrupt;
+    return ~dataCrc == *copiedCrc ? MemberResult::Done : MemberResult::Corrupt;
   }
   if (method == 0) {
     uint8_t* buf = state.input.AtLeast(static_cast<size_t>(std::min<uint64_t>(compSize, kStoredChunk)));
@@ -146,6 +141,32 @@ MemberResult ReadMember(IFile& archive, const TDirItem& item, uint64_t dataLimit
   }
   if (done != size || ~crc != item.CentralDir.crc32) return MemberResult::Corrupt;
   return MemberResult::Done;
+}
+
+namespace {
+
+uint32_t StampOf(uint64_t compressedSize, uint64_t size, uint32_t crc) {
+  uint8_t bytes[20];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(compressedSize >> (8 * i));
+  for (int i = 0; i < 8; ++i) bytes[8 + i] = static_cast<uint8_t>(size >> (8 * i));
+  for (int i = 0; i < 4; ++i) bytes[16 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  return ~UpdateCrc32(kCrcInit, bytes, sizeof bytes);
+}
+
+}  // namespace
+
+void WrittenCopies::Add(uint64_t headerAt, const WrittenCopy& copy) {
+  while (!copies_.empty() && copies_.back().headerAt >= headerAt) copies_.pop_back();
+  copies_.push_back({headerAt, StampOf(copy.compressedSize, copy.size, copy.crc), copy.dataCrc});
+}
+
+std::optional<uint32_t> WrittenCopies::DataCrc(uint64_t headerAt, uint64_t compressedSize, uint64_t size,
+                                               uint32_t crc) const {
+  const auto it = std::lower_bound(copies_.begin(), copies_.end(), headerAt,
+                                   [](const Copy& c, uint64_t at) { return c.headerAt < at; });
+  if (it == copies_.end() || it->headerAt != headerAt || it->stamp != StampOf(compressedSize, size, crc))
+    return std::nullopt;
+  return it->dataCrc;
 }
 
 }  // namespace brv::zip

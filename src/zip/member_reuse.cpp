@@ -36,11 +36,14 @@ constexpr uint16_t kEngineVersion = BRV_ISAL_VERSION;
 
 // The field when it was written by this engine, with this compressor, in this format.
 std::optional<ParsedField> ParseField(const TDirItem& item) {
-  for (const TZipExtraFieldDataBlock& f : item.ExtraFields()) {
-    if (f.headerID != kReuseFieldId) continue;
-    const std::vector<uint8_t>& d = f.pData;
-    if (d.size() < kFieldHead || (d.size() - kFieldHead) % kRecordSize != 0) return std::nullopt;
-    ByteReader r(d.data(), d.size());
+  std::optional<TExtraFieldView> found;
+  item.Extras().ForEach([&found](const TExtraFieldView& f) {
+    if (!found && f.headerID == kReuseFieldId) found = f;
+  });
+  if (found) {
+    const TExtraFieldView& d = *found;
+    if (d.size < kFieldHead || (d.size - kFieldHead) % kRecordSize != 0) return std::nullopt;
+    ByteReader r(d.data, d.size);
     const uint8_t format = r.U8();
     const int level = r.U8();
     const int shift = r.U8();
@@ -53,7 +56,7 @@ std::optional<ParsedField> ParseField(const TDirItem& item) {
       return std::nullopt;
     ParsedField parsed;
     parsed.level = level;
-    parsed.blocks.resize((d.size() - kFieldHead) / kRecordSize);
+    parsed.blocks.resize((d.size - kFieldHead) / kRecordSize);
     for (ReuseBlock& b : parsed.blocks) {
       b.crc = r.U32();
       b.compressedSize = r.U32();
@@ -93,19 +96,16 @@ PreviousArchive::~PreviousArchive() = default;
 
 std::unique_ptr<PreviousArchive> PreviousArchive::Open(IFileSystem& fs, const std::wstring& path, bool oemNames) {
   std::unique_ptr<PreviousArchive> previous(new PreviousArchive());
+  previous->oemNames_ = oemNames;
   previous->file_ = fs.Open(path, FileAccess::Read, FileShare::Read);
   if (!previous->file_) return nullptr;
   try {
-    previous->dir_ = std::make_unique<TZipDirManager>(previous->file_.get(), std::wstring(), false);
-    // No rebuilding from local headers: an archive without a sound directory offers nothing.
-    if (!previous->dir_->HasCentralDirEnd(false)) return nullptr;
-    previous->dir_->LoadDir(false, oemNames);
+    if (!previous->IndexDirectory(fs, path)) return nullptr;
   } catch (const EZipException&) {
     return nullptr;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  previous->dataLimit_ = std::min(previous->dir_->CentralDirOffset(), previous->file_->Size());
   // The members are taken in the order they lie there: one large read serves many headers
   // and small members instead of a seek and a read for each.
   previous->reader_ = std::make_unique<ReadAhead>(*previous->file_, previous->dataLimit_);
@@ -114,15 +114,90 @@ std::unique_ptr<PreviousArchive> PreviousArchive::Open(IFileSystem& fs, const st
   return previous;
 }
 
-const TDirItem* PreviousArchive::Lookup(const TDirItem& item) const {
-  if (item.IsFolder()) return nullptr;
-  const std::optional<size_t> at = dir_->Items().Find(item.Name);
-  if (!at) return nullptr;
-  const TDirItem& old = dir_->Items()[*at];
-  if (old.IsFolder() || old.Name != item.Name || old.CentralDir.compMethod != 8 ||
-      (old.CentralDir.genPurposeFlag & (kFlagEncrypted | kFlagDataDescriptor)) || old.UncompressedSize() == 0)
-    return nullptr;
-  return &old;
+// Reads the directory once, with the checks of any archive's loading, keeping only where each
+// header lies. No rebuilding from local headers: an archive without a sound directory offers
+// nothing, and neither does one whose members do not lie where its directory says.
+bool PreviousArchive::IndexDirectory(IFileSystem& fs, const std::wstring& path) {
+  TZipDirManager dir(file_.get(), std::wstring(), false);
+  if (!dir.HasCentralDirEnd(false)) return false;
+  uint64_t start = 0, count = 0;
+  if (!dir.LocateDir(start, directoryEnd_, count)) return false;
+  // Places in the directory are held in 32 bits.
+  if (directoryEnd_ - start > UINT32_MAX) return false;
+  directoryStart_ = start;
+  index_.reserve(static_cast<size_t>(count));
+  directory_ = fs.Open(path, FileAccess::Read, FileShare::Read);
+  if (!directory_) return false;
+  // Headers are asked for in about the order they lie in; a small buffer serves that.
+  directoryReader_ = std::make_unique<ReadAhead>(*directory_, directoryEnd_, 64 * 1024);
+  const uint64_t fileSize = file_->Size();
+  dataLimit_ = std::min(start, fileSize);
+  uint64_t at = start;
+  TZipDirManager::CentralScratch scratch;
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  uint64_t total = 0;
+  for (uint64_t n = 0; n < count; ++n) {
+    const uint64_t headerAt = at;
+    TDirItem item;
+    if (!ReadEntryAt(at, scratch, item)) return false;
+    total += item.CompressedSize();
+    if (total > fileSize) return false;
+    if (n == 0) {
+      uint8_t sig[4];
+      if (file_->ReadAt(item.LocalHeaderOffset(), sig, 4) != 4 || sig[0] != 0x50 || sig[1] != 0x4B ||
+          sig[2] != 0x03 || sig[3] != 0x04)
+        return false;
+    }
+    // Members whose data overlap are refused as in any archive.
+    if (item.CompressedSize() > 0) {
+      const uint64_t from = item.LocalHeaderOffset();
+      const uint64_t length = kLocalHeaderSize + item.CompressedSize();
+      ranges.emplace_back(from, from > UINT64_MAX - length ? UINT64_MAX : from + length);
+    }
+    index_.push_back({TZipDirArray::KeyHash(item.Name), static_cast<uint32_t>(headerAt - start)});
+  }
+  std::sort(ranges.begin(), ranges.end());
+  for (size_t k = 1; k < ranges.size(); ++k)
+    if (ranges[k].first < ranges[k - 1].second) return false;
+  // Stable, so that among equal names the first is met first.
+  std::stable_sort(index_.begin(), index_.end(), [](const Indexed& a, const Indexed& b) { return a.hash < b.hash; });
+  return true;
+}
+
+// Reads the central header at `at`, never past the directory, and moves `at` behind it.
+bool PreviousArchive::ReadEntryAt(uint64_t& at, TZipDirManager::CentralScratch& scratch, TDirItem& item) {
+  if (!directoryReader_->Seek(at)) return false;
+  const auto read = [this, &at](void* out, size_t n) {
+    if (n > directoryEnd_ - std::min(directoryEnd_, at)) return false;
+    if (directoryReader_->Read(out, n) != n) return false;
+    at += n;
+    return true;
+  };
+  return TZipDirManager::ReadCentralEntry(read, oemNames_, scratch, item);
+}
+
+// The first entry whose name the name index takes for the file's, when it is the file's
+// exactly. Names of one hash are few; an archive made to hold many of them is given up on
+// after a few, instead of reading them all for every file.
+std::optional<TDirItem> PreviousArchive::Lookup(const TDirItem& item) {
+  constexpr int kMaxSameHash = 16;
+  if (item.IsFolder()) return std::nullopt;
+  const std::wstring name = item.Name.Wide();
+  const uint32_t hash = TZipDirArray::KeyHash(name);
+  auto at = std::lower_bound(index_.begin(), index_.end(), hash,
+                             [](const Indexed& e, uint32_t h) { return e.hash < h; });
+  for (int tried = 0; at != index_.end() && at->hash == hash && tried < kMaxSameHash; ++at, ++tried) {
+    TDirItem old;
+    uint64_t headerAt = directoryStart_ + at->headerAt;
+    TZipDirManager::CentralScratch scratch;
+    if (!ReadEntryAt(headerAt, scratch, old)) return std::nullopt;
+    if (!TZipDirArray::SameKey(old.Name.Wide(), name)) continue;
+    if (old.IsFolder() || !(old.Name == name) || old.CentralDir.compMethod != 8 ||
+        (old.CentralDir.genPurposeFlag & (kFlagEncrypted | kFlagDataDescriptor)) || old.UncompressedSize() == 0)
+      return std::nullopt;
+    return old;
+  }
+  return std::nullopt;
 }
 
 std::optional<OldBlock> PreviousArchive::WholeCandidate(const TDirItem& item) {
@@ -139,7 +214,7 @@ OldBytesReader PreviousArchive::Reader() {
 }
 
 std::optional<ReusableMember> PreviousArchive::Find(const TDirItem& item) {
-  const TDirItem* found = Lookup(item);
+  const std::optional<TDirItem> found = Lookup(item);
   if (!found) return std::nullopt;
   const TDirItem& old = *found;
   std::optional<ParsedField> field = ParseField(old);

@@ -18,10 +18,10 @@
 #include "zip/file_system.hpp"
 #include "zip/strong_hash.hpp"
 #include "zip/zip_dir_item.hpp"
+#include "zip/zip_dir_manager.hpp"
 
 namespace brv::zip {
 
-class TZipDirManager;
 
 inline constexpr uint16_t kReuseFieldId = 0x5642;  // the bytes "BV"
 // Blocks listed at most: the field, with the entry's other extra fields, must fit their 16-bit
@@ -48,7 +48,9 @@ struct ReusableMember {
 };
 
 // The previous archive, opened read-only and read with the same checks as any archive; every
-// size and offset it states is checked before a byte of it is copied.
+// size and offset it states is checked before a byte of it is copied. Of its directory only
+// where each entry's header lies and its name's hash stay in memory: a new archive of the
+// same hundred thousand files is held beside it. An entry is read again when asked for.
 class PreviousArchive {
  public:
   ~PreviousArchive();
@@ -70,13 +72,26 @@ class PreviousArchive {
 
  private:
   PreviousArchive() = default;
-  const TDirItem* Lookup(const TDirItem& item) const;
+  bool IndexDirectory(IFileSystem& fs, const std::wstring& path);
+  bool ReadEntryAt(uint64_t& at, TZipDirManager::CentralScratch& scratch, TDirItem& item);
+  std::optional<TDirItem> Lookup(const TDirItem& item);
 
   std::unique_ptr<IFile> file_;
   std::unique_ptr<IFile> reader_;  // file_ through a buffer, for the local headers
   std::unique_ptr<IFile> shared_;  // read at offsets by the workers alone
-  std::unique_ptr<TZipDirManager> dir_;
+  std::unique_ptr<IFile> directory_;  // its central headers, through a buffer
+  std::unique_ptr<IFile> directoryReader_;
   uint64_t dataLimit_ = 0;
+  uint64_t directoryStart_ = 0;
+  uint64_t directoryEnd_ = 0;
+  bool oemNames_ = false;
+  // Each entry's name hash and where its central header lies in the directory, ordered by
+  // hash and, among equal hashes, in directory order.
+  struct Indexed {
+    uint32_t hash;
+    uint32_t headerAt;
+  };
+  std::vector<Indexed> index_;
 };
 
 }  // namespace brv::zip

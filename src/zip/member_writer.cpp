@@ -90,12 +90,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
 
   // The Unicode name field goes into the local header and, built again from the name, into the
   // central one.
-  if (!item.ExtraFields().empty()) {
-    auto& fields = item.MutableExtraFields();
-    fields.erase(std::remove_if(fields.begin(), fields.end(),
-                                [](const auto& b) { return b.headerID == kUnicodeFieldId || b.headerID == kReuseFieldId; }),
-                 fields.end());
-  }
+  item.RemoveExtraFields([](uint16_t id) { return id == kUnicodeFieldId || id == kReuseFieldId; });
   item.UnicodeFieldAt = -1;
   ByteWriter extra;
   // A member made ahead gets its final sizes and CRC at once: the same bytes as the patched
@@ -118,7 +113,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     extra.U16(block.headerID);
     extra.U16(static_cast<uint16_t>(block.pData.size()));
     extra.Raw(block.pData.data(), block.pData.size());
-    item.UnicodeFieldAt = static_cast<int16_t>(item.ExtraFields().size());
+    item.UnicodeFieldAt = static_cast<int16_t>(item.Extras().Count());
   }
   // Lengths beyond their 16-bit fields are refused, never cut.
   if (name.bytes.size() > kEscape16 || extra.bytes.size() > kEscape16)
@@ -312,8 +307,8 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
     // The central extra fields share one 16-bit length: the Zip64 field at its largest and the
     // other fields leave the rest to the records.
     size_t used = 4 + 28 + 4 + unicodeFieldBytes;
-    for (const TZipExtraFieldDataBlock& f : item.ExtraFields()) used += 4 + f.pData.size();
-    if (used < kEscape16) item.MutableExtraFields().push_back(ReuseFieldOf(item.CompressionMode, records, kEscape16 - used));
+    used += item.Extras().Bytes();
+    if (used < kEscape16) item.AddExtraField(ReuseFieldOf(item.CompressionMode, records, kEscape16 - used));
   }
 
   // Patch the local header with what is known now.

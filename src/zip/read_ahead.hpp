@@ -14,8 +14,8 @@ class ReadAhead : public IFile {
  public:
   // `end`: where reading stops mattering; the buffer is no larger than the archive needs.
   // The buffer is filled before it is read, so it is not cleared first.
-  ReadAhead(IFile& file, uint64_t end)
-      : file_(file), size_(static_cast<size_t>(std::min<uint64_t>(end, kSize))), buf_(new uint8_t[size_]) {}
+  ReadAhead(IFile& file, uint64_t end, size_t bufferSize = kSize)
+      : file_(file), size_(static_cast<size_t>(std::min<uint64_t>(end, bufferSize))), buf_(new uint8_t[size_]) {}
   size_t Read(void* buffer, size_t size) override {
     auto* out = static_cast<uint8_t*>(buffer);
     size_t done = 0;

@@ -222,9 +222,10 @@ void TZipArchiver::AddPending(const std::wstring& fullPath, const FileInfo& info
   if (OnConfirmProcessFile) OnConfirmProcessFile(this, fullPath, TZipProcessOperation::poAdd, confirm);
   if (!confirm) return;
   TDirItem item;
-  item.Name = StoredNameBelow(fullPath, collectBase_);
-  if (item.Name.empty()) return;
-  if (folder) item.Name += L'/';
+  std::wstring stored = StoredNameBelow(fullPath, collectBase_);
+  if (stored.empty()) return;
+  if (folder) stored += L'/';
+  item.Name = stored;
   // The source is opened by the form that has no length limit once it is too long for the
   // ordinary one.
   const std::wstring source = fullPath.size() > kMaxPlainPath ? ExtendedLengthPath(fullPath) : fullPath;
@@ -250,7 +251,7 @@ void TZipArchiver::AddPending(const std::wstring& fullPath, const FileInfo& info
   cd.unCompSize = static_cast<uint32_t>(std::min<uint64_t>(item.Zip64ExtInfo.uncompSize, kEscape32 - 1));
   item.bHugeFile = item.Zip64ExtInfo.uncompSize >= kEscape32 || Zip64Mode == TZip64Mode::zmAlways;
 
-  std::optional<size_t> existing = dir_->Items().Find(item.Name);
+  std::optional<size_t> existing = dir_->Items().Find(stored);
   if (!existing) {
     item.Operation = TZipProcessOperation::poAdd;
     dir_->Items().Add(std::move(item));

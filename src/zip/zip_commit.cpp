@@ -47,7 +47,7 @@ struct OldPlace {
 }  // namespace
 
 std::wstring TZipArchiver::EventNameOf(const TDirItem& item) const {
-  std::wstring name = item.Operation == TZipProcessOperation::poUpdate ? item.Name : SourcePathOf(item);
+  std::wstring name = item.Operation == TZipProcessOperation::poUpdate ? item.Name.Wide() : SourcePathOf(item);
   // Stored names show backslashes; source paths keep the platform's own separators.
   if (item.Operation == TZipProcessOperation::poUpdate || kPathSep == L'\\')
     std::replace(name.begin(), name.end(), L'/', L'\\');
@@ -225,6 +225,8 @@ void TZipArchiver::CommitUpdate() {
   if (!ReuseFrom.empty() && MakeAbsolutePath(ReuseFrom, fs_.CurrentFolder()) != AbsoluteFileName())
     previous = PreviousArchive::Open(fs_, ReuseFrom, Options.OEMFileNames);
   previous_ = previous.get();
+  // Every unchanged file may be copied whole: room for all at once, not twice that by growing.
+  if (previous_) writtenCopies_.reserve(static_cast<size_t>(FProcessedFileCount));
   struct ForgetPrevious {
     PreviousArchive*& p;
     ~ForgetPrevious() { p = nullptr; }
@@ -303,7 +305,7 @@ void TZipArchiver::CommitUpdate() {
           if (FProgressCancel) break;
           if (WriteEntry(item, *out, prepared ? &*prepared : nullptr) == MemberResult::Cancelled) break;
           if (entryCopiedCrc_)
-            writtenCopies_[start] = {item.CompressedSize(), item.UncompressedSize(), item.CentralDir.crc32, *entryCopiedCrc_};
+            writtenCopies_.Add(start, {item.CompressedSize(), item.UncompressedSize(), item.CentralDir.crc32, *entryCopiedCrc_});
           FProcessedFilesSize += item.Zip64ExtInfo.uncompSize;
           DoFileProgress(eventName, 100, TZipProgressPhase::ppEnd);
           item.Modified = false;

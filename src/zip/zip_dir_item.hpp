@@ -2,21 +2,23 @@
 // One entry of an open archive, and the entry list with its name index.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "zip/compact_name.hpp"
+#include "zip/packed_extra_fields.hpp"
 #include "zip/zip_events.hpp"
 #include "zip/zip_records.hpp"
 
 namespace brv::zip {
 
-// What few entries carry: a comment, foreign extra fields, a source path that is not simply
-// the base folder joined with the stored name. Kept apart so that a plain entry stays small.
+// What few entries carry: a comment, a source path that is not simply the base folder joined
+// with the stored name. Kept apart so that a plain entry stays small.
 struct TDirItemRare {
   std::string Comment;
-  std::vector<TZipExtraFieldDataBlock> ExtraFields;
   std::wstring SrcFileName;
 };
 
@@ -27,23 +29,28 @@ struct TDirItem {
   TDirItem(TDirItem&&) noexcept = default;
   TDirItem& operator=(TDirItem&&) noexcept = default;
 
+  // The members are ordered so that no padding falls between them: an open archive holds one
+  // entry per file, a hundred thousand of them for a large mail folder.
   TZipCentralDir CentralDir;
-  std::wstring Name;
   TZip64ExtendedInfo Zip64ExtInfo;
-  bool bHugeFile = false;
-  bool Modified = false;
-  bool Tagged = false;
+  TCompactName Name;
   // Where among the extra fields the engine's Unicode name field goes (it is built from Name
   // when the directory is written); -1: the entry has none.
   int16_t UnicodeFieldAt = -1;
   uint16_t CompressionMethod = 0;
-  int CompressionMode = 0;
+  int8_t CompressionMode = 0;
   TZipProcessOperation Operation = TZipProcessOperation::poAdd;
+  bool bHugeFile : 1 = false;
+  bool Modified : 1 = false;
+  bool Tagged : 1 = false;
 
   const std::string& Comment() const;
   // Extra fields other than Zip64 and the engine's own Unicode name field.
-  const std::vector<TZipExtraFieldDataBlock>& ExtraFields() const;
-  std::vector<TZipExtraFieldDataBlock>& MutableExtraFields();
+  // They are held behind the name, in its allocation.
+  TPackedExtraFields Extras() const { return {Name.Tail(), Name.TailSize()}; }
+  std::vector<TZipExtraFieldDataBlock> ExtraFields() const { return Extras().Blocks(); }
+  void AddExtraField(const TZipExtraFieldDataBlock& block);
+  void RemoveExtraFields(const std::function<bool(uint16_t headerID)>& drop);
   void SetComment(std::string comment);
   // The source path when it was recorded; empty when it is the base folder joined with the name.
   const std::wstring& SrcFileName() const;
@@ -92,10 +99,15 @@ class TZipDirArray {
   std::optional<size_t> Find(const std::wstring& name) const;
   // Builds the index again, after names were changed in place.
   void Reindex();
+  // The index's rule for names: its hash, and whether two names are one.
+  static uint32_t KeyHash(const std::wstring& name);
+  static bool SameKey(const std::wstring& a, const std::wstring& b);
 
  private:
-  static uint32_t Hash(const std::wstring& name);
-  static bool SameName(const std::wstring& a, const std::wstring& b);
+  template <class A>
+  static uint32_t Hash(const A& name);
+  template <class A, class B>
+  static bool SameName(const A& a, const B& b);
   void Insert(size_t position);
   Items items_;
   std::vector<uint32_t> slots_;  // position + 1 of an entry, 0 for a free slot

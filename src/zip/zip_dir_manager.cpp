@@ -204,9 +204,10 @@ void TZipDirManager::RefuseSharedData() const {
     if (ranges[k].first < ranges[k - 1].second) Raise(err::kDamaged);
 }
 
-bool TZipDirManager::TryLoadDir(bool oemNames) {
-  items_.Clear();
-  uint64_t count = 0, dirSize = 0, dirEnd = 0;
+bool TZipDirManager::LocateDir(uint64_t& dirStart, uint64_t& dirEnd, uint64_t& count) {
+  uint64_t dirSize = 0;
+  count = 0;
+  dirEnd = 0;
   TZip64CentralDirEndLocator locator;
   bool haveLocator = false;
   if (endOffset_ >= kZip64LocatorSize) {
@@ -242,61 +243,84 @@ bool TZipDirManager::TryLoadDir(bool oemNames) {
     dirEnd = endOffset_;
   }
   if (dirSize > dirEnd) return false;
-  uint64_t dirStart = dirEnd - dirSize;
+  dirStart = dirEnd - dirSize;
   // Each header takes at least 46 bytes, so a count the directory cannot hold is a lie.
   if (count > dirSize / kCentralHeaderSize) return false;
   centralDirOffset_ = dirStart;
+  return true;
+}
+
+bool TZipDirManager::TryLoadDir(bool oemNames) {
+  items_.Clear();
+  uint64_t dirStart = 0, dirEnd = 0, count = 0;
+  if (!LocateDir(dirStart, dirEnd, count)) return false;
   BoundedReader in(*stream_, dirStart, dirEnd);
-  std::vector<uint8_t> name, extra, comment;
+  CentralScratch scratch;
+  const auto read = [&in](void* out, size_t n) { return in.Read(out, n); };
   for (uint64_t n = 0; n < count; ++n) {
-    uint8_t head[kCentralHeaderSize];
-    if (!in.Read(head, sizeof head)) return false;
-    ByteReader r(head, sizeof head);
     TDirItem item;
-    item.CentralDir = ReadCentralHeader(r);
-    if (item.CentralDir.signature != kCentralHeaderSig) return false;
-    if (!in.Bytes(item.CentralDir.nameLength, name) || !in.Bytes(item.CentralDir.extraLength, extra) ||
-        !in.Bytes(item.CentralDir.commentLength, comment))
-      return false;
-    item.CompressionMethod = item.CentralDir.compMethod;
-    item.Zip64ExtInfo.uncompSize = item.CentralDir.unCompSize;
-    item.Zip64ExtInfo.compSize = item.CentralDir.compSize;
-    item.Zip64ExtInfo.relOffsetLH = item.CentralDir.relOffsetLH;
-    item.Zip64ExtInfo.diskNumberStart = item.CentralDir.diskNumberStart;
-    // Only DOS-family hosts write OEM names; Unix writers store their own (mostly UTF-8) bytes.
-    const int host = item.CentralDir.versionMadeBy >> 8;
-    const bool oemHost = host == 0 || host == 6 || host == 11 || host == 14;
-    item.Name = DecodeName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
-                           (item.CentralDir.genPurposeFlag & kFlagUtf8) != 0, oemNames && oemHost);
-    ByteReader x(extra.data(), extra.size());
-    while (x.Remaining() >= 4) {
-      TZipExtraFieldDataBlock block;
-      block.headerID = x.U16();
-      uint16_t declared = x.U16();
-      block.dataSize = static_cast<uint16_t>(std::min<size_t>(declared, x.Remaining()));
-      block.pData.assign(extra.begin() + static_cast<long>(x.Position()),
-                         extra.begin() + static_cast<long>(x.Position() + block.dataSize));
-      for (size_t k = 0; k < block.dataSize; ++k) x.U8();
-      if (block.headerID == kZip64FieldId) {
-        ApplyZip64Field(item, block.pData);
-        continue;  // rebuilt from the entry's values whenever the directory is written
-      }
-      std::u16string unicode;
-      if (TUnicodeExtendedInfo::Load(block, unicode)) {
-        item.Name = Utf16ToWide(unicode);
-        // A field the engine would write the same way from the name is not kept twice.
-        if (item.UnicodeFieldAt < 0 && UnicodeFieldOf(item.Name).pData == block.pData) {
-          item.UnicodeFieldAt = static_cast<int16_t>(item.ExtraFields().size());
-          continue;
-        }
-      } else if (block.headerID == kInfoZipUnicodePathId) {
-        ApplyInfoZipUnicodePath(item, block, name);
-      }
-      item.MutableExtraFields().push_back(std::move(block));
-    }
-    item.SetComment(std::string(comment.begin(), comment.end()));
+    if (!ReadCentralEntry(read, oemNames, scratch, item)) return false;
     items_.Add(std::move(item));
   }
+  return true;
+}
+
+bool TZipDirManager::ReadCentralEntry(const std::function<bool(void*, size_t)>& read, bool oemNames,
+                                      CentralScratch& scratch, TDirItem& item) {
+  std::vector<uint8_t>& name = scratch.name;
+  std::vector<uint8_t>& extra = scratch.extra;
+  std::vector<uint8_t>& comment = scratch.comment;
+  auto bytes = [&read](size_t n, std::vector<uint8_t>& out) {
+    out.resize(n);
+    return n == 0 || read(out.data(), n);
+  };
+  uint8_t head[kCentralHeaderSize];
+  if (!read(head, sizeof head)) return false;
+  ByteReader r(head, sizeof head);
+  item.CentralDir = ReadCentralHeader(r);
+  if (item.CentralDir.signature != kCentralHeaderSig) return false;
+  if (!bytes(item.CentralDir.nameLength, name) || !bytes(item.CentralDir.extraLength, extra) ||
+      !bytes(item.CentralDir.commentLength, comment))
+    return false;
+  item.CompressionMethod = item.CentralDir.compMethod;
+  item.Zip64ExtInfo.uncompSize = item.CentralDir.unCompSize;
+  item.Zip64ExtInfo.compSize = item.CentralDir.compSize;
+  item.Zip64ExtInfo.relOffsetLH = item.CentralDir.relOffsetLH;
+  item.Zip64ExtInfo.diskNumberStart = item.CentralDir.diskNumberStart;
+  // Only DOS-family hosts write OEM names; Unix writers store their own (mostly UTF-8) bytes.
+  const int host = item.CentralDir.versionMadeBy >> 8;
+  const bool oemHost = host == 0 || host == 6 || host == 11 || host == 14;
+  item.Name = DecodeName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
+                         (item.CentralDir.genPurposeFlag & kFlagUtf8) != 0, oemNames && oemHost);
+  ByteReader x(extra.data(), extra.size());
+  size_t fieldCount = 0;  // kept in the entry's extra fields
+  while (x.Remaining() >= 4) {
+    TZipExtraFieldDataBlock block;
+    block.headerID = x.U16();
+    uint16_t declared = x.U16();
+    block.dataSize = static_cast<uint16_t>(std::min<size_t>(declared, x.Remaining()));
+    block.pData.assign(extra.begin() + static_cast<long>(x.Position()),
+                       extra.begin() + static_cast<long>(x.Position() + block.dataSize));
+    for (size_t k = 0; k < block.dataSize; ++k) x.U8();
+    if (block.headerID == kZip64FieldId) {
+      ApplyZip64Field(item, block.pData);
+      continue;  // rebuilt from the entry's values whenever the directory is written
+    }
+    std::u16string unicode;
+    if (TUnicodeExtendedInfo::Load(block, unicode)) {
+      item.Name = Utf16ToWide(unicode);
+      // A field the engine would write the same way from the name is not kept twice.
+      if (item.UnicodeFieldAt < 0 && UnicodeFieldOf(item.Name).pData == block.pData) {
+        item.UnicodeFieldAt = static_cast<int16_t>(fieldCount);
+        continue;
+      }
+    } else if (block.headerID == kInfoZipUnicodePathId) {
+      ApplyInfoZipUnicodePath(item, block, name);
+    }
+    item.AddExtraField(block);
+    ++fieldCount;
+  }
+  item.SetComment(std::string(comment.begin(), comment.end()));
   return true;
 }
 
@@ -410,11 +434,11 @@ void TZipDirManager::SaveDir(bool RecreateCDirEnd, bool oemNames) {
     if (cd.compSize == kEscape32) z.U64(item.Zip64ExtInfo.compSize);
     if (cd.relOffsetLH == kEscape32) z.U64(item.Zip64ExtInfo.relOffsetLH);
     if (cd.diskNumberStart == kEscape16) z.U32(item.Zip64ExtInfo.diskNumberStart);
-    const auto& fields = item.ExtraFields();
+    const TPackedExtraFields& fields = item.Extras();
     TZipExtraFieldDataBlock unicode;
     if (item.UnicodeFieldAt >= 0) unicode = UnicodeFieldOf(item.Name);
     size_t extraLength = z.bytes.empty() ? 0 : 4 + z.bytes.size();
-    for (const auto& block : fields) extraLength += 4 + block.pData.size();
+    extraLength += fields.Bytes();
     if (item.UnicodeFieldAt >= 0) extraLength += 4 + unicode.pData.size();
     // A length that does not fit its 16-bit field would make every later header unreadable.
     if (encoded.bytes.size() > kEscape16 || extraLength > kEscape16 || item.Comment().size() > kEscape16)
@@ -429,17 +453,23 @@ void TZipDirManager::SaveDir(bool RecreateCDirEnd, bool oemNames) {
       w.U16(static_cast<uint16_t>(z.bytes.size()));
       w.Raw(z.bytes.data(), z.bytes.size());
     }
-    auto putField = [&w](const TZipExtraFieldDataBlock& block) {
-      w.U16(block.headerID);
-      w.U16(static_cast<uint16_t>(block.pData.size()));
-      w.Raw(block.pData.data(), block.pData.size());
+    auto putUnicode = [&] {
+      w.U16(unicode.headerID);
+      w.U16(static_cast<uint16_t>(unicode.pData.size()));
+      w.Raw(unicode.pData.data(), unicode.pData.size());
     };
-    for (size_t k = 0; k <= fields.size(); ++k) {
-      if (static_cast<int>(k) == item.UnicodeFieldAt) putField(unicode);
-      if (k < fields.size()) putField(fields[k]);
-    }
+    int k = 0;
+    fields.ForEach([&](const TExtraFieldView& f) {
+      if (k++ == item.UnicodeFieldAt) putUnicode();
+      w.U16(f.headerID);
+      w.U16(f.size);
+      w.Raw(f.data, f.size);
+    });
+    if (item.UnicodeFieldAt >= k) putUnicode();
     w.Raw(item.Comment().data(), item.Comment().size());
-    if (w.bytes.size() >= (1u << 20)) flush();
+    // Small pieces: the writer behind buffers them, and a large buffer here would be held
+    // while the directory of a hundred thousand entries is written.
+    if (w.bytes.size() >= (1u << 16)) flush();
   }
   flush();
   uint64_t dirEnd = pos + written;

@@ -1,7 +1,9 @@
 #pragma once
 // Finds, reads and writes the central directory and end records of an open archive.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "zip/file_system.hpp"
 #include "zip/zip_dir_item.hpp"
@@ -22,6 +24,18 @@ class TZipDirManager {
   // Rebuilds the entry list from the local headers alone.
   void RebuildFromLocalHeaders(bool oemNames);
   void SaveDir(bool RecreateCDirEnd, bool oemNames);
+
+  // Buffers one entry's variable parts are read into, kept from one entry to the next.
+  struct CentralScratch {
+    std::vector<uint8_t> name, extra, comment;
+  };
+  // Reads one central header with its name, extra fields and comment through `read` into
+  // `item`; false when the bytes run out or are no central header.
+  static bool ReadCentralEntry(const std::function<bool(void*, size_t)>& read, bool oemNames,
+                               CentralScratch& scratch, TDirItem& item);
+  // Where the central directory lies and how many entries it states; false when the end
+  // records give no usable directory. Needs the end record found.
+  bool LocateDir(uint64_t& start, uint64_t& end, uint64_t& count);
 
   TZipDirArray& Items() { return items_; }
   const TZipDirArray& Items() const { return items_; }

@@ -9,7 +9,7 @@ namespace brv::zip {
 
 class TZipArchiver;
 
-enum class TZipProcessOperation {
+enum class TZipProcessOperation : uint8_t {
   poAdd, poMove, poDelete, poUpdate, poExtract, poTest, poRename, poChangeAttr, poChangeComment,
   poMakeSFX, poMerge
 };
