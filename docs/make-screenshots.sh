@@ -185,6 +185,21 @@ pictures() {  # pictures de|en
   drv box-no >/dev/null || fail "$l: the question for another folder answered No"
   drv gone restore_parts_form 60000 >/dev/null || fail "$l: restore window closed"
 
+  echo "#   a set from another computer: The Bat! here has other folders"
+  brv_reg_set 'HKCU\Software\RIT\The Bat!' ProgramDir REG_SZ 'C:\Apps\The Bat!' || fail "$l: other program folder"
+  brv_reg_set 'HKCU\Software\RIT\The Bat!' 'Working Directory' REG_SZ 'C:\Mail\The Bat!\' || fail "$l: other mail folder"
+  check_soon "$l: window back after the restore window" "1" drv visible tb_form
+  [ "$(height)" = 479 ] || { click tb_form bck_restore; check_soon "$l: list open for the new computer" "479" height; }
+  drv select tb_form bck_list 0
+  click tb_form restore_bck_button
+  drv folder-dialog "$set_win" >/dev/null || fail "$l: folder dialog of the restore on a new computer"
+  drv wait restore_parts_form 120000 >/dev/null || fail "$l: restore window on a new computer"
+  sleep 0.5
+  shot "restore_here_$l" restore_parts_form
+  click restore_parts_form parts_cancel
+  drv gone restore_parts_form 60000 >/dev/null || fail "$l: restore window on a new computer closed"
+  brv_seed_thebat "$standin_exe" >/dev/null || fail "$l: The Bat!'s folders back"
+
   echo "#   a damaged set"
   damage_member "$root/Backups-$l/$name/TB_Prog.zip"
   check_soon "$l: window back after the restore window" "1" drv visible tb_form

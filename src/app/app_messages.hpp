@@ -81,8 +81,9 @@ inline constexpr lang::Message kAppMessages[] = {
      L"Standard-Backup-Ordner)\r\n  list                 die Backups mit Datum, Gr\u00f6\u00dfe und "
      L"Zustand\r\n  check BACKUP         ein Backup vollst\u00e4ndig pr\u00fcfen (Ordner oder Name im "
      L"Katalog)\r\n  restore BACKUP [/only mail,program,user,registry] [/folder "
-     L"ORDNER-IM-MAIL-VERZEICHNIS]\r\n          [/into ORDNER] [/yes]\r\n                       "
-     L"wiederherstellen; ohne /yes nur zeigen, was gesch\u00e4he\r\n  recover keep|undo    eine "
+     L"ORDNER-IM-MAIL-VERZEICHNIS]\r\n          [/into ORDNER | /here] [/yes]\r\n                       "
+     L"wiederherstellen; ohne /yes nur zeigen, was gesch\u00e4he; /here: in die\r\n                       "
+     L"Ordner von The Bat! auf diesem Computer\r\n  recover keep|undo    eine "
      L"unterbrochene Wiederherstellung abschlie\u00dfen (keep) oder den\r\n                       "
      L"vorherigen Inhalt zur\u00fccklegen (undo)\r\n  history [N]          die letzten N Zeilen des "
      L"Verlaufs (10)\r\n  help                 dieser Text\r\nEnde: 0 erledigt, 1 fehlgeschlagen, 2 "
@@ -108,6 +109,10 @@ inline constexpr lang::Message kAppMessages[] = {
     {L"CLI_E_PART_TWICE", L"Teil \"%1\" doppelt nach /only"},
     {L"CLI_E_FOLDER_MAIL", L"/folder braucht den Teil mail"},
     {L"CLI_E_RECOVER", L"recover erwartet keep oder undo"},
+    {L"CLI_E_HERE_INTO", L"/here und /into schlie\u00dfen einander aus"},
+    {L"CLI_HERE_USER",
+     L"Der Ort des Benutzerverzeichnisses %1 auf diesem Computer ist nicht bekannt: Bitte \u00fcber das Fenster "
+     L"wiederherstellen oder mit /only auslassen."},
     {L"CLI_COMPLETE", L"vollst\u00e4ndig"},
     {L"CLI_DAMAGED", L"besch\u00e4digt"},
     {L"CLI_HALF", L"halb geschrieben"},

@@ -110,6 +110,11 @@ ConsoleParse ParseConsoleCommand(const std::vector<std::wstring>& args) {
         command.confirmed = true;
         continue;
       }
+      if (option == L"/here") {
+        if (command.here) return Wrong(ParseError::GivenTwice, rest[i]);
+        command.here = true;
+        continue;
+      }
       std::wstring* value = nullptr;
       if (option == L"/only") {
         if (onlyGiven) return Wrong(ParseError::GivenTwice, rest[i]);
@@ -133,6 +138,7 @@ ConsoleParse ParseConsoleCommand(const std::vector<std::wstring>& args) {
     }
     if (command.set.empty()) return Wrong(ParseError::WantsOneSet, L"restore");
     if (!command.mailFolder.empty() && !command.parts.mail) return Wrong(ParseError::FolderNeedsMail, L"/folder");
+    if (command.here && !command.intoFolder.empty()) return Wrong(ParseError::HereOrInto, L"/here");
     // One mail folder asked for is that folder alone: the other parts come back only when
     // "/only" names them as well.
     if (!command.mailFolder.empty() && !onlyGiven) command.parts = RestoreChoice{true, false, false, false};

@@ -29,6 +29,7 @@ struct ConsoleCommand {
   RestoreChoice parts;       // restore "/only"; only the mail when "/folder" is given without it
   std::wstring mailFolder;   // restore "/folder": one folder inside the mail folder, empty for all
   std::wstring intoFolder;   // restore "/into": empty to restore where the set came from
+  bool here = false;         // restore "/here": into this computer's folders of The Bat!
   bool confirmed = false;    // restore "/yes": without it nothing is changed
   bool keepRestored = false; // recover: "keep" the restored content, or "undo" it
 };
@@ -48,6 +49,7 @@ enum class ParseError {
   PartTwice,        // the part after /only
   FolderNeedsMail,  // "/folder" while "/only" leaves the mail out
   WantsKeepOrUndo,  // recover's argument
+  HereOrInto,       // "/here" together with "/into"
 };
 
 struct ConsoleParse {

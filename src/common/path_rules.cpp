@@ -1,5 +1,6 @@
 #include "common/path_rules.hpp"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace brv {
@@ -113,6 +114,21 @@ std::wstring ParentFolder(const std::wstring& folder) {
   const size_t slash = path.find_last_of(L"\\/");
   if (slash == std::wstring::npos || path.size() <= root || slash + 1 >= path.size()) return {};
   return slash < root ? path.substr(0, root) : path.substr(0, slash);
+}
+
+std::optional<std::wstring> ReplaceLeadingFolder(const std::wstring& path, const std::wstring& from,
+                                                 const std::wstring& to) {
+  if (!IsFullPath(from) || IsRoot(from) || !IsSameOrInside(path, from)) return std::nullopt;
+  // As many names of `path` as `from` has after its root; what follows is kept as written.
+  const std::wstring folder = ComparablePath(from);
+  const size_t root = RootLength(folder);
+  const size_t names = static_cast<size_t>(std::count(folder.begin() + static_cast<std::ptrdiff_t>(root), folder.end(), L'\\')) + 1;
+  size_t at = RootLength(path);
+  for (size_t n = 0; n < names; ++n) {
+    while (at < path.size() && IsSep(path[at])) ++at;
+    while (at < path.size() && !IsSep(path[at])) ++at;
+  }
+  return WithoutTrailingSeparators(to) + path.substr(at);
 }
 
 }  // namespace brv

@@ -1,6 +1,7 @@
 #pragma once
 // The rules of Windows paths in one place: separators, case, roots, "same or inside". Every
 // part of the program that compares folders asks here, so they all give the same answer.
+#include <optional>
 #include <string>
 
 namespace brv {
@@ -31,5 +32,12 @@ bool IsRoot(const std::wstring& path);
 
 // The parent folder of a path without its trailing backslash; empty for a drive or share root.
 std::wstring ParentFolder(const std::wstring& folder);
+
+// `path` with its leading folder `from` replaced by `to`, when `path` is `from` or lies inside
+// it, compared as the system compares names (case, either separator, whole names only). The rest
+// keeps its own spelling and trailing separator. Nothing for other paths, for a relative or
+// root `from`, and for names the system cannot compare this way (8.3 short names, %VARIABLES%).
+std::optional<std::wstring> ReplaceLeadingFolder(const std::wstring& path, const std::wstring& from,
+                                                 const std::wstring& to);
 
 }  // namespace brv

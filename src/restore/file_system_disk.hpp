@@ -23,6 +23,8 @@ class FileSystemDisk : public RestoreDisk {
   std::optional<VolumeSpace> SpaceFor(const std::wstring& folder) override;
   bool CreateFreshFolder(const std::wstring& folder) override;
   bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) override;
+  // Here the folder belongs to the user who runs the program, whose own folders they are.
+  bool GiveCreatedFolderToUser(const std::wstring&) override { return true; }
   bool IsLink(const std::wstring& path) override;
   bool EnsureFolder(const std::wstring& folder) override;
   bool Rename(const std::wstring& from, const std::wstring& to) override;

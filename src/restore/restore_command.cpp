@@ -147,13 +147,28 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
     s.messages.Show(listing + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
     return report;
   }
+  // Parts of a set from elsewhere can go into this computer's folders instead.
+  const std::vector<HereOffer> hereOffers =
+      s.thisComputer && s.confirmation ? OffersHere(steps, *s.thisComputer, s.disk) : std::vector<HereOffer>{};
+  const bool fromElsewhere = FromElsewhere(hereOffers);
   std::vector<RestorePart> offered;
   for (const RestoreStep& step : steps)
     if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
   if (registry.Importable()) offered.push_back(RestorePart::Registry);
   const RestoreConfirmation::Describe describe = [&](const PartsChoice& choice) {
-    return ConfirmationListing(outline, choice, {}, s.messages) + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
+    const std::wstring listed = hereOffers.empty() ? ConfirmationListing(outline, choice, {}, s.messages)
+                                                   : ListingHere(outline, choice, registry.bytes,
+                                                                 s.protectedFolders, s.messages, fromElsewhere);
+    return listed + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
   };
+  if (!hereOffers.empty()) {
+    s.confirmation->OfferThisComputer(hereOffers, [&s]() -> std::optional<std::wstring> {
+      s.chooser.SetStatusLine(Text(s.messages, kChooseUserPlace));
+      const std::optional<FolderChooser::Choice> place = s.chooser.Choose();
+      if (!place) return std::nullopt;
+      return WithoutTrailingBackslash(place->folder);
+    });
+  }
   std::optional<PartsChoice> chosen;
   const auto mailStep = std::find_if(steps.begin(), steps.end(), [](const RestoreStep& step) {
     return !step.Skipped() && PartOfStepKey(step.key) == RestorePart::Mail;
@@ -182,7 +197,35 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   for (RestorePart part : offered)
     if (!isChosen(part)) leftOut += (leftOut.empty() ? L"" : L", ") + PartName(s.messages, part);
   std::erase_if(steps, [&](const RestoreStep& step) { return !step.Skipped() && !isChosen(PartOfStepKey(step.key)); });
-  const bool importChosen = registry.Importable() && isChosen(RestorePart::Registry);
+  bool importChosen = registry.Importable() && isChosen(RestorePart::Registry);
+
+  // This computer's folders: the steps point there, and the registry export follows them.
+  if (chosen->elsewhere) chosen->here.clear();
+  std::string importBytes = registry.bytes;
+  std::wstring registryHereProblem;
+  if (!chosen->here.empty()) {
+    for (RestoreStep& step : steps) step.refusal.clear();
+    PointStepsHere(steps, chosen->here);
+    if (!CheckRestoreTargets(steps, setFolder, s.protectedFolders, s.messages)) {
+      RestoreOutline pointed = outline;
+      pointed.steps = steps;
+      const std::wstring listed = ConfirmationListing(pointed, *chosen, {}, s.messages);
+      report.ran = true;
+      report.refused = true;
+      report.reason = listed + L"\r\n" + Text(s.messages, kConfirmBlocked);
+      s.messages.Show(listed + L"\r\n\r\n" + Text(s.messages, kConfirmBlocked));
+      return report;
+    }
+    if (importChosen && !FolderMovesOf(steps).empty()) {
+      registry::RewrittenExport rewritten = RewriteExportHere(registry.bytes, steps);
+      if (rewritten.Rewritten()) {
+        importBytes = std::move(rewritten.bytes);
+      } else {
+        registryHereProblem = Text(s.messages, kRegistryNotRewritten, {rewritten.problem});
+        importChosen = false;
+      }
+    }
+  }
 
   // Elsewhere: the parts go into new subfolders of an empty folder, checked as any target is.
   std::wstring into;
@@ -285,11 +328,11 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   }
   const std::vector<std::wstring> leftovers = transaction.DisposePrevious();
 
-  std::wstring registryProblem = registry.problem;
+  std::wstring registryProblem = registryHereProblem.empty() ? registry.problem : registryHereProblem;
   if (!into.empty()) {
     if (importChosen) registryProblem = CopyRegistryExport(s.disk, into, registry.bytes, s.messages);
   } else if (importChosen && s.messages.Ask(Text(s.messages, kImportRegistryQuestion))) {
-    registryProblem = ImportFailure(s.windows.ImportRegistryText(registry.bytes), s.messages);
+    registryProblem = ImportFailure(s.windows.ImportRegistryText(importBytes), s.messages);
   }
 
   // The folders are back either way; a registry that is not is said first, not a plain success.

@@ -3,6 +3,7 @@
 // the registry import. The folders the user has now stay whole until every archive has been
 // unpacked completely, and come back if the swap fails.
 #include "backup/backup_ports.hpp"
+#include "restore/restore_here.hpp"
 #include "restore/restore_journal.hpp"
 #include "restore/restore_parts.hpp"
 #include "restore/restore_ports.hpp"
@@ -27,6 +28,9 @@ struct RestoreServices {
   // Settles or refuses a restore cut short before this one begins; none: an unsettled journal
   // refuses the restore, which would otherwise write over it.
   backup::PendingRestoreCheck* pendingRestore = nullptr;
+  // Where The Bat!'s folders are on this computer, offered instead of the recorded ones; none:
+  // the recorded folders alone.
+  const ThisComputer* thisComputer = nullptr;
 };
 
 // How a restore ended, for the run history.

@@ -5,6 +5,7 @@
 #include "restore/check_messages.hpp"
 #include "restore/mail_folders.hpp"
 #include "restore/restore_command.hpp"
+#include "restore/restore_here.hpp"
 #include "restore/restore_messages.hpp"
 
 namespace brv::catalogue {
@@ -31,6 +32,7 @@ std::wstring StepLine(const RestoreStep& step, const PartsChoice& choice, const 
                         : Text(messages, kConfirmIntoFolders, {step.archiveName, target, named});
   }
   if (!into.empty()) return Text(messages, kConfirmInto, {step.archiveName, target});
+  if (!step.recorded.empty()) return Text(messages, kConfirmHere, {step.archiveName, FromTo(step.recorded, target)});
   return step.replacesFolder ? Text(messages, kConfirmReplace, {target, step.archiveName})
                              : Text(messages, kConfirmMerge, {step.archiveName, target});
 }

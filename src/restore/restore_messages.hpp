@@ -132,6 +132,18 @@ inline constexpr lang::Message kRestoreMessages[] = {
     {L"PARTS_ELSEWHERE", L"In anderen Ordner \u2026"},
     {L"PARTS_FOLDERS", L"Ordner w\u00e4hlen \u2026"},
     {L"PARTS_MAIL_ONLY", L"Nur diese Ordner: %s"},
+    {L"PARTS_HERE", L"In den Ordner dieses Computers: %s"},
+    {L"PARTS_HERE_CHOOSE", L"An einen Ort dieses Computers \u2026"},
+    // A set from another computer, restored into this computer's folders.
+    {L"HERE_ELSEWHERE",
+     L"Dieses Backup stammt von einem anderen Computer oder einer fr\u00fcheren Windows-Installation: Seine Teile "
+     L"k\u00f6nnen in die Ordner dieses Computers kommen."},
+    {L"HERE_STEP", L"%s kommt in den Ordner dieses Computers: %s"},
+    {L"HERE_REG_VALUES", L"Diese Registrywerte werden auf die neuen Ordner gesetzt:"},
+    {L"HERE_REG_NONE", L"Kein Registrywert nennt einen der verschobenen Ordner."},
+    {L"HERE_REG_FAILED",
+     L"Die Registrydaten lassen sich nicht auf die neuen Ordner umschreiben (%s); sie werden nicht eingetragen."},
+    {L"HERE_USER_CHOOSE", L"Den Ordner w\u00e4hlen, in den das Benutzerverzeichnis wiederhergestellt wird"},
     {L"FOLDERS_TITLE", L"Ordner des Mail-Verzeichnisses"},
     {L"FOLDERS_HINT",
      L"Nur die angehakten Ordner werden ersetzt, jeder als Ganzes; alles andere im Mail-Verzeichnis "

@@ -23,6 +23,24 @@ inline constexpr const lang::Message& kPartRegistry = RestoreMsg(L"PART_REG");
 // Parts the user chose not to restore, in the final message.
 inline constexpr const lang::Message& kPartsLeftOut = RestoreMsg(L"PARTS_LEFT_OUT");
 
+// Where a part of a set goes on this computer instead of the folder the set recorded.
+struct PartTarget {
+  RestorePart part;
+  std::wstring folder;
+};
+
+// Why a recorded folder is not this computer's own.
+enum class RecordedOrigin { Here, Relative, MissingDrive, OtherProfile, OtherFolder };
+
+// A part that can go into this computer's folder: both paths, and whether the set's folder is
+// from elsewhere, which preselects this computer's.
+struct HereOffer {
+  RestorePart part;
+  std::wstring recorded;
+  std::wstring here;  // empty: the user chooses its place (the user-defined folder)
+  RecordedOrigin origin = RecordedOrigin::Here;
+};
+
 // What the user chose in the confirmation.
 struct PartsChoice {
   std::vector<RestorePart> parts;
@@ -30,6 +48,8 @@ struct PartsChoice {
   bool elsewhere = false;
   // Only these folders of the mail archive ("\" between the names); empty for all of it.
   std::vector<std::wstring> mailFolders;
+  // The parts that go into this computer's folders instead of the recorded ones.
+  std::vector<PartTarget> here = {};
 };
 
 // The restore's confirmation, where the user chooses the parts, and the shell's window that
@@ -47,6 +67,13 @@ class RestoreConfirmation {
   // Called before ChooseParts when the set has a mail archive: `readTree` reads its folders,
   // for a choice among them, when the user asks for it.
   virtual void OfferMailFolders(std::function<std::vector<MailFolderNode>()> readTree) { (void)readTree; }
+  // Called before ChooseParts with the parts that could go into this computer's folders, and
+  // a way to ask the user for a place where an offer has none.
+  virtual void OfferThisComputer(const std::vector<HereOffer>& offers,
+                                 std::function<std::optional<std::wstring>()> choosePlace) {
+    (void)offers;
+    (void)choosePlace;
+  }
 };
 
 // The ticks after the user has chosen folders of the mail (`picked`, where `before` was the

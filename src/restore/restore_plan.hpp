@@ -12,7 +12,8 @@ namespace brv::catalogue {
 
 struct RestoreStep {
   std::wstring key;          // of section INFOS
-  std::wstring target;       // the folder as the description names it
+  std::wstring target;       // the folder as the description names it, or this computer's
+  std::wstring recorded;     // the description's folder when `target` is this computer's
   std::wstring archiveName;  // the file name the step uses, or would use
   std::wstring archive;      // its path; empty when the set holds neither name
   bool replacesFolder = false;  // the folder is swapped whole; otherwise the archive goes over it

@@ -31,6 +31,9 @@ class RestoreDisk : public CatalogueDisk {
   // Gives what was moved out of such a folder the access of its new place, with the explicit
   // access of `like` (what it replaces; empty for nothing).
   virtual bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) = 0;
+  // A target folder the restore has created where nothing was: the access the user's own
+  // folders have there (see AccessForCreatedFolder).
+  virtual bool GiveCreatedFolderToUser(const std::wstring& folder) = 0;
   // A junction or symbolic link: a name that stands for something elsewhere.
   virtual bool IsLink(const std::wstring& path) = 0;
   // Creates the folder and its missing parents.

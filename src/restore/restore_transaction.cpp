@@ -224,7 +224,11 @@ bool RestoreTransaction::SwapStep(StagedStep& staged, std::wstring& failure) {
     staged.previous.clear();
     return false;
   }
-  return MoveIn(staged, staged.staging, staged.target, staged.previous, failure);
+  if (!MoveIn(staged, staged.staging, staged.target, staged.previous, failure)) return false;
+  // A folder that was not there is new to the user as well, on another computer for instance.
+  if (staged.targetExisted || disk_.GiveCreatedFolderToUser(staged.target)) return true;
+  failure = Text(messages_, kCannotGiveAccess, {staged.target});
+  return false;
 }
 
 RestoreTransaction::SwapOutcome RestoreTransaction::Swap(std::wstring& message) {

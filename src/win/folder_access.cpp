@@ -113,4 +113,56 @@ bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
                                  reinterpret_cast<PACL>(acl.data()), nullptr) == ERROR_SUCCESS;
 }
 
+namespace {
+
+// The user token of the desktop shell's process, else of this process.
+std::vector<BYTE> DesktopUser() {
+  std::vector<BYTE> user;
+  auto read = [&user](HANDLE process) {
+    HANDLE raw = nullptr;
+    if (!::OpenProcessToken(process, TOKEN_QUERY, &raw)) return false;
+    const UniqueKernelHandle token(raw);
+    DWORD size = 0;
+    ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    if (!size) return false;
+    user.resize(size);
+    return ::GetTokenInformation(token.get(), TokenUser, user.data(), size, &size) != 0;
+  };
+  DWORD shellProcess = 0;
+  if (HWND shell = ::GetShellWindow()) ::GetWindowThreadProcessId(shell, &shellProcess);
+  if (shellProcess) {
+    const UniqueKernelHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shellProcess));
+    if (process && read(process.get())) return user;
+  }
+  if (!read(::GetCurrentProcess())) user.clear();
+  return user;
+}
+
+}  // namespace
+
+bool LetDesktopUserModify(const std::wstring& path) {
+  const std::vector<BYTE> user = DesktopUser();
+  if (user.empty()) return false;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+    return false;
+  const UniqueLocalMem owned(descriptor);
+  EXPLICIT_ACCESSW access{};
+  access.grfAccessPermissions = FILE_GENERIC_READ | FILE_GENERIC_WRITE | FILE_GENERIC_EXECUTE | DELETE;
+  access.grfAccessMode = GRANT_ACCESS;
+  access.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
+  access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+  access.Trustee.TrusteeType = TRUSTEE_IS_USER;
+  access.Trustee.ptstrName = static_cast<LPWSTR>(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
+  PACL merged = nullptr;
+  if (::SetEntriesInAclW(1, &access, dacl, &merged) != ERROR_SUCCESS) return false;
+  const UniqueLocalMem mergedOwned(merged);
+  // The system carries the new entry down to everything inside the folder.
+  return ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
+                                 DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                 merged, nullptr) == ERROR_SUCCESS;
+}
+
 }  // namespace brv::win

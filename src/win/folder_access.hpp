@@ -27,4 +27,9 @@ bool IsPrivateAccess(const std::wstring& sddl);
 // replaces; empty for none), protected from inheritance when `like` was. True on success.
 bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like);
 
+// Adds modify rights (read, write, run, delete) on `path` and all it holds for the user of the
+// desktop, whose programs run without administrator rights; this process's user when no desktop
+// shell runs. The entries the path inherits stay. True on success.
+bool LetDesktopUserModify(const std::wstring& path);
+
 }  // namespace brv::win

@@ -76,6 +76,13 @@ TEST(ConsoleCommand, GoodFormsGiveTheirCommand) {
        }},
       {{L"restore", L"S", L"/only", L"mail,program,user,registry", L"/folder", L"Inbox"}, ConsoleVerb::Restore,
        [](const C& c) { EXPECT_TRUE(c.parts.mail && c.parts.program && c.parts.user && c.parts.registry); }},
+      {{L"restore", L"S", L"/HERE", L"/only", L"mail,registry"}, ConsoleVerb::Restore,
+       [](const C& c) {
+         EXPECT_TRUE(c.here);
+         EXPECT_EQ(L"", c.intoFolder);
+         EXPECT_TRUE(c.parts.mail && c.parts.registry);
+       }},
+      {{L"restore", L"S"}, ConsoleVerb::Restore, [](const C& c) { EXPECT_FALSE(c.here); }},
       {{L"recover", L"keep"}, ConsoleVerb::Recover, [](const C& c) { EXPECT_TRUE(c.keepRestored); }},
       {{L"Recover", L"UNDO"}, ConsoleVerb::Recover, [](const C& c) { EXPECT_FALSE(c.keepRestored); }},
   };
@@ -126,6 +133,8 @@ TEST(ConsoleCommand, EveryWrongFormIsWrongUseWithItsReason) {
       {{L"restore", L"S", L"/yes", L"/yes"}, E::GivenTwice, L"/yes"},
       {{L"restore", L"S", L"/force"}, E::UnknownOption, L"/force"},
       {{L"restore", L"S", L"/folder", L"Inbox", L"/only", L"user"}, E::FolderNeedsMail, L"/folder"},
+      {{L"restore", L"S", L"/here", L"/here"}, E::GivenTwice, L"/here"},
+      {{L"restore", L"S", L"/here", L"/into", L"D:\\x"}, E::HereOrInto, L"/here"},
       {{L"recover"}, E::WantsKeepOrUndo, L""},
       {{L"recover", L"yes"}, E::WantsKeepOrUndo, L"yes"},
       {{L"recover", L"keep", L"undo"}, E::WantsKeepOrUndo, L"keep"},

@@ -86,5 +86,45 @@ TEST(PathRules, DeviceNames) {
   for (const Case& c : cases) EXPECT_EQ(NamesDevice(c.path), c.device) << c.path;
 }
 
+TEST(PathRules, ReplaceLeadingFolder) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* from;
+    const wchar_t* to;
+    const wchar_t* expected;  // null: not replaced
+  };
+  const Case cases[] = {
+      {L"C:\\Users\\old\\AppData\\Roaming\\The Bat!", L"C:\\Users\\old\\AppData\\Roaming\\The Bat!",
+       L"C:\\Users\\new\\AppData\\Roaming\\The Bat!", L"C:\\Users\\new\\AppData\\Roaming\\The Bat!"},
+      // The rest keeps its spelling and its trailing backslash.
+      {L"C:\\Old\\Mail\\Inbox\\Account.CFG", L"C:\\Old\\Mail", L"D:\\Mail", L"D:\\Mail\\Inbox\\Account.CFG"},
+      {L"C:\\Old\\Mail\\", L"C:\\Old\\Mail", L"D:\\Mail", L"D:\\Mail\\"},
+      {L"C:\\Old\\Mail", L"C:\\Old\\Mail\\", L"D:\\Mail\\", L"D:\\Mail"},
+      // Another case and the other separator are the same folder to the system.
+      {L"c:\\OLD\\mail\\x", L"C:\\Old\\Mail", L"D:\\Mail", L"D:\\Mail\\x"},
+      {L"C:/Old/Mail/x", L"C:\\Old\\Mail", L"D:\\Mail", L"D:\\Mail/x"},
+      {L"C:\\Old\\Mail. \\x", L"C:\\Old\\Mail", L"D:\\Mail", L"D:\\Mail\\x"},
+      // Whole names only.
+      {L"C:\\Old\\MailBox\\x", L"C:\\Old\\Mail", L"D:\\Mail", nullptr},
+      {L"C:\\Old", L"C:\\Old\\Mail", L"D:\\Mail", nullptr},
+      // Forms the system would have to resolve on the old computer are left alone.
+      {L"C:\\PROGRA~1\\THEBAT~1\\x", L"C:\\Program Files\\The Bat!", L"D:\\The Bat!", nullptr},
+      {L"%APPDATA%\\The Bat!\\x", L"C:\\Users\\old\\AppData\\Roaming\\The Bat!", L"D:\\Mail", nullptr},
+      {L"Mail\\x", L"Mail", L"D:\\Mail", nullptr},
+      {L"C:\\x", L"C:\\", L"D:\\", nullptr},
+      {L"\\\\nas\\share\\Mail\\x", L"\\\\NAS\\share\\mail", L"E:\\Mail", L"E:\\Mail\\x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::optional<std::wstring> replaced = ReplaceLeadingFolder(c.path, c.from, c.to);
+    if (!c.expected) {
+      EXPECT_FALSE(replaced.has_value());
+    } else {
+      ASSERT_TRUE(replaced.has_value());
+      EXPECT_EQ(*replaced, c.expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brv

@@ -3,21 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "common/codepage.hpp"
+#include "reg_test_files.hpp"
 
 namespace brv::registry {
 namespace {
 
 using Verdict = ImportCheck::Verdict;
 
-// The file as the tool's export of a Unicode branch writes it: UTF-16 LE after a byte-order mark.
-std::string Utf16File(const std::wstring& text) {
-  std::string bytes = "\xFF\xFE";
-  for (const char16_t unit : WideToUtf16(text)) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
+using test::Utf16File;
 
 std::string AnsiFile(const std::wstring& text) { return WideToAnsi(text); }
 

@@ -133,5 +133,42 @@ TEST(FolderAccess, MovedOutItTakesTheAccessOfItsNewPlaceDownTheTree) {
   EXPECT_FALSE(IsPrivateFolder(target + L"\\sub")) << "the inside follows";
 }
 
+// This process's user as a SID string.
+std::wstring ProcessUser() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> user(size);
+  std::wstring text;
+  if (size && ::GetTokenInformation(token, TokenUser, user.data(), size, &size)) {
+    wchar_t* sid = nullptr;
+    if (::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) text = sid;
+    ::LocalFree(sid);
+  }
+  ::CloseHandle(token);
+  return text;
+}
+
+TEST(FolderAccess, AFolderMadeForTheUserLetsTheUserWriteDownTheTree) {
+  test::ScratchFolder scratch("access");
+  if (!KeepsAccessLists(scratch.W())) GTEST_SKIP() << "this file system keeps no access lists";
+  // As a restore leaves it: made private, moved into place, given the access of its place.
+  const std::wstring folder = scratch.W() + L"\\made";
+  DWORD error = 0;
+  ASSERT_TRUE(CreatePrivateFolder(folder, error));
+  ASSERT_TRUE(::CreateDirectoryW((folder + L"\\sub").c_str(), nullptr));
+  const std::wstring user = ProcessUser();
+  ASSERT_FALSE(user.empty());
+
+  ASSERT_TRUE(LetDesktopUserModify(folder));
+
+  // Under the tests the desktop's user and this process's are one.
+  const Access top = AccessOf(folder);
+  EXPECT_NE(std::find(top.allowed.begin(), top.allowed.end(), user), top.allowed.end());
+  EXPECT_FALSE(IsPrivateFolder(folder));
+  EXPECT_FALSE(IsPrivateFolder(folder + L"\\sub")) << "the inside follows";
+}
+
 }  // namespace
 }  // namespace brv::win

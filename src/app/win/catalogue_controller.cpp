@@ -146,9 +146,11 @@ RestoreReport CatalogueController::restore_bck_buttonClick() {
   const ListRow row = *selected;
   if (!backup::OperationGuard::Busy() && RefuseUnavailableSet(a.disk, a.messages, row)) return {};
   RestorePartsDialog confirmation(a.parts.mainWindow.hwnd(), a.messages);
-  return RestoreSet(&row, RestoreServices{a.messages, a.chooser, a.disk, a.archives, a.windows,
-                                          SystemProtectedFolders(a.parts.settings().path()), &a.journal,
-                                          &confirmation, &a.askPending});
+  RestoreServices services{a.messages, a.chooser, a.disk, a.archives, a.windows,
+                           SystemProtectedFolders(a.parts.settings().path()), &a.journal, &confirmation, &a.askPending};
+  const ThisComputer here = ThisComputersFolders();
+  services.thisComputer = &here;
+  return RestoreSet(&row, services);
 }
 
 void CatalogueController::del_backup_buttonClick() {

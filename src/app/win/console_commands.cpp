@@ -55,6 +55,7 @@ std::wstring WrongUseReason(const ConsoleMessages& messages, const ConsoleParse&
       {ParseError::PartTwice, Msg(L"CLI_E_PART_TWICE")},
       {ParseError::FolderNeedsMail, Msg(L"CLI_E_FOLDER_MAIL")},
       {ParseError::WantsKeepOrUndo, Msg(L"CLI_E_RECOVER")},
+      {ParseError::HereOrInto, Msg(L"CLI_E_HERE_INTO")},
   };
   for (const Reason& reason : kReasons)
     if (reason.error == parsed.error) return Text(messages, reason.message, {parsed.detail});

@@ -37,6 +37,7 @@ constexpr const lang::Message& kFolderMissing = Msg(L"CLI_NO_FOLDER");
 constexpr const lang::Message& kDryRun = Msg(L"CLI_DRY_RUN");
 constexpr const lang::Message& kNoParts = Msg(L"CLI_NO_PARTS");
 constexpr const lang::Message& kNoMailFolder = Msg(L"CLI_NO_MAIL_FOLDER");
+constexpr const lang::Message& kHereUserUnknown = Msg(L"CLI_HERE_USER");
 
 // A folder as the user gave it, made absolute against the current folder.
 std::wstring FullPath(const std::wstring& folder) {
@@ -236,6 +237,20 @@ class GivenChoice : public catalogue::RestoreConfirmation {
       choice.mailFolders = {node->path};
     }
     choice.elsewhere = !command_.intoFolder.empty();
+    if (command_.here) {
+      for (const catalogue::HereOffer& offer : offers_) {
+        const bool wanted = std::find(choice.parts.begin(), choice.parts.end(), offer.part) != choice.parts.end();
+        if (!offer.here.empty()) {
+          choice.here.push_back({offer.part, offer.here});
+        } else if (wanted && offer.origin != catalogue::RecordedOrigin::Here) {
+          // The window asks for its place; a script names the parts it can restore.
+          console_.ErrorLine(FillIn(messages_.Text(kHereUserUnknown),
+                                    {catalogue::WithoutTrailingBackslash(offer.recorded)}));
+          refused = true;
+          return std::nullopt;
+        }
+      }
+    }
     dryRun = !command_.confirmed;
     // Into another folder, the restore itself says what goes where once it has the folder,
     // and asks again: answered No without "/yes".
@@ -252,6 +267,10 @@ class GivenChoice : public catalogue::RestoreConfirmation {
   void OfferMailFolders(std::function<std::vector<catalogue::MailFolderNode>()> readTree) override {
     readTree_ = std::move(readTree);
   }
+  void OfferThisComputer(const std::vector<catalogue::HereOffer>& offers,
+                         std::function<std::optional<std::wstring>()>) override {
+    offers_ = offers;
+  }
 
   bool dryRun = false;
   bool refused = false;
@@ -261,6 +280,7 @@ class GivenChoice : public catalogue::RestoreConfirmation {
   ConsoleMessages& messages_;
   Console& console_;
   std::function<std::vector<catalogue::MailFolderNode>()> readTree_;
+  std::vector<catalogue::HereOffer> offers_;
 };
 
 }  // namespace
@@ -329,10 +349,12 @@ int ConsoleRestore(ConsoleContext& c, const ConsoleCommand& command) {
   ConsoleRestoreWindows windows(c.console);
   backup::SystemClock clock;
   const auto restore = [&] {
-    catalogue::RestoreReport report = catalogue::RestoreSet(
-        &*row, catalogue::RestoreServices{c.messages, chooser, c.disk, archives, windows,
-                                          catalogue::SystemProtectedFolders(c.settings.path()), &c.journal,
-                                          &confirmation, &c.pendingRestore});
+    catalogue::RestoreServices services{c.messages, chooser, c.disk, archives, windows,
+                                        catalogue::SystemProtectedFolders(c.settings.path()), &c.journal,
+                                        &confirmation, &c.pendingRestore};
+    const catalogue::ThisComputer here = catalogue::ThisComputersFolders();
+    services.thisComputer = &here;
+    catalogue::RestoreReport report = catalogue::RestoreSet(&*row, services);
     // What was only shown is no run.
     if (confirmation.dryRun) report.ran = false;
     return report;

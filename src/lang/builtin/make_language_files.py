@@ -394,8 +394,9 @@ MESSAGES = [
      "  list                 die Backups mit Datum, Größe und Zustand~~"
      "  check BACKUP         ein Backup vollständig prüfen (Ordner oder Name im Katalog)~~"
      "  restore BACKUP [/only mail,program,user,registry] [/folder ORDNER-IM-MAIL-VERZEICHNIS]~~"
-     "          [/into ORDNER] [/yes]~~"
-     "                       wiederherstellen; ohne /yes nur zeigen, was geschähe~~"
+     "          [/into ORDNER | /here] [/yes]~~"
+     "                       wiederherstellen; ohne /yes nur zeigen, was geschähe; /here: in die~~"
+     "                       Ordner von The Bat! auf diesem Computer~~"
      "  recover keep|undo    eine unterbrochene Wiederherstellung abschließen (keep) oder den~~"
      "                       vorherigen Inhalt zurücklegen (undo)~~"
      "  history [N]          die letzten N Zeilen des Verlaufs (10)~~"
@@ -406,8 +407,9 @@ MESSAGES = [
      "  list                 the backups with date, size and state~~"
      "  check BACKUP         test a backup in full (its folder or its name in the catalogue)~~"
      "  restore BACKUP [/only mail,program,user,registry] [/folder FOLDER-IN-MAIL]~~"
-     "          [/into FOLDER] [/yes]~~"
-     "                       restore; without /yes only show what would be done~~"
+     "          [/into FOLDER | /here] [/yes]~~"
+     "                       restore; without /yes only show what would be done; /here: into~~"
+     "                       The Bat!'s folders on this computer~~"
      "  recover keep|undo    settle an interrupted restore: keep the restored content (keep) or~~"
      "                       put the previous content back (undo)~~"
      "  history [N]          the last N lines of the run history (10)~~"
@@ -568,6 +570,28 @@ MESSAGES = [
     ("CLI_ANSWER_YES", "Antwort: Ja (/yes)", "Answer: yes (/yes)"),
     ("CLI_ANSWER_NO", "Antwort: Nein (ohne /yes)", "Answer: no (without /yes)"),
     ("BCK_DONE_DETAILS", "Gespeichert in %1: %2 in %3.", "Saved in %1: %2 in %3."),
+    # A set from another computer, restored into this computer's folders.
+    ("HERE_ELSEWHERE", "Dieses Backup stammt von einem anderen Computer oder einer früheren Windows-Installation: "
+     "Seine Teile können in die Ordner dieses Computers kommen.",
+     "This backup comes from another computer or an earlier Windows installation: its parts can go into this "
+     "computer's folders."),
+    ("HERE_STEP", "%s kommt in den Ordner dieses Computers: %s", "%s goes into this computer's folder: %s"),
+    ("HERE_REG_VALUES", "Diese Registrywerte werden auf die neuen Ordner gesetzt:",
+     "These registry values are set to the new folders:"),
+    ("HERE_REG_NONE", "Kein Registrywert nennt einen der verschobenen Ordner.",
+     "No registry value names one of the folders that move."),
+    ("HERE_REG_FAILED", "Die Registrydaten lassen sich nicht auf die neuen Ordner umschreiben (%s); sie werden nicht "
+     "eingetragen.",
+     "The registry data cannot be pointed at the new folders (%s); they are not imported."),
+    ("HERE_USER_CHOOSE", "Den Ordner wählen, in den das Benutzerverzeichnis wiederhergestellt wird",
+     "Choose the folder to restore the user-defined folder into"),
+    ("PARTS_HERE", "In den Ordner dieses Computers: %s", "Into this computer's folder: %s"),
+    ("PARTS_HERE_CHOOSE", "An einen Ort dieses Computers …", "To a place on this computer …"),
+    ("CLI_E_HERE_INTO", "/here und /into schließen einander aus", "/here and /into exclude each other"),
+    ("CLI_HERE_USER", "Der Ort des Benutzerverzeichnisses %1 auf diesem Computer ist nicht bekannt: Bitte über das "
+     "Fenster wiederherstellen oder mit /only auslassen.",
+     "The place of the user-defined folder %1 on this computer is not known: please restore it through the window, "
+     "or leave it out with /only."),
 ]
 
 

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "common/path_rules.hpp"
+#include "mailclient/win/installed_client.hpp"
 
 namespace brv::catalogue {
 
@@ -42,6 +43,23 @@ ProtectedFolders SystemProtectedFolders(const std::wstring& settingsFile) {
   if (size > 0 && size < module.size()) folders.programFolder = ParentFolder(module.substr(0, size));
   folders.settingsFolder = ParentFolder(settingsFile);
   return folders;
+}
+
+ThisComputer ThisComputersFolders() {
+  ThisComputer here;
+  if (mailclient::IsMailClientInstalled()) {
+    const mailclient::DiscoveredFolders found = mailclient::DiscoverInstalledMailClient();
+    here.installedProgram = found.programDir.value_or(L"");
+    here.installedMail = found.mailDir.value_or(L"");
+  }
+  const std::wstring programFiles = KnownFolder(FOLDERID_ProgramFiles);
+  if (!programFiles.empty()) here.standardProgram = WithTrailingBackslash(programFiles) + L"The Bat!";
+  const std::wstring roaming = KnownFolder(FOLDERID_RoamingAppData);
+  if (!roaming.empty()) here.standardMail = WithTrailingBackslash(roaming) + L"The Bat!";
+  here.userProfile = KnownFolder(FOLDERID_Profile);
+  here.profilesFolder = KnownFolder(FOLDERID_UserProfiles);
+  if (here.profilesFolder.empty()) here.profilesFolder = ParentFolder(here.userProfile);
+  return here;
 }
 
 }  // namespace brv::catalogue

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "restore/restore_confirmation.hpp"
+#include "restore/restore_here.hpp"
 #include "restore/restore_messages.hpp"
 #include "restore/win/restore_folders_dialog.hpp"
 #include "ui/layout_helpers.hpp"
@@ -26,6 +27,8 @@ constexpr const lang::Message& kPartsCancel = RestoreMsg(L"PARTS_CANCEL");
 constexpr const lang::Message& kPartsElsewhere = RestoreMsg(L"PARTS_ELSEWHERE");
 constexpr const lang::Message& kPartsFolders = RestoreMsg(L"PARTS_FOLDERS");
 constexpr const lang::Message& kPartsMailOnly = RestoreMsg(L"PARTS_MAIL_ONLY");
+constexpr const lang::Message& kPartsHere = RestoreMsg(L"PARTS_HERE");
+constexpr const lang::Message& kPartsHereChoose = RestoreMsg(L"PARTS_HERE_CHOOSE");
 constexpr int kFoldersButtonWidth = 150;
 
 // Sizes at 96 DPI.
@@ -42,6 +45,10 @@ constexpr PartBox kBoxes[] = {{RestorePart::Mail, L"part_mail"},
                               {RestorePart::Program, L"part_prog"},
                               {RestorePart::User, L"part_user"},
                               {RestorePart::Registry, L"part_reg"}};
+// Beside a part's tick: this computer's folder instead of the recorded one.
+constexpr PartBox kHereBoxes[] = {{RestorePart::Mail, L"here_mail"},
+                                  {RestorePart::Program, L"here_prog"},
+                                  {RestorePart::User, L"here_user"}};
 
 std::wstring Message(const lang::Messages& messages, const lang::Message& text) { return messages.Text(text); }
 
@@ -106,6 +113,7 @@ struct Outcome {
   bool elsewhere = false;
   std::function<void()> chooseFolders;  // the button beside the mail folder's tick
   std::function<void()> choiceChanged;  // a tick has changed
+  std::function<void(RestorePart)> hereClicked;  // a tick for this computer's folder
 };
 
 ui::WindowSpec DialogSpec(const lang::Messages& messages, Outcome& outcome, ui::Window*& self) {
@@ -138,6 +146,14 @@ ui::WindowSpec DialogSpec(const lang::Messages& messages, Outcome& outcome, ui::
     tick.onClick = [&self, &outcome] {
       EnableGoingOn(self);
       if (outcome.choiceChanged) outcome.choiceChanged();
+    };
+    w.controls.push_back(tick);
+  }
+  for (const PartBox& box : kHereBoxes) {
+    ControlSpec tick = Push(box.name, ControlKind::CheckBox, kMargin + 30, 0, kMaxTextWidth - 30, 20, L"");
+    tick.font.pixelHeight = 12;
+    tick.onClick = [&outcome, part = box.part] {
+      if (outcome.hereClicked) outcome.hereClicked(part);
     };
     w.controls.push_back(tick);
   }
@@ -189,10 +205,40 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const Describe& descr
   };
   for (const PartBox& box : kBoxes) window.SetVisible(box.name, isOffered(box.part));
 
+  // This computer's folder of each part that has an offer, once known; preselected for a set
+  // from elsewhere.
+  std::vector<PartTarget> hereFolders;
+  for (const HereOffer& offer : hereOffers_) hereFolders.push_back({offer.part, offer.here});
+  const std::vector<PartTarget> preselected = PreselectedHere(hereOffers_);
+  auto hereBox = [](RestorePart part) -> const wchar_t* {
+    for (const PartBox& box : kHereBoxes)
+      if (box.part == part) return box.name;
+    return nullptr;
+  };
+  auto hasHere = [&](RestorePart part) {
+    return isOffered(part) && std::any_of(hereFolders.begin(), hereFolders.end(),
+                                          [part](const PartTarget& target) { return target.part == part; });
+  };
+  auto captionHere = [&](const PartTarget& target) {
+    std::wstring line = Message(messages_, kPartsHere);
+    if (const size_t at = line.find(L"%s"); at != std::wstring::npos) line.replace(at, 2, target.folder);
+    window.SetCaption(hereBox(target.part), target.folder.empty() ? Message(messages_, kPartsHereChoose) : line);
+  };
+  for (const PartBox& box : kHereBoxes) window.SetVisible(box.name, hasHere(box.part));
+  for (const PartTarget& target : hereFolders) {
+    if (!hasHere(target.part)) continue;
+    captionHere(target);
+    window.SetChecked(hereBox(target.part), std::any_of(preselected.begin(), preselected.end(),
+                                                        [&](const PartTarget& p) { return p.part == target.part; }));
+  }
+
   std::vector<std::wstring> mailFolders;
   auto current = [&] {
     PartsChoice choice;
     choice.mailFolders = mailFolders;
+    for (const PartTarget& target : hereFolders)
+      if (hasHere(target.part) && !target.folder.empty() && window.Checked(hereBox(target.part)))
+        choice.here.push_back(target);
     for (const PartBox& box : kBoxes)
       if (isOffered(box.part) && window.Checked(box.name)) choice.parts.push_back(box.part);
     return choice;
@@ -222,10 +268,18 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const Describe& descr
         y += 24;
         window.MoveControl(L"parts_mail_only", kMargin + 30, y, width - 30, kLineHeight);
         y += kLineHeight + 4;
+        if (hasHere(box.part)) {
+          window.MoveControl(hereBox(box.part), kMargin + 30, y, width - 30, 20);
+          y += 22;
+        }
         continue;
       }
       window.MoveControl(box.name, kMargin + 12, y, width - 12, 20);
       y += 22;
+      if (hasHere(box.part)) {
+        window.MoveControl(hereBox(box.part), kMargin + 30, y, width - 30, 20);
+        y += 22;
+      }
     }
     y += 12;
     const int dialogWidth = width + 2 * kMargin;
@@ -249,6 +303,22 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const Describe& descr
     ::RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   };
   outcome.choiceChanged = layOut;
+  outcome.hereClicked = [&](RestorePart part) {
+    for (PartTarget& target : hereFolders) {
+      if (target.part != part) continue;
+      // A part without a folder here asks for its place when it is ticked.
+      if (window.Checked(hereBox(part)) && target.folder.empty()) {
+        const std::optional<std::wstring> place = choosePlace_ ? choosePlace_() : std::nullopt;
+        if (!place) {
+          window.SetChecked(hereBox(part), false);
+        } else {
+          target.folder = *place;
+          captionHere(target);
+        }
+      }
+    }
+    layOut();
+  };
   std::optional<std::vector<MailFolderNode>> tree;
   outcome.chooseFolders = [&] {
     if (!tree) tree = readTree_();
@@ -299,6 +369,8 @@ std::optional<PartsChoice> RestorePartsDialog::ChooseParts(const Describe& descr
     ::DispatchMessageW(&msg);
   }
   readTree_ = nullptr;
+  hereOffers_.clear();
+  choosePlace_ = nullptr;
   PartsChoice chosen = current();
   chosen.elsewhere = outcome.elsewhere;
   // The owner comes back before the dialog goes, so it gets the activation.

@@ -22,8 +22,16 @@ class RestorePartsDialog : public RestoreConfirmation {
   void OfferMailFolders(std::function<std::vector<MailFolderNode>()> readTree) override {
     readTree_ = std::move(readTree);
   }
+  // Offers a tick per part for this computer's folder in the next confirmation.
+  void OfferThisComputer(const std::vector<HereOffer>& offers,
+                         std::function<std::optional<std::wstring>()> choosePlace) override {
+    hereOffers_ = offers;
+    choosePlace_ = std::move(choosePlace);
+  }
 
  private:
+  std::vector<HereOffer> hereOffers_;
+  std::function<std::optional<std::wstring>()> choosePlace_;
   std::function<std::vector<MailFolderNode>()> readTree_;
   HWND owner_;
   const lang::Messages& messages_;

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "restore/created_folder_access.hpp"
 #include "catalogue/win/delete_folder.hpp"
+#include "win/environment.hpp"
 #include "win/folder_access.hpp"
 #include "win/recycle_bin.hpp"
 #include "win/shell_delete.hpp"
@@ -29,6 +31,11 @@ bool WindowsRestoreDisk::CreateFreshFolder(const std::wstring& folder) {
 
 bool WindowsRestoreDisk::TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
   return win::TakeAccessOfPlace(path, like);
+}
+
+bool WindowsRestoreDisk::GiveCreatedFolderToUser(const std::wstring& folder) {
+  if (AccessForCreatedFolder(folder, win::GetEnvVar(L"USERPROFILE")) == CreatedFolderAccess::Inherited) return true;
+  return win::LetDesktopUserModify(folder);
 }
 
 bool WindowsRestoreDisk::IsLink(const std::wstring& path) {

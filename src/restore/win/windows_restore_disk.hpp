@@ -14,6 +14,7 @@ class WindowsRestoreDisk : public FileSystemDisk {
   bool VolumeReachable(const std::wstring& volumeRoot) override;
   bool CreateFreshFolder(const std::wstring& folder) override;
   bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) override;
+  bool GiveCreatedFolderToUser(const std::wstring& folder) override;
   bool IsLink(const std::wstring& path) override;
   bool Rename(const std::wstring& from, const std::wstring& to) override;
   bool MoveToRecycleBin(const std::wstring& path) override;
