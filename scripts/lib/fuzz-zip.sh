@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the archive engine's libFuzzer target with clang and the sanitizers, seeds it with
+# Builds the archive engine's libFuzzer target (the fuzz preset: clang and the sanitizers), seeds it with
 # engine-written and hostile archives and the shared third-party corpus when present, runs it
 # for a bounded time (default 60 s) with one fuzzer per core, and fails on a crash, a sanitizer
 # report, or a name the engine created outside its target folder. The target works on an
@@ -9,33 +9,11 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 seconds="${1:-60}"
 out="${BRV_FUZZ_OUT:-$root/build/fuzz}"
+# The fuzz preset builds the target (build/fuzz/zip_reader_fuzz).
+(cd "$root" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$(nproc)" >/dev/null) ||
+  { echo "fuzz-zip: the fuzz preset did not build" >&2; exit 1; }
+fuzzer="$root/build/fuzz/zip_reader_fuzz"
 mkdir -p "$out"
-clangxx="$(command -v clang++-14 || command -v clang++)"
-
-# The engine's portable sources, without the Windows adapter. The CRC has no branches worth
-# steering towards, and coverage hooks on its loop cost more time than all the rest of an
-# input: it gets the memory checks only.
-sources=()
-for f in "$root"/src/zip/*.cpp; do
-  [[ "$f" == *_win32.cpp || "$f" == */crc32.cpp ]] && continue
-  sources+=("$f")
-done
-sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
-# ISA-L deflates and inflates, Debian's libisal-dev as in the native build; its version goes into
-# the reuse records as the build's does.
-isal=(-I/usr/include/isa-l -DBRV_ISAL_VERSION="$(awk '/define ISAL_MAJOR_VERSION/ { major = $3 }
-    /define ISAL_MINOR_VERSION/ { minor = $3 } END { print major * 256 + minor }' /usr/include/isa-l.h)")
-"$clangxx" -std=c++20 -O2 -g "${sanitize[@]}" -I"$root/src" "${isal[@]}" -c "$root/src/zip/crc32.cpp" -o "$out/crc32.o"
-# The harness and its in-memory file system get the memory checks but no coverage either: the
-# fuzzer is to steer by the engine's branches, and every counter costs time with each input.
-for f in memory_file_system fuzz/zip_reader_fuzz; do
-  "$clangxx" -std=c++20 -O1 -g "${sanitize[@]}" -I"$root/src" -I"$root/tests" \
-    -c "$root/tests/zip/$f.cpp" -o "$out/$(basename "$f").o"
-done
-"$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer "${sanitize[@]}" "${isal[@]}" \
-  -I"$root/src" -I"$root/tests" "${sources[@]}" "$root/src/common/codepage.cpp" "$root/src/common/fixed_codepages.cpp" \
-  "$out/memory_file_system.o" "$out/zip_reader_fuzz.o" "$out/crc32.o" \
-  -lisal -lcrypto -lz -o "$out/zip_reader_fuzz"
 
 # The target writes nothing to disk; a sentinel folder beside the scratch folder must stay empty.
 work="$(mktemp -d "${TMPDIR:-/tmp}/brv-fuzz.XXXXXX")"
@@ -149,7 +127,7 @@ export ASAN_OPTIONS="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 workers="$(nproc 2>/dev/null || echo 1)"
 [ "$workers" -gt 4 ] && workers=4
 for ((i = 0; i < workers; i++)); do
-  (cd "$work/scratch" && exec "$out/zip_reader_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+  (cd "$work/scratch" && exec "$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -max_len=131072 -entropic_feature_frequency_threshold=32 -print_final_stats=1 \
     -artifact_prefix="$out/" "$work/corpus" "${extra[@]}" >"$out/fuzz-$i.log" 2>&1) &
   pids+=($!)

@@ -135,10 +135,16 @@ bool BackupCommand::RunBackup() {
       const bool incomplete = !report_.notBackedUp.empty();
       report_.outcome = incomplete ? history::RunOutcome::Incomplete : history::RunOutcome::Completed;
       setFolderMade_ = false;
-      const std::optional<std::wstring> notRecorded = RecordSet(setName);
+      // A refused catalogue entry stays the settings file's error until the user is told of it.
+      std::exception_ptr notRecorded;
+      try {
+        RecordSetInCatalogue(*s_.state.SettingsIni, setName, s_.state.BackupDir);
+      } catch (...) {
+        notRecorded = std::current_exception();
+      }
       catalogued = !notRecorded;
       if (s_.state.bCloseAfterBackup) s_.windows.CloseMainWindow();
-      if (notRecorded) Tell(*notRecorded);
+      if (notRecorded) TellNotRecorded(notRecorded);
       ShowLeftOut();
       if (incomplete) {
         ShowIncomplete();
@@ -166,13 +172,12 @@ void BackupCommand::StartMailClientAgain(MailClientClosing& closing) {
     restartProblem_ = problem;
 }
 
-std::optional<std::wstring> BackupCommand::RecordSet(const std::wstring& setName) {
+void BackupCommand::TellNotRecorded(const std::exception_ptr& error) {
   try {
-    RecordSetInCatalogue(*s_.state.SettingsIni, setName, s_.state.BackupDir);
-    return std::nullopt;
+    std::rethrow_exception(error);
   } catch (...) {
-    return FillIn(s_.messages.Text(Msg(L"BCK_NOT_RECORDED")),
-                  {WithoutTrailingBackslash(s_.state.BackupDir), CurrentErrorMessage()});
+    Tell(FillIn(s_.messages.Text(Msg(L"BCK_NOT_RECORDED")),
+                {WithoutTrailingBackslash(s_.state.BackupDir), CurrentErrorMessage()}));
   }
 }
 

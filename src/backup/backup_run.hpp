@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,8 +74,8 @@ class BackupCommand {
   void RecyclePartialSet();
   // The final message of a set that lacks a part that was asked for, in place of the notice.
   void ShowIncomplete();
-  // Writes the catalogue entry; what to tell the user when the settings file refused it.
-  std::optional<std::wstring> RecordSet(const std::wstring& setName);
+  // Tells the user that the settings file refused the set's catalogue entry, and why.
+  void TellNotRecorded(const std::exception_ptr& error);
   std::wstring TakeSetName();
   // The previous set's archive of the folder, when reuse is on and there is one.
   std::wstring PreviousArchive(const SourceStep& step, const std::wstring& folder);

@@ -41,8 +41,4 @@ std::optional<std::wstring> SetDescription::SourceFolder(BackupSource source) co
   return folder;
 }
 
-bool SetDescription::RegistryStepRecorded() const {
-  return file_.ReadString(kDescriptionSection, kRegistryStepKey, kNoFolder) != kNoFolder;
-}
-
 }  // namespace brv

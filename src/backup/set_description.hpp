@@ -42,7 +42,6 @@ class SetDescription {
   // The folder the source's archive came from; nullopt when the key is missing, holds "error",
   // or is empty (an empty path would name the current folder as the restore target).
   std::optional<std::wstring> SourceFolder(BackupSource source) const;
-  bool RegistryStepRecorded() const;
 
  private:
   SettingsFile file_;

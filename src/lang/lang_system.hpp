@@ -51,8 +51,6 @@ class Tlang_system {
   // Kept for the "/dev" switch, which calls it for each window; it saves nothing.
   void SaveLanguage(std::wstring_view AForm) const;
 
-  const std::wstring& lang_file() const { return lang_file_; }
-
  private:
   std::wstring lang_file_;
 };

@@ -36,9 +36,4 @@ bool HasMailMarkerFile(const std::wstring& folder, const FileExistsCheck& fileEx
   return false;
 }
 
-bool VariableDirOverlapsProgramDir(bool programTicked, const std::wstring& programDir, bool variableTicked,
-                                   const std::wstring& variableDir) {
-  return programTicked && variableTicked && PathsOverlap(programDir, variableDir);
-}
-
 }  // namespace brv::mailclient

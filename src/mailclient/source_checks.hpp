@@ -20,8 +20,4 @@ std::wstring FolderOf(const std::wstring& path);
 using FileExistsCheck = std::function<bool(const std::wstring&)>;
 bool HasMailMarkerFile(const std::wstring& folder, const FileExistsCheck& fileExists);
 
-// Whether the user-defined folder and the program folder overlap while both are ticked.
-bool VariableDirOverlapsProgramDir(bool programTicked, const std::wstring& programDir, bool variableTicked,
-                                   const std::wstring& variableDir);
-
 }  // namespace brv::mailclient

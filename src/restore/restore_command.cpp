@@ -155,9 +155,9 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   for (const RestoreStep& step : steps)
     if (!step.Skipped()) offered.push_back(PartOfStepKey(step.key));
   if (registry.Importable()) offered.push_back(RestorePart::Registry);
-  const RestoreConfirmation::Describe describe = [&](const PartsChoice& choice) {
-    const std::wstring listed = hereOffers.empty() ? ConfirmationListing(outline, choice, {}, s.messages)
-                                                   : ListingHere(outline, choice, registry.bytes,
+  const RestoreConfirmation::Describe describe = [&](const PartsChoice& parts) {
+    const std::wstring listed = hereOffers.empty() ? ConfirmationListing(outline, parts, {}, s.messages)
+                                                   : ListingHere(outline, parts, registry.bytes,
                                                                  s.protectedFolders, s.messages, fromElsewhere);
     return listed + L"\r\n\r\n" + Text(s.messages, kConfirmQuestion);
   };
@@ -285,8 +285,8 @@ RestoreReport RestoreSet(const ListRow* selected, RestoreServices s) {
   }
   // Appends to the final message that The Bat! could not be started again, when so.
   const auto withMailClientBack = [&](std::wstring message) {
-    if (std::optional<std::wstring> problem = backup::StartAgainAfter(closing, s.windows.MailClient(), s.messages))
-      message += L"\r\n" + *problem;
+    if (std::optional<std::wstring> notStarted = backup::StartAgainAfter(closing, s.windows.MailClient(), s.messages))
+      message += L"\r\n" + *notStarted;
     return message;
   };
 

@@ -38,10 +38,6 @@ bool DailyRunDue(const WallClockTime& now, const DailyTime& setTime, const std::
   return true;
 }
 
-bool IsCatchUp(const WallClockTime& now, const DailyTime& setTime) {
-  return WallSeconds(now) - WallSeconds(LatestOccurrence(now, setTime)) >= kCatchUpAfterSeconds;
-}
-
 bool DailyBackup::IsLate(const WallClockTime& now, const WallClockTime& occurrence, int64_t steady,
                          const std::optional<SeenTick>& before) {
   if (WallSeconds(now) - WallSeconds(occurrence) < kCatchUpAfterSeconds) return false;

@@ -23,8 +23,6 @@ bool DailyRunDue(const WallClockTime& now, const DailyTime& setTime, const std::
 
 // A run that starts this long after its set time makes up for a missed one.
 inline constexpr int kCatchUpAfterSeconds = 60;
-// Whether a run starting at `now` for the latest occurrence of the set time is a catch-up run.
-bool IsCatchUp(const WallClockTime& now, const DailyTime& setTime);
 
 // A due run that cannot start for this long is recorded as skipped, with an alert; it still
 // runs once it can.

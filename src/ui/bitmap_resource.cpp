@@ -13,11 +13,9 @@ UniqueBitmap LoadRcdataBitmap(const wchar_t* name) {
   const auto* file = reinterpret_cast<const BITMAPFILEHEADER*>(bytes);
   if (file->bfType != 0x4D42 || file->bfOffBits >= size) return {};
   const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes + sizeof(BITMAPFILEHEADER));
-  HDC screen = ::GetDC(nullptr);
-  HBITMAP bitmap = ::CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, bytes + file->bfOffBits, info,
-                                    DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, screen);
-  return UniqueBitmap(bitmap);
+  const win::WindowDc screen(nullptr);
+  return UniqueBitmap(
+      ::CreateDIBitmap(screen.get(), &info->bmiHeader, CBM_INIT, bytes + file->bfOffBits, info, DIB_RGB_COLORS));
 }
 
 SIZE BitmapSize(HBITMAP bitmap) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/fill_in.hpp"
+#include "win/unique_handle.hpp"
 
 namespace brv {
 
@@ -61,13 +62,12 @@ int Dlu(HWND dialog, int x, bool horizontal) {
 }
 
 SIZE TextSize(HWND control, const std::wstring& text, int width) {
-  HDC dc = ::GetDC(control);
-  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+  const win::WindowDc dc(control);
+  HGDIOBJ old = ::SelectObject(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT r{0, 0, width, 0};
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+  ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r,
               DT_CALCRECT | DT_NOPREFIX | (width ? DT_WORDBREAK : DT_SINGLELINE));
-  ::SelectObject(dc, old);
-  ::ReleaseDC(control, dc);
+  ::SelectObject(dc.get(), old);
   return {r.right - r.left, r.bottom - r.top};
 }
 

@@ -54,7 +54,6 @@ Window::Window(WindowSpec spec) : spec_(std::move(spec)) {
 
 Window::~Window() {
   for (auto& control : controls_) {
-    if (control->menu) ::DestroyMenu(control->menu);
     if (control->atom) ::GlobalDeleteAtom(control->atom);
   }
   if (hwnd_) ::DestroyWindow(hwnd_);
@@ -211,12 +210,12 @@ void Window::CreateControl(Control& control) {
   const ControlSpec& s = control.spec;
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   if (s.kind == ControlKind::PopupMenu) {
-    control.menu = ::CreatePopupMenu();
+    control.menu.reset(::CreatePopupMenu());
     return;
   }
   if (s.kind == ControlKind::MenuItem) {
     Control& menu = Get(s.parent);
-    ::AppendMenuW(menu.menu, MF_STRING, control.id, s.caption.c_str());
+    ::AppendMenuW(menu.menu.get(), MF_STRING, control.id, s.caption.c_str());
     return;
   }
   HWND parent = hwnd_;

@@ -51,7 +51,7 @@ void Window::SetCaption(std::wstring_view name, const std::wstring& text) {
   Control& control = Get(name);
   control.spec.caption = text;
   if (control.spec.kind == ControlKind::MenuItem) {
-    ::ModifyMenuW(Get(control.spec.parent).menu, control.id, MF_BYCOMMAND | MF_STRING, control.id, text.c_str());
+    ::ModifyMenuW(Get(control.spec.parent).menu.get(), control.id, MF_BYCOMMAND | MF_STRING, control.id, text.c_str());
     return;
   }
   if (!control.hwnd) return;
@@ -173,18 +173,17 @@ void Window::SetNotifyHandler(std::wstring_view control, std::function<std::opti
 void Window::ShowPopupMenu(std::wstring_view menu, std::wstring_view below) {
   RECT anchor{};
   ::GetWindowRect(Get(below).hwnd, &anchor);
-  ::TrackPopupMenu(Get(menu).menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, anchor.left, anchor.bottom, 0, hwnd_,
-                   nullptr);
+  ::TrackPopupMenu(Get(menu).menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, anchor.left, anchor.bottom, 0,
+                   hwnd_, nullptr);
 }
 
 int Window::MeasureText(std::wstring_view name, std::wstring_view text) const {
   const Control& control = Get(name);
-  HDC dc = ::GetDC(hwnd_);
-  HGDIOBJ old = ::SelectObject(dc, control.font.get());
+  const win::WindowDc dc(hwnd_);
+  HGDIOBJ old = ::SelectObject(dc.get(), control.font.get());
   SIZE size{};
-  ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(hwnd_, dc);
+  ::GetTextExtentPoint32W(dc.get(), text.data(), static_cast<int>(text.size()), &size);
+  ::SelectObject(dc.get(), old);
   return ::MulDiv(size.cx, 96, static_cast<int>(dpi_));
 }
 

@@ -16,7 +16,7 @@ struct Window::Control {
   UniqueFont font;
   UniqueFont hoverFont;
   UniqueBitmap bitmap;
-  HMENU menu = nullptr;
+  win::UniqueMenu menu;
   bool hover = false;
   bool offForLock = false;  // turned off by SetLocked, to be turned on again when it ends
   size_t accessKey = std::wstring::npos;  // the caption's letter underlined as its access key

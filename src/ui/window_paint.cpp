@@ -22,7 +22,8 @@ void Window::RebuildBackdrop() {
   if (!hwnd_) return;
   RECT client{};
   ::GetClientRect(hwnd_, &client);
-  HDC screen = ::GetDC(hwnd_);
+  const win::WindowDc windowDc(hwnd_);
+  HDC screen = windowDc.get();
   backdrop_.reset(::CreateCompatibleBitmap(screen, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1));
   MemoryDc dc(screen);
   dc.Select(backdrop_.get());
@@ -44,7 +45,6 @@ void Window::RebuildBackdrop() {
     }
     ::GdiTransparentBlt(dc.get(), rect.left, rect.top, width, height, source.get(), 0, 0, size.cx, size.cy, kTransparent);
   }
-  ::ReleaseDC(hwnd_, screen);
 }
 
 COLORREF Window::SurfaceColour(const Control& control) const {

@@ -6,25 +6,31 @@
 #include <string_view>
 
 #include "ini/file_store.hpp"
+#include "win/win_error.hpp"
 
 namespace brv::win {
 
-FileReadResult ReadWholeFile(const std::wstring& path);
+// The file's bytes; no bytes (std::nullopt) when nothing has the name, nor its folder.
+WinResult<std::optional<std::string>> ReadWholeFile(const std::wstring& path);
 
 // Replaces the file's content through a temporary neighbour; see FileStore::Replace.
-std::optional<std::wstring> ReplaceFileContents(const std::wstring& path, std::string_view bytes);
+WinResult<> ReplaceFileContents(const std::wstring& path, std::string_view bytes);
 
 // Moves a file, also to another volume, unless the target exists.
-bool MoveFileWithoutReplacing(const std::wstring& from, const std::wstring& to);
+WinResult<> MoveFileWithoutReplacing(const std::wstring& from, const std::wstring& to);
+
+// The same answers in the file store's terms, with the system's text as the reason.
+FileReadResult ForFileStore(WinResult<std::optional<std::string>> read);
+std::optional<std::wstring> ForFileStore(const WinResult<>& replaced);
 
 class WindowsFileStore final : public FileStore {
  public:
-  FileReadResult Read(const std::wstring& path) const override { return ReadWholeFile(path); }
+  FileReadResult Read(const std::wstring& path) const override { return ForFileStore(ReadWholeFile(path)); }
   std::optional<std::wstring> Replace(const std::wstring& path, std::string_view bytes) override {
-    return ReplaceFileContents(path, bytes);
+    return ForFileStore(ReplaceFileContents(path, bytes));
   }
   bool MoveWithoutReplacing(const std::wstring& from, const std::wstring& to) override {
-    return MoveFileWithoutReplacing(from, to);
+    return static_cast<bool>(MoveFileWithoutReplacing(from, to));
   }
 };
 

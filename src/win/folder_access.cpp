@@ -11,13 +11,6 @@ namespace brv::win {
 
 namespace {
 
-constexpr DWORD kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES |
-                               FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
-
-bool IsAdministratorsOrSystem(PSID sid) {
-  return ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || ::IsWellKnownSid(sid, WinLocalSystemSid);
-}
-
 // The entries of `dacl` that were set on the object itself, not inherited from its parent.
 std::vector<BYTE> ExplicitEntries(PACL dacl) {
   std::vector<void*> kept;
@@ -40,59 +33,19 @@ std::vector<BYTE> ExplicitEntries(PACL dacl) {
 
 }  // namespace
 
-bool CreatePrivateFolder(const std::wstring& folder, DWORD& error) {
+WinResult<> CreatePrivateFolder(const std::wstring& folder) {
+  const std::wstring what = L"Creating the folder " + folder;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kPrivateFolderAccess, SDDL_REVISION_1, &descriptor,
-                                                              nullptr)) {
-    error = ::GetLastError();
-    return false;
-  }
+                                                              nullptr))
+    return WinError(what, ::GetLastError());
   const UniqueLocalMem owned(descriptor);
   SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
-  if (::CreateDirectoryW(folder.c_str(), &security)) return true;
-  error = ::GetLastError();
-  return false;
+  if (!::CreateDirectoryW(folder.c_str(), &security)) return WinError(what, ::GetLastError());
+  return {};
 }
 
-namespace {
-
-bool AllowsOnlyAdministratorsToWrite(PACL dacl) {
-  if (!dacl) return false;  // no list at all lets everyone in
-  for (DWORD i = 0; i < dacl->AceCount; ++i) {
-    void* ace = nullptr;
-    if (!::GetAce(dacl, i, &ace)) return false;
-    const auto* header = static_cast<ACE_HEADER*>(ace);
-    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
-    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
-    if ((allowed->Mask & kWriteRights) && !IsAdministratorsOrSystem(&allowed->SidStart)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool IsPrivateFolder(const std::wstring& folder) {
-  PACL dacl = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                              nullptr, &descriptor) != ERROR_SUCCESS)
-    return false;
-  const UniqueLocalMem owned(descriptor);
-  return AllowsOnlyAdministratorsToWrite(dacl);
-}
-
-bool IsPrivateAccess(const std::wstring& sddl) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
-    return false;
-  const UniqueLocalMem owned(descriptor);
-  BOOL present = FALSE, defaulted = FALSE;
-  PACL dacl = nullptr;
-  if (!::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) || !present) return false;
-  return AllowsOnlyAdministratorsToWrite(dacl);
-}
-
-bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
+WinResult<> TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
   PACL likeDacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   bool isProtected = false;
@@ -109,8 +62,10 @@ bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
   const SECURITY_INFORMATION info =
       DACL_SECURITY_INFORMATION | (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
   // The system carries the inherited entries down to everything inside the tree.
-  return ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT, info, nullptr, nullptr,
-                                 reinterpret_cast<PACL>(acl.data()), nullptr) == ERROR_SUCCESS;
+  const DWORD result = ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT, info, nullptr,
+                                               nullptr, reinterpret_cast<PACL>(acl.data()), nullptr);
+  if (result != ERROR_SUCCESS) return WinError(L"Setting the access of " + path, result);
+  return {};
 }
 
 namespace {

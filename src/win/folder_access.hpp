@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "win/win_error.hpp"
+
 namespace brv::win {
 
 // Full control for administrators and the system, inherited by everything inside, and nothing
@@ -13,19 +15,14 @@ namespace brv::win {
 inline constexpr wchar_t kPrivateFolderAccess[] = L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
 
 // Creates the folder itself (not its parents) so that only administrators and the system can
-// change anything in it, inherited by all it will hold. False with the system's error code in
-// `error` when the name is taken, by a link as well, or the folder cannot be made.
-bool CreatePrivateFolder(const std::wstring& folder, DWORD& error);
-
-// True when the folder's access list lets nobody but administrators and the system write.
-bool IsPrivateFolder(const std::wstring& folder);
-// The same for an access list in the system's text form.
-bool IsPrivateAccess(const std::wstring& sddl);
+// change anything in it, inherited by all it will hold. Fails with ERROR_ALREADY_EXISTS when
+// the name is taken, by a link as well, and with the system's reason when it cannot be made.
+WinResult<> CreatePrivateFolder(const std::wstring& folder);
 
 // Gives a file or folder tree that was moved out of a private folder the access of its new
 // place: inherited from its parent, plus the explicit entries of `like` (the content it
-// replaces; empty for none), protected from inheritance when `like` was. True on success.
-bool TakeAccessOfPlace(const std::wstring& path, const std::wstring& like);
+// replaces; empty for none), protected from inheritance when `like` was.
+WinResult<> TakeAccessOfPlace(const std::wstring& path, const std::wstring& like);
 
 // Adds modify rights (read, write, run, delete) on `path` and all it holds for the user of the
 // desktop, whose programs run without administrator rights; this process's user when no desktop

@@ -8,14 +8,16 @@ constexpr int kAttempts = 3;
 
 }  // namespace
 
-bool RemoveNameNotFollowing(const std::wstring& path) {
+WinResult<> RemoveNameNotFollowing(const std::wstring& path) {
+  const std::wstring what = L"Removing " + path;
   // Opened as the name itself: a link is not followed, so its target is neither changed nor removed.
   UniqueFileHandle name(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!name) {
     const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    return WinError(what, error);
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileInformationByHandle(name.get(), &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
@@ -28,26 +30,32 @@ bool RemoveNameNotFollowing(const std::wstring& path) {
   }
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
-  const bool removed = ::SetFileInformationByHandle(name.get(), FileDispositionInfo, &disposition, sizeof disposition);
+  if (!::SetFileInformationByHandle(name.get(), FileDispositionInfo, &disposition, sizeof disposition))
+    return WinError(what, ::GetLastError());
   name.reset();
-  return removed && ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  // Another process that holds the name open keeps it until it lets go.
+  if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return WinError(what, ERROR_FILE_EXISTS);
+  return {};
 }
 
-UniqueFileHandle CreateNewFile(const std::wstring& path, DWORD& error) {
+WinResult<UniqueFileHandle> CreateNewFile(const std::wstring& path) {
   UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  error = file ? ERROR_SUCCESS : ::GetLastError();
+  if (!file) return WinError(L"Creating " + path, ::GetLastError());
   return file;
 }
 
-UniqueFileHandle ReplaceWithNewFile(const std::wstring& path, DWORD& error) {
-  error = ERROR_FILE_EXISTS;
+WinResult<UniqueFileHandle> ReplaceWithNewFile(const std::wstring& path) {
+  WinResult<UniqueFileHandle> file = WinError(L"Creating " + path, ERROR_FILE_EXISTS);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    RemoveNameNotFollowing(path);
-    UniqueFileHandle file = CreateNewFile(path, error);
-    if (file || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) return file;
+    // Whatever stays at the name, CreateNewFile refuses it and says so.
+    (void)RemoveNameNotFollowing(path);
+    file = CreateNewFile(path);
+    if (file) return file;
+    const DWORD error = file.error().code();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return file;
   }
-  return {};
+  return file;
 }
 
 }  // namespace brv::win

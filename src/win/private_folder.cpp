@@ -22,9 +22,10 @@ PrivateFolder::PrivateFolder(const std::wstring& parent, const std::wstring& pre
   for (int attempt = 0; attempt < kAttempts && path_.empty(); ++attempt) {
     // The name need not be secret: a name that exists already, as folder or as link, is never used.
     const std::wstring candidate = base + prefix + std::to_wstring(seed + static_cast<unsigned>(attempt));
-    if (CreatePrivateFolder(candidate, error)) {
+    const WinResult<> created = CreatePrivateFolder(candidate);
+    if (created) {
       path_ = candidate + L"\\";
-    } else if (error != ERROR_ALREADY_EXISTS) {
+    } else if ((error = created.error().code()) != ERROR_ALREADY_EXISTS) {
       break;
     }
   }

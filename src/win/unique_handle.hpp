@@ -1,8 +1,10 @@
 #pragma once
 // Owning wrappers for the system's handles, one traits struct per kind of handle.
 #include <windows.h>
+#include <oleauto.h>
 #include <unknwn.h>
 
+#include <string>
 #include <utility>
 
 namespace brv::win {
@@ -104,6 +106,40 @@ struct LocalMemTraits {
   static void close(pointer p) noexcept { ::LocalFree(p); }
 };
 
+// Modules loaded with LoadLibrary(Ex), also those mapped only for their resources.
+struct ModuleTraits {
+  using pointer = HMODULE;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer h) noexcept { ::FreeLibrary(h); }
+};
+
+struct MenuTraits {
+  using pointer = HMENU;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer h) noexcept { ::DestroyMenu(h); }
+};
+
+// Icons the program loaded or created itself; shared icons (LR_SHARED, LoadIcon) are not owned.
+struct IconTraits {
+  using pointer = HICON;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer h) noexcept { ::DestroyIcon(h); }
+};
+
+struct BstrTraits {
+  using pointer = BSTR;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer s) noexcept { ::SysFreeString(s); }
+};
+
+// The ownership of a mutex that the calling thread holds, given back when it goes; the
+// mutex's handle itself is a UniqueKernelHandle.
+struct MutexOwnershipTraits {
+  using pointer = HANDLE;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer h) noexcept { ::ReleaseMutex(h); }
+};
+
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
 using UniqueHkey = UniqueHandle<HkeyTraits>;
@@ -113,6 +149,44 @@ using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
 using UniqueWindow = UniqueHandle<WindowTraits>;
 using UniqueCoTaskMem = UniqueHandle<CoTaskMemTraits>;
 using UniqueLocalMem = UniqueHandle<LocalMemTraits>;
+using UniqueModule = UniqueHandle<ModuleTraits>;
+using UniqueMenu = UniqueHandle<MenuTraits>;
+using UniqueIcon = UniqueHandle<IconTraits>;
+using UniqueBstr = UniqueHandle<BstrTraits>;
+using MutexOwnership = UniqueHandle<MutexOwnershipTraits>;
+
+inline UniqueBstr MakeBstr(const std::wstring& text) {
+  return UniqueBstr(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+}
+inline std::wstring BstrText(BSTR text) { return text ? std::wstring(text, ::SysStringLen(text)) : std::wstring(); }
+
+// Closes a file whose last writes the caller must know to have reached the system: false when
+// the close itself failed, with the reason in GetLastError.
+inline bool CloseReportingFailure(UniqueFileHandle& file) noexcept { return ::CloseHandle(file.release()) != 0; }
+
+// The device context of a window's client area (or of the screen, for no window), for as long
+// as the object lives.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
+  ~WindowDc() {
+    if (dc_) ::ReleaseDC(window_, dc_);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC get() const noexcept { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// The two handles CreateProcess hands back.
+struct ProcessHandles {
+  explicit ProcessHandles(const PROCESS_INFORMATION& info) noexcept : process(info.hProcess), thread(info.hThread) {}
+  UniqueKernelHandle process;
+  UniqueKernelHandle thread;
+};
 
 // Owning pointer to a COM interface.
 template <typename Interface>

@@ -5,16 +5,21 @@
 
 namespace brv::win {
 
-std::wstring SystemMessage(DWORD code) {
+std::wstring SystemText(DWORD code) {
   wchar_t* buffer = nullptr;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
       reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  if (length == 0 || buffer == nullptr) return L"System error " + std::to_wstring(code);
+  const UniqueLocalMem owned(buffer);
+  if (length == 0 || buffer == nullptr) return {};
   std::wstring text(buffer, length);
-  ::LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
   return text;
+}
+
+std::wstring SystemMessage(DWORD code) {
+  std::wstring text = SystemText(code);
+  return text.empty() ? L"System error " + std::to_wstring(code) : text;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zip/dos_time.hpp"
+#include "zip/fs_error.hpp"
 
 namespace brv::zip {
 
@@ -22,6 +23,8 @@ inline constexpr uint32_t kArchive = 0x20;
 inline constexpr uint32_t kNormal = 0x80;
 // A junction or symbolic link; with kFolder it stands for a folder elsewhere.
 inline constexpr uint32_t kReparsePoint = 0x400;
+inline constexpr uint32_t kCompressed = 0x800;
+inline constexpr uint32_t kNotContentIndexed = 0x2000;
 }  // namespace attr
 
 struct FileInfo {
@@ -57,12 +60,6 @@ class IFile {
   virtual bool SetLastWriteTime(int64_t ticks) = 0;
 };
 
-// Why an open or create failed: the system's error number and its text.
-struct FsError {
-  int code = 0;
-  std::wstring text;
-};
-
 // Open, and the files it returns, serve several threads at once (each file one thread at a
 // time): the workers read small files ahead while the caller writes the archive.
 class IFileSystem {
@@ -75,14 +72,16 @@ class IFileSystem {
   virtual std::optional<FileInfo> Stat(const std::wstring& path) = 0;
   virtual std::unique_ptr<IFile> Open(const std::wstring& path, FileAccess access, FileShare share,
                                       FsError* error = nullptr) = 0;
+  // Open and the creating functions fill `error` with the system's reason when they fail.
   // Creates the file, or empties an existing one, for reading and writing.
   virtual std::unique_ptr<IFile> Create(const std::wstring& path, FileShare share, FsError* error = nullptr) = 0;
   // Creates a file that did not exist in any form (a link of that name counts), for reading
   // and writing without sharing.
   virtual std::unique_ptr<IFile> CreateNew(const std::wstring& path, FsError* error = nullptr) = 0;
   // Moves `from` over `to` in one step, replacing `to`; both lie in the same folder.
-  virtual bool Replace(const std::wstring& from, const std::wstring& to) = 0;
-  virtual bool CreateFolders(const std::wstring& path) = 0;
+  virtual bool Replace(const std::wstring& from, const std::wstring& to, FsError* error = nullptr) = 0;
+  // Creates the folder and those above it that are missing; a file in the way is a failure.
+  virtual bool CreateFolders(const std::wstring& path, FsError* error = nullptr) = 0;
   virtual bool Delete(const std::wstring& path) = 0;
   virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;
   virtual bool IsRemovable(const std::wstring& path) = 0;

@@ -201,9 +201,12 @@ class PosixFileSystem : public IFileSystem {
     if (fd < 0) { SetError(error); return nullptr; }
     return std::make_unique<PosixFile>(fd);
   }
-  bool Replace(const std::wstring& from, const std::wstring& to) override {
+  bool Replace(const std::wstring& from, const std::wstring& to, FsError* error) override {
     std::string target = NativePath(to);
-    if (::rename(NativePath(from).c_str(), target.c_str()) != 0) return false;
+    if (::rename(NativePath(from).c_str(), target.c_str()) != 0) {
+      SetError(error);
+      return false;
+    }
     // The new name must reach the disk too before the old content counts as gone.
     size_t slash = target.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
@@ -214,17 +217,24 @@ class PosixFileSystem : public IFileSystem {
     }
     return true;
   }
-  bool CreateFolders(const std::wstring& path) override {
+  bool CreateFolders(const std::wstring& path, FsError* error) override {
     std::string p = NativePath(path);
     for (size_t i = 1; i <= p.size(); ++i) {
       if (i == p.size() || p[i] == '/') {
         std::string part = p.substr(0, i);
         struct stat st;
         if (::stat(part.c_str(), &st) == 0) {
-          if (!S_ISDIR(st.st_mode)) return false;
+          if (!S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
+            SetError(error);
+            return false;
+          }
           continue;
         }
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+          SetError(error);
+          return false;
+        }
       }
     }
     return true;

@@ -79,7 +79,7 @@ MemberResult WriteMember(IFile& archive, TDirItem& item, IFile* source, const Me
   cd.unCompSize = escapeSize ? kEscape32 : static_cast<uint32_t>(size);
   cd.compSize = 0;
   item.Zip64ExtInfo.compSize = 0;
-  cd.versionMadeBy = cd.extractVersion = item.bHugeFile ? 45 : 20;
+  cd.versionMadeBy = cd.extractVersion = item.bHugeFile ? kVersionZip64 : kVersionDeflate;
   if (folder) {
     cd.compMethod = 0;
     cd.crc32 = 0;

@@ -22,8 +22,8 @@ TZipArchiver::~TZipArchiver() {
   }
 }
 
-void TZipArchiver::Raise(int nativeError, const std::vector<std::wstring>& args) const {
-  throw EZipException(nativeError, args, Name);
+void TZipArchiver::Raise(int nativeError, const std::vector<std::wstring>& args, const FsError& reason) const {
+  throw EZipException(nativeError, args, Name, reason);
 }
 
 void TZipArchiver::SetCompressionLevel(TZipCompressionLevel level) {
@@ -99,11 +99,11 @@ void TZipArchiver::OpenArchive(uint16_t mode) {
   FsError error;
   if (mode == kModeCreate) {
     stream_ = fs_.Create(FileName, FileShare::None, &error);
-    if (!stream_) Raise(err::kCannotCreateFile, {FileName});
+    if (!stream_) Raise(err::kCannotCreateFile, {FileName}, error);
     dir_ = std::make_unique<TZipDirManager>(stream_.get(), Name, true);
   } else {
     stream_ = fs_.Open(FileName, AccessOfMode(mode), ShareOfMode(mode), &error);
-    if (!stream_) Raise(err::kCannotOpenFile, {FileName});
+    if (!stream_) Raise(err::kCannotOpenFile, {FileName}, error);
     dir_ = std::make_unique<TZipDirManager>(stream_.get(), Name, false);
     try {
       if (!dir_->HasCentralDirEnd(OpenCorruptedArchives)) Raise(err::kNoEndRecord);
@@ -119,7 +119,7 @@ void TZipArchiver::OpenArchive(uint16_t mode) {
 }
 
 // A new file beside `path`, under a name nobody could have prepared: it must not exist in any form.
-std::unique_ptr<IFile> TZipArchiver::CreateBeside(const std::wstring& path, std::wstring& created) {
+std::unique_ptr<IFile> TZipArchiver::CreateBeside(const std::wstring& path, std::wstring& created, FsError* error) {
   static std::atomic<uint32_t> counter{0};
   // Drawn once: starting the system's random source can cost more than a small change.
   static const uint32_t processSalt = std::random_device{}();
@@ -128,7 +128,7 @@ std::unique_ptr<IFile> TZipArchiver::CreateBeside(const std::wstring& path, std:
     wchar_t suffix[32];
     std::swprintf(suffix, 32, L".%08x.tmp", salt + 0x9E3779B9u * ++counter);
     created = path + suffix;
-    if (auto file = fs_.CreateNew(created)) return file;
+    if (auto file = fs_.CreateNew(created, error)) return file;
   }
   return nullptr;
 }
@@ -138,17 +138,19 @@ void TZipArchiver::ReplaceWithNew(std::unique_ptr<IFile> next, const std::wstrin
   next.reset();
   // An open file cannot be replaced on Windows, so the old archive is let go for the move.
   stream_.reset();
-  const bool replaced = fs_.Replace(nextPath, FileName);
+  FsError notReplaced;
+  const bool replaced = fs_.Replace(nextPath, FileName, &notReplaced);
   if (!replaced) fs_.Delete(nextPath);
   const bool created = openMode_ == kModeCreate;
+  FsError error;
   stream_ = fs_.Open(FileName, created ? FileAccess::ReadWrite : AccessOfMode(openMode_),
-                     created ? FileShare::None : ShareOfMode(openMode_));
+                     created ? FileShare::None : ShareOfMode(openMode_), &error);
   if (!stream_) {
     ReleaseArchive();
-    Raise(err::kCannotOpenFile, {FileName});
+    Raise(err::kCannotOpenFile, {FileName}, error);
   }
   dir_->Bind(stream_.get());
-  if (!replaced) Raise(err::kWriteError);
+  if (!replaced) Raise(err::kWriteError, {}, notReplaced);
 }
 
 void TZipArchiver::ReleaseArchive() {

@@ -31,7 +31,10 @@ enum class TZipOverwriteMode { omPrompt, omAlways, omNever, omIfNewer, omIfOlder
 inline constexpr uint16_t kModeCreate = 0xFF00;
 inline constexpr uint16_t kModeReadWriteDenyWrite = 0x22;
 inline constexpr uint16_t kModeReadDenyNone = 0x40;
-inline constexpr uint32_t kDefaultSearchAttr = 10431;
+// Every file and folder, hidden and system ones included, whatever else it is marked with.
+inline constexpr uint32_t kDefaultSearchAttr = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kVolumeLabel |
+                                               attr::kFolder | attr::kArchive | attr::kNormal | attr::kCompressed |
+                                               attr::kNotContentIndexed;
 // Longest source path opened in the ordinary form; longer ones get the extended form.
 inline constexpr size_t kMaxPlainPath = 259;
 
@@ -113,7 +116,6 @@ class TZipArchiver {
   void EndUpdate();
   void CancelUpdate();
 
-  bool Active() const { return active_; }
   bool InUpdate() const { return updateCount_ > 0; }
   const TZipDirArray& Entries() const;
 
@@ -136,7 +138,8 @@ class TZipArchiver {
  private:
   enum class EntryResult { Done, Skipped, Cancelled, Aborted };
 
-  [[noreturn]] void Raise(int nativeError, const std::vector<std::wstring>& args = {}) const;
+  [[noreturn]] void Raise(int nativeError, const std::vector<std::wstring>& args = {},
+                          const FsError& reason = {}) const;
   std::wstring AbsoluteBaseDir() const;
   std::wstring AbsoluteFileName() const;
   FileShare SourceShare() const;
@@ -171,7 +174,7 @@ class TZipArchiver {
   std::wstring EventNameOf(const TDirItem& item) const;
   // Puts the entry list back as it was when the update began.
   void RestoreOldEntries();
-  std::unique_ptr<IFile> CreateBeside(const std::wstring& path, std::wstring& created);
+  std::unique_ptr<IFile> CreateBeside(const std::wstring& path, std::wstring& created, FsError* error = nullptr);
   void ReplaceWithNew(std::unique_ptr<IFile> next, const std::wstring& nextPath);
 
   // Extracting and testing.

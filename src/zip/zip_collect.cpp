@@ -150,10 +150,9 @@ std::optional<std::vector<FileInfo>> TZipArchiver::ListFolder(const std::wstring
     if (auto listing = fs_.List(folder, &error)) return listing;
     // A folder that cannot be listed would silently leave its whole subtree out, so it fails
     // like a file that cannot be read, and the handler decides.
-    const std::wstring reason = error.text.empty() ? L"system error " + std::to_wstring(error.code) : error.text;
     operation_ = TZipProcessOperation::poAdd;
     const TZipAction action =
-        DoProcessFileFailure(folder, EZipException(err::kCannotListFolder, {folder, reason}, Name));
+        DoProcessFileFailure(folder, EZipException(err::kCannotListFolder, {folder}, Name, error));
     if (action == TZipAction::fxaRetry) continue;
     if (action == TZipAction::fxaAbort) {
       collectAborted_ = true;

@@ -115,8 +115,9 @@ MemberResult TZipArchiver::WriteEntry(TDirItem& item, IFile& out, const Prepared
     noteRefused();
     return write(nullptr);
   }
-  auto source = fs_.Open(path, FileAccess::Read, SourceShare());
-  if (!source) Raise(err::kCannotOpenFile, {path});
+  FsError error;
+  auto source = fs_.Open(path, FileAccess::Read, SourceShare(), &error);
+  if (!source) Raise(err::kCannotOpenFile, {path}, error);
   if (previous_) {
     options.previous = previous_;
     options.reusedBytes = &reusedBytes_;

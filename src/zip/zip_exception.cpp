@@ -89,22 +89,50 @@ std::wstring EZipException::Format(const std::wstring& pattern, const std::vecto
   return FillIn(pattern, values);
 }
 
-static std::wstring BuildMessage(int nativeError, int errorCode, const std::vector<std::wstring>& args,
-                                 const std::wstring& componentName) {
+namespace {
+
+size_t PlaceholderCount(const std::wstring& pattern) {
+  size_t count = 0;
+  for (size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] == L'%' && (pattern[i + 1] == L's' || pattern[i + 1] == L'd')) {
+      ++count;
+      ++i;
+    }
+  }
+  return count;
+}
+
+bool HasReason(const FsError& reason) { return reason.code != 0 || !reason.text.empty(); }
+
+std::wstring ReasonText(const FsError& reason) {
+  return reason.text.empty() ? L"System error " + std::to_wstring(reason.code) : reason.text;
+}
+
+std::wstring BuildMessage(int nativeError, int errorCode, std::vector<std::wstring> args,
+                          const std::wstring& componentName, const FsError& reason) {
+  const std::wstring pattern = EZipException::MessageText(errorCode);
+  // A message with room for the reason takes it in its text; the others keep their words.
+  const bool reasonInText = HasReason(reason) && PlaceholderCount(pattern) > args.size();
+  if (reasonInText) args.push_back(ReasonText(reason));
   std::wstring text = componentName.empty() ? std::wstring() : componentName + L": ";
-  text += EZipException::Format(EZipException::MessageText(errorCode), args);
+  text += EZipException::Format(pattern, args);
   text += NativeSuffix(nativeError);
+  if (HasReason(reason) && !reasonInText) text += L"\r\n" + ReasonText(reason);
   return text;
 }
 
-EZipException::EZipException(int nativeError, const std::vector<std::wstring>& args,
-                             const std::wstring& componentName)
-    : EZipException(nativeError, Built(BuildMessage(nativeError, ErrorCodeOf(nativeError), args, componentName))) {}
+}  // namespace
 
-EZipException::EZipException(int nativeError, Built built)
+EZipException::EZipException(int nativeError, const std::vector<std::wstring>& args,
+                             const std::wstring& componentName, const FsError& reason)
+    : EZipException(nativeError,
+                    Built(BuildMessage(nativeError, ErrorCodeOf(nativeError), args, componentName, reason)), reason) {}
+
+EZipException::EZipException(int nativeError, Built built, FsError reason)
     : std::runtime_error(WideToUtf8(built.text)),
       nativeError_(nativeError),
       errorCode_(ErrorCodeOf(nativeError)),
-      message_(std::move(built.text)) {}
+      message_(std::move(built.text)),
+      reason_(std::move(reason)) {}
 
 }  // namespace brv::zip

@@ -1,23 +1,30 @@
 #pragma once
-// The engine's one exception type: an internal error number, the index of its message and the
-// formatted text that the user sees.
+// The engine's one exception type: an internal error number, the index of its message, the
+// system's reason when a file operation failed, and the formatted text that the user sees.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "zip/fs_error.hpp"
+
 namespace brv::zip {
 
 class EZipException : public std::runtime_error {
  public:
   // `args` fill the message's placeholders in order ("%s" takes the text, "%d" its number).
+  // The system's `reason` fills the placeholder left after them, or else follows the message
+  // on a line of its own.
   EZipException(int nativeError, const std::vector<std::wstring>& args = {},
-                const std::wstring& componentName = L"");
+                const std::wstring& componentName = L"", const FsError& reason = {});
 
   int NativeError() const { return nativeError_; }
   int ErrorCode() const { return errorCode_; }
   const std::wstring& Message() const { return message_; }
+  // The system's error number and text behind the error; 0 and empty when it has none.
+  int SystemCode() const { return reason_.code; }
+  const std::wstring& SystemText() const { return reason_.text; }
 
   // The message index of an internal error number; numbers outside the table give 0.
   static int ErrorCodeOf(int nativeError);
@@ -32,11 +39,12 @@ class EZipException : public std::runtime_error {
     explicit Built(std::wstring t) : text(std::move(t)) {}
     std::wstring text;
   };
-  EZipException(int nativeError, Built built);
+  EZipException(int nativeError, Built built, FsError reason);
 
   int nativeError_;
   int errorCode_;
   std::wstring message_;
+  FsError reason_;
 };
 
 // Internal error numbers the engine raises.

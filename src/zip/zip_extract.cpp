@@ -276,8 +276,8 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
   std::wstring written = target;
   FsError error;
   std::unique_ptr<IFile> created =
-      existing ? CreateBeside(target, written) : fs_.Create(target, FileShare::None, &error);
-  if (!created) Raise(err::kCannotCreateFile, {target});
+      existing ? CreateBeside(target, written, &error) : fs_.Create(target, FileShare::None, &error);
+  if (!created) Raise(err::kCannotCreateFile, {target}, error);
   PartialTarget out(fs_, written, std::move(created));
   MemberResult r = ReadMember(*reader_, item, dataLimit_, &out.file(), Name, ReadCallbacks(), *readState_);
   // Entries written together share their times; the local-time conversion is not free.
@@ -296,9 +296,9 @@ TZipArchiver::EntryResult TZipArchiver::ExtractEntry(const TDirItem& item, TZipP
     // A read-only file cannot be replaced on Windows; it gets its attributes back if the move fails.
     const bool readOnly = (existing->attributes & attr::kReadOnly) != 0;
     if (readOnly) fs_.SetAttributes(target, attr::kNormal);
-    if (!fs_.Replace(written, target)) {
+    if (!fs_.Replace(written, target, &error)) {
       if (readOnly) fs_.SetAttributes(target, existing->attributes);
-      Raise(err::kCannotCreateFile, {target});
+      Raise(err::kCannotCreateFile, {target}, error);
     }
   }
   out.Keep();
@@ -335,7 +335,8 @@ void TZipArchiver::RefuseLinksBelowBase(const std::wstring& relative, bool folde
 // Entries come folder by folder, so the folder of the previous one is usually the one needed.
 void TZipArchiver::MakeFolders(const std::wstring& folder) {
   if (folder == lastFolderMade_) return;
-  if (!fs_.CreateFolders(folder)) Raise(err::kCannotCreateDir, {folder});
+  FsError error;
+  if (!fs_.CreateFolders(folder, &error)) Raise(err::kCannotCreateDir, {folder}, error);
   lastFolderMade_ = folder;
 }
 

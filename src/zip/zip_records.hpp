@@ -21,13 +21,16 @@ inline constexpr size_t kCentralHeaderSize = 46;
 inline constexpr size_t kEndSize = 22;
 inline constexpr size_t kZip64EndSize = 56;
 inline constexpr size_t kZip64LocatorSize = 20;
+// The version a reader needs, in tenths: 2.0 for deflate and folders, 4.5 for Zip64 fields.
+inline constexpr uint16_t kVersionDeflate = 20;
+inline constexpr uint16_t kVersionZip64 = 45;
 inline constexpr uint16_t kFlagEncrypted = 0x0001;
 inline constexpr uint16_t kFlagFolder = 0x0002;
 inline constexpr uint16_t kFlagDataDescriptor = 0x0008;
 
 struct TZipLocalHeader {
   uint32_t signature = kLocalHeaderSig;
-  uint16_t extractVersion = 20;
+  uint16_t extractVersion = kVersionDeflate;
   uint16_t genPurposeFlag = 0;
   uint16_t compMethod = 0;
   uint16_t lastModTime = 0;
@@ -41,8 +44,8 @@ struct TZipLocalHeader {
 
 struct TZipCentralDir {
   uint32_t signature = kCentralHeaderSig;
-  uint16_t versionMadeBy = 20;
-  uint16_t extractVersion = 20;
+  uint16_t versionMadeBy = kVersionDeflate;
+  uint16_t extractVersion = kVersionDeflate;
   uint16_t genPurposeFlag = 0;
   uint16_t compMethod = 0;
   uint16_t lastModTime = 0;
@@ -73,8 +76,8 @@ struct TZipCentralDirEnd {
 struct TZip64CentralDirEnd {
   uint32_t signature = kZip64EndSig;
   uint64_t centralDirEndSize = 44;
-  uint16_t versionMadeBy = 45;
-  uint16_t versionNeededToExtract = 45;
+  uint16_t versionMadeBy = kVersionZip64;
+  uint16_t versionNeededToExtract = kVersionZip64;
   uint32_t diskNumber = 0;
   uint32_t startDiskNumber = 0;
   uint64_t entriesOnDisk = 0;

@@ -141,7 +141,16 @@ click tb_form bck_save
 box_is "locked: MSG_1" "$msg1"
 kill -0 "$holder" 2>/dev/null && pass "locked: the holder outlived the close of The Bat!" \
   || fail "locked: the holder outlived the close of The Bat!"
-box_is "locked: the engine's message" "Archiver: Cannot open file \"$held_win\" - Native error: 00033"
+engine_box="$(drv box 120000 | tr -d '\r')"
+check "locked: the engine's message" "Archiver: Cannot open file \"$held_win\" - Native error: 00033" \
+  "$(head -n 1 <<< "$engine_box")"
+# Below it the system's own reason: another program holds the file.
+reason="$(sed -n 2p <<< "$engine_box")"
+case "$reason" in
+  ""|"System error "*) fail "locked: the system's reason follows the message: got [$engine_box]" ;;
+  *) pass "locked: the system's reason follows the message" ;;
+esac
+drv box-ok || fail "locked: the engine's message closes when confirmed"
 box_is "locked: the failure message" "Exception: Operation abgebrochen"
 # Half a set must not wait on disk to be taken for a backup: it goes to the recycle bin, and the
 # user is told which folder went.

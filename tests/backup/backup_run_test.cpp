@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                           L"BCK_LEFT_OUT_PROGRAM:Programmverzeichnis C:\\Program Files\\The Bat!"},
         MissingSourceCase{"Variable", &BackupState::VariableDir, kVarBox, {L"TB_Mail_Dir", L"TB_Prog_Dir", L"TB_Reg"},
                           L"Variable_Data.zip", L"BCK_LEFT_OUT_VARIABLE:Frei w\u00e4hlbares Verzeichnis C:\\Plugins"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BackupRun, NothingTickedStillMakesACataloguedSetWithTheRegistryExport) {
   RunRig rig;
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupRunFolderChoice,
                                            FolderChoiceCase{"StandardFolderGone", true, false, true, true},
                                            FolderChoiceCase{"NoStandardFolder", false, false, true, true},
                                            FolderChoiceCase{"NotWanted", true, true, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BackupRun, AnUnattendedRunWritesIntoTheStandardFolderOrNowhere) {
   struct Case {
@@ -375,8 +375,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ErrorCase{"Abandoned", [] { throw EAbort(); }, L"Operation abgebrochen"},
                       ErrorCase{"Engine", [] { throw zip::EZipException(33, {L"C:\\Mail\\x"}, L"Archiver"); },
                                 L"Archiver: Cannot open file \"C:\\Mail\\x\" - Native error: 00033"},
+                      // The system's reason reaches the user with the engine's message.
+                      ErrorCase{"EngineWithReason",
+                                [] {
+                                  throw zip::EZipException(19, {L"E:\\Set\\mail.zip"}, L"Archiver",
+                                                           {3, L"The system cannot find the path specified."});
+                                },
+                                L"Archiver: Cannot create file \"E:\\Set\\mail.zip\" - Native error: 00019\r\n"
+                                L"The system cannot find the path specified."},
                       ErrorCase{"Other", [] { throw std::runtime_error("Gr\xC3\xBC\xC3\x9F"); }, L"Gr\u00fc\u00df"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BackupRun, RefusedCatalogueWriteKeepsTheTestedSetAndSaysHowToTakeItUp) {
   RunRig rig;
@@ -491,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, BackupRunNotice,
                                            NoticeCase{"Win81", 6, false, L"box MSG_7:Backup erfolgreich!"},
                                            NoticeCase{"Win81Quiet", 6, true, L""},
                                            NoticeCase{"VersionUnknown", 0, false, L"box MSG_7:Backup erfolgreich!"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BackupRun, ExistingSetFolderIsNeverWrittenOver) {
   RunRig rig;

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{"UnattendedGoneMeanwhile", true, {kStaysNamed, kNotRunning}, {}, true, true, 2, 0, kMinute, L""},
         PolicyCase{"WindowGoneWhileTheBoxWasOpen", false, {kStaysNamed, kNotRunning}, {true}, true, true, 2, 1, 0,
                    L""}),
-    [](const ::testing::TestParamInfo<PolicyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PolicyCase>& row) { return std::string(row.param.name); });
 
 TEST(StartAgain, OnlyWhatThisOperationClosedAndOnlyOnce) {
   Journal journal;
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kNotRestarted + L"das System nannte seine Programmdatei nicht" + kYourself},
         StartCase{"Refused", mailclient::StartResult::Status::Failed, L"Zugriff verweigert",
                   kNotRestarted + L"Zugriff verweigert" + kYourself}),
-    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 // The whole command: what the user sees and what is written when The Bat! stays open.
 TEST(BackupRunMailClient, AWindowRunThatTheUserCancelsWritesNothing) {

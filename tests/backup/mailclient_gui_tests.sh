@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # GUI tests of The Bat! around a backup and a restore: brimvault.exe and brimvault.com under
-# Wine with stand-ins of The Bat! that ignore the close request or close only after 30 s. It is
+# Wine with stand-ins of The Bat! that ignore the close request or close only later. It is
 # never ended: the window asks Retry or Cancel, the console stops with exit code 3, nothing is
 # written meanwhile; once closed for a run it is started again; the daily run announces the
 # close with a countdown, "Later" and "Skip today".
@@ -97,9 +97,12 @@ check_soon "console: the history says why" "manual cancelled $ignored" last_line
 bat_runs && pass "console: The Bat! was not ended" || fail "console: The Bat! was not ended"
 end_bat console
 
-echo "# The Bat! closes 30 s after the request: Retry until it has gone, then the backup, and it comes back"
+echo "# The Bat! closes a while after the request: Retry until it has gone, then the backup, and it comes back"
 configure later
-the_bat later --on-close=after:30000
+# It has finished what it was doing, and closes, once the test makes this file.
+finished="$root/later.finished"
+rm -f "$finished"
+the_bat later "--on-close=when-file:$root_win\\later.finished"
 start later
 click tb_form bck_save
 box_is "later: MSG_1" "$msg1"
@@ -110,6 +113,7 @@ while :; do
   [ -z "$(set_files later)" ] || fail "later: written while The Bat! still ran"
   retries=$((retries + 1))
   [ "$retries" -le 6 ] || { fail "later: still open after six tries"; break; }
+  touch "$finished"
   drv box-retry || fail "later: Retry closes the box"
 done
 [ "$retries" -ge 1 ] && pass "later: asked at least once" || fail "later: asked at least once"

@@ -10,6 +10,7 @@
 #include "backup/progress_handlers.hpp"
 #include "backup/zip_backup_archiver.hpp"
 #include "backup_fakes.hpp"
+#include "zip/test_support.hpp"
 #include "zip/zip_archiver.hpp"
 
 namespace brv::backup::test {
@@ -253,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"FileFailure",
                                   [](ProgressHandlers& h) { h.ArchiverProcessFileFailure(L"Archiver: Cannot open"); },
                                   L"Archiver: Cannot open"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // With the real engine: a small tree packed through the handlers.
 struct EngineRig : HandlerRig {
@@ -320,7 +321,7 @@ TEST(ProgressHandlersWithEngine, FileThatCannotBeReadAbandonsWithTheEngineMessag
   EXPECT_TRUE(box.starts_with(L"box Archiver: Cannot open file \"")) << box;
   EXPECT_NE(box.find(L"c.txt"), std::wstring::npos);
   EXPECT_EQ(rig.journal.back(), L"show main");
-  EXPECT_FALSE(rig.archiver.Active());
+  EXPECT_FALSE(zip::test::HoldsArchiveOpen(rig.archiver));
   EXPECT_EQ(fs::file_size(rig.archive), 22u);
 }
 

@@ -104,7 +104,6 @@ TEST(SetDescription, KeysInRunOrderForEachCombinationOfSources) {
     EXPECT_EQ(reread.SourceFolder(BackupSource::mail), c.mail ? std::optional<std::wstring>(L"C:\\Mail") : std::nullopt);
     EXPECT_EQ(reread.SourceFolder(BackupSource::program).has_value(), c.program) << c.what;
     EXPECT_EQ(reread.SourceFolder(BackupSource::variable).has_value(), c.variable) << c.what;
-    EXPECT_TRUE(reread.RegistryStepRecorded()) << c.what;
   }
 }
 
@@ -112,7 +111,6 @@ TEST(SetDescription, AbsentErrorAndEmptyFoldersMeanNoArchive) {
   ScratchFolder folder;
   SetDescription description(folder.SetFolderPath(), LocalFiles());
   EXPECT_FALSE(description.SourceFolder(BackupSource::mail)) << "no file yet";
-  EXPECT_FALSE(description.RegistryStepRecorded());
   EXPECT_FALSE(fs::exists(NativePath(description.path()))) << "reading creates nothing";
 
   std::ofstream(fs::path(NativePath(description.path())), std::ios::binary)

@@ -94,7 +94,6 @@ TEST_F(SetLanguageTest, OtherCodesLoadNothingButStillReapplySettings) {
     host.steps.clear();
     SetLanguage(code, lang_, windows_, host);
     EXPECT_TRUE(windows_.texts.empty());
-    EXPECT_EQ(lang_.lang_file(), L"");
     EXPECT_EQ(host.steps, std::vector<std::wstring>{L"reapply"});
   }
 }

@@ -76,7 +76,6 @@ TEST(LoadLanguage, UnknownPropertyStopsTheLoadWithItsName) {
       EXPECT_EQ(e.message(), c.message);
     }
     EXPECT_EQ(windows.order, std::vector<std::wstring>{L"TB_FORM.CLOSE_LABEL.HINT"});
-    EXPECT_EQ(lang.lang_file(), file.path());
   }
 }
 

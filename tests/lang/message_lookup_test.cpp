@@ -62,7 +62,6 @@ TEST(Misc, MissingFileGivesDefaults) {
   testing::RecordingWindows windows;
   Tlang_system lang;
   lang.LoadLanguage(L"/nonexistent/brv/english.lng", windows);
-  EXPECT_EQ(lang.lang_file(), L"/nonexistent/brv/english.lng");
   EXPECT_EQ(lang.misc(L"Backup restored?", L"MSG_9"), L"Backup restored?");
 }
 

@@ -1,62 +1,107 @@
 #!/usr/bin/env bash
 # Fails when a source file reaches past its layer: a portable library that includes a Windows
-# header, or any file that includes a header of a layer above its own.
+# header, or any file that includes a header of a library that its own does not link.
 #
-# Portable libraries, lowest first; each may include those before it:
-#   common ini zip lang history mailclient registry backup catalogue restore schedule app
-# Windows adapters: src/win (over common and ini), src/ui (over win and lang), and each
-# library's own win/ folder, which may use its library, the libraries below, src/win, src/ui
-# and the win/ folders of the libraries below.
+# The layers are the libraries that the CMakeLists.txt files under the source folder link with
+# target_link_libraries: brv_<name> is src/<name> (brv_win and brv_ui are src/win and src/ui),
+# brv_<name>_win and brv_<name>_windows its win/ folder; a win/ folder without a library of its
+# own is part of its folder's library. A file may include the headers of its own layer and of
+# every layer its library links, directly or through the libraries it links; the links form no
+# cycle. Only src/win, src/ui and the win/ folders may include Windows headers.
 set -u
 src=${1:?usage: check_layers.sh <src folder>}
-order=(common ini zip lang history mailclient registry backup catalogue restore schedule app)
 
-declare -A rank_of
-for i in "${!order[@]}"; do rank_of[${order[$i]}]=$i; done
+# The layer a library target stands for; nothing for targets that are no layer of ours.
+layer_of_target() {
+  local name=${1#brv_}
+  [[ $1 == brv_* ]] || return 0
+  case $name in
+    win | ui) echo "$name" ;;
+    *_windows) echo "${name%_windows}/win" ;;
+    *_win) echo "${name%_win}/win" ;;
+    *) echo "$name" ;;
+  esac
+}
+
+# The layers, from every add_library(...), and their direct links, from every
+# target_link_libraries(...) (which may span lines).
+declare -A links=()
+while IFS= read -r call; do
+  read -ra words <<<"$call"
+  from=$(layer_of_target "${words[0]}")
+  [[ -n $from ]] || continue
+  links[$from]+=""
+  for word in "${words[@]:1}"; do
+    to=$(layer_of_target "$word")
+    [[ -n $to && $to != "$from" ]] && links[$from]+=" $to"
+  done
+done < <(find "$src" -name CMakeLists.txt -exec awk '
+  match($0, /add_library[[:space:]]*\([[:space:]]*[A-Za-z0-9_]+/) { name = substr($0, RSTART, RLENGTH); sub(/.*\(/, "", name); print name }
+  /target_link_libraries[[:space:]]*\(/ { open = 1; call = "" }
+  open {
+    line = $0; sub(/#.*/, "", line); call = call " " line
+    if (line ~ /\)/) { open = 0; sub(/.*target_link_libraries[[:space:]]*\(/, "", call); sub(/\).*/, "", call); print call }
+  }' {} +)
+
+# Every layer a layer reaches through its links, itself included; a layer that reaches itself
+# again through another one is a cycle.
+declare -A reach=() visiting=()
+failures=0
+reach_of() {
+  local layer=$1 next
+  [[ -n ${reach[$layer]+set} ]] && return
+  visiting[$layer]=1
+  local reached=" $layer "
+  for next in ${links[$layer]:-}; do
+    if [[ -n ${visiting[$next]:-} ]]; then
+      echo "the libraries of $layer and $next link each other, over a cycle"
+      failures=$((failures + 1))
+      continue
+    fi
+    reach_of "$next"
+    reached+="${reach[$next]} "
+  done
+  unset "visiting[$layer]"
+  reach[$layer]=$reached
+}
+for layer in "${!links[@]}"; do reach_of "$layer"; done
+
+# The layer of a path below src ("backup/win/x.cpp", or an included "backup/win/x.hpp").
+layer_of_path() {
+  local path=$1 lib=${1%%/*} rest=${1#*/}
+  if [[ $lib != win && $lib != ui && $rest == win/* && -n ${links[$lib/win]+set} ]]; then
+    echo "$lib/win"
+  else
+    echo "$lib"
+  fi
+}
 
 windows_header='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(windows|windowsx|win[a-z0-9]*|commctrl|commdlg|shlobj|shlobj_core|shellapi|shobjidl|shlwapi|objbase|objidl|ole2|oleauto|unknwn|combaseapi|tlhelp32|psapi|wincrypt|versionhelpers|uxtheme|dwmapi|knownfolders|propkey|propvarutil|sddl|aclapi|userenv|lmcons|tchar|fileapi|handleapi|processthreadsapi|synchapi|sysinfoapi|libloaderapi)\.h>'
 
-# May a file of layer ($1 = library, $2 = 1 for its win/ part) include header folder $3 (with $4 = 1 for a win/ header)?
-allowed() {
-  local lib=$1 libwin=$2 inc=$3 incwin=$4
-  case $lib in
-    win) [[ $inc == win || $inc == common || $inc == ini ]]; return ;;
-    ui) [[ $inc == ui || $inc == win || $inc == lang || $inc == common || $inc == ini ]]; return ;;
-  esac
-  local mine=${rank_of[$lib]:--1} theirs=${rank_of[$inc]:--1}
-  if [[ $inc == win || $inc == ui ]]; then
-    [[ $libwin == 1 ]]; return
-  fi
-  (( theirs < 0 )) && return 1
-  if [[ $incwin == 1 ]]; then
-    [[ $libwin == 1 ]] && (( theirs <= mine )); return
-  fi
-  (( theirs <= mine ))
-}
-
-failures=0
 while IFS= read -r file; do
   rel=${file#"$src"/}
-  lib=${rel%%/*}
-  [[ -z ${rank_of[$lib]:-} && $lib != win && $lib != ui ]] && { echo "$rel: folder '$lib' belongs to no layer"; failures=$((failures + 1)); continue; }
-  libwin=0
-  [[ $rel == */win/* || $lib == win || $lib == ui ]] && libwin=1
-  if [[ $libwin == 0 ]] && grep -qiE "$windows_header" "$file"; then
+  layer=$(layer_of_path "$rel")
+  if [[ -z ${links[$layer]+set} ]]; then
+    echo "$rel: folder '${rel%%/*}' belongs to no library"
+    failures=$((failures + 1))
+    continue
+  fi
+  windows_side=0
+  [[ $rel == */win/* || $layer == win || $layer == ui ]] && windows_side=1
+  if [[ $windows_side == 0 ]] && grep -qiE "$windows_header" "$file"; then
     echo "$rel: a portable library includes a Windows header: $(grep -iE "$windows_header" "$file" | head -1)"
     failures=$((failures + 1))
   fi
   while IFS= read -r header; do
-    inc=${header%%/*}
-    incwin=0
-    [[ $header == */win/* ]] && incwin=1
-    if ! allowed "$lib" "$libwin" "$inc" "$incwin"; then
-      echo "$rel: includes \"$header\" from a layer above its own"
+    theirs=$(layer_of_path "$header")
+    if [[ ${reach[$layer]} != *" $theirs "* ]]; then
+      echo "$rel: includes \"$header\" from a library that $layer does not link"
       failures=$((failures + 1))
     fi
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file" | grep '/')
 done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) | sort)
 
-if (( failures > 0 )); then
+if ((failures > 0)); then
   echo "$failures layering fault(s)"
   exit 1
 fi

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"DotDot", L"C:\\Program Files\\..\\Temp\\thebat.exe", true, false, L"", {}},
         RestartCase{"DeviceForm", L"\\\\?\\C:\\The Bat!\\thebat.exe", true, false, L"", {}},
         RestartCase{"DeviceName", L"C:\\The Bat!\\con", true, false, L"", {}}),
-    [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RestartCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace brv::mailclient

@@ -40,14 +40,5 @@ TEST(HasMailMarkerFile, OneOfTheThreeMarkersIsEnough) {
   }
 }
 
-TEST(VariableDirOverlap, CountsOnlyWhenBothSourcesAreTicked) {
-  const std::wstring program = L"C:\\Program Files\\The Bat!";
-  const std::wstring inside = L"C:\\Program Files\\The Bat!\\Plugins\\";
-  EXPECT_TRUE(VariableDirOverlapsProgramDir(true, program, true, inside));
-  EXPECT_FALSE(VariableDirOverlapsProgramDir(false, program, true, inside));
-  EXPECT_FALSE(VariableDirOverlapsProgramDir(true, program, false, inside));
-  EXPECT_FALSE(VariableDirOverlapsProgramDir(true, program, true, L"D:\\Plugins\\"));
-}
-
 }  // namespace
 }  // namespace brv::mailclient

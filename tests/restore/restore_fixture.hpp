@@ -184,11 +184,11 @@ class RestoreScene {
   }
 
   // Runs the restore of the set at `set`, chosen in the dialog.
-  RestoreReport RunRestore(const fs::path& set, RestoreDisk& disk) {
+  RestoreReport RunRestore(const fs::path& set, RestoreDisk& restoreDisk) {
     chooser.choices = {FolderChooser::Choice{set.wstring(), set.filename().wstring()}};
     ZipRestoreArchives archives(archiver_, [this] { return cancelRequested; });
     ListRow row{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
-    return RestoreSet(&row, RestoreServices{messages, chooser, disk, archives, windows, protectedFolders});
+    return RestoreSet(&row, RestoreServices{messages, chooser, restoreDisk, archives, windows, protectedFolders});
   }
   RestoreReport RunRestore(const fs::path& set) { return RunRestore(set, disk); }
 

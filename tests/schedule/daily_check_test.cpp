@@ -312,14 +312,6 @@ TEST(LastAutoRun, IsWrittenSortablyAndReadBackStrictly) {
   }
 }
 
-TEST(IsCatchUp, FromAMinuteAfterTheSetTime) {
-  const DailyTime set{12, 0, 0};
-  EXPECT_FALSE(IsCatchUp(At(10, 12, 0, 0), set));
-  EXPECT_FALSE(IsCatchUp(At(10, 12, 0, 59), set));
-  EXPECT_TRUE(IsCatchUp(At(10, 12, 1, 0), set));
-  EXPECT_TRUE(IsCatchUp(At(10, 23, 59, 59), set));
-}
-
 TEST(DailyRunDue, FollowsTheLatestOccurrenceTheSwitchAndTheClock) {
   // Summer time in Central Europe 2026 begins on 29 March (02:00 -> 03:00) and ends on
   // 25 October (03:00 -> 02:00); the wall clock is all the check sees.

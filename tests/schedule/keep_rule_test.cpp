@@ -94,10 +94,10 @@ TEST(KeepRule, TheLinkTellsTheRuleInTheLanguagesWords) {
     const wchar_t* german;
     const wchar_t* english;
   } const cases[] = {
-      {{{KeepMode::All, 3, 7, 4, 12}}, L"Aufbewahrung: alle Sets behalten", L"Keep: all sets"},
-      {{{KeepMode::Newest, 3, 7, 4, 12}}, L"Aufbewahrung: die neuesten 3 Sets", L"Keep: the newest 3 sets"},
-      {{{KeepMode::Newest, 1, 7, 4, 12}}, L"Aufbewahrung: nur das neueste Set", L"Keep: the newest set only"},
-      {{{KeepMode::ThinOut, 3, 7, 0, 24}}, L"Aufbewahrung: ausd\u00fcnnen (7 Tage, 0 Wochen, 24 Monate)",
+      {{{KeepMode::All, 3, 7, 4, 12}, std::nullopt}, L"Aufbewahrung: alle Sets behalten", L"Keep: all sets"},
+      {{{KeepMode::Newest, 3, 7, 4, 12}, std::nullopt}, L"Aufbewahrung: die neuesten 3 Sets", L"Keep: the newest 3 sets"},
+      {{{KeepMode::Newest, 1, 7, 4, 12}, std::nullopt}, L"Aufbewahrung: nur das neueste Set", L"Keep: the newest set only"},
+      {{{KeepMode::ThinOut, 3, 7, 0, 24}, std::nullopt}, L"Aufbewahrung: ausd\u00fcnnen (7 Tage, 0 Wochen, 24 Monate)",
        L"Keep: thin out (7 days, 0 weeks, 24 months)"},
       // A hand-edited value the rule refuses: the rule is off, and the link says which value.
       {{{}, L"Keep_Last=0"}, L"Aufbewahrung: aus, Keep_Last=0 ist ung\u00fcltig", L"Keep: off, Keep_Last=0 is not valid"},

@@ -4,6 +4,9 @@
 //                                 closes only on Yes, like an unsaved draft
 //   --on-close=after:<ms>         closes that long after the first WM_CLOSE, like a client that
 //                                 first finishes what it is doing
+//   --on-close=when-file:<path>   from the first WM_CLOSE on, closes as soon as the file exists,
+//                                 like a client that first finishes what it is doing; the test
+//                                 says when it has finished by making the file
 //   --freeze                      stop handling window messages once the window is up
 //   --hold=<file>                 keep the file open without sharing while running
 //   --linger=<ms>                 stay alive this long after the window has gone, still holding
@@ -15,11 +18,13 @@
 
 namespace {
 
-enum class OnClose { Close, Ignore, Hang, Ask, After };
+enum class OnClose { Close, Ignore, Hang, Ask, After, WhenFile };
 
 OnClose g_onClose = OnClose::Close;
 UINT g_closeAfterMs = 0;
+std::wstring g_closeFile;
 bool g_closing = false;
+constexpr UINT kCloseFilePollMs = 100;
 constexpr UINT kFreezeMessage = WM_APP + 1;
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr int kClosedExitCode = 3;
@@ -33,15 +38,20 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (::MessageBoxW(window, L"Save the changed draft first?", L"The Bat! (stand-in)", MB_YESNO) != IDYES)
           return 0;
       }
-      if (g_onClose == OnClose::After) {
-        if (!g_closing) ::SetTimer(window, kCloseTimer, g_closeAfterMs, nullptr);
+      if (g_onClose == OnClose::After || g_onClose == OnClose::WhenFile) {
+        if (!g_closing)
+          ::SetTimer(window, kCloseTimer, g_onClose == OnClose::After ? g_closeAfterMs : kCloseFilePollMs, nullptr);
         g_closing = true;
         return 0;
       }
       ::DestroyWindow(window);
       return 0;
     case WM_TIMER:
-      if (wParam == kCloseTimer) ::DestroyWindow(window);
+      if (wParam == kCloseTimer &&
+          (g_onClose == OnClose::After || ::GetFileAttributesW(g_closeFile.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+        ::KillTimer(window, kCloseTimer);
+        ::DestroyWindow(window);
+      }
       return 0;
     case kFreezeMessage:
       ::Sleep(INFINITE);
@@ -73,6 +83,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     else if (StartsWith(arg, L"--on-close=after:")) {
       g_onClose = OnClose::After;
       g_closeAfterMs = static_cast<UINT>(std::stoul(arg.substr(17)));
+    }
+    else if (StartsWith(arg, L"--on-close=when-file:")) {
+      g_onClose = OnClose::WhenFile;
+      g_closeFile = arg.substr(21);
     }
     else if (arg == L"--freeze") freeze = true;
     else if (StartsWith(arg, L"--hold=")) holdPath = arg.substr(7);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/codepage.hpp"
+#include "support/private_folder_probe.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace brv::win {
@@ -55,42 +57,24 @@ Access AccessOf(const std::wstring& path) {
 // everywhere.
 bool KeepsAccessLists(const std::wstring& parent) {
   const std::wstring probe = parent + L"\\probe";
-  DWORD error = 0;
-  if (!CreatePrivateFolder(probe, error)) return false;
+  if (!CreatePrivateFolder(probe)) return false;
   const bool kept = AccessOf(probe).isProtected;
   ::RemoveDirectoryW(probe.c_str());
   return kept;
-}
-
-TEST(FolderAccess, OnlyAnAccessListThatLetsNoOneElseWriteIsPrivate) {
-  struct Row {
-    const char* what;
-    const wchar_t* sddl;
-    bool isPrivate;
-  };
-  const Row rows[] = {
-      {"the private folder's own", kPrivateFolderAccess, true},
-      {"everyone may read", L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;FR;;;WD)", true},
-      {"users may change", L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1301bf;;;BU)", false},
-      {"the owner may write", L"D:P(A;OICI;FA;;;SY)(A;OICI;FW;;;OW)", false},
-      {"anyone may add a folder", L"D:P(A;;FA;;;BA)(A;;0x4;;;WD)", false},
-      {"signed-in users may do anything", L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;AU)", false},
-  };
-  for (const Row& row : rows) EXPECT_EQ(IsPrivateAccess(row.sddl), row.isPrivate) << row.what;
 }
 
 TEST(FolderAccess, APrivateFolderLetsOnlyAdministratorsAndTheSystemIn) {
   test::ScratchFolder scratch("access");
   if (!KeepsAccessLists(scratch.W())) GTEST_SKIP() << "this file system keeps no access lists";
   const std::wstring folder = scratch.W() + L"\\staging";
-  DWORD error = 0;
-  ASSERT_TRUE(CreatePrivateFolder(folder, error)) << error;
+  const WinResult<> created = CreatePrivateFolder(folder);
+  ASSERT_TRUE(created) << WideToUtf8(created.error().message());
 
   const Access access = AccessOf(folder);
   ASSERT_TRUE(access.read);
   EXPECT_TRUE(access.isProtected);
   EXPECT_EQ(access.allowed, (std::vector<std::wstring>{L"S-1-5-32-544", L"S-1-5-18"}));
-  EXPECT_TRUE(IsPrivateFolder(folder));
+  EXPECT_TRUE(test::IsPrivateFolder(folder));
   // What is made inside inherits it.
   ASSERT_TRUE(::CreateDirectoryW((folder + L"\\inner").c_str(), nullptr));
   EXPECT_EQ(AccessOf(folder + L"\\inner").allowed, (std::vector<std::wstring>{L"S-1-5-32-544", L"S-1-5-18"}));
@@ -100,17 +84,16 @@ TEST(FolderAccess, ATakenNameIsNeverUsed) {
   test::ScratchFolder scratch("access");
   const std::wstring folder = scratch.W() + L"\\taken";
   ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
-  DWORD error = 0;
-  EXPECT_FALSE(CreatePrivateFolder(folder, error));
-  EXPECT_EQ(error, static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  const WinResult<> created = CreatePrivateFolder(folder);
+  ASSERT_FALSE(created);
+  EXPECT_EQ(created.error().code(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 }
 
 TEST(FolderAccess, MovedOutItTakesTheAccessOfItsNewPlaceDownTheTree) {
   test::ScratchFolder scratch("access");
   if (!KeepsAccessLists(scratch.W())) GTEST_SKIP() << "this file system keeps no access lists";
   const std::wstring staging = scratch.W() + L"\\staging";
-  DWORD error = 0;
-  ASSERT_TRUE(CreatePrivateFolder(staging, error));
+  ASSERT_TRUE(CreatePrivateFolder(staging));
   ASSERT_TRUE(::CreateDirectoryW((staging + L"\\sub").c_str(), nullptr));
   // The user's folder has an entry of its own for everyone, beside what it inherits.
   const std::wstring previous = scratch.W() + L"\\previous";
@@ -122,15 +105,15 @@ TEST(FolderAccess, MovedOutItTakesTheAccessOfItsNewPlaceDownTheTree) {
   ::LocalFree(userDescriptor);
   const std::wstring target = scratch.W() + L"\\target";
   ASSERT_TRUE(::MoveFileExW(staging.c_str(), target.c_str(), 0));
-  ASSERT_TRUE(IsPrivateFolder(target)) << "a move alone keeps the private list";
+  ASSERT_TRUE(test::IsPrivateFolder(target)) << "a move alone keeps the private list";
 
   ASSERT_TRUE(TakeAccessOfPlace(target, previous));
 
   const Access top = AccessOf(target);
   EXPECT_FALSE(top.isProtected);
-  EXPECT_FALSE(IsPrivateFolder(target));
+  EXPECT_FALSE(test::IsPrivateFolder(target));
   EXPECT_NE(std::find(top.allowed.begin(), top.allowed.end(), L"S-1-1-0"), top.allowed.end());
-  EXPECT_FALSE(IsPrivateFolder(target + L"\\sub")) << "the inside follows";
+  EXPECT_FALSE(test::IsPrivateFolder(target + L"\\sub")) << "the inside follows";
 }
 
 // This process's user as a SID string.
@@ -155,8 +138,7 @@ TEST(FolderAccess, AFolderMadeForTheUserLetsTheUserWriteDownTheTree) {
   if (!KeepsAccessLists(scratch.W())) GTEST_SKIP() << "this file system keeps no access lists";
   // As a restore leaves it: made private, moved into place, given the access of its place.
   const std::wstring folder = scratch.W() + L"\\made";
-  DWORD error = 0;
-  ASSERT_TRUE(CreatePrivateFolder(folder, error));
+  ASSERT_TRUE(CreatePrivateFolder(folder));
   ASSERT_TRUE(::CreateDirectoryW((folder + L"\\sub").c_str(), nullptr));
   const std::wstring user = ProcessUser();
   ASSERT_FALSE(user.empty());
@@ -166,8 +148,8 @@ TEST(FolderAccess, AFolderMadeForTheUserLetsTheUserWriteDownTheTree) {
   // Under the tests the desktop's user and this process's are one.
   const Access top = AccessOf(folder);
   EXPECT_NE(std::find(top.allowed.begin(), top.allowed.end(), user), top.allowed.end());
-  EXPECT_FALSE(IsPrivateFolder(folder));
-  EXPECT_FALSE(IsPrivateFolder(folder + L"\\sub")) << "the inside follows";
+  EXPECT_FALSE(test::IsPrivateFolder(folder));
+  EXPECT_FALSE(test::IsPrivateFolder(folder + L"\\sub")) << "the inside follows";
 }
 
 }  // namespace

@@ -61,12 +61,11 @@ class PreparedName : public ::testing::TestWithParam<PlantCase> {
 TEST_P(PreparedName, ReplaceWithNewFileMakesAFileOfItsOwn) {
   const fs::path name = scratch_.File("german.lng");
   if (!Plant(name)) GTEST_SKIP() << "this system cannot make the planted name";
-  DWORD error = 0;
   {
-    UniqueFileHandle file = ReplaceWithNewFile(name.wstring(), error);
-    ASSERT_TRUE(file) << error;
+    WinResult<UniqueFileHandle> file = ReplaceWithNewFile(name.wstring());
+    ASSERT_TRUE(file) << file.error().code();
     DWORD written = 0;
-    ASSERT_TRUE(::WriteFile(file.get(), "fresh", 5, &written, nullptr));
+    ASSERT_TRUE(::WriteFile(file.value().get(), "fresh", 5, &written, nullptr));
   }
   EXPECT_EQ(Get(name), "fresh");
   EXPECT_FALSE(ReadOnly(name));
@@ -77,7 +76,7 @@ TEST_P(PreparedName, TheSettingsFileNeighbourIsMadeAnew) {
   const fs::path settings = scratch_.File("brv_settings.dat");
   Put(settings, "[INFOS]\r\nlang=0\r\n");
   if (!Plant(scratch_.File("brv_settings.dat.brv-new"))) GTEST_SKIP() << "this system cannot make the planted name";
-  ASSERT_EQ(ReplaceFileContents(settings.wstring(), "[INFOS]\r\nlang=1\r\n"), std::nullopt);
+  ASSERT_TRUE(ReplaceFileContents(settings.wstring(), "[INFOS]\r\nlang=1\r\n"));
   EXPECT_EQ(Get(settings), "[INFOS]\r\nlang=1\r\n");
   EXPECT_EQ(Get(victim_), "precious");
   EXPECT_FALSE(fs::exists(scratch_.File("brv_settings.dat.brv-new")));
@@ -89,15 +88,15 @@ INSTANTIATE_TEST_SUITE_P(Names, PreparedName,
                                            PlantCase{"ReadOnlyLeftover", Planted::readOnlyLeftover},
                                            PlantCase{"HardLink", Planted::hardLinkToVictim},
                                            PlantCase{"SymbolicLink", Planted::symbolicLinkToVictim}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& row) { return std::string(row.param.what); });
 
 TEST(NewFile, CreateNewFileRefusesAnyExistingName) {
   test::ScratchFolder scratch("new-file");
   const fs::path name = scratch.File("tmp.txt");
   Put(name, "there");
-  DWORD error = 0;
-  EXPECT_FALSE(CreateNewFile(name.wstring(), error));
-  EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_EXISTS));
+  const WinResult<UniqueFileHandle> file = CreateNewFile(name.wstring());
+  ASSERT_FALSE(file);
+  EXPECT_EQ(file.error().code(), static_cast<DWORD>(ERROR_FILE_EXISTS));
   EXPECT_EQ(Get(name), "there");
 }
 
@@ -110,7 +109,8 @@ TEST(NewFile, AReadOnlyHardLinkKeepsTheOtherFilesMark) {
   Put(victim, "precious");
   ASSERT_TRUE(::SetFileAttributesW(victim.c_str(), FILE_ATTRIBUTE_READONLY));
   ASSERT_TRUE(::CreateHardLinkW(name.c_str(), victim.c_str(), nullptr));
-  RemoveNameNotFollowing(name.wstring());
+  // Whether the name itself can go without clearing the mark is the system's matter.
+  (void)RemoveNameNotFollowing(name.wstring());
   EXPECT_TRUE(ReadOnly(victim));
   EXPECT_EQ(Get(victim), "precious");
   ::SetFileAttributesW(victim.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -59,5 +59,16 @@ TEST(WinError, CarriesTheActionAndTheSystemsReason) {
   EXPECT_NE(error.message().back(), L'\n');
 }
 
+TEST(WinError, TheSystemsTextOrTheCodeWhenItHasNone) {
+  const std::wstring text = SystemText(ERROR_FILE_NOT_FOUND);
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.back(), L'\n');
+  EXPECT_NE(text.back(), L'\r');
+  EXPECT_EQ(SystemMessage(ERROR_FILE_NOT_FOUND), text);
+  // A code no part of the system knows.
+  EXPECT_EQ(SystemText(0x20001234), L"");
+  EXPECT_EQ(SystemMessage(0x20001234), L"System error " + std::to_wstring(0x20001234));
+}
+
 }  // namespace
 }  // namespace brv::win

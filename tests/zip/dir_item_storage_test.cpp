@@ -40,7 +40,9 @@ TEST(DirItemStorage, NamesReadBackAsGiven) {
     EXPECT_EQ(item.Name.empty(), name.empty());
     EXPECT_TRUE(item.Name == name);
     for (size_t i = 0; i < name.size(); i += 997) EXPECT_EQ(item.Name[i], name[i]);
-    if (!name.empty()) EXPECT_EQ(item.Name.back(), name.back());
+    if (!name.empty()) {
+      EXPECT_EQ(item.Name.back(), name.back());
+    }
   }
 }
 

@@ -162,7 +162,7 @@ std::unique_ptr<IFile> MemoryFileSystem::CreateNew(const std::wstring& path, FsE
   return Create(path, FileShare::None, error);
 }
 
-bool MemoryFileSystem::Replace(const std::wstring& from, const std::wstring& to) {
+bool MemoryFileSystem::Replace(const std::wstring& from, const std::wstring& to, FsError*) {
   auto it = nodes_.find(from);
   if (it == nodes_.end()) return false;
   auto node = it->second;
@@ -173,7 +173,7 @@ bool MemoryFileSystem::Replace(const std::wstring& from, const std::wstring& to)
   return true;
 }
 
-bool MemoryFileSystem::CreateFolders(const std::wstring& path) {
+bool MemoryFileSystem::CreateFolders(const std::wstring& path, FsError*) {
   for (size_t i = 1; i <= path.size(); ++i) {
     if (i != path.size() && !IsPathSep(path[i])) continue;
     std::wstring part = path.substr(0, i);

@@ -31,8 +31,8 @@ class MemoryFileSystem : public IFileSystem {
                               FsError* error = nullptr) override;
   std::unique_ptr<IFile> Create(const std::wstring& path, FileShare share, FsError* error = nullptr) override;
   std::unique_ptr<IFile> CreateNew(const std::wstring& path, FsError* error = nullptr) override;
-  bool Replace(const std::wstring& from, const std::wstring& to) override;
-  bool CreateFolders(const std::wstring& path) override;
+  bool Replace(const std::wstring& from, const std::wstring& to, FsError* error = nullptr) override;
+  bool CreateFolders(const std::wstring& path, FsError* error = nullptr) override;
   bool Delete(const std::wstring& path) override;
   bool SetAttributes(const std::wstring& path, uint32_t attributes) override;
   bool IsRemovable(const std::wstring&) override { return false; }

@@ -4,8 +4,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -14,8 +16,23 @@
 #include "common/codepage.hpp"
 #include "zip/crc32.hpp"
 #include "zip/zip_records.hpp"
+#ifdef _WIN32
+#include "win/win_error.hpp"
+#endif
 
 namespace brv::zip::test {
+
+FsError PlatformReason(Refusal what) {
+#ifdef _WIN32
+  const DWORD code = what == Refusal::NoFile     ? ERROR_FILE_NOT_FOUND
+                     : what == Refusal::NoFolder ? ERROR_PATH_NOT_FOUND
+                                                 : ERROR_FILE_EXISTS;
+  return {static_cast<int>(code), win::SystemText(code)};
+#else
+  const int code = what == Refusal::FileInTheWay ? ENOTDIR : ENOENT;
+  return {code, Utf8ToWide(std::strerror(code))};
+#endif
+}
 
 std::wstring W(const fs::path& p) {
 #ifdef _WIN32
@@ -316,10 +333,10 @@ std::unique_ptr<IFile> FaultFs::CreateNew(const std::wstring& p, FsError* e) {
   return Wrap(real.CreateNew(p, e));
 }
 
-bool FaultFs::Replace(const std::wstring& from, const std::wstring& to) {
+bool FaultFs::Replace(const std::wstring& from, const std::wstring& to, FsError* e) {
   if (refuseReplace) return false;
   ++replaced;
-  return real.Replace(from, to);
+  return real.Replace(from, to, e);
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {

@@ -36,6 +36,22 @@ uint32_t U32At(const std::vector<uint8_t>& b, size_t at);
 uint64_t U64At(const std::vector<uint8_t>& b, size_t at);
 size_t FindBytes(const std::vector<uint8_t>& hay, const std::string& needle, size_t from = 0);
 
+// Whether `a` still holds an archive open. A closed archiver refuses every member operation as
+// not open; the mask matches no name, so an open one reads nothing.
+inline bool HoldsArchiveOpen(TZipArchiver& a) {
+  try {
+    a.TestFiles(L"\x01", kDefaultSearchAttr, L"");
+  } catch (const EZipException& e) {
+    return e.NativeError() != err::kNotOpen;
+  }
+  return true;
+}
+
+// The reason the platform gives when a file, or the folder it should be in, does not exist, or
+// when a file stands where a folder is to be made.
+enum class Refusal { NoFile, NoFolder, FileInTheWay };
+FsError PlatformReason(Refusal what);
+
 // An archiver with the program's settings.
 struct ProgramArchiver : TZipArchiver {
   ProgramArchiver() { ApplyProgramSettings(*this); }
@@ -109,8 +125,8 @@ class FaultFs : public IFileSystem {
   std::unique_ptr<IFile> Open(const std::wstring& p, FileAccess a, FileShare s, FsError* e) override;
   std::unique_ptr<IFile> Create(const std::wstring& p, FileShare s, FsError* e) override;
   std::unique_ptr<IFile> CreateNew(const std::wstring& p, FsError* e) override;
-  bool Replace(const std::wstring& from, const std::wstring& to) override;
-  bool CreateFolders(const std::wstring& p) override { return real.CreateFolders(p); }
+  bool Replace(const std::wstring& from, const std::wstring& to, FsError* e) override;
+  bool CreateFolders(const std::wstring& p, FsError* e) override { return real.CreateFolders(p, e); }
   bool Delete(const std::wstring& p) override { return real.Delete(p); }
   bool SetAttributes(const std::wstring& p, uint32_t a) override { return real.SetAttributes(p, a); }
   bool IsRemovable(const std::wstring& p) override { return real.IsRemovable(p); }

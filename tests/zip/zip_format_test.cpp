@@ -293,5 +293,36 @@ TEST(ZipExceptionMessages, NumbersMessagesAndFormatting) {
   EXPECT_TRUE(EZipException::MessageText(42).empty());
 }
 
+// The system's reason travels with the error: in the message's own placeholder where it has one,
+// otherwise on a line of its own after the unchanged message.
+TEST(ZipExceptionMessages, TheSystemsReasonFollowsTheMessage) {
+  struct Row { int native; std::wstring arg; int systemCode; std::wstring systemText; std::wstring message; };
+  const Row rows[] = {
+      {19, L"C:\\no\\x.zip", 3, L"The system cannot find the path specified.",
+       L"Archiver: Cannot create file \"C:\\no\\x.zip\" - Native error: 00019\r\n"
+       L"The system cannot find the path specified."},
+      {33, L"C:\\f.txt", 32, L"The process cannot access the file because it is being used by another process.",
+       L"Archiver: Cannot open file \"C:\\f.txt\" - Native error: 00033\r\n"
+       L"The process cannot access the file because it is being used by another process."},
+      {68, L"C:\\d", 5, L"Access is denied.",
+       L"Archiver: Cannot list folder \"C:\\d\": Access is denied. - Native error: 00068"},
+      // A code the system has no text for still says which one it was.
+      {19, L"x.zip", 1234, L"", L"Archiver: Cannot create file \"x.zip\" - Native error: 00019\r\nSystem error 1234"},
+      {19, L"x.zip", 0, L"", L"Archiver: Cannot create file \"x.zip\" - Native error: 00019"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(WideToUtf8(row.message));
+    FsError reason;
+    reason.code = row.systemCode;
+    reason.text = row.systemText;
+    EZipException e(row.native, {row.arg}, L"Archiver", reason);
+    EXPECT_EQ(e.NativeError(), row.native);
+    EXPECT_EQ(e.SystemCode(), row.systemCode);
+    EXPECT_EQ(e.SystemText(), row.systemText);
+    EXPECT_EQ(e.Message(), row.message);
+    EXPECT_EQ(std::string(e.what()), WideToUtf8(row.message));
+  }
+}
+
 }  // namespace
 }  // namespace brv::zip::test

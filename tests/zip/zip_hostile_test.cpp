@@ -95,7 +95,7 @@ TEST(ZipHostile, OverlappingEntriesAreRefusedWhenTheDirectoryIsRead) {
       EXPECT_EQ(e.NativeError(), 57);
       EXPECT_EQ(e.Message(), L"Archiver: Archive is damaged. Open failed - Native error: 00057");
     }
-    EXPECT_FALSE(a.Active());
+    EXPECT_FALSE(HoldsArchiveOpen(a));
   }
 }
 

@@ -219,7 +219,8 @@ TEST(ZipOperations, RetryIgnoreAndAbortOfAFailingSource) {
       EXPECT_EQ(op, TZipProcessOperation::poAdd);
       EXPECT_EQ(native, 33);
       EXPECT_EQ(code, 12);
-      EXPECT_EQ(message, L"Archiver: Cannot open file \"" + name + L"\" - Native error: 00033");
+      EXPECT_EQ(message, L"Archiver: Cannot open file \"" + name + L"\" - Native error: 00033\r\n" +
+                             PlatformReason(Refusal::NoFile).text);
       if (++failures == 1 && row.answer == TZipAction::fxaRetry) WriteFile(dir / "src/gone.txt", "back");
       action = row.answer;
     };
@@ -238,6 +239,44 @@ TEST(ZipOperations, RetryIgnoreAndAbortOfAFailingSource) {
     EXPECT_EQ(std::count(names.begin(), names.end(), L"keep.txt"), 1);
     EXPECT_TRUE(TestArchive(dir / "f.zip").empty());
   }
+}
+
+// What stops a whole operation carries the system's reason as well, the message's words unchanged.
+TEST(ZipOperations, AnArchiveInAMissingFolderSaysWhyItCannotBeCreated) {
+  ScratchDir dir;
+  const std::wstring archive = W(dir / "missing/x.zip");
+  ProgramArchiver a;
+  a.FileName = archive;
+  try {
+    a.OpenArchive(kModeCreate);
+    FAIL() << "the archive was created";
+  } catch (const EZipException& e) {
+    const FsError reason = PlatformReason(Refusal::NoFolder);
+    ASSERT_FALSE(reason.text.empty());
+    EXPECT_EQ(e.NativeError(), err::kCannotCreateFile);
+    EXPECT_EQ(e.SystemCode(), reason.code);
+    EXPECT_EQ(e.SystemText(), reason.text);
+    EXPECT_EQ(e.Message(), L"Archiver: Cannot create file \"" + archive + L"\" - Native error: 00019\r\n" + reason.text);
+  }
+}
+
+// A folder that cannot be made for an entry says why, as the file that stands in its way does.
+TEST(ZipOperations, AFileWhereAFolderIsToBeMadeIsFailureWithItsReason) {
+  ScratchDir dir;
+  WriteFile(dir / "src/sub/x.txt", "x");
+  ASSERT_TRUE(AddTree(dir / "a.zip", dir / "src").empty());
+  WriteFile(dir / "out/sub", "a file, not a folder");
+  const std::vector<Failure> failures = ExtractTree(dir / "a.zip", dir / "out");
+  const FsError reason = PlatformReason(Refusal::FileInTheWay);
+  ASSERT_FALSE(reason.text.empty());
+  // The folder's own entry and the file inside it.
+  ASSERT_EQ(failures.size(), 2u);
+  for (const Failure& failure : failures) {
+    EXPECT_EQ(failure.nativeError, err::kCannotCreateDir);
+    EXPECT_EQ(failure.message, L"Archiver: Cannot create directory \"" + W(dir.path() / "out" / "sub") +
+                                   L"\" - Native error: 00020\r\n" + reason.text);
+  }
+  EXPECT_EQ(ReadFile(dir / "out/sub"), "a file, not a folder");
 }
 
 // Windows opens such a path in its extended form ("\\?\"), which has no such limit; the

@@ -60,7 +60,7 @@ fs::path MakeThreadTree(const ScratchDir& dir) {
   WriteFile(src / "zeros.bin", std::string(4 * kBlock, '\0'));
   // A run of small files, some empty, which the workers take whole, ahead of the writer.
   for (int i = 0; i < 150; ++i) {
-    char name[16];
+    char name[24];  // room for any int, as the compiler cannot tell i stays below 1000
     std::snprintf(name, sizeof name, "s%03d.txt", i);
     const size_t size = i % 17 == 0 ? 0 : i % 5 == 4 ? 20 + i : 4200 + (i * 397) % 6000;
     WriteFile(src / name, MailText(size, 100 + i));
@@ -132,7 +132,7 @@ Outcome AddWith(int threads, const fs::path& src, const fs::path& archive,
   } catch (const std::exception& e) {
     out.error = std::string("other: ") + e.what();
   }
-  if (a.Active()) a.CloseArchive();
+  a.CloseArchive();
   out.grown = a.GrownFiles();
   out.events = rec.lines;
   out.exists = fs::exists(archive);
@@ -320,7 +320,7 @@ TEST(ZipThreads, CancelAndFailuresAmongSmallFilesBehaveAsWithOneThread) {
       {"file busy until its turn",
        [&](TZipArchiver& a, FaultFs& f, Recorder& rec) {
          f.SetLockedSource(L"s060.txt");
-         at("s060.txt", start, [](FaultFs& f, Recorder&, bool&) { f.SetLockedSource(L""); })(a, f, rec);
+         at("s060.txt", start, [](FaultFs& faults, Recorder&, bool&) { faults.SetLockedSource(L""); })(a, f, rec);
        },
        [&](const Events& e) { return count(e, "failure") == 0 && count(e, "file s060.txt 2") == 1; }},
       {"small file shorter than its size",
@@ -501,7 +501,7 @@ Tested TestWith(int threads, const fs::path& archive, const std::function<void(R
   } catch (const std::exception& e) {
     out.error = e.what();
   }
-  if (a.Active()) a.CloseArchive();
+  a.CloseArchive();
   out.events = rec.lines;
   return out;
 }

@@ -50,7 +50,7 @@ Checks CheckBoth(const fs::path& archive) {
   };
   Checks c{a.IsValidArchiveFile(), a.TestArchiveFile()};
   EXPECT_EQ(handlerCalls, 0);
-  EXPECT_FALSE(a.Active());
+  EXPECT_FALSE(HoldsArchiveOpen(a));
   return c;
 }
 

@@ -40,8 +40,10 @@ class WalkFs : public IFileSystem {
   }
   std::unique_ptr<IFile> Create(const std::wstring& p, FileShare s, FsError* e) override { return real.Create(p, s, e); }
   std::unique_ptr<IFile> CreateNew(const std::wstring& p, FsError* e) override { return real.CreateNew(p, e); }
-  bool Replace(const std::wstring& from, const std::wstring& to) override { return real.Replace(from, to); }
-  bool CreateFolders(const std::wstring& p) override { return real.CreateFolders(p); }
+  bool Replace(const std::wstring& from, const std::wstring& to, FsError* e) override {
+    return real.Replace(from, to, e);
+  }
+  bool CreateFolders(const std::wstring& p, FsError* e) override { return real.CreateFolders(p, e); }
   bool Delete(const std::wstring& p) override { return real.Delete(p); }
   bool SetAttributes(const std::wstring& p, uint32_t a) override { return real.SetAttributes(p, a); }
   bool IsRemovable(const std::wstring& p) override { return real.IsRemovable(p); }

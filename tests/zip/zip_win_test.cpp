@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "common/codepage.hpp"
 #include "test_support.hpp"
+#include "win/win_error.hpp"
 
 namespace brv::zip::test {
 namespace {
@@ -46,8 +48,33 @@ TEST(ZipWindows, SourceHeldOpenWithoutSharingIsError33) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].nativeError, 33);
   EXPECT_EQ(failures[0].fileName, W(dir.path() / "src" / "locked.txt"));
-  EXPECT_EQ(failures[0].message, L"Archiver: Cannot open file \"" + W(dir.path() / "src" / "locked.txt") + L"\" - Native error: 00033");
+  // The user learns why: another program holds the file.
+  const std::wstring reason = win::SystemText(ERROR_SHARING_VIOLATION);
+  ASSERT_FALSE(reason.empty());
+  EXPECT_EQ(failures[0].message, L"Archiver: Cannot open file \"" + W(dir.path() / "src" / "locked.txt") +
+                                     L"\" - Native error: 00033\r\n" + reason);
   EXPECT_EQ(ListNames(dir / "l.zip"), std::vector<std::wstring>{L"free.txt"});
+}
+
+// A target another program holds open is left as it was, and the user learns why.
+TEST(ZipWindows, ATargetHeldOpenSaysWhyItCannotBeReplaced) {
+  ScratchDir dir;
+  WriteFile(dir / "src/held.txt", "new");
+  ASSERT_TRUE(AddTree(dir / "h.zip", dir / "src").empty());
+  WriteFile(dir / "out/held.txt", "old");
+  const std::wstring target = W(dir.path() / "out" / "held.txt");
+  HANDLE h = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  const auto failures = ExtractTree(dir / "h.zip", dir / "out");
+  CloseHandle(h);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].nativeError, 19);
+  const std::wstring message = L"Archiver: Cannot create file \"" + target + L"\" - Native error: 00019\r\n";
+  ASSERT_EQ(failures[0].message.substr(0, message.size()), message);
+  const std::wstring reason = failures[0].message.substr(message.size());
+  EXPECT_TRUE(reason == win::SystemText(ERROR_ACCESS_DENIED) || reason == win::SystemText(ERROR_SHARING_VIOLATION))
+      << WideToUtf8(reason);
+  EXPECT_EQ(ReadFile(dir / "out/held.txt"), "old");
 }
 
 TEST(ZipWindows, DriveLettersAndServersAreDroppedFromStoredNames) {

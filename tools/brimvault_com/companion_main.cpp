@@ -16,6 +16,7 @@
 #include "common/fill_in.hpp"
 #include "lang/language_file.hpp"
 #include "lang/message_text.hpp"
+#include "win/unique_handle.hpp"
 #include "win/win_error.hpp"
 
 #ifndef ERROR_ELEVATION_REQUIRED
@@ -51,11 +52,10 @@ std::wstring Message(const std::wstring& folder, const brv::lang::Message& messa
   const std::wstring german = message.german;
   const std::wstring settings = folder + L"brv_settings.dat";
   const UINT code = ::GetPrivateProfileIntW(L"INFOS", L"lang", 0, settings.c_str());
-  HMODULE program = ::LoadLibraryExW((folder + L"brimvault.exe").c_str(), nullptr,
-                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const brv::win::UniqueModule program(::LoadLibraryExW((folder + L"brimvault.exe").c_str(), nullptr,
+                                                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
   if (!program) return std::wstring(german) + L"\r\n" + english;
-  const brv::lang::LanguageFile file = brv::BuiltInLanguage(program, static_cast<int>(code));
-  ::FreeLibrary(program);
+  const brv::lang::LanguageFile file = brv::BuiltInLanguage(program.get(), static_cast<int>(code));
   if (file.sections.empty()) return std::wstring(german) + L"\r\n" + english;
   return brv::lang::MessageIn(file, code == 1 ? brv::lang::Message{message.id, english} : message);
 }
@@ -97,8 +97,8 @@ int wmain() {
   std::vector<std::wstring> arguments;
   int count = 0;
   if (LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+    const brv::win::UniqueLocalMem owned(argv);
     for (int i = 1; i < count; ++i) arguments.emplace_back(argv[i]);
-    ::LocalFree(argv);
   }
   const std::wstring folder = OwnFolder();
   // Never through the search path: only the program beside this one.
@@ -123,16 +123,12 @@ int wmain() {
     Print(brv::FillIn(Message(folder, kCannotStart, kCannotStartEnglish), {brv::win::SystemMessage(error)}));
     return static_cast<int>(brv::ExitCode::Failed);
   }
-  ::CloseHandle(process.hThread);
+  const brv::win::ProcessHandles started(process);
   // "brimvault" alone, or with the window's switches, opens the window: the console is not
   // kept waiting until it closes.
-  if (!brv::IsConsoleCommand(arguments)) {
-    ::CloseHandle(process.hProcess);
-    return static_cast<int>(brv::ExitCode::Done);
-  }
-  ::WaitForSingleObject(process.hProcess, INFINITE);
+  if (!brv::IsConsoleCommand(arguments)) return static_cast<int>(brv::ExitCode::Done);
+  ::WaitForSingleObject(started.process.get(), INFINITE);
   DWORD exitCode = static_cast<DWORD>(brv::ExitCode::Failed);
-  ::GetExitCodeProcess(process.hProcess, &exitCode);
-  ::CloseHandle(process.hProcess);
+  ::GetExitCodeProcess(started.process.get(), &exitCode);
   return static_cast<int>(exitCode);
 }

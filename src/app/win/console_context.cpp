@@ -60,8 +60,8 @@ std::optional<catalogue::ListRow> ConsoleContext::FindUsableSet(catalogue::Catal
 }
 
 void ConsoleContext::Record(const history::RunEntry& entry) {
-  history::WindowsHistoryFiles files;
-  history::RunHistory(files, appDir + history::kHistoryFileName).Append(entry);
+  history::WindowsHistoryFiles historyFiles;
+  history::RunHistory(historyFiles, appDir + history::kHistoryFileName).Append(entry);
 }
 
 ConsoleArchiver::ConsoleArchiver(Console& console) : progress(console) {

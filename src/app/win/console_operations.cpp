@@ -239,10 +239,10 @@ class GivenChoice : public catalogue::RestoreConfirmation {
     choice.elsewhere = !command_.intoFolder.empty();
     if (command_.here) {
       for (const catalogue::HereOffer& offer : offers_) {
-        const bool wanted = std::find(choice.parts.begin(), choice.parts.end(), offer.part) != choice.parts.end();
+        const bool chosen = std::find(choice.parts.begin(), choice.parts.end(), offer.part) != choice.parts.end();
         if (!offer.here.empty()) {
           choice.here.push_back({offer.part, offer.here});
-        } else if (wanted && offer.origin != catalogue::RecordedOrigin::Here) {
+        } else if (chosen && offer.origin != catalogue::RecordedOrigin::Here) {
           // The window asks for its place; a script names the parts it can restore.
           console_.ErrorLine(FillIn(messages_.Text(kHereUserUnknown),
                                     {catalogue::WithoutTrailingBackslash(offer.recorded)}));

@@ -14,11 +14,10 @@ bool SaveResourceToFile(LPCWSTR resourceType, const std::wstring& resourceName, 
   const DWORD size = ::SizeofResource(module, found);
   // TEMP is open to every process of the user: the file is made anew, never written through a
   // link put at its name, and a read-only file there is replaced as well.
-  DWORD error = ERROR_SUCCESS;
-  win::UniqueFileHandle file = win::ReplaceWithNewFile(fileName, error);
+  win::WinResult<win::UniqueFileHandle> file = win::ReplaceWithNewFile(fileName);
   if (!file) return false;
   DWORD written = 0;
-  return bytes && ::WriteFile(file.get(), bytes, size, &written, nullptr) && written == size;
+  return bytes && ::WriteFile(file.value().get(), bytes, size, &written, nullptr) && written == size;
 }
 
 void WriteBuiltinLanguageFiles(const std::wstring& tempValue) {

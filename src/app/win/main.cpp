@@ -13,6 +13,7 @@
 #include "app/win/tb_form.hpp"
 #include "ui/window.hpp"
 #include "schedule/win/running_copy.hpp"
+#include "win/unique_handle.hpp"
 
 namespace {
 
@@ -20,9 +21,9 @@ std::vector<std::wstring> ProgramArguments() {
   std::vector<std::wstring> args;
   int count = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  const brv::win::UniqueLocalMem owned(argv);
   if (!argv) return args;
   for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
-  LocalFree(argv);
   return args;
 }
 

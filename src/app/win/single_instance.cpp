@@ -3,17 +3,16 @@
 namespace brv {
 
 SingleInstanceGuard::SingleInstanceGuard(const std::wstring& name) {
-  mutex_ = CreateMutexW(nullptr, TRUE, name.c_str());
-  first_ = mutex_ != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
+  HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
+  // An existing mutex is opened without being owned, whatever was asked.
+  first_ = mutex != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
+  mutex_.reset(mutex);
+  if (first_) owned_.reset(mutex);
 }
 
-SingleInstanceGuard::~SingleInstanceGuard() { Release(); }
-
 void SingleInstanceGuard::Release() {
-  if (!mutex_) return;
-  if (first_) ReleaseMutex(mutex_);
-  CloseHandle(mutex_);
-  mutex_ = nullptr;
+  owned_.reset();
+  mutex_.reset();
 }
 
 }  // namespace brv

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "win/unique_handle.hpp"
+
 namespace brv {
 
 // Holds the named mutex that keeps a second copy of the program from running.
@@ -10,7 +12,6 @@ namespace brv {
 class SingleInstanceGuard {
  public:
   explicit SingleInstanceGuard(const std::wstring& name);
-  ~SingleInstanceGuard();
   SingleInstanceGuard(const SingleInstanceGuard&) = delete;
   SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
@@ -20,7 +21,9 @@ class SingleInstanceGuard {
   void Release();
 
  private:
-  HANDLE mutex_ = nullptr;
+  // Declared in this order so that the ownership is given back before the handle closes.
+  win::UniqueKernelHandle mutex_;
+  win::MutexOwnership owned_;
   bool first_ = false;
 };
 

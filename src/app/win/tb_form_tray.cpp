@@ -22,7 +22,7 @@ UINT Ttb_form::ForeignTaskMessage() {
   return message;
 }
 
-bool Ttb_form::HandleTrayMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+bool Ttb_form::HandleTrayMessage(UINT message, WPARAM, LPARAM lparam) {
   if (message == ForeignTaskMessage()) {
     TellForeignTask();
     return true;

@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include "app/version_resource.hpp"
+#include "win/unique_handle.hpp"
 
 namespace brv {
 
 std::wstring GetFileVersionText(const std::wstring& path) {
   // Mapped as resources only: no code of the file runs, and nothing else is loaded for it.
-  HMODULE file = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const win::UniqueModule owned(
+      ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+  HMODULE file = owned.get();
   if (!file) return {};
   std::wstring text;
   if (HRSRC found = ::FindResourceW(file, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16))) {
@@ -20,7 +23,6 @@ std::wstring GetFileVersionText(const std::wstring& path) {
       }
     }
   }
-  ::FreeLibrary(file);
   return text;
 }
 

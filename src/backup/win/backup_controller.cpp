@@ -92,20 +92,20 @@ class PendingRestore : public PendingRestoreCheck {
 }  // namespace
 
 struct BackupController::Adapters {
-  Adapters(BackupWindowParts parts, zip::TZipArchiver& archiver)
-      : parts(std::move(parts)),
-        messages(this->parts.lang, this->parts.mainWindow),
+  Adapters(BackupWindowParts windowParts, zip::TZipArchiver& archiver)
+      : parts(std::move(windowParts)),
+        messages(parts.lang, parts.mainWindow),
         mailClient([this](const std::wstring& text) {
-          return AskRetryStillOpen(this->parts.mainWindow.hwnd(), this->parts.lang, text);
+          return AskRetryStillOpen(parts.mainWindow.hwnd(), parts.lang, text);
         }),
-        windows(this->parts),
-        taskbar(this->parts.mainWindow.hwnd()),
+        windows(parts),
+        taskbar(parts.mainWindow.hwnd()),
         packer(archiver),
-        handlers(windows, taskbar, this->parts.state.bAutoBackup),
-        space(this->parts.historyFile),
-        pendingRestore(this->parts),
-        command(BackupServices{this->parts.state, messages,
-                               this->parts.dirDialog, mailClient, clock, files, packer, registry,
+        handlers(windows, taskbar, parts.state.bAutoBackup),
+        space(parts.historyFile),
+        pendingRestore(parts),
+        command(BackupServices{parts.state, messages,
+                               parts.dirDialog, mailClient, clock, files, packer, registry,
                                taskbar, windows, notifier, version, space, pendingRestore}) {}
 
   BackupWindowParts parts;

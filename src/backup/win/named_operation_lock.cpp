@@ -22,42 +22,40 @@ WallClockTime LocalNow() {
 
 NamedOperationLock::NamedOperationLock(const std::wstring& appDir) : recordPath_(appDir + kOperationRecordFile) {}
 
-NamedOperationLock::~NamedOperationLock() {
-  if (mutex_) ::CloseHandle(mutex_);
-}
-
 bool NamedOperationLock::Open() {
-  if (!mutex_) mutex_ = ::CreateMutexW(nullptr, FALSE, kMutexName);
-  return mutex_ != nullptr;
+  if (!mutex_) mutex_.reset(::CreateMutexW(nullptr, FALSE, kMutexName));
+  return static_cast<bool>(mutex_);
 }
 
 std::optional<RunningOperation> NamedOperationLock::Take(OperationKind kind) {
   // Without the mutex nobody can tell whether another copy writes the same folders: refused.
   if (!Open()) return RunningOperation{};
-  const DWORD waited = ::WaitForSingleObject(mutex_, 0);
+  const DWORD waited = ::WaitForSingleObject(mutex_.get(), 0);
   // An abandoned mutex is that of a copy that ended in the middle: its record is stale.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return ReadRecord();
-  DWORD error = 0;
-  win::UniqueFileHandle file = win::ReplaceWithNewFile(recordPath_, error);
+  held_.reset(mutex_.get());
+  const win::WinResult<win::UniqueFileHandle> file = win::ReplaceWithNewFile(recordPath_);
   if (file) {
     const std::string line = OperationRecordLine(kind, LocalNow());
     DWORD written = 0;
-    ::WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    ::WriteFile(file.value().get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
   }
   // A record that cannot be written only leaves the refusal of another copy less precise.
   return std::nullopt;
 }
 
 void NamedOperationLock::Release() {
-  win::RemoveNameNotFollowing(recordPath_);
-  if (mutex_) ::ReleaseMutex(mutex_);
+  // A record left behind names an operation that has ended; the next one replaces it.
+  (void)win::RemoveNameNotFollowing(recordPath_);
+  held_.reset();
 }
 
 bool NamedOperationLock::HeldElsewhere() {
   if (!Open()) return true;
-  const DWORD waited = ::WaitForSingleObject(mutex_, 0);
+  const DWORD waited = ::WaitForSingleObject(mutex_.get(), 0);
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return true;
-  ::ReleaseMutex(mutex_);
+  // Only asked: given back at once.
+  const win::MutexOwnership probe(mutex_.get());
   return false;
 }
 

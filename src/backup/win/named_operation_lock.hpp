@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backup/operation_guard.hpp"
+#include "win/unique_handle.hpp"
 
 namespace brv::backup {
 
@@ -14,7 +15,6 @@ class NamedOperationLock : public ProcessOperationLock {
  public:
   // `appDir` with its trailing backslash: the folder of the settings file.
   explicit NamedOperationLock(const std::wstring& appDir);
-  ~NamedOperationLock() override;
   NamedOperationLock(const NamedOperationLock&) = delete;
   NamedOperationLock& operator=(const NamedOperationLock&) = delete;
 
@@ -27,7 +27,9 @@ class NamedOperationLock : public ProcessOperationLock {
   RunningOperation ReadRecord() const;
 
   std::wstring recordPath_;
-  HANDLE mutex_ = nullptr;
+  // Declared in this order so that a held lock is given back before the handle closes.
+  win::UniqueKernelHandle mutex_;
+  win::MutexOwnership held_;
 };
 
 }  // namespace brv::backup

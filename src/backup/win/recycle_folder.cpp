@@ -4,6 +4,8 @@
 
 namespace brv::backup {
 
-bool MoveFolderToRecycleBin(const std::wstring& folder) { return win::ShellDeleteFolder(folder, win::Deletion::ToRecycleBin); }
+bool MoveFolderToRecycleBin(const std::wstring& folder) {
+  return static_cast<bool>(win::ShellDeleteFolder(folder, win::Deletion::ToRecycleBin));
+}
 
 }  // namespace brv::backup

@@ -31,7 +31,10 @@ bool SystemFiles::FolderExists(const std::wstring& path) { return win::FolderExi
 bool SystemFiles::FileExists(const std::wstring& path) { return win::FileExists(path); }
 void SystemFiles::EnsureFolder(const std::wstring& path) { mailclient::EnsureFolder(path); }
 void SystemFiles::MoveFolderToRecycleBin(const std::wstring& path) { backup::MoveFolderToRecycleBin(path); }
-void SystemFiles::DeleteFolder(const std::wstring& path) { win::ShellDeleteFolder(path, win::Deletion::ForGood); }
+void SystemFiles::DeleteFolder(const std::wstring& path) {
+  // Not reported here: for good, the shell shows its own error box.
+  (void)win::ShellDeleteFolder(path, win::Deletion::ForGood);
+}
 
 // The set folder may be open to other processes; reg.exe runs elevated.
 void SystemRegistryExporter::Export(const std::wstring& target) { registry::ExportRegistryBranchPrivately(target); }

@@ -4,6 +4,8 @@
 
 namespace brv::catalogue {
 
-bool DeleteFolder(const std::wstring& folder) { return win::ShellDeleteFolder(folder, win::Deletion::ForGood); }
+bool DeleteFolder(const std::wstring& folder) {
+  return static_cast<bool>(win::ShellDeleteFolder(folder, win::Deletion::ForGood));
+}
 
 }  // namespace brv::catalogue

@@ -38,10 +38,12 @@ std::optional<uint64_t> WindowsHistoryFiles::Size(const std::wstring& path) {
   return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-FileReadResult WindowsHistoryFiles::Read(const std::wstring& path) { return win::ReadWholeFile(path); }
+FileReadResult WindowsHistoryFiles::Read(const std::wstring& path) {
+  return win::ForFileStore(win::ReadWholeFile(path));
+}
 
 std::optional<std::wstring> WindowsHistoryFiles::Replace(const std::wstring& path, std::string_view bytes) {
-  return win::ReplaceFileContents(path, bytes);
+  return win::ForFileStore(win::ReplaceFileContents(path, bytes));
 }
 
 }  // namespace brv::history

@@ -14,19 +14,6 @@ namespace brv::mailclient {
 
 namespace {
 
-// A BSTR owned for the length of a call.
-class Bstr {
- public:
-  explicit Bstr(const std::wstring& text) : value_(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
-  ~Bstr() { ::SysFreeString(value_); }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  BSTR get() const { return value_; }
-
- private:
-  BSTR value_;
-};
-
 struct ShellOutcome {
   bool noShell = false;
   HRESULT result = S_OK;
@@ -62,11 +49,11 @@ ShellOutcome ShellExecuteFromDesktop(const RestartPlan& plan) {
   win::ComPtr<IShellDispatch2> shell = application.query<IShellDispatch2>();
   if (!shell) return {true, S_OK};
 
-  Bstr file(plan.program);
+  const win::UniqueBstr file = win::MakeBstr(plan.program);
   VARIANT arguments{}, folder{}, operation{}, show{};
   ::VariantInit(&arguments);
   ::VariantInit(&operation);
-  Bstr folderText(plan.folder);
+  const win::UniqueBstr folderText = win::MakeBstr(plan.folder);
   folder.vt = VT_BSTR;
   folder.bstrVal = folderText.get();
   show.vt = VT_I4;
@@ -84,8 +71,7 @@ StartResult StartDirectly(const RestartPlan& plan) {
   if (!::CreateProcessW(plan.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         plan.folder.c_str(), &startup, &info))
     return Failure(::GetLastError());
-  ::CloseHandle(info.hThread);
-  ::CloseHandle(info.hProcess);
+  const win::ProcessHandles started(info);
   return {StartResult::Status::Started, {}};
 }
 

@@ -37,9 +37,9 @@ std::wstring ReserveFileBeside(const std::wstring& target) {
 
 // An export begins with the tool's header line; an empty or cut-off file does not.
 bool HoldsAnExport(const std::wstring& file) {
-  const FileReadResult read = win::ReadWholeFile(file);
-  if (read.status != FileReadResult::Status::ok) return false;
-  const auto lines = SplitLines(DecodeRegText(read.bytes));
+  const win::WinResult<std::optional<std::string>> read = win::ReadWholeFile(file);
+  if (!read || !read.value()) return false;
+  const auto lines = SplitLines(DecodeRegText(*read.value()));
   if (lines.empty()) return false;
   return lines.front().rfind(L"Windows Registry Editor Version", 0) == 0 || lines.front() == L"REGEDIT4";
 }
@@ -69,18 +69,14 @@ bool ExportRegistryBranchPrivately(const std::wstring& target) {
   }
 }
 
-bool ImportRegistryFile(const std::wstring& file) {
-  return RunAndWait(RegTool(), L"import " + QuoteArgument(file)) == 0u;
-}
-
 ImportResult ImportRegistryText(const std::string& bytes) {
   try {
     const win::PrivateFolder folder(win::GetEnvVar(L"TEMP"), kImportFolderPrefix);
     const std::wstring file = folder.path() + L"import.reg";
-    DWORD error = 0;
     {
-      win::UniqueFileHandle out = win::CreateNewFile(file, error);
-      if (!out) return {ImportResult::Status::NotStarted, error};
+      win::WinResult<win::UniqueFileHandle> created = win::CreateNewFile(file);
+      if (!created) return {ImportResult::Status::NotStarted, created.error().code()};
+      const win::UniqueFileHandle out = std::move(created.value());
       DWORD written = 0;
       if (!::WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
           written != bytes.size())

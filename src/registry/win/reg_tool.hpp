@@ -19,9 +19,6 @@ bool ExportRegistryBranch(const std::wstring& target);
 // finished export is renamed over the target's name, never written through it.
 bool ExportRegistryBranchPrivately(const std::wstring& target);
 
-// Imports a .reg file; true when the tool reports success.
-bool ImportRegistryFile(const std::wstring& file);
-
 // Imports exactly `bytes`, a registry export already checked: they are written into a new
 // private folder in TEMP, which no other process can change, and imported from there. How the
 // tool ended, within its time limit.

@@ -14,6 +14,7 @@
 #include "win/file_io.hpp"
 #include "win/private_folder.hpp"
 #include "win/system.hpp"
+#include "win/win_error.hpp"
 
 namespace brv::registry {
 
@@ -21,14 +22,15 @@ namespace {
 // Reads the temporary export, keeps the registration lines and writes them to `target`;
 // no matching line means no file. True when the file was written.
 bool WriteRegistrationFile(const std::wstring& exportFile, const std::wstring& target) {
-  const FileReadResult read = win::ReadWholeFile(exportFile);
-  if (read.status != FileReadResult::Status::ok) {
-    throw std::runtime_error("Cannot read the registry export: " + WideToUtf8(read.reason));
+  const win::WinResult<std::optional<std::string>> read = win::ReadWholeFile(exportFile);
+  if (!read || !read.value()) {
+    throw std::runtime_error("Cannot read the registry export: " +
+                             (read ? std::string() : WideToUtf8(win::SystemMessage(read.error().code()))));
   }
-  const auto kept = KeepRegistrationLines(SplitLines(DecodeRegText(read.bytes)));
+  const auto kept = KeepRegistrationLines(SplitLines(DecodeRegText(*read.value())));
   if (kept.empty()) return false;
-  if (const auto failure = win::ReplaceFileContents(target, BuildRegistrationFile(kept))) {
-    throw std::runtime_error(WideToUtf8(target + L": " + *failure));
+  if (const win::WinResult<> written = win::ReplaceFileContents(target, BuildRegistrationFile(kept)); !written) {
+    throw std::runtime_error(WideToUtf8(target + L": " + win::SystemMessage(written.error().code())));
   }
   return true;
 }

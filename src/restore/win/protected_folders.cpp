@@ -6,6 +6,7 @@
 
 #include "common/path_rules.hpp"
 #include "mailclient/win/installed_client.hpp"
+#include "win/unique_handle.hpp"
 
 namespace brv::catalogue {
 
@@ -13,10 +14,10 @@ namespace {
 
 std::wstring KnownFolder(REFKNOWNFOLDERID id) {
   PWSTR path = nullptr;
-  std::wstring folder;
-  if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) folder = path;
-  ::CoTaskMemFree(path);
-  return folder;
+  // The system's buffer is freed also when the call fails.
+  const HRESULT result = ::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path);
+  const win::UniqueCoTaskMem owned(path);
+  return SUCCEEDED(result) && path ? std::wstring(path) : std::wstring();
 }
 
 void AddKnown(std::vector<std::wstring>& list, REFKNOWNFOLDERID id) {

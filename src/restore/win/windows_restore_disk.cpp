@@ -25,12 +25,11 @@ bool WindowsRestoreDisk::VolumeReachable(const std::wstring& volumeRoot) {
 bool WindowsRestoreDisk::CreateFreshFolder(const std::wstring& folder) {
   // Fails on any name that is taken, links included, so nothing prepared by others is used; and
   // no unelevated process can plant a link inside while the archive is unpacked into it.
-  DWORD error = 0;
-  return win::CreatePrivateFolder(folder, error);
+  return static_cast<bool>(win::CreatePrivateFolder(folder));
 }
 
 bool WindowsRestoreDisk::TakeAccessOfPlace(const std::wstring& path, const std::wstring& like) {
-  return win::TakeAccessOfPlace(path, like);
+  return static_cast<bool>(win::TakeAccessOfPlace(path, like));
 }
 
 bool WindowsRestoreDisk::GiveCreatedFolderToUser(const std::wstring& folder) {

@@ -17,19 +17,6 @@ namespace brv::schedule {
 
 namespace {
 
-// The system's own text for an error, or empty when it has none.
-std::wstring SystemText(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  if (length == 0 || buffer == nullptr) return {};
-  std::wstring text(buffer, length);
-  ::LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-  return text;
-}
-
 std::wstring Lines(const std::vector<std::wstring>& items) {
   std::wstring joined;
   for (const std::wstring& item : items) joined += (joined.empty() ? L"" : L"\r\n") + item;
@@ -51,7 +38,7 @@ std::wstring WindowsAutomaticBackup::FailureText(const lang::Message& message, u
   // COM reports system errors wrapped in an HRESULT; the system's text is that of the error.
   DWORD system = code;
   if (HRESULT_FACILITY(code) == FACILITY_WIN32) system = HRESULT_CODE(code);
-  const std::wstring reason = SystemText(system);
+  const std::wstring reason = win::SystemText(system);
   wchar_t number[16];
   std::swprintf(number, 16, L"0x%08lX", code);
   return parts_.messages.Text(message) + L"\r\n\r\n" +

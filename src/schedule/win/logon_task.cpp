@@ -16,24 +16,6 @@ namespace brv::schedule {
 
 namespace {
 
-class Bstr {
- public:
-  explicit Bstr(const std::wstring& text) : value_(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
-  Bstr() = default;
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  ~Bstr() { ::SysFreeString(value_); }
-  BSTR get() const { return value_; }
-  BSTR* put() {
-    ::SysFreeString(std::exchange(value_, nullptr));
-    return &value_;
-  }
-  std::wstring text() const { return value_ ? std::wstring(value_, ::SysStringLen(value_)) : std::wstring(); }
-
- private:
-  BSTR value_ = nullptr;
-};
-
 void Check(HRESULT result, const std::wstring& what) {
   if (FAILED(result)) throw win::WinError(what, static_cast<DWORD>(result));
 }
@@ -50,7 +32,7 @@ win::ComPtr<ITaskFolder> RootFolder() {
   ::VariantInit(&none);
   Check(service->Connect(none, none, none, none), L"Connecting to the Task Scheduler");
   win::ComPtr<ITaskFolder> root;
-  Check(service->GetFolder(Bstr(L"\\").get(), root.put()), L"Opening the Task Scheduler's task folder");
+  Check(service->GetFolder(win::MakeBstr(L"\\").get(), root.put()), L"Opening the Task Scheduler's task folder");
   return root;
 }
 
@@ -68,9 +50,8 @@ std::wstring CurrentUserSid() {
   const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
   LPWSTR text = nullptr;
   if (!::ConvertSidToStringSidW(user->User.Sid, &text)) win::ThrowLastError(L"Reading the user account");
-  std::wstring sid = text;
-  ::LocalFree(text);
-  return sid;
+  const win::UniqueLocalMem owned(text);
+  return text;
 }
 
 void RegisterLogonTask(const std::wstring& taskName, const std::wstring& userId, const std::wstring& programPath) {
@@ -79,37 +60,21 @@ void RegisterLogonTask(const std::wstring& taskName, const std::wstring& userId,
   VARIANT none;
   ::VariantInit(&none);
   win::ComPtr<IRegisteredTask> task;
-  Check(root->RegisterTask(Bstr(taskName).get(), Bstr(LogonTaskXml(userId, programPath)).get(), TASK_CREATE_OR_UPDATE,
-                           none, none, TASK_LOGON_INTERACTIVE_TOKEN, none, task.put()),
+  Check(root->RegisterTask(win::MakeBstr(taskName).get(), win::MakeBstr(LogonTaskXml(userId, programPath)).get(),
+                           TASK_CREATE_OR_UPDATE, none, none, TASK_LOGON_INTERACTIVE_TOKEN, none, task.put()),
         what);
 }
 
 void DeleteLogonTask(const std::wstring& taskName) {
-  const HRESULT result = RootFolder()->DeleteTask(Bstr(taskName).get(), 0);
+  const HRESULT result = RootFolder()->DeleteTask(win::MakeBstr(taskName).get(), 0);
   if (IsNotFound(result)) return;
   Check(result, L"Deleting the task \"" + taskName + L"\"");
-}
-
-bool LogonTaskExists(const std::wstring& taskName) {
-  win::ComPtr<IRegisteredTask> task;
-  const HRESULT result = RootFolder()->GetTask(Bstr(taskName).get(), task.put());
-  if (IsNotFound(result)) return false;
-  Check(result, L"Looking up the task \"" + taskName + L"\"");
-  return true;
-}
-
-std::wstring StoredLogonTaskXml(const std::wstring& taskName) {
-  win::ComPtr<IRegisteredTask> task;
-  Check(RootFolder()->GetTask(Bstr(taskName).get(), task.put()), L"Looking up the task \"" + taskName + L"\"");
-  Bstr xml;
-  Check(task->get_Xml(xml.put()), L"Reading the task \"" + taskName + L"\"");
-  return xml.text();
 }
 
 std::optional<RegisteredLogonTask> ReadLogonTask(const std::wstring& taskName) {
   const std::wstring what = L"Reading the task \"" + taskName + L"\"";
   win::ComPtr<IRegisteredTask> task;
-  const HRESULT found = RootFolder()->GetTask(Bstr(taskName).get(), task.put());
+  const HRESULT found = RootFolder()->GetTask(win::MakeBstr(taskName).get(), task.put());
   if (IsNotFound(found)) return std::nullopt;
   Check(found, what);
   win::ComPtr<ITaskDefinition> definition;
@@ -132,8 +97,8 @@ std::optional<RegisteredLogonTask> ReadLogonTask(const std::wstring& taskName) {
       continue;
     }
     const auto exec = action.query<IExecAction>();
-    Bstr path;
-    if (exec && SUCCEEDED(exec->get_Path(path.put()))) read.commands.push_back(path.text());
+    win::UniqueBstr path;
+    if (exec && SUCCEEDED(exec->get_Path(path.put()))) read.commands.push_back(win::BstrText(path.get()));
   }
   return read;
 }

@@ -18,12 +18,7 @@ void RegisterLogonTask(const std::wstring& taskName, const std::wstring& userId,
 // Deletes the task; one that does not exist is no failure.
 void DeleteLogonTask(const std::wstring& taskName);
 
-bool LogonTaskExists(const std::wstring& taskName);
-
 // The task `taskName`, or nothing when there is none.
 std::optional<RegisteredLogonTask> ReadLogonTask(const std::wstring& taskName);
-
-// The task's definition as the Task Scheduler keeps it.
-std::wstring StoredLogonTaskXml(const std::wstring& taskName);
 
 }  // namespace brv::schedule

@@ -4,21 +4,17 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-#include <memory>
+#include "win/unique_handle.hpp"
 
 namespace brv::schedule {
 
 namespace {
 
-struct LocalFreer {
-  void operator()(void* memory) const { ::LocalFree(memory); }
-};
-
 std::wstring SidText(PSID sid) {
   if (!sid) return {};
   LPWSTR text = nullptr;
   if (!::ConvertSidToStringSidW(sid, &text)) return {};
-  std::unique_ptr<wchar_t, LocalFreer> owned(text);
+  const win::UniqueLocalMem owned(text);
   return text;
 }
 
@@ -49,7 +45,7 @@ std::optional<ObjectSecurity> ReadObjectSecurity(const std::wstring& path) {
                               &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
     return std::nullopt;
   }
-  std::unique_ptr<void, LocalFreer> owned(descriptor);
+  const win::UniqueLocalMem owned(descriptor);
   ObjectSecurity security;
   security.owner = SidText(owner);
   security.hasDacl = dacl != nullptr;

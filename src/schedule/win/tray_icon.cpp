@@ -21,14 +21,13 @@ NOTIFYICONDATAW IconData(HWND owner) {
 TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, std::wstring tip)
     : owner_(owner), callbackMessage_(callbackMessage), tip_(std::move(tip)) {
   // The notification area shows small icons; the large one would be scaled down blurred.
-  icon_ = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                          ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
-                                          LR_DEFAULTCOLOR));
+  icon_.reset(static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                               ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                                               LR_DEFAULTCOLOR)));
 }
 
 TrayIcon::~TrayIcon() {
   Hide();
-  if (icon_) ::DestroyIcon(icon_);
 }
 
 UINT TrayIcon::TaskbarCreatedMessage() {
@@ -40,7 +39,9 @@ bool TrayIcon::Add() {
   NOTIFYICONDATAW data = IconData(owner_);
   data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
   data.uCallbackMessage = callbackMessage_;
-  data.hIcon = Warning() ? ::LoadIconW(nullptr, IDI_WARNING) : icon_ ? icon_ : ::LoadIconW(nullptr, IDI_APPLICATION);
+  data.hIcon = Warning() ? ::LoadIconW(nullptr, IDI_WARNING)
+              : icon_    ? icon_.get()
+                         : ::LoadIconW(nullptr, IDI_APPLICATION);
   wcsncpy_s(data.szTip, Tip().c_str(), _TRUNCATE);
   shown_ = ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
   if (!shown_) {
@@ -67,7 +68,9 @@ void TrayIcon::Update() {
   if (!shown_) return;
   NOTIFYICONDATAW data = IconData(owner_);
   data.uFlags = NIF_ICON | NIF_TIP;
-  data.hIcon = Warning() ? ::LoadIconW(nullptr, IDI_WARNING) : icon_ ? icon_ : ::LoadIconW(nullptr, IDI_APPLICATION);
+  data.hIcon = Warning() ? ::LoadIconW(nullptr, IDI_WARNING)
+              : icon_    ? icon_.get()
+                         : ::LoadIconW(nullptr, IDI_APPLICATION);
   wcsncpy_s(data.szTip, Tip().c_str(), _TRUNCATE);
   ::Shell_NotifyIconW(NIM_MODIFY, &data);
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "win/unique_handle.hpp"
+
 namespace brv::schedule {
 
 class TrayIcon {
@@ -47,7 +49,7 @@ class TrayIcon {
   HWND owner_;
   UINT callbackMessage_;
   std::wstring tip_;
-  HICON icon_ = nullptr;
+  win::UniqueIcon icon_;
   std::wstring status_;
   std::wstring warning_;  // empty while there is nothing to warn of
   bool wanted_ = false;

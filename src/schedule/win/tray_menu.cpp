@@ -1,9 +1,12 @@
 #include "schedule/win/tray_menu.hpp"
 
+#include "win/unique_handle.hpp"
+
 namespace brv::schedule {
 
 UINT ShowTrayMenu(HWND owner, const std::vector<TrayMenuEntry>& entries) {
-  HMENU menu = ::CreatePopupMenu();
+  const win::UniqueMenu owned(::CreatePopupMenu());
+  HMENU menu = owned.get();
   if (!menu) return 0;
   for (const TrayMenuEntry& entry : entries) {
     if (entry.text.empty()) {
@@ -21,7 +24,6 @@ UINT ShowTrayMenu(HWND owner, const std::vector<TrayMenuEntry>& entries) {
   const UINT picked = static_cast<UINT>(::TrackPopupMenuEx(
       menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_BOTTOMALIGN | TPM_RIGHTALIGN, at.x, at.y, owner, nullptr));
   ::PostMessageW(owner, WM_NULL, 0, 0);
-  ::DestroyMenu(menu);
   return picked;
 }
 

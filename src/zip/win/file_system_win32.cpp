@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "win/unique_handle.hpp"
+#include "win/win_error.hpp"
 #include "zip/file_system.hpp"
 
 namespace brv::zip {
@@ -22,15 +23,9 @@ FILETIME FromTicks(int64_t t) {
 
 void SetError(FsError* error) {
   if (!error) return;
-  DWORD code = ::GetLastError();
+  const DWORD code = ::GetLastError();
   error->code = static_cast<int>(code);
-  wchar_t* text = nullptr;
-  ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  error->text = text ? text : L"";
-  if (text) ::LocalFree(text);
-  while (!error->text.empty() && (error->text.back() == L'\n' || error->text.back() == L'\r'))
-    error->text.pop_back();
+  error->text = win::SystemText(code);
 }
 
 DWORD ShareBits(FileShare share) {
@@ -197,11 +192,14 @@ class Win32FileSystem : public IFileSystem {
     if (h == INVALID_HANDLE_VALUE) { SetError(error); return nullptr; }
     return std::make_unique<Win32File>(h);
   }
-  bool Replace(const std::wstring& from, const std::wstring& to) override {
-    return ::MoveFileExW(ExtendedLengthPath(from).c_str(), ExtendedLengthPath(to).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  bool Replace(const std::wstring& from, const std::wstring& to, FsError* error) override {
+    if (::MoveFileExW(ExtendedLengthPath(from).c_str(), ExtendedLengthPath(to).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    SetError(error);
+    return false;
   }
-  bool CreateFolders(const std::wstring& path) override {
+  bool CreateFolders(const std::wstring& path, FsError* error) override {
     const std::wstring full = ExtendedLengthPath(path);
     for (size_t i = RootLength(full); i <= full.size(); ++i) {
       if (i != full.size() && !IsPathSep(full[i])) continue;
@@ -209,10 +207,17 @@ class Win32FileSystem : public IFileSystem {
       if (part.empty() || IsPathSep(part.back())) continue;
       DWORD a = ::GetFileAttributesW(part.c_str());
       if (a != INVALID_FILE_ATTRIBUTES) {
-        if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
+          ::SetLastError(ERROR_FILE_EXISTS);
+          SetError(error);
+          return false;
+        }
         continue;
       }
-      if (!::CreateDirectoryW(part.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+      if (!::CreateDirectoryW(part.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        SetError(error);
+        return false;
+      }
     }
     return true;
   }

@@ -57,7 +57,7 @@ TEST_P(SetRemoval, MissingFolderIsAFailure) {
 INSTANTIATE_TEST_SUITE_P(Ways, SetRemoval,
                          ::testing::Values(RemovalCase{"ForGood", &catalogue::DeleteFolder},
                                            RemovalCase{"RecycleBin", &MoveFolderToRecycleBin}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OsVersion, ComesFromTheKernelNotFromTheCompatibilityLayer) {
   const RTL_OSVERSIONINFOW info = GetOSVersion();

@@ -44,6 +44,14 @@ std::vector<std::wstring> TemporaryExports() {
   return found;
 }
 
+// Imports an export file the way a restore imports a set's: its bytes, through the tool. True when
+// the tool reports success.
+bool ImportFile(const std::wstring& file) {
+  const FileReadResult read = win::ReadWholeFile(file);
+  return read.status == FileReadResult::Status::ok &&
+         ImportRegistryText(read.bytes).status == ImportResult::Status::Imported;
+}
+
 // Keeps whatever The Bat! branch the prefix holds (a seeded test installation) and puts it
 // back after the test, which is free to replace or delete it meanwhile. A branch that cannot
 // be saved is never touched: the test then fails before it begins.
@@ -61,7 +69,7 @@ class RitBranchGuard {
   }
   ~RitBranchGuard() {
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
-    if (existed_) ImportRegistryFile(saved_);
+    if (existed_) ImportFile(saved_);
     ::DeleteFileW(saved_.c_str());
   }
 
@@ -152,7 +160,7 @@ TEST(RegTool, ExportAndImportKeepTheBranchThroughAwkwardPaths) {
 
   ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
   ASSERT_FALSE(ReadValue(L"ProgramDir"));
-  ImportRegistryFile(file);
+  ASSERT_TRUE(ImportFile(file));
   EXPECT_EQ(ReadValue(L"ProgramDir"), TextBytes(L"C:\\Program Files\\The Bat!"));
   EXPECT_EQ(ReadValue(L"Working Directory"), TextBytes(L"%APPDATA%\\The Bat!\\"));
   EXPECT_EQ(ReadValue(L"RegistrationBlock"), registration);
@@ -198,10 +206,10 @@ TEST(RegTool, AFailedExportLeavesTheOldFileAsItWasAndNothingBeside) {
   const std::wstring folder = AwkwardFolder();
   const std::wstring target = folder + L"\\TheBat!.reg";
   const std::string old = "an export of last week";
-  ASSERT_FALSE(win::ReplaceFileContents(target, old));
+  ASSERT_TRUE(win::ReplaceFileContents(target, old));
 
   EXPECT_FALSE(ExportRegistryBranch(target));
-  EXPECT_EQ(win::ReadWholeFile(target).bytes, old);
+  EXPECT_EQ(win::ForFileStore(win::ReadWholeFile(target)).bytes, old);
   EXPECT_EQ(FilesStartingWith(folder, L"TheBat!.reg"), std::vector<std::wstring>{L"TheBat!.reg"});
 
   // Into a new set: no file at all.
@@ -217,9 +225,10 @@ TEST(RegTool, ASuccessfulExportReplacesTheOldFileAndLeavesNothingBeside) {
   SetText(L"ProgramDir", L"C:\\TB");
   const std::wstring folder = AwkwardFolder();
   const std::wstring target = folder + L"\\TheBat!.reg";
-  ASSERT_FALSE(win::ReplaceFileContents(target, "an export of last week"));
+  ASSERT_TRUE(win::ReplaceFileContents(target, "an export of last week"));
   EXPECT_TRUE(ExportRegistryBranch(target));
-  EXPECT_NE(DecodeRegText(win::ReadWholeFile(target).bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""), std::wstring::npos);
+  EXPECT_NE(DecodeRegText(win::ForFileStore(win::ReadWholeFile(target)).bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""),
+            std::wstring::npos);
   EXPECT_EQ(FilesStartingWith(folder, L"TheBat!.reg"), std::vector<std::wstring>{L"TheBat!.reg"});
   ::DeleteFileW(target.c_str());
 }
@@ -248,14 +257,14 @@ TEST(RegistrationExport, AOneLineValueGivesFourLinesThatImportAgain) {
   EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
   EXPECT_EQ(TemporaryExports(), std::vector<std::wstring>{});
 
-  const auto written = win::ReadWholeFile(target);
+  const auto written = win::ForFileStore(win::ReadWholeFile(target));
   ASSERT_EQ(written.status, FileReadResult::Status::ok);
   EXPECT_EQ(written.bytes,
             "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\RIT\\The Bat!]\r\n"
             "\"RegistrationBlock\"=hex:0b,30,55,7a,9f,c4,e9,0e\r\n");
 
   ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
-  ImportRegistryFile(target);
+  ASSERT_TRUE(ImportFile(target));
   EXPECT_EQ(ReadValue(L"RegistrationBlock"), registration);
   EXPECT_FALSE(ReadValue(L"ProgramDir"));
   ::DeleteFileW(target.c_str());
@@ -271,14 +280,14 @@ TEST(RegistrationExport, ALongValueKeepsItsContinuationLinesAndImportsWhole) {
 
   FakeDialogs dialogs(target);
   ExportRegistrationOnly(dialogs);
-  const auto written = win::ReadWholeFile(target);
+  const auto written = win::ForFileStore(win::ReadWholeFile(target));
   ASSERT_EQ(written.status, FileReadResult::Status::ok);
   const auto lines = SplitLines(DecodeRegText(written.bytes));
   EXPECT_GT(lines.size(), 4u);
   EXPECT_EQ(written.bytes.find("Zeta"), std::string::npos);
 
   ::RegDeleteTreeW(HKEY_CURRENT_USER, kRitKey);
-  ImportRegistryFile(target);
+  ASSERT_TRUE(ImportFile(target));
   EXPECT_EQ(ReadValue(L"RegistrationBlock"), registration);
   ::DeleteFileW(target.c_str());
 }
@@ -307,7 +316,7 @@ TEST(RegistryExports, WholeBranchIsWrittenWhereTheUserChose) {
   ExportWholeBranch(dialogs);
   EXPECT_EQ(dialogs.proposed, std::vector<std::wstring>{L"TheBat!.reg"});
   EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
-  const auto written = win::ReadWholeFile(target);
+  const auto written = win::ForFileStore(win::ReadWholeFile(target));
   EXPECT_NE(DecodeRegText(written.bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""), std::wstring::npos);
   ::DeleteFileW(target.c_str());
 }
@@ -341,7 +350,7 @@ TEST(RegistrationExport, NeverWritesThroughANamePreparedInTemp) {
   const std::wstring victim = TempPath(L"brv victim.txt");
   const std::wstring planted = TemporaryExportParent() + kTemporaryExportName;
   ::DeleteFileW(planted.c_str());
-  ASSERT_FALSE(win::ReplaceFileContents(victim, "precious").has_value());
+  ASSERT_TRUE(win::ReplaceFileContents(victim, "precious"));
   ASSERT_TRUE(::CreateHardLinkW(planted.c_str(), victim.c_str(), nullptr));
   const std::wstring target = TempPath(L"brv planted key.reg");
   ::DeleteFileW(target.c_str());
@@ -349,8 +358,8 @@ TEST(RegistrationExport, NeverWritesThroughANamePreparedInTemp) {
   FakeDialogs dialogs(target);
   ExportRegistrationOnly(dialogs);
   EXPECT_EQ(dialogs.results, std::vector<std::wstring>{L"Registry successfully backed up."});
-  EXPECT_EQ(win::ReadWholeFile(victim).bytes, "precious");
-  EXPECT_EQ(win::ReadWholeFile(planted).bytes, "precious");
+  EXPECT_EQ(win::ForFileStore(win::ReadWholeFile(victim)).bytes, "precious");
+  EXPECT_EQ(win::ForFileStore(win::ReadWholeFile(planted)).bytes, "precious");
   EXPECT_EQ(TemporaryExports(), std::vector<std::wstring>{});
   for (const auto& file : {planted, victim, target}) ::DeleteFileW(file.c_str());
 }
@@ -380,7 +389,7 @@ TEST(RegistryImport, TheToolsOwnExportPassesTheCheckAndImportsFromItsCheckedByte
   SetRegistration(registration);
   const std::wstring file = TempPath(L"brv-import-check.reg");
   ASSERT_TRUE(ExportRegistryBranch(file));
-  const FileReadResult read = win::ReadWholeFile(file);
+  const FileReadResult read = win::ForFileStore(win::ReadWholeFile(file));
   ASSERT_EQ(read.status, FileReadResult::Status::ok);
   ::DeleteFileW(file.c_str());
   const ImportCheck check = CheckImportFile(read.bytes);
@@ -412,13 +421,14 @@ TEST(RegTool, APrivateExportReplacesANamePreparedInTheSetFolder) {
   const std::wstring target = folder + L"\\TheBat!.reg";
   const std::wstring victim = TempPath(L"brv set victim.txt");
   ::DeleteFileW(target.c_str());
-  ASSERT_FALSE(win::ReplaceFileContents(victim, "precious").has_value());
+  ASSERT_TRUE(win::ReplaceFileContents(victim, "precious"));
   ASSERT_TRUE(::CreateHardLinkW(target.c_str(), victim.c_str(), nullptr));
 
   EXPECT_TRUE(ExportRegistryBranchPrivately(target));
 
-  EXPECT_EQ(win::ReadWholeFile(victim).bytes, "precious");
-  EXPECT_NE(DecodeRegText(win::ReadWholeFile(target).bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""), std::wstring::npos);
+  EXPECT_EQ(win::ForFileStore(win::ReadWholeFile(victim)).bytes, "precious");
+  EXPECT_NE(DecodeRegText(win::ForFileStore(win::ReadWholeFile(target)).bytes).find(L"\"ProgramDir\"=\"C:\\\\TB\""),
+            std::wstring::npos);
   EXPECT_TRUE(FilesStartingWith(folder, L"brv-export-").empty());
   for (const auto& file : {target, victim}) ::DeleteFileW(file.c_str());
 }

@@ -11,6 +11,7 @@
 
 #include "../restore_fixture.hpp"
 #include "restore/win/windows_restore_disk.hpp"
+#include "support/private_folder_probe.hpp"
 #include "win/folder_access.hpp"
 #include "zip/test_support.hpp"
 
@@ -59,14 +60,14 @@ class WatchingArchives : public RestoreArchives {
   explicit WatchingArchives(RestoreArchives& inner) : inner_(inner) {}
   ArchiveSummary Inspect(const std::wstring& archive) override { return inner_.Inspect(archive); }
   Extraction Extract(const std::wstring& archive, const std::wstring& folder) override {
-    privateWhileUnpacking.push_back(win::IsPrivateFolder(folder));
+    privateWhileUnpacking.push_back(brv::test::IsPrivateFolder(folder));
     return inner_.Extract(archive, folder);
   }
   ArchiveSummary InspectFolder(const std::wstring& archive, const std::wstring& inside) override {
     return inner_.InspectFolder(archive, inside);
   }
   Extraction ExtractFolder(const std::wstring& archive, const std::wstring& inside, const std::wstring& folder) override {
-    privateWhileUnpacking.push_back(win::IsPrivateFolder(folder));
+    privateWhileUnpacking.push_back(brv::test::IsPrivateFolder(folder));
     return inner_.ExtractFolder(archive, inside, folder);
   }
   std::vector<std::pair<std::wstring, std::uint64_t>> Members(const std::wstring& archive) override {
@@ -82,9 +83,8 @@ class WatchingArchives : public RestoreArchives {
 // everywhere.
 bool KeepsAccessLists(const std::wstring& parent) {
   const std::wstring probe = parent + L"\\probe";
-  DWORD error = 0;
-  if (!win::CreatePrivateFolder(probe, error)) return false;
-  const bool kept = win::IsPrivateFolder(probe);
+  if (!win::CreatePrivateFolder(probe)) return false;
+  const bool kept = brv::test::IsPrivateFolder(probe);
   ::RemoveDirectoryW(probe.c_str());
   return kept;
 }
@@ -104,9 +104,9 @@ TEST_F(RestoreLinksWin, StagingIsPrivateAndTheRestoredFoldersAreTheUsersAgain) {
 
   EXPECT_EQ(messages.shown.back().rfind(L"Backup wiederhergestellt.", 0), 0u) << WideToUtf8(messages.shown.back());
   EXPECT_EQ(archives.privateWhileUnpacking, (std::vector<bool>{true, true}));
-  EXPECT_FALSE(win::IsPrivateFolder(W("mail")));
-  EXPECT_FALSE(win::IsPrivateFolder(W("mail") + L"\\Inbox"));
-  EXPECT_FALSE(win::IsPrivateFolder(W("user") + L"\\data"));
+  EXPECT_FALSE(brv::test::IsPrivateFolder(W("mail")));
+  EXPECT_FALSE(brv::test::IsPrivateFolder(W("mail") + L"\\Inbox"));
+  EXPECT_FALSE(brv::test::IsPrivateFolder(W("user") + L"\\data"));
   EXPECT_EQ(brv::test::Get(Path("user/data/list.txt")), "list");
 }
 

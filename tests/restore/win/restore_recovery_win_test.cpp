@@ -95,10 +95,10 @@ TEST_F(RestoreRecoveryWin, AKillBetweenTheRenamesIsPutBackAtTheNextStart) {
   ASSERT_FALSE(fs::exists(Path("mail"))) << "killed with the folder missing";
   ASSERT_TRUE(fs::exists(journal));
 
-  WindowsRestoreDisk disk(brv::test::LocalFiles());
+  WindowsRestoreDisk windowsDisk(brv::test::LocalFiles());
   FileJournalStore store(brv::test::LocalFiles(), journal.wstring());
   messages.answers = {false};
-  RecoverInterruptedRestore(store, disk, messages);
+  RecoverInterruptedRestore(store, windowsDisk, messages);
 
   EXPECT_EQ(messages.shown, std::vector<std::wstring>{L"Der vorherige Inhalt wurde zur\u00fcckgelegt."});
   EXPECT_EQ(Snapshot(), before);
@@ -112,10 +112,10 @@ TEST_F(RestoreRecoveryWin, AKillBetweenTheRenamesIsFinishedAtTheNextStart) {
 
   KillBetweenTheRenames(set, journal);
 
-  WindowsRestoreDisk disk(brv::test::LocalFiles());
+  WindowsRestoreDisk windowsDisk(brv::test::LocalFiles());
   FileJournalStore store(brv::test::LocalFiles(), journal.wstring());
   messages.answers = {true};
-  RecoverInterruptedRestore(store, disk, messages);
+  RecoverInterruptedRestore(store, windowsDisk, messages);
 
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].rfind(L"Die unterbrochene Wiederherstellung wurde abgeschlossen.", 0), 0u)

@@ -72,10 +72,10 @@ TEST_F(Autostart, TurningOnWritesAShortcutThatStartsTheProgramWithAuto) {
 }
 
 TEST_F(Autostart, AnExistingFileIsLeftUntouchedAndCountsAsOn) {
-  ASSERT_FALSE(win::ReplaceFileContents(link_, "placed by the user").has_value());
+  ASSERT_TRUE(win::ReplaceFileContents(link_, "placed by the user"));
   DoAppToRun(OwnPath(), kTestApp);
   EXPECT_TRUE(IsAppInRun(kTestApp));
-  EXPECT_EQ(win::ReadWholeFile(link_).bytes, "placed by the user");
+  EXPECT_EQ(win::ForFileStore(win::ReadWholeFile(link_)).bytes, "placed by the user");
   DelAppFromRun(kTestApp);
   EXPECT_FALSE(win::FileExists(link_));
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <msxml2.h>
 #include <oleauto.h>
+#include <taskschd.h>
 
 #include "schedule/logon_task.hpp"
 #include "win/unique_handle.hpp"
@@ -85,6 +86,29 @@ class TaskDocument {
   bool loaded_ = false;
 };
 
+// The task's definition as the Task Scheduler keeps it; empty when it cannot be read.
+std::wstring StoredTaskXml(const std::wstring& taskName) {
+  win::ComPtr<ITaskService> service;
+  if (FAILED(::CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
+                                service.put_void())))
+    return L"";
+  VARIANT none;
+  ::VariantInit(&none);
+  win::ComPtr<ITaskFolder> root;
+  win::ComPtr<IRegisteredTask> task;
+  BSTR folderName = ::SysAllocString(L"\\");
+  BSTR name = ::SysAllocString(taskName.c_str());
+  const bool found = SUCCEEDED(service->Connect(none, none, none, none)) &&
+                     SUCCEEDED(service->GetFolder(folderName, root.put())) && SUCCEEDED(root->GetTask(name, task.put()));
+  ::SysFreeString(folderName);
+  ::SysFreeString(name);
+  BSTR xml = nullptr;
+  if (!found || FAILED(task->get_Xml(&xml))) return L"";
+  std::wstring text = xml ? std::wstring(xml, ::SysStringLen(xml)) : L"";
+  ::SysFreeString(xml);
+  return text;
+}
+
 class LogonTaskRegistration : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,14 +130,14 @@ TEST_F(LogonTaskRegistration, TheUserIsNamedByHisSid) {
 }
 
 TEST_F(LogonTaskRegistration, IsRegisteredReplacedAndDeleted) {
-  EXPECT_FALSE(LogonTaskExists(name_));
+  EXPECT_FALSE(ReadLogonTask(name_));
   RegisterLogonTask(name_, sid_, L"C:\\Old Place\\brimvault.exe");
-  EXPECT_TRUE(LogonTaskExists(name_));
+  EXPECT_TRUE(ReadLogonTask(name_));
   // Turning the automatic backup on again after the program moved replaces the task.
   RegisterLogonTask(name_, sid_, OwnPath());
-  EXPECT_TRUE(LogonTaskExists(name_));
+  EXPECT_TRUE(ReadLogonTask(name_));
   DeleteLogonTask(name_);
-  EXPECT_FALSE(LogonTaskExists(name_));
+  EXPECT_FALSE(ReadLogonTask(name_));
   // Deleting a task that is gone changes nothing and does not fail.
   EXPECT_NO_THROW(DeleteLogonTask(name_));
 }
@@ -135,7 +159,7 @@ TEST_F(LogonTaskRegistration, StartsTheProgramWithAutoAtLogOnWithHighestRights) 
 
   // The definition as the Task Scheduler keeps it.
   RegisterLogonTask(name_, sid_, program);
-  TaskDocument stored(StoredLogonTaskXml(name_));
+  TaskDocument stored(StoredTaskXml(name_));
   ASSERT_TRUE(stored.Loaded());
   EXPECT_EQ(stored.Value(L"Settings/ExecutionTimeLimit"), L"PT0S");
   EXPECT_EQ(stored.Value(L"Settings/DisallowStartIfOnBatteries"), L"false");
