@@ -47,9 +47,8 @@ std::vector<std::wstring> TemporaryExports() {
 // Imports an export file the way a restore imports a set's: its bytes, through the tool. True when
 // the tool reports success.
 bool ImportFile(const std::wstring& file) {
-  const FileReadResult read = win::ReadWholeFile(file);
-  return read.status == FileReadResult::Status::ok &&
-         ImportRegistryText(read.bytes).status == ImportResult::Status::Imported;
+  const auto read = win::ReadWholeFile(file);
+  return read && read.value() && ImportRegistryText(*read.value()).status == ImportResult::Status::Imported;
 }
 
 // Keeps whatever The Bat! branch the prefix holds (a seeded test installation) and puts it
