@@ -173,7 +173,7 @@ pictures() {  # pictures de|en
   click restore_folders_form folders_ok
   drv gone restore_folders_form 60000 >/dev/null || fail "$l: the mail's folders closed"
   check_soon "$l: the picked account under the mail tick" "1" has_mail_only
-  click restore_parts_form part_prog part_user part_reg
+  # Choosing folders restores the mail alone, unless more is ticked.
   check_soon "$l: only the mail ticked" "1 0 0 0" restore_ticks
   sleep 0.5
   shot "restore_picked_$l" restore_parts_form

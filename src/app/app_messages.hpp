@@ -122,6 +122,26 @@ inline constexpr lang::Message kAppMessages[] = {
     {L"CLI_NEEDS_ADMIN",
      L"Dieser Befehl braucht Administratorrechte: bitte in einer Konsole \"Als Administrator\" ausf\u00fchren."},
     {L"CLI_CANNOT_START", L"brimvault.exe l\u00e4sst sich nicht starten: %1"},
+    // What "/yes" answered to a question the console printed.
+    {L"CLI_ANSWER_YES", L"Antwort: Ja (/yes)"},
+    {L"CLI_ANSWER_NO", L"Antwort: Nein (ohne /yes)"},
+    // The status at a glance: moments, ages and sizes in the program's words, the footer, the
+    // tray icon's tooltip and menu, the notification of an unattended run.
+    {L"STATUS_TODAY", L"heute %1"},
+    {L"STATUS_YESTERDAY", L"gestern %1"},
+    {L"STATUS_TOMORROW", L"morgen %1"},
+    {L"STATUS_AGE_NOW", L"gerade eben"},
+    {L"STATUS_AGE_MINUTES", L"vor %1 Min."},
+    {L"STATUS_AGE_HOURS", L"vor %1 Std."},
+    {L"STATUS_AGE_DAY", L"vor 1 Tag"},
+    {L"STATUS_AGE_DAYS", L"vor %1 Tagen"},
+    {L"STATUS_LAST_BACKUP", L"Letztes Backup: %1"},
+    {L"STATUS_NO_BACKUP", L"Letztes Backup: noch keines"},
+    {L"STATUS_NEXT_RUN", L"N\u00e4chstes t\u00e4gliches Backup: %1"},
+    {L"STATUS_FOOTER", L"Letztes Backup: %1 (%2) \u2013 %3"},
+    {L"STATUS_FOOTER_GOOD", L"; zuletzt gelungen: %1"},
+    {L"STATUS_FOOTER_NO_GOOD", L"; noch keines gelungen"},
+    {L"STATUS_NEXT_STEP", L"Ein Klick auf das Symbol \u00f6ffnet Brimvault; dort steht, was zu tun ist."},
 };
 
 // The message `id` of this table; an id missing from it does not build.

@@ -63,6 +63,16 @@ inline constexpr lang::Message kBackupMessages[] = {
     {L"MSG_5", L"\"Frei w\u00e4hlbares Verzeichnis\" nicht vorhanden! Abbruch!"},
     {L"BCK_LEFT_OUT_VARIABLE", L"Frei w\u00e4hlbares Verzeichnis"},
     {L"BCK_LEFT_OUT_REGISTRY", L"Registry-Zweig HKEY_CURRENT_USER\\Software\\RIT"},
+    // The steps of progress, with the sources named as the restore names them.
+    {L"STEP_OF", L"Teil %1 von %2: %3"},
+    {L"STEP_TEST", L"%1 (Test)"},
+    {L"PART_MAIL", L"Mail-Verzeichnis"},
+    {L"PART_PROG", L"Programmverzeichnis"},
+    {L"PART_USER", L"Frei w\u00e4hlbares Verzeichnis"},
+    // Below the completion notice: where the set is, its size and how long it took.
+    {L"BCK_DONE_DETAILS", L"Gespeichert in %1: %2 in %3."},
+    {L"NUM_THOUSANDS", L"."},
+    {L"NUM_DECIMAL", L","},
 };
 
 // The message `id` of this table; an id missing from it does not build.

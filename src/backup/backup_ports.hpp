@@ -123,6 +123,8 @@ class BackupWindows {
   // ends the program once the running command has returned.
   virtual void CloseMainWindow() = 0;
   virtual void HideProgressWindow() = 0;
+  // The step the run is at ("Teil 1 von 3: Mail-Verzeichnis"); empty once the archives are done.
+  virtual void ShowStep(const std::wstring& step) = 0;
   virtual void ShowMainWindow() = 0;
   virtual void ProcessPendingMessages() = 0;
   // The progress window's cancel request for the archive operation that ran last.

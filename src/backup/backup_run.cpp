@@ -1,5 +1,6 @@
 #include "backup/backup_run.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "backup/mail_client_closing.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup/previous_set.hpp"
+#include "backup/progress_handlers.hpp"
 #include "backup/set_description.hpp"
 #include "backup/set_layout.hpp"
 #include "common/codepage.hpp"
@@ -99,6 +101,7 @@ bool BackupCommand::RunBackup(const std::wstring& folder) {
       s_.taskbar.SetProgress(0, 100);
       return false;
     }
+    const int64_t startedMs = SteadyMilliseconds();
     const std::wstring setName = TakeSetName();
     s_.state.BackupDir = SetFolder(s_.state.BackupDir, setName);
     setFolderMade_ = true;
@@ -130,7 +133,9 @@ bool BackupCommand::RunBackup(const std::wstring& folder) {
       if (incomplete) {
         ShowIncomplete();
       } else {
-        ShowCompletionNotice(s_.systemMajorVersion, s_.notifier, s_.messages, s_.state.bNoStatusMsg);
+        ShowCompletionNotice(s_.systemMajorVersion, s_.notifier, s_.messages, s_.state.bNoStatusMsg,
+                             CompletionDetails(s_.messages, report_.setFolder, report_.bytesWritten,
+                                               static_cast<uint64_t>((SteadyMilliseconds() - startedMs) / 1000)));
       }
     }
   } catch (...) {
@@ -182,6 +187,14 @@ std::wstring BackupCommand::TakeSetName() {
 BackupCommand::Outcome BackupCommand::WriteSet() {
   const std::wstring& setFolder = s_.state.BackupDir;
   SetDescription description(setFolder, s_.state.SettingsIni->files());
+  // The steps are counted as they stand now: a folder missing at its turn is left out and said.
+  size_t total = 0, done = 0;
+  for (const SourceStep& step : kSourceSteps)
+    if ((s_.windows.*step.ticked)() && s_.files.FolderExists(s_.state.*step.folder)) ++total;
+  struct StepReset {
+    BackupWindows& windows;
+    ~StepReset() { windows.ShowStep({}); }
+  } stepReset{s_.windows};
   for (const SourceStep& step : kSourceSteps) {
     if (!(s_.windows.*step.ticked)()) continue;
     const std::wstring folder = s_.state.*step.folder;
@@ -190,7 +203,12 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
       LeaveOut(step.leftOut, folder);
       continue;
     }
+    const std::wstring stepName =
+        FillIn(s_.messages.Text(Msg(L"STEP_OF")),
+               {std::to_wstring(++done), std::to_wstring(std::max(total, done)), s_.messages.Text(step.part)});
+    const std::wstring testName = FillIn(s_.messages.Text(Msg(L"STEP_TEST")), {stepName});
     const std::wstring archive = setFolder + FileNamesOf(step.source).archive;
+    s_.windows.ShowStep(stepName);
     s_.archiver.Pack(archive, folder, PreviousArchive(step, folder));
     for (const auto& link : s_.archiver.LinksNotFollowed()) linksNotFollowed_.push_back(link);
     for (const auto& skipped : s_.archiver.SkippedFolders()) skippedFolders_.push_back(skipped);
@@ -205,6 +223,7 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
       // A cancelled archive was rolled back to an empty one; the set would lie about its source.
       if (s_.windows.CancelRequested()) return Outcome::Cancelled;
       if (!again) description.RecordSource(step.source, folder);
+      s_.windows.ShowStep(testName);
       if (s_.archiver.IsValidArchive(archive)) break;
       if (again || s_.archiver.BytesReused() == 0) {
         Tell(s_.messages.Text(Msg(L"MSG_29")));
@@ -216,6 +235,7 @@ BackupCommand::Outcome BackupCommand::WriteSet() {
       report_.bytesRead -= s_.archiver.BytesRead();
       report_.bytesWritten -= s_.archiver.ArchiveBytes();
       report_.bytesReused -= s_.archiver.BytesReused();
+      s_.windows.ShowStep(stepName);
       s_.archiver.Pack(archive, folder, L"");
       again = true;
     }

@@ -8,6 +8,7 @@
 #include "restore/restore_confirmation.hpp"
 #include "restore/restore_elsewhere.hpp"
 #include "restore/restore_messages.hpp"
+#include "restore/restore_parts.hpp"
 #include "restore/restore_plan.hpp"
 #include "restore/restore_transaction.hpp"
 
@@ -93,7 +94,8 @@ class CountedArchives : public RestoreArchives {
   void ShowStepOf(const std::wstring& archive) {
     for (const RestoreStep& step : steps_)
       if (step.archive == archive && !step.Skipped()) {
-        windows_.ShowStep(Text(messages_, kStepOfSteps, {std::to_wstring(++done_), std::to_wstring(total_)}));
+        windows_.ShowStep(Text(messages_, kStepOfSteps, {std::to_wstring(++done_), std::to_wstring(total_),
+                                                         PartName(messages_, PartOfStepKey(step.key))}));
         return;
       }
   }

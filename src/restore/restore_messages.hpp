@@ -91,7 +91,7 @@ inline constexpr lang::Message kRestoreMessages[] = {
     {L"RESTORE_CONFIRM_QUESTION", L"Fortfahren?"},
     {L"RESTORE_CONFIRM_BLOCKED", L"Solange ein Ziel abgelehnt wird, wird nichts wiederhergestellt."},
     // The progress window's title while a step is unpacked.
-    {L"RESTORE_STEP", L"Schritt %s von %s"},
+    {L"RESTORE_STEP", L"Teil %s von %s: %s"},
     // Why a target is refused.
     {L"RESTORE_TARGET_RELATIVE", L"kein vollst\u00e4ndiger Pfad"},
     {L"RESTORE_TARGET_ROOT", L"ein ganzes Laufwerk oder eine ganze Freigabe"},
@@ -116,9 +116,6 @@ inline constexpr lang::Message kRestoreMessages[] = {
     // A damaged archive found by the full test before anything changes.
     {L"RESTORE_DAMAGED", L"%s: Das Archiv ist besch\u00e4digt (%s)."},
     // The parts, the restore into another folder, and the dialogs to choose them.
-    {L"PART_MAIL", L"Mail-Verzeichnis"},
-    {L"PART_PROG", L"Programmverzeichnis"},
-    {L"PART_USER", L"Benutzerverzeichnis"},
     {L"PART_REG", L"Registrydaten"},
     {L"PARTS_LEFT_OUT", L"Auf Wunsch nicht wiederhergestellt: %s"},
     {L"ELSEWHERE_CHOOSE", L"Einen leeren Ordner w\u00e4hlen, in den das Backup wiederhergestellt wird"},

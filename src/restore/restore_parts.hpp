@@ -15,9 +15,9 @@ enum class RestorePart { Mail, Program, User, Registry };
 inline constexpr RestorePart kAllParts[] = {RestorePart::Mail, RestorePart::Program, RestorePart::User,
                                             RestorePart::Registry};
 
-inline constexpr const lang::Message& kPartMail = RestoreMsg(L"PART_MAIL");
-inline constexpr const lang::Message& kPartProgram = RestoreMsg(L"PART_PROG");
-inline constexpr const lang::Message& kPartUser = RestoreMsg(L"PART_USER");
+inline constexpr const lang::Message& kPartMail = backup::Msg(L"PART_MAIL");
+inline constexpr const lang::Message& kPartProgram = backup::Msg(L"PART_PROG");
+inline constexpr const lang::Message& kPartUser = backup::Msg(L"PART_USER");
 inline constexpr const lang::Message& kPartRegistry = RestoreMsg(L"PART_REG");
 
 // Parts the user chose not to restore, in the final message.

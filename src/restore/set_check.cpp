@@ -1,7 +1,10 @@
 #include "restore/set_check.hpp"
 
+#include <algorithm>
+
 #include "backup/operation_guard.hpp"
 #include "restore/check_messages.hpp"
+#include "restore/mail_folders.hpp"
 #include "restore/restore_command.hpp"
 #include "restore/restore_parts.hpp"
 #include "restore/restore_plan.hpp"
@@ -34,6 +37,36 @@ std::wstring RegistryProblem(RestoreDisk& disk, const std::wstring& setFolder, c
       break;
   }
   return Text(messages, kRegistryNotExport, {file, check.detail});
+}
+
+// The mail archive's top folders (the accounts) that hold no damaged file: each can be restored
+// on its own.
+struct SoundFolders {
+  std::vector<std::wstring> names;
+  size_t total = 0;
+};
+
+std::wstring TopName(const std::wstring& member) {
+  const size_t separator = member.find_first_of(L"/\\");
+  return separator == std::wstring::npos ? std::wstring() : member.substr(0, separator);
+}
+
+SoundFolders SoundMailFolders(const ArchiveTestResult& result) {
+  std::vector<ArchiveMember> members;
+  for (const std::wstring& name : result.members) {
+    const bool folder = !name.empty() && (name.back() == L'/' || name.back() == L'\\');
+    members.push_back({name, 0, folder});
+  }
+  SoundFolders sound;
+  const std::vector<MailFolderNode> tree = BuildMailFolderTree(members);
+  sound.total = tree.size();
+  for (const MailFolderNode& node : tree) {
+    const bool damaged = std::any_of(result.damaged.begin(), result.damaged.end(), [&](const DamagedMember& member) {
+      return ComparablePath(TopName(member.name)) == ComparablePath(node.name);
+    });
+    if (!damaged) sound.names.push_back(node.name);
+  }
+  return sound;
 }
 
 }  // namespace
@@ -70,12 +103,15 @@ CheckReport CheckSet(const ListRow* selected, CheckServices s) {
     restorable += (restorable.empty() ? L"" : L", ") + PartName(s.messages, part);
   };
   size_t done = 0;
+  std::optional<SoundFolders> soundMail;
   for (const RestoreStep& step : steps) {
     if (step.Skipped()) {
       problems.push_back(Text(s.messages, kCheckMissing, {step.Label()}));
       continue;
     }
-    s.windows.ShowStep(Text(s.messages, kCheckStep, {std::to_wstring(++done), std::to_wstring(total)}));
+    s.windows.ShowStep(Text(s.messages, kCheckStep,
+                            {std::to_wstring(++done), std::to_wstring(total),
+                             PartName(s.messages, PartOfStepKey(step.key))}));
     ArchiveTestResult result;
     try {
       result = s.archives.TestEveryMember(step.archive);
@@ -92,6 +128,7 @@ CheckReport CheckSet(const ListRow* selected, CheckServices s) {
     }
     if (!result.damaged.empty()) {
       problems.push_back(Text(s.messages, kCheckMembersDamaged, {step.Label(), JoinedNames(result.damaged, s.messages)}));
+      if (PartOfStepKey(step.key) == RestorePart::Mail) soundMail = SoundMailFolders(result);
       continue;
     }
     addRestorable(PartOfStepKey(step.key));
@@ -113,7 +150,18 @@ CheckReport CheckSet(const ListRow* selected, CheckServices s) {
   std::wstring text = Text(s.messages, kCheckDamagedHead, {shownSet});
   for (const std::wstring& line : problems) text += L"\r\n\u2022 " + line;
   text += L"\r\n\r\n" + (restorable.empty() ? Text(s.messages, kCheckNothingRestorable)
-                                            : Text(s.messages, kCheckStillRestorable, {restorable}));
+                                            : Text(s.messages, kCheckStillRestorable, {restorable}) + L" " +
+                                                  (s.console ? Text(s.messages, kCheckHowConsole, {row.setName})
+                                                             : Text(s.messages, kCheckHowWindow)));
+  if (soundMail && !soundMail->names.empty()) {
+    std::wstring names;
+    for (const std::wstring& name : soundMail->names) names += (names.empty() ? L"" : L", ") + name;
+    text += L"\r\n\r\n" +
+            Text(s.messages, kCheckMailSound,
+                 {std::to_wstring(soundMail->names.size()), std::to_wstring(soundMail->total), names}) +
+            L" " +
+            (s.console ? Text(s.messages, kCheckMailHowConsole, {row.setName}) : Text(s.messages, kCheckMailHowWindow));
+  }
   report.reason = text;
   s.messages.Show(text);
   return report;

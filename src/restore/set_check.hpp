@@ -33,6 +33,8 @@ struct CheckServices {
   CheckMarks& marks;
   backup::PendingRestoreCheck& pendingRestore;
   backup::OperationSlot& operations;  // the program's one operation slot
+  // The command line names parts and folders where the window has ticks.
+  bool console = false;
 };
 
 struct CheckReport {

@@ -37,6 +37,12 @@ ArchiveTestResult ZipCheckArchives::TestEveryMember(const std::wstring& archive)
     archiver_.FileName = SystemPath(archive);
     archiver_.OpenArchive(zip::kModeReadDenyNone);
     archiver_.TestFiles(L"*.*", zip::kDefaultSearchAttr, L"");
+    result.members.reserve(archiver_.Entries().Count());
+    for (const zip::TDirItem& item : archiver_.Entries()) {
+      std::wstring name = item.Name;
+      if (item.IsFolder() && !name.empty() && name.back() != L'/' && name.back() != L'\\') name += L'/';
+      result.members.push_back(std::move(name));
+    }
   } catch (const zip::EZipException& e) {
     throw ArchiveError(e.Message());
   } catch (const std::exception& e) {

@@ -18,6 +18,7 @@ struct DamagedMember {
 struct ArchiveTestResult {
   std::vector<DamagedMember> damaged;  // every member that failed, in archive order
   bool cancelled = false;
+  std::vector<std::wstring> members;  // every member's name, a folder's with its trailing "/"
 };
 
 class ZipCheckArchives {

@@ -74,6 +74,9 @@ struct WindowSpec {
   bool roundedRegion = false;
   bool toolWindow = false;  // no taskbar button
   std::vector<ControlSpec> controls;
+  // The keyboard's Enter where no button has the focus, and Escape; each is optional.
+  std::function<void()> onEnter;
+  std::function<void()> onEscape;
 };
 
 }  // namespace brv::ui

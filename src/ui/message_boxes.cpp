@@ -4,8 +4,9 @@ namespace brv {
 
 namespace {
 
+// The program's name, the same in every language: a title word would need its translation.
 constexpr wchar_t kNoticeTitle[] = L"Brimvault";
-constexpr wchar_t kConfirmTitle[] = L"Confirm";
+constexpr wchar_t kConfirmTitle[] = L"Brimvault";
 
 // A hidden owner would leave the box without a taskbar button, behind other windows.
 HWND VisibleOwner(HWND owner) { return owner && ::IsWindowVisible(owner) ? owner : nullptr; }

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "lang/language_file.hpp"
 #include "ui/text_properties.hpp"
 #include "ui/window_internal.hpp"
@@ -105,8 +108,77 @@ void Window::Create(HWND owner) {
                  work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   for (auto& control : controls_) PlaceControl(*control);
   LayoutAnchors();
+  ArrangeTabOrder();
+  AssignAccessKeys();
   RebuildBackdrop();
   if (spec_.roundedRegion) ApplyRoundedRegion();
+}
+
+namespace {
+
+// Where a control stands on the screen, for the reading order: row, then column.
+std::pair<LONG, LONG> ReadingPlace(HWND hwnd) {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  return {r.top, r.left};
+}
+
+bool IsPushButton(ControlKind kind) { return kind == ControlKind::Button || kind == ControlKind::DropButton; }
+
+}  // namespace
+
+void Window::ArrangeTabOrder() {
+  std::vector<Control*> stops;
+  for (auto& control : controls_) {
+    if (!control->hwnd) continue;
+    if ((::GetWindowLongW(control->hwnd, GWL_STYLE) & WS_TABSTOP) || control->spec.kind == ControlKind::Panel)
+      stops.push_back(control.get());
+  }
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const Control* a, const Control* b) { return ReadingPlace(a->hwnd) < ReadingPlace(b->hwnd); });
+  // Tab follows the stacking from the top: the first in reading order goes on top last. They
+  // lie above the pictures and labels, which they never share a place with.
+  for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+    ::SetWindowPos((*it)->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Window::AssignAccessKeys() {
+  std::vector<Control*> buttons;
+  for (auto& control : controls_)
+    if (control->hwnd && IsPushButton(control->spec.kind)) buttons.push_back(control.get());
+  std::stable_sort(buttons.begin(), buttons.end(),
+                   [](const Control* a, const Control* b) { return ReadingPlace(a->hwnd) < ReadingPlace(b->hwnd); });
+  std::wstring taken;
+  for (Control* button : buttons) {
+    button->accessKey = std::wstring::npos;
+    const std::wstring& caption = button->spec.caption;
+    for (size_t i = 0; i < caption.size(); ++i) {
+      const wchar_t letter = static_cast<wchar_t>(
+          reinterpret_cast<UINT_PTR>(::CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(caption[i])))));
+      if (!::IsCharAlphaNumericW(caption[i]) || taken.find(letter) != std::wstring::npos) continue;
+      taken += letter;
+      button->accessKey = i;
+      break;
+    }
+    ShowCaption(*button);
+  }
+}
+
+void Window::ShowCaption(Control& control) {
+  if (!control.hwnd) return;
+  std::wstring shown;
+  for (size_t i = 0; i < control.spec.caption.size(); ++i) {
+    if (i == control.accessKey) shown += L'&';
+    // A "&" of the text itself stays a "&".
+    if (control.spec.caption[i] == L'&') shown += L'&';
+    shown += control.spec.caption[i];
+  }
+  ::SetWindowTextW(control.hwnd, shown.c_str());
+}
+
+void Window::SetKeyHandlers(std::function<void()> onEnter, std::function<void()> onEscape) {
+  spec_.onEnter = std::move(onEnter);
+  spec_.onEscape = std::move(onEscape);
 }
 
 Window::Control* Window::Find(std::wstring_view name) const {
@@ -155,11 +227,11 @@ void Window::CreateControl(Control& control) {
     case ControlKind::Button:
     case ControlKind::DropButton:
       className = L"BUTTON";
-      style |= BS_PUSHBUTTON;
+      style |= BS_PUSHBUTTON | WS_TABSTOP;
       break;
     case ControlKind::CheckBox:
       className = L"BUTTON";
-      style |= BS_AUTOCHECKBOX;
+      style |= BS_AUTOCHECKBOX | WS_TABSTOP;
       break;
     case ControlKind::RadioButton:
       // Not an automatic radio button: the layer sets the one choice itself, so a choice made
@@ -174,7 +246,7 @@ void Window::CreateControl(Control& control) {
       break;
     case ControlKind::TimePicker:
       className = DATETIMEPICK_CLASSW;
-      style |= DTS_TIMEFORMAT | DTS_UPDOWN;
+      style |= DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP;
       break;
     case ControlKind::ListView:
       className = WC_LISTVIEWW;
@@ -189,6 +261,8 @@ void Window::CreateControl(Control& control) {
       break;
     case ControlKind::Panel:
       style |= WS_CLIPCHILDREN;
+      // Tab goes on into the panel's controls.
+      exStyle |= WS_EX_CONTROLPARENT;
       break;
     default:
       break;

@@ -80,6 +80,11 @@ class Window {
   int Scale(int value96) const;
   // The rounded outline: a rounded rectangle over the whole window with 9 by 9 corners.
   void ApplyRoundedRegion();
+  // Tab walks the controls in reading order, row by row from the top, each row from the left;
+  // again after controls have moved.
+  void ArrangeTabOrder();
+  // Enter and Escape for the window's own handlers.
+  void SetKeyHandlers(std::function<void()> onEnter, std::function<void()> onEscape);
 
  private:
   struct Control;
@@ -108,6 +113,13 @@ class Window {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleControlMessage(Control& control, UINT message, WPARAM wparam, LPARAM lparam);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
+  // The access keys of the window's buttons: each gets the first letter of its caption that no
+  // button before it in reading order took, underlined as Windows shows access keys.
+  void AssignAccessKeys();
+  void ShowCaption(Control& control);
+  // Hints wait for the mouse to move after the window is shown: a pointer that only happened to
+  // rest where a control came up asked for none.
+  void MouseMoved(HWND control, WPARAM wparam, LPARAM lparam);
 
   WindowSpec spec_;
   std::vector<std::unique_ptr<Control>> controls_;
@@ -120,6 +132,8 @@ class Window {
   UniqueBrush panelBrush_;
   UniqueBitmap backdrop_;  // the window's surface with every picture drawn on it
   bool locked_ = false;
+  POINT pointerAtShow_{};
+  bool hintsWaiting_ = false;  // for the first move of the mouse since the window was shown
   std::map<UINT, std::function<void()>> timers_;
   std::map<UINT, bool> timerEnabled_;
   std::map<UINT, UINT> timerIntervals_;
@@ -127,6 +141,11 @@ class Window {
 
 // Registers the window classes of the layer once per process.
 void RegisterWindowClasses();
+
+// The dialog keys for the layer's windows: Tab and Shift+Tab, the arrow keys between
+// buttons, Alt with an access key, Enter and Escape. True when `message` was one of them and
+// has been handled; the message loop then passes it on no further.
+bool HandleDialogKeys(MSG& message);
 
 // The property under which every window and control of the layer carries its name as a
 // global atom, so that test drivers in other processes can find controls by name.

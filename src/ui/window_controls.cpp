@@ -55,7 +55,12 @@ void Window::SetCaption(std::wstring_view name, const std::wstring& text) {
     return;
   }
   if (!control.hwnd) return;
-  ::SetWindowTextW(control.hwnd, text.c_str());
+  if (control.spec.kind == ControlKind::Button || control.spec.kind == ControlKind::DropButton) {
+    // Another caption may free or take a letter.
+    AssignAccessKeys();
+  } else {
+    ::SetWindowTextW(control.hwnd, text.c_str());
+  }
   ::InvalidateRect(control.hwnd, nullptr, FALSE);
 }
 

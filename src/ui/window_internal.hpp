@@ -19,6 +19,7 @@ struct Window::Control {
   win::UniqueMenu menu;
   bool hover = false;
   bool offForLock = false;  // turned off by SetLocked, to be turned on again when it ends
+  size_t accessKey = std::wstring::npos;  // the caption's letter underlined as its access key
   ATOM atom = 0;
   std::function<std::optional<LRESULT>(NMHDR&)> onNotify;
 };

@@ -70,6 +70,7 @@ LRESULT CALLBACK StandardControlProc(HWND hwnd, UINT message, WPARAM wparam, LPA
       }
       break;
     case WM_MOUSEMOVE:
+      control->owner->MouseMoved(hwnd, wparam, lparam);
       if (control->hoverFont && !control->hover) {
         control->hover = true;
         TrackLeave(hwnd);
@@ -128,6 +129,7 @@ LRESULT Window::HandleControlMessage(Control& control, UINT message, WPARAM wpar
       }
       return 0;
     case WM_MOUSEMOVE:
+      MouseMoved(hwnd, wparam, lparam);
       if (!control.hover && control.spec.hoverColor != CLR_INVALID) {
         control.hover = true;
         TrackLeave(hwnd);
@@ -185,6 +187,22 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return reinterpret_cast<LRESULT>(onPanel ? panelBrush_.get() : backgroundBrush_.get());
     }
     case WM_COMMAND: {
+      // Enter and Escape, as the dialog keys deliver them.
+      if (LOWORD(wparam) == IDOK && lparam == 0) {
+        HWND focus = ::GetFocus();
+        for (auto& c : controls_) {
+          if (c->hwnd == focus && (c->spec.kind == ControlKind::Button || c->spec.kind == ControlKind::DropButton)) {
+            ::SendMessageW(focus, BM_CLICK, 0, 0);
+            return 0;
+          }
+        }
+        if (spec_.onEnter) spec_.onEnter();
+        return 0;
+      }
+      if (LOWORD(wparam) == IDCANCEL && lparam == 0) {
+        if (spec_.onEscape) spec_.onEscape();
+        return 0;
+      }
       Control* control = FindById(LOWORD(wparam));
       if (!control) break;
       // A menu opened before the lock could still deliver its entry.
@@ -230,6 +248,11 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_SHOWWINDOW:
+      if (wparam) {
+        ::GetCursorPos(&pointerAtShow_);
+        hintsWaiting_ = true;
+        ::SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+      }
       if (wparam && onShow) onShow();
       break;
     case WM_SIZE:
@@ -264,6 +287,26 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
   }
   return ::DefWindowProcW(self, message, wparam, lparam);
+}
+
+void Window::MouseMoved(HWND control, WPARAM wparam, LPARAM lparam) {
+  if (!hintsWaiting_) return;
+  POINT now{};
+  ::GetCursorPos(&now);
+  if (now.x == pointerAtShow_.x && now.y == pointerAtShow_.y) return;
+  hintsWaiting_ = false;
+  ::SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+  // The hint of the control under the pointer comes with this move, not only with the next.
+  MSG move{control, WM_MOUSEMOVE, wparam, lparam, 0, {}};
+  ::SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+}
+
+bool HandleDialogKeys(MSG& message) {
+  if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
+  HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+  // Only the layer's own windows: a message box or a system dialog has its own loop.
+  if (!root || !::GetPropW(root, kNameProperty)) return false;
+  return ::IsDialogMessageW(root, &message) != FALSE;
 }
 
 }  // namespace brv::ui

@@ -221,6 +221,7 @@ struct FakeWindows : BackupWindows {
   void CloseMainWindow() override { journal.push_back(L"close main"); }
   void HideProgressWindow() override { journal.push_back(L"hide progress"); }
   void ShowMainWindow() override { journal.push_back(L"show main"); }
+  void ShowStep(const std::wstring& step) override { steps.push_back(step); }
   void ProcessPendingMessages() override { journal.push_back(L"messages"); }
   bool CancelRequested() const override { return cancel; }
   void ClearCancelRequest() override { cancel = false; }
@@ -228,6 +229,7 @@ struct FakeWindows : BackupWindows {
   bool mail = true, program = true, variable = true;
   bool cancel = false;
   bool commandsOn = true;
+  std::vector<std::wstring> steps;  // as the progress window named them
 
  private:
   OperationSlot& operations_;

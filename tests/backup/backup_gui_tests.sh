@@ -206,6 +206,12 @@ check "cancel: Alt+F4 leaves the progress window" "1" "$(visible frmProgress)"
 drv close-handled frmProgress 120000 || fail "cancel: the progress window answers a close request"
 drv taskbar-close frmProgress 120000 || fail "cancel: the progress window answers the taskbar's close"
 check "cancel: neither closes the progress window" "1" "$(visible frmProgress)"
+# The step it is at, in the window and in its caption, which the taskbar shows.
+check "cancel: the progress window names its step" "Teil 1 von 1: Frei wählbares Verzeichnis" \
+  "$(drv text frmProgress step_label)"
+check "cancel: the caption names the step" "  Brimvault-Backup-Status – Teil 1 von 1: Frei wählbares Verzeichnis" \
+  "$(drv caption frmProgress)"
+check "cancel: the title stays" "Status" "$(drv text frmProgress titel_label)"
 # Sent, not posted: the driver returns once the program has answered the close request.
 drv close-handled tb_form 120000 || fail "cancel: the close request is answered during the backup"
 check "cancel: closing during the backup is refused" "1" "$(drv count Ttb_form)"

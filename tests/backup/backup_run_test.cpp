@@ -7,6 +7,7 @@
 #include "backup/abort_error.hpp"
 #include "backup/operation_guard.hpp"
 #include "backup_fakes.hpp"
+#include "common/codepage.hpp"
 #include "zip/zip_exception.hpp"
 
 namespace brv::backup::test {
@@ -17,7 +18,11 @@ using Keys = std::vector<std::wstring>;
 const std::wstring kMailBox = L"box MSG_2:The Bat!-Mail Verzeichnis nicht vorhanden! Abbruch!";
 const std::wstring kProgBox = L"box MSG_3:The Bat! Verzeichnis nicht vorhanden! Abbruch!";
 const std::wstring kVarBox = L"box MSG_5:\"Frei w\u00e4hlbares Verzeichnis\" nicht vorhanden! Abbruch!";
+// The notification's own text, then where the set is, its size and how long it took.
 const std::wstring kToast = L"toast Brimvault|Backup done|Your backup was completed successfully.";
+std::wstring ToastFor(const std::wstring& setFolder) {
+  return kToast + L"\r\nBCK_DONE_DETAILS:Gespeichert in " + setFolder.substr(0, setFolder.size() - 1) + L": 0 KB in 0 s.";
+}
 
 TEST(BackupRun, FullBackupTakesTheStepsInOrder) {
   RunRig rig;
@@ -41,7 +46,7 @@ TEST(BackupRun, FullBackupTakesTheStepsInOrder) {
       L"test " + set + L"Variable_Data.zip",
       L"export " + set + L"TheBat!.reg",
       L"messages",
-      kToast,
+      ToastFor(set),
       L"taskbar 0/100",
       L"close settings",
       L"hide list",
@@ -57,6 +62,14 @@ TEST(BackupRun, FullBackupTakesTheStepsInOrder) {
   EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
   EXPECT_EQ(rig.state.SettingsIni->ReadString(L"BCK", L"14_12_2025#10_48_05", L""), set);
   EXPECT_EQ(rig.state.BackupDir, set);
+  // The progress window names each archive's part and its test; its own title comes back.
+  EXPECT_EQ(rig.windows.steps,
+            (Keys{L"STEP_OF:Teil 1 von 3: PART_MAIL:Mail-Verzeichnis",
+                  L"STEP_TEST:STEP_OF:Teil 1 von 3: PART_MAIL:Mail-Verzeichnis (Test)",
+                  L"STEP_OF:Teil 2 von 3: PART_PROG:Programmverzeichnis",
+                  L"STEP_TEST:STEP_OF:Teil 2 von 3: PART_PROG:Programmverzeichnis (Test)",
+                  L"STEP_OF:Teil 3 von 3: PART_USER:Frei w\u00e4hlbares Verzeichnis",
+                  L"STEP_TEST:STEP_OF:Teil 3 von 3: PART_USER:Frei w\u00e4hlbares Verzeichnis (Test)", L""}));
 }
 
 TEST(BackupRun, EachKeyIsWrittenBeforeItsArchiveIsTested) {
@@ -109,10 +122,13 @@ TEST_P(BackupRunMissingSource, ShowsItsMessageGoesOnWithoutItAndEndsIncomplete) 
   EXPECT_EQ(rig.DescriptionKeys(), c.keys);
   // What it holds can be restored, so it is catalogued; but it is no complete backup.
   EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
-  EXPECT_FALSE(rig.Logged(kToast));
+  EXPECT_EQ(rig.Where(kToast), -1);
   EXPECT_TRUE(rig.Logged(IncompleteBox(rig, {c.leftOut})));
   EXPECT_EQ(command.LastReport().outcome, history::RunOutcome::Incomplete);
   EXPECT_EQ(command.LastReport().notBackedUp, std::vector<std::wstring>{c.leftOut});
+  // A folder missing from the start is not counted among the parts.
+  ASSERT_FALSE(rig.windows.steps.empty());
+  EXPECT_NE(rig.windows.steps.front().find(L"Teil 1 von 2: "), std::wstring::npos) << WideToUtf8(rig.windows.steps.front());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,7 +152,7 @@ TEST(BackupRun, NothingTickedStillMakesACataloguedSetWithTheRegistryExport) {
   EXPECT_TRUE(rig.Logged(L"export " + rig.SetFolder() + L"TheBat!.reg"));
   EXPECT_EQ(rig.DescriptionKeys(), Keys{L"TB_Reg"});
   EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
-  EXPECT_TRUE(rig.Logged(kToast));
+  EXPECT_NE(rig.Where(kToast), -1);
 }
 
 TEST(BackupRun, OnlyTheUserFolderTicked) {
@@ -318,7 +334,7 @@ TEST(BackupRun, FailedRegistryExportIsReportedAndTheSetIsCataloguedAsIncomplete)
   const std::wstring incomplete =
       IncompleteBox(rig, {L"BCK_LEFT_OUT_REGISTRY:Registry-Zweig HKEY_CURRENT_USER\\Software\\RIT"});
   EXPECT_LT(rig.Where(L"confirm"), rig.Where(incomplete));
-  EXPECT_FALSE(rig.Logged(kToast));
+  EXPECT_EQ(rig.Where(kToast), -1);
   EXPECT_EQ(rig.Description(L"TB_Reg"), L"TheBat!.reg");
   EXPECT_EQ(rig.Catalogue(), Keys{L"14_12_2025#10_48_05"});
 }
@@ -483,7 +499,11 @@ TEST_P(BackupRunNotice, DependsOnTheSystemAndTheSetting) {
     EXPECT_EQ(toast, -1);
     EXPECT_EQ(box, -1);
   } else {
-    EXPECT_TRUE(rig.Logged(c.shown));
+    ASSERT_NE(rig.Where(c.shown), -1);
+    // The details stand on a line of their own below the notice's text.
+    EXPECT_EQ(rig.journal[rig.Where(c.shown)], c.shown + L"\r\nBCK_DONE_DETAILS:Gespeichert in " +
+                                                   rig.SetFolder().substr(0, rig.SetFolder().size() - 1) +
+                                                   L": 0 KB in 0 s.");
   }
 }
 

@@ -440,7 +440,7 @@ int Usage() {
       "       brvdriver set-time WINDOW CONTROL hh:mm:ss | time WINDOW CONTROL | link PATH | task NAME | task-delete NAME\n"
       "       brvdriver user-sid | checked WINDOW CONTROL | enabled WINDOW CONTROL\n"
       "       brvdriver type|set-text WINDOW CONTROL TEXT\n"
-      "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created\n"
+      "       brvdriver foreign-box TEXT | tray-icons | tray-click | tray-tip | taskbar-created | tab-walk | caption\n"
       "       brvdriver minimize|iconic|alt-f4 WINDOW\n"
       "       brvdriver tray-menu [ICON] | popup-pick INDEX | popup-dismiss | popup-rect | task-actions NAME\n"
       "       brvdriver tree WINDOW CONTROL | tree-tick|tree-untick WINDOW CONTROL PATH\n",
@@ -521,8 +521,50 @@ int wmain(int argc, wchar_t** argv) {
     ::ShowWindow(Require(FindTopLevel(a), a), SW_HIDE);
     return 0;
   }
+  if (command == L"caption") {  // caption WINDOW: the window's own caption, as the taskbar shows it
+    Print(TextOf(Require(FindTopLevel(a), a)));
+    return 0;
+  }
+  if (command == L"tab-walk") {  // tab-walk WINDOW COUNT: Tab pressed COUNT times from the window itself
+    HWND window = Require(FindTopLevel(a), a);
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    // Sharing the program's input state lets the focus start at the window, not at whatever
+    // control had it last.
+    ::AttachThreadInput(::GetCurrentThreadId(), thread, TRUE);
+    ::SetForegroundWindow(window);
+    ::SetFocus(window);
+    Eventually([&] { return ::GetForegroundWindow() == window && ::GetFocus() == window; }, 15000);
+    for (int i = 0; i < _wtoi(b); ++i) {
+      const HWND before = ::GetFocus();
+      INPUT keys[2] = {};
+      keys[0].type = keys[1].type = INPUT_KEYBOARD;
+      keys[0].ki.wVk = keys[1].ki.wVk = VK_TAB;
+      keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      ::SendInput(2, keys, sizeof(INPUT));
+      if (!Eventually([&] { return ::GetFocus() && ::GetFocus() != before; }, 15000)) {
+        Print(L"(no move)");
+        continue;
+      }
+      Print(brvdriver::NameOf(::GetFocus()));
+    }
+    ::AttachThreadInput(::GetCurrentThreadId(), thread, FALSE);
+    return 0;
+  }
   if (command == L"text") {
-    Print(TextOf(Control(a, b)));
+    HWND control = Control(a, b);
+    std::wstring text = TextOf(control);
+    wchar_t cls[64] = {};
+    ::GetClassNameW(control, cls, 64);
+    if (_wcsicmp(cls, L"Button") == 0) {
+      // A button's caption as the user reads it: the access key's marker is an underline.
+      std::wstring read;
+      for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) ++i;
+        read += text[i];
+      }
+      text = read;
+    }
+    Print(text);
     return 0;
   }
   if (command == L"click") {

@@ -47,16 +47,6 @@ alert_keys() { settings "$1" | grep -c '^Alert_'; }
 screen() { import -window root "$work/screenshots/$1.png"; }
 own_icon() { comm -13 <(printf '%s\n' "$tray_before" | sort) <(drv tray-list | sort) | grep -m1 . || echo none; }
 tray_tip() { drv tray-tip "$(own_icon)"; }
-balloon_with() { drv balloons | grep -m1 -F "$1"; }  # balloon_with TEXT: a balloon on screen holding TEXT
-output_of() {  # output_of COMMAND...: polls until COMMAND prints something, within the limit
-  local out deadline=$((SECONDS + state_limit))
-  while :; do
-    out="$("$@")"
-    [ -n "$out" ] || [ "$SECONDS" -ge "$deadline" ] && break
-    sleep 0.3
-  done
-  printf '%s\n' "$out"
-}
 open_panel() {
   click tb_form menu_img
   check_soon "panel open" "450" eval "drv rect ext_form | cut -d' ' -f3"
@@ -187,7 +177,8 @@ start clear /auto
 check_soon "clear: skipped for the missing folder" "catch-up skipped" eval 'echo "$(field clear 1 2) $(field clear 1 3)"'
 check "clear: alert kept" "3" "$(alert_keys clear)"
 tip_starts() { case "$(tray_tip)" in "$1"*) return 0 ;; *) return 1 ;; esac; }
-until_true tip_starts "Automatic backup skipped: " && pass "clear: warning tooltip" || fail "clear: warning tooltip [$(tray_tip)]"
+until_true tip_starts "Brimvault: Automatic backup skipped
+" && pass "clear: warning tooltip" || fail "clear: warning tooltip [$(tray_tip)]"
 # The completion notice will bring an icon of its own with the same tooltip: the program's icon
 # is the one here now.
 program_icon="$(own_icon)"
@@ -201,7 +192,17 @@ screen catchup_notification_en
 catalogued clear >/dev/null && pass "clear: set catalogued" || fail "clear: set catalogued"
 check_soon "clear: both lines kept" "2 catch-up completed" eval 'echo "$(lines clear) $(field clear 2 2) $(field clear 2 3)"'
 check_soon "clear: alert gone from the settings" "0" alert_keys clear
-check_soon "clear: tooltip back to normal" "Brimvault" drv tray-tip "$program_icon"
+# Now with the backup just made as the last good one.
+normal_tip() {
+  case "$(drv tray-tip "$program_icon")" in
+    "Brimvault
+Last backup: today "[0-2][0-9]:[0-5][0-9]"
+Next daily backup: tomorrow 00:00") return 0 ;;
+  esac
+  return 1
+}
+until_true normal_tip && pass "clear: tooltip back to normal" \
+  || fail "clear: tooltip back to normal [$(drv tray-tip "$program_icon")]"
 drv tray-click "$program_icon" || fail "clear: tray icon clicked"
 check_soon "clear: window shown" "1" drv visible tb_form
 until_true filled tb_form last_run_label || fail "clear: footer filled"

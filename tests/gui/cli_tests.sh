@@ -87,17 +87,25 @@ has() {  # has NAME FILE-TEXT PATTERN: the text holds a line matching PATTERN
 
 # list: every catalogued set with date, size and state; the size is that of the set's folder.
 check "list ends done" 0 "$(run list list)"
+# Sizes as the window's texts give them: KB with the language's thousands separator.
+kb_words() { python3 -c 'import sys; print(f"{int(sys.argv[1]):,} KB".replace(",", sys.argv[2]))' "$1" "$2"; }
 has "list: the good set complete, with its size and folder" "$(out list)" \
-  "^01\.01\.2027 10:00:00  $(kib_of "$root/sets/$good") KiB  complete  C:\\\\brv cli\\\\sets\\\\$good\$"
+  "^01\.01\.2027 10:00:00  $(kb_words "$(kib_of "$root/sets/$good")" ,)  complete  C:\\\\brv cli\\\\sets\\\\$good\$"
 has "list: the half-written set" "$(out list)" "^03\.01\.2027 12:00:00  -  half  "
 check "list: one line per set" 3 "$(out list | grep -c .)"
+# The window's marks: a set marked to keep shows it behind its date.
+printf '[BCK_KEEP]\r\n%s=1\r\n' "$good" >> "$prog/brv_settings.dat"
+run list_kept list > /dev/null
+has "list: the keep mark" "$(out list_kept)" "^01\.01\.2027 10:00:00 (kept)  "
+settings_with 1
 
 # check by catalogue name: whole; its history line like the window's.
 check "check of a whole set ends done" 0 "$(run check_good check "$good")"
 has "check tells the set is whole" "$(out check_good)" "$good"
 check "the check's history line" "check	completed" "$(tail -n 1 "$prog/brv_history.txt" | cut -f2,3)"
 # Progress lines when redirected: plain lines, no carriage return rewriting.
-has "redirected progress: plain percentage lines" "$(out check_good)" "^100 %$"
+has "redirected progress: percentage lines labelled with their part" "$(out check_good)" \
+  "^Check, part 1 of 1: mail folder: 100 %$"
 check "redirected output holds no bare carriage return" 0 \
   "$(python3 -c 'import re,sys; print(len(re.findall(rb"\r(?!\n)", open(sys.argv[1], "rb").read())))' "$work/check_good.out")"
 
@@ -117,9 +125,15 @@ check "a missing set leaves no history line" "$lines_before" "$(grep -c . "$prog
 
 # history: the last lines of the run history.
 check "history ends done" 0 "$(run history1 history 1)"
-check "history 1 is the last line" "$(tail -n 1 "$prog/brv_history.txt" | tr -d '\r')" "$(out history1)"
+# In words: moment, kind and outcome, size, duration and set folder; the reason indented below.
+has "history 1 is the last run in words" "$(out history1)" \
+  "^$(date +%Y-%m-%d) [0-2][0-9]:[0-5][0-9]  check – failed, [0-9]* s  C:\\\\brv cli\\\\sets\\\\$bad\\\\\\?\$"
+has "history 1: the reason below it" "$(out history1)" "^    The backup .* is damaged:"
+check "history 1: one run" 1 "$(out history1 | grep -c '^[0-9]\{4\}-')"
 run history_all history > /dev/null
-check "history without a number gives every line up to ten" "$(grep -c . "$prog/brv_history.txt")" "$(out history_all | grep -c .)"
+check "history without a number gives every run up to ten" "$(grep -c . "$prog/brv_history.txt")" \
+  "$(out history_all | grep -c '^[0-9]\{4\}-')"
+check "history holds no tab" 0 "$(out history_all | grep -c $'\t')"
 
 # Wrong use: usage on the error output, exit 2; help: the usage, exit 0.
 check "an unknown command ends with wrong use" 2 "$(run wrong lisst)"
@@ -133,7 +147,7 @@ has "help prints the usage" "$(out help)" '^Usage: brimvault COMMAND'
 # The settings' language: German words, as UTF-8 in the redirected file.
 settings_with 0
 run list_de list > /dev/null
-has "German list" "$(out list_de)" "^01\.01\.2027 10:00:00  [0-9]* KiB  vollständig  "
+has "German list" "$(out list_de)" "^01\.01\.2027 10:00:00  [0-9.]* KB  vollständig  "
 check "German wrong use ends with wrong use" 2 "$(run wrong_de restore "$good" /only briefe)"
 has "German wrong use says why" "$(err wrong_de)" '^Falscher Aufruf: unbekannter Teil "briefe" nach /only'
 has "German wrong use prints the usage" "$(err wrong_de)" '^Aufruf: brimvault BEFEHL'
@@ -156,7 +170,9 @@ check "backup /to: the set's files" "TB_Mails.zip TB_Prog.zip TheBat!.reg bck_in
 check "backup /to: the set is catalogued" "$made=$root_win\\out\\$made\\" \
   "$(tr -d '\r' < "$prog/brv_settings.dat" | grep -F "$made=")"
 check "backup /to: its history line" "manual	completed" "$(tail -n 1 "$prog/brv_history.txt" | cut -f2,3)"
-has "backup /to: progress lines" "$(out backup_to)" "^100 %$"
+has "backup /to: progress lines of the mail part" "$(out backup_to)" "^Part 1 of 2: mail folder: 100 %$"
+has "backup /to: progress lines of the mail part's test" "$(out backup_to)" "^Part 1 of 2: mail folder (test): 100 %$"
+has "backup /to: progress lines of the program part" "$(out backup_to)" "^Part 2 of 2: program folder: 100 %$"
 # The archives hold what the folders held.
 mkdir -p "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$root/out/$made/TB_Mails.zip")
@@ -220,6 +236,10 @@ check "restore /into: its history line" "restore	completed" "$(tail -n 1 "$prog/
 check "restore /only mail ends done" 0 "$(run restore_mail restore "$made" /only mail /yes)"
 if diff -r "$work/mail-as-backed-up" "$mail_dir" >/dev/null; then pass "restore /only mail: the mail folder as backed up"
 else fail "restore /only mail: the mail folder differs from the backup"; fi
+# The registry's question under /yes: asked, and the answer printed below it.
+check "restore /only registry ends done" 0 "$(run restore_reg restore "$made" /only registry /yes)"
+check "restore /yes: the question, then its answer" "Answer: yes (/yes)" \
+  "$(out restore_reg | grep -A1 -F "$(out restore_reg | grep -m1 -F 'Registry-Informationen')" | sed -n 2p)"
 
 # restore of one folder of the mail archive into a new folder: that folder and nothing else.
 check "restore /folder ends done" 0 \

@@ -4,7 +4,6 @@
 #include <cwchar>
 
 namespace brvdriver {
-namespace {
 
 std::wstring NameOf(HWND hwnd) {
   auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(::GetPropW(hwnd, L"BrvName")));
@@ -13,6 +12,8 @@ std::wstring NameOf(HWND hwnd) {
   ::GlobalGetAtomNameW(atom, name, 256);
   return name;
 }
+
+namespace {
 
 struct Search {
   std::wstring name;

@@ -63,6 +63,16 @@ check_soon() {  # check_soon NAME EXPECTED COMMAND...: COMMAND prints EXPECTED w
   shift 2
   check "$name" "$expected" "$(soon "$expected" "$@")"
 }
+balloon_with() { drv balloons | grep -m1 -F "$1"; }  # balloon_with TEXT: a balloon on screen holding TEXT
+output_of() {  # output_of COMMAND...: polls until COMMAND prints something, within the limit
+  local out deadline=$((SECONDS + state_limit))
+  while :; do
+    out="$("$@")"
+    [ -n "$out" ] || [ "$SECONDS" -ge "$deadline" ] && break
+    sleep 0.3
+  done
+  printf '%s\n' "$out"
+}
 until_true() {  # until_true COMMAND...: polls until COMMAND succeeds, within the limit
   local deadline=$((SECONDS + state_limit))
   until "$@"; do

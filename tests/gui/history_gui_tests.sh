@@ -68,11 +68,11 @@ check "manual: eight fields" "8" "$(sed -n 1p "$(history_file manual)" | awk -F'
 [ "$(field manual 1 7)" -gt 0 ] 2>/dev/null && pass "manual: archive bytes counted" || fail "manual: archive bytes [$(field manual 1 7)]"
 check "manual: no reason" "" "$(field manual 1 8)"
 check_soon "manual: main window back" "1" drv visible tb_form
-check_soon "manual: German footer" "1" footer_is '^Letzter Lauf: [0-9-]+ [0-9:]+, Backup – abgeschlossen$'
+check_soon "manual: German footer" "1" footer_is '^Letztes Backup: heute [0-9:]+ \((gerade eben|vor [0-9]+ Min\.)\) – abgeschlossen$'
 echo "#   footer: $(drv text tb_form last_run_label)"
 shot history_footer_de tb_form
 click tb_form en_lang
-check_soon "manual: English footer" "1" footer_is '^Last run: [0-9-]+ [0-9:]+, backup – completed$'
+check_soon "manual: English footer" "1" footer_is '^Last backup: today [0-9:]+ \((just now|[0-9]+ min ago)\) – completed$'
 shot history_footer_en tb_form
 click tb_form de_lang
 
@@ -112,10 +112,17 @@ check "skipped: reason" "Das Backup wurde nicht gestartet: Der Standard-Backup-O
 check "skipped: alert kept in the settings" "3" "$(alert_keys skipped)"
 check_soon "skipped: window hidden after the unattended start" "0" drv visible tb_form
 check_soon "skipped: own tray icon" "1" has_own_icon
-tip="$(soon "Automatisches Backup ausgelassen: Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner $root_win\\gone ist nicht vorhanden." tray_tip)"
-case "$tip" in
-  "Automatisches Backup ausgelassen: Das Backup wurde nicht gestartet"*) pass "skipped: warning tooltip" ;;
-  *) fail "skipped: warning tooltip [$tip]" ;;
+# The tooltip names what happened and the state, without the reason's repetition; the reason
+# and the next step stand in the notification.
+skipped_tip="Brimvault: Automatisches Backup ausgelassen
+Letztes Backup: noch keines
+Nächstes tägliches Backup: morgen 00:00"
+check "skipped: warning tooltip" "$skipped_tip" "$(soon "$skipped_tip" tray_tip)"
+note="$(output_of balloon_with "Standard-Backup-Ordner $root_win\gone ist nicht vorhanden.")"
+case "$note" in
+  "$(date +%Y-%m-%d) "[0-2][0-9]:[0-5][0-9]" Das Backup wurde nicht gestartet: Der Standard-Backup-Ordner $root_win\gone ist nicht vorhanden. Ein Klick auf das Symbol öffnet Brimvault; dort steht, was zu tun ist.")
+    pass "skipped: the notification names moment, reason and next step" ;;
+  *) fail "skipped: the notification [$note] [$(drv balloons | tr '\n' ' ')]" ;;
 esac
 import -window root -crop 400x120+0+0 "$work/screenshots/history_tray_warning.png"
 drv tray-click "$(own_icon)" || fail "skipped: tray icon clicked"
@@ -130,8 +137,11 @@ shot history_alert_box_de tb_form
 import -window root "$work/screenshots/history_alert_box_de_screen.png"
 drv box-ok || fail "skipped: box confirmed"
 check_soon "skipped: alert cleared in the settings" "0" alert_keys skipped
-tip="$(soon "Brimvault" tray_tip)"
-[ -z "$tip" ] || check "skipped: tooltip back to normal" "Brimvault" "$tip"
+normal_tip="Brimvault
+Letztes Backup: noch keines
+Nächstes tägliches Backup: morgen 00:00"
+tip="$(soon "$normal_tip" tray_tip)"
+[ -z "$tip" ] || check "skipped: tooltip back to normal" "$normal_tip" "$tip"
 click tb_form close_label  # hides it: the automatic backup is on
 check_soon "skipped: hidden again" "0" drv visible tb_form
 drv tray-click "$(own_icon)" || fail "skipped: tray icon clicked again"
@@ -164,9 +174,10 @@ check "failed: nothing catalogued" "" "$(settings failed | sed -n '/^\[BCK\]/,/^
 check_soon "failed: the refusal was answered by the run" "" drv box 1000
 check "failed: alert kept" "3" "$(alert_keys failed)"
 tip_starts() { case "$(tray_tip)" in "$1"*) return 0 ;; *) return 1 ;; esac; }
-until_true tip_starts "Automatic backup failed: The backup folder " \
+until_true tip_starts "Brimvault: Automatic backup failed
+Last backup: none yet" \
   && pass "failed: warning tooltip" || fail "failed: warning tooltip [$(tray_tip)]"
-check_soon "failed: footer" "1" footer_is '^Last run: [0-9-]+ [0-9:]+, catch-up backup – failed$'
+check_soon "failed: footer" "1" footer_is '^Last backup: today [0-9:]+ \((just now|[0-9]+ min ago)\) – failed; none has succeeded yet$'
 rm -f "$startup_dir/Brimvault.lnk"
 stop
 start failed

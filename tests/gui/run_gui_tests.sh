@@ -47,6 +47,23 @@ window_size() { drv rect tb_form | cut -d' ' -f3-; }
 check_soon "main window collapsed" "522 249" window_size
 drv region tb_form >/dev/null && pass "rounded corners" || fail "rounded corners"
 
+echo "# the keyboard: Tab walks each window in reading order"
+walk() { drv tab-walk "$1" "$2" | tr -d '\r' | tr '\n' ' ' | sed 's/ $//'; }
+check "main window: Tab in reading order, round again" \
+  "ProgramDir_check WorkingDirectory_Check variable_check bck_save RegBckButton bck_restore CloseButton ProgramDir_check" \
+  "$(walk tb_form 8)"
+click tb_form bck_restore
+check_soon "list open for the keyboard" "522 479" window_size
+check "open list: Tab goes on to the list's buttons" \
+  "ProgramDir_check WorkingDirectory_Check variable_check bck_save RegBckButton bck_restore CloseButton restore_bck_button check_backup_button keep_backup_button del_backup_button search_backup" \
+  "$(walk tb_form 12)"
+click tb_form bck_restore
+check_soon "list closed again" "522 249" window_size
+open_panel "keyboard"
+check "settings: Tab in reading order" "auto_bck_time auto_button std_dir_checked no_msg_check close_tb_bck_check" \
+  "$(walk ext_form 5)"
+close_panel "keyboard"
+
 echo "# a second copy"
 timeout 60 wine "$work/first/brimvault.exe" >/dev/null 2>&1
 check "second copy ends with 0" "0" "$?"

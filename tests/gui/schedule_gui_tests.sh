@@ -134,7 +134,12 @@ mv "$work/quiet/brimvault.exe" "$work/quiet/brimvault_w7.exe"
 program_file=brimvault_w7.exe start quiet
 click tb_form bck_save
 box_is "quiet: MSG_1" "$msg1"
-box_is "quiet: completion box while the box is unticked" "Backup erfolgreich!"
+# The notice, then on a line of its own where the set is, its size and how long it took.
+case "$(drv box 120000)" in
+  "Backup erfolgreich!"*"Gespeichert in $root_win\\quiet\\"[0-9]*": "[0-9]*" KB in "[0-9]*" s.") pass "quiet: completion box with place, size and duration" ;;
+  *) fail "quiet: completion box [$(drv box 1000)]" ;;
+esac
+drv box-ok || fail "quiet: the completion box closes when confirmed"
 open_panel
 click ext_form no_msg_check
 check_soon "quiet: no-message box writes 1" "no_msg_check=1" key quiet no_msg_check
@@ -175,13 +180,16 @@ check "shortcut: target, arguments, description" "$(program_win switch)| /auto|A
 check "log-on task registered" "present" "$(drv task "$task")"
 check_soon "tray icon shown" "shown" tray_state
 check "one icon of the program" "1" "$(own_icons | grep -c .)"
-check "tray tooltip" "Brimvault" "$(drv tray-tip "$(own_icon)")"
+switched_tip="Brimvault
+Last backup: none yet
+Next daily backup: today 23:59"
+check "tray tooltip" "$switched_tip" "$(drv tray-tip "$(own_icon)")"
 import -window root -crop 400x120+0+0 "$work/screenshots/tray_tooltip.png"
 # Explorer announces a new taskbar also while the icons are still there (Windows does so when
 # the display's scale changes): the icon is kept once, not doubled.
 drv taskbar-created || fail "TaskbarCreated handled"
 check "tray icon kept once after TaskbarCreated" "1" "$(own_icons | grep -c .)"
-check "tray tooltip after TaskbarCreated" "Brimvault" "$(drv tray-tip "$(own_icon)")"
+check "tray tooltip after TaskbarCreated" "$switched_tip" "$(drv tray-tip "$(own_icon)")"
 click ext_form auto_button
 check_soon "caption while off again" "Activate Auto-Backup" drv text ext_form auto_button
 check "shortcut removed" "absent" "$([ -e "$startup_dir/Brimvault.lnk" ] && echo present || echo absent)"
@@ -267,6 +275,24 @@ check "daily: main window left as it was" "1" "$(drv visible tb_form)"
 # The run is recorded once the backup command has returned, after the set was catalogued.
 check_soon "daily: last run recorded today" "$(date +%Y-%m-%d)" last_run_day daily
 check_soon "daily: commands back after the run" "1" drv enabled tb_form bck_save
+# The tray and the footer tell the run: the last good backup now, the next one tomorrow.
+daily_tip_told() {
+  local icon
+  for icon in $(own_icons); do
+    case "$(drv tray-tip "$icon")" in
+      "Brimvault
+Letztes Backup: heute "[0-2][0-9]:[0-5][0-9]"
+Nächstes tägliches Backup: morgen ${ahead:0:5}") return 0 ;;
+    esac
+  done
+  return 1
+}
+until_true daily_tip_told && pass "daily: tooltip names the backup and the next run" \
+  || fail "daily: tooltip [$(for i in $(own_icons); do drv tray-tip "$i"; done)]"
+case "$(drv text tb_form last_run_label)" in
+  "Letztes Backup: heute "[0-2][0-9]:[0-5][0-9]" ("*") – abgeschlossen") pass "daily: footer" ;;
+  *) fail "daily: footer [$(drv text tb_form last_run_label)]" ;;
+esac
 kill -0 "$foreign" 2>/dev/null && pass "daily: another program's box stays open" || fail "daily: another program's box stays open"
 check "daily: the open box is the other program's" "Ein anderes Programm" "$(drv box 1000)"
 drv box-ok

@@ -50,7 +50,7 @@ run_language() {  # run_language de|en
     code=0
     msg1='Sollte "The Bat!" noch gestartet sein, so wird es jetzt geschlossen!'
     good='ist in Ordnung'; damaged='ist beschädigt:'; members='beschädigte Dateien: '
-    still='Ohne die beschädigten Teile lassen sich weiterhin wiederherstellen: Mail-Verzeichnis, Benutzerverzeichnis, Registrydaten.'
+    still='Ohne die beschädigten Teile lassen sich weiterhin wiederherstellen: Mail-Verzeichnis, Frei wählbares Verzeichnis, Registrydaten.'
     mark='(beschädigt)'; button='Prüfen'; hide='Liste ausblenden'
     confirm_head='Die Wiederherstellung aus'; left_out='Auf Wunsch nicht wiederhergestellt: Programmverzeichnis, Registrydaten'
     restored='Backup wiederhergestellt.'

@@ -55,7 +55,8 @@ TEST_F(Restore, PutsAllThreeFoldersBackAndOffersTheRegistry) {
   EXPECT_EQ(messages.asked[1], L"The Bat! Registrydaten in die Registry eintragen?");
   EXPECT_EQ(windows.imported, std::vector<std::string>{kGoodExport});
   EXPECT_EQ(windows.steps,
-            (std::vector<std::wstring>{L"Schritt 1 von 3", L"Schritt 2 von 3", L"Schritt 3 von 3", L""}));
+            (std::vector<std::wstring>{L"Teil 1 von 3: Mail-Verzeichnis", L"Teil 2 von 3: Programmverzeichnis",
+                                       L"Teil 3 von 3: Frei w\u00e4hlbares Verzeichnis", L""}));
   EXPECT_EQ(messages.shown.back().rfind(L"Backup wiederhergestellt.", 0), 0u);
   EXPECT_EQ(windows.hidden, 1);
   EXPECT_EQ(disk.recycled, (std::vector<std::wstring>{W("mail") + L".brv-previous", W("prog") + L".brv-previous",

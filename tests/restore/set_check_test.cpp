@@ -29,10 +29,10 @@ bool Has(const std::wstring& text, const std::wstring& part) { return text.find(
 
 class CheckScene : public RestoreScene {
  public:
-  CheckReport RunCheck(const fs::path& set) {
+  CheckReport RunCheck(const fs::path& set, bool console = false) {
     ZipCheckArchives archives(archiver_, [this] { return cancelRequested; });
     row = ListRow{L"14.12.2025 10:48:05", 0, set.wstring() + L"\\", L"14_12_2025#10_48_05"};
-    return CheckSet(&row, CheckServices{messages, disk, archives, windows, marks, nothingPending, operations});
+    return CheckSet(&row, CheckServices{messages, disk, archives, windows, marks, nothingPending, operations, console});
   }
   ListRow row;
   FakeMarks marks;
@@ -57,8 +57,9 @@ TEST(SetCheck, AWholeSetIsReportedGoodAndLosesAnOldMark) {
   EXPECT_TRUE(f.marks.marks.empty());
   EXPECT_EQ(f.Snapshot(), before) << "a check changes nothing";
   EXPECT_EQ(f.windows.mailClosed, 0);
-  const std::vector<std::wstring> titles = {L"Pr\u00fcfung: Archiv 1 von 3", L"Pr\u00fcfung: Archiv 2 von 3",
-                                            L"Pr\u00fcfung: Archiv 3 von 3", L""};
+  const std::vector<std::wstring> titles = {L"Pr\u00fcfung, Teil 1 von 3: Mail-Verzeichnis",
+                                            L"Pr\u00fcfung, Teil 2 von 3: Programmverzeichnis",
+                                            L"Pr\u00fcfung, Teil 3 von 3: Frei w\u00e4hlbares Verzeichnis", L""};
   EXPECT_EQ(f.windows.steps, titles);
   EXPECT_GE(f.windows.returned, 1);
 }
@@ -84,8 +85,10 @@ TEST(SetCheck, EveryDamagedMemberIsNamedWithWhatStillRestores) {
   EXPECT_TRUE(Has(message, L"plugin.dll")) << WideToUtf8(message);
   EXPECT_FALSE(Has(message, L"good.txt")) << WideToUtf8(message);
   EXPECT_FALSE(Has(message, L"TB_Mails.zip")) << WideToUtf8(message);
-  EXPECT_TRUE(Has(message, L"weiterhin wiederherstellen: Mail-Verzeichnis, Benutzerverzeichnis, Registrydaten."))
+  EXPECT_TRUE(Has(message, L"weiterhin wiederherstellen: Mail-Verzeichnis, Frei w\u00e4hlbares Verzeichnis, "
+                           L"Registrydaten. Dazu in der Best\u00e4tigung der Wiederherstellung nur diese ankreuzen."))
       << WideToUtf8(message);
+  EXPECT_FALSE(Has(message, L"Im Mail-Verzeichnis")) << "the mail archive is whole";
   EXPECT_EQ(f.marks.marks[kSetName], set.wstring() + L"\\");
 
   // The list shows the mark on this set only, and only while the folder is the one checked.
@@ -95,6 +98,34 @@ TEST(SetCheck, EveryDamagedMemberIsNamedWithWhatStillRestores) {
   EXPECT_EQ(rows[0].caption, L"14.12.2025 10:48:05 (besch\u00e4digt)");
   EXPECT_EQ(rows[1].caption, L"15.12.2025 09:00:00");
   EXPECT_EQ(rows[2].caption, L"14.12.2025 10:48:05");
+}
+
+// One damaged message base costs only its account: the others are named as sound, with the way
+// to restore only them that the door offers.
+TEST(SetCheck, ADamagedMailArchiveNamesItsSoundFoldersAndHowToRestoreThem) {
+  for (const bool console : {false, true}) {
+    CheckScene f;
+    f.MakeTree("mail", {{"Alice/Inbox/a.tbb", Noise(4000)}, {"Bob/b.tbb", Noise(4000)}, {"Carol/c.tbb", Noise(4000)}});
+    const fs::path set = f.MakeSet({{"TB_Mails.zip", "mail"}, {"TB_Prog.zip", "prog"}});
+    DamageMember(set / "TB_Mails.zip", L"Bob/b.tbb");
+
+    const CheckReport report = f.RunCheck(set, console);
+
+    EXPECT_EQ(report.outcome, history::RunOutcome::Failed);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    const std::wstring& message = f.messages.shown[0];
+    EXPECT_TRUE(Has(message, L"besch\u00e4digte Dateien: Bob")) << WideToUtf8(message);
+    // The scene's mail folder has its Inbox beside the three accounts.
+    EXPECT_TRUE(Has(message, L"Im Mail-Verzeichnis sind 3 von 4 Ordnern unbesch\u00e4digt: Alice, Carol, Inbox."))
+        << WideToUtf8(message);
+    if (console) {
+      EXPECT_TRUE(Has(message, L"brimvault restore 14_12_2025#10_48_05 /only mail /folder ORDNER.")) << WideToUtf8(message);
+      EXPECT_FALSE(Has(message, L"ankreuzen")) << "the console has no ticks: " << WideToUtf8(message);
+    } else {
+      EXPECT_TRUE(Has(message, L"\u201eOrdner w\u00e4hlen \u2026\u201c und dort nur diese ankreuzen.")) << WideToUtf8(message);
+      EXPECT_FALSE(Has(message, L"brimvault restore")) << WideToUtf8(message);
+    }
+  }
 }
 
 TEST(SetCheck, MissingUnreadableAndForeignPartsAreNamed) {

@@ -26,13 +26,14 @@
 #include "restore/zip_check_archives.hpp"
 #include "restore/zip_restore_archives.hpp"
 #include "ui/message_boxes.hpp"
+#include "backup/set_layout.hpp"
+#include "backup/win/progress_step.hpp"
 
 namespace brv::catalogue {
 
 namespace {
 
 // The progress window's title between steps, as its description has it.
-constexpr wchar_t kProgressTitle[] = L"Status";
 
 class Windows : public RestoreWindows {
  public:
@@ -51,7 +52,7 @@ class Windows : public RestoreWindows {
     return registry::ImportRegistryText(bytes);
   }
   void ShowStep(const std::wstring& text) override {
-    p_.progressWindow.SetCaption(L"titel_label", text.empty() ? std::wstring(kProgressTitle) : text);
+    backup::ShowProgressStep(p_.progressWindow, text);
   }
   void ReturnToMainWindow() override {
     ::ShowWindow(p_.progressWindow.hwnd(), SW_HIDE);

@@ -79,12 +79,20 @@ void Console::ErrorLine(const std::wstring& text) {
   Write(error_, errorTerminal_, WithLineEnds(text));
 }
 
+void Console::SetProgressLabel(const std::wstring& label) {
+  if (label == progressLabel_) return;
+  EndProgress();
+  progressLabel_ = label;
+  shownPercent_ = -1;
+}
+
 void Console::Progress(int percent) {
   if (percent < 0) percent = 0;
   if (percent > 100) percent = 100;
+  const std::wstring label = progressLabel_.empty() ? L"" : progressLabel_ + L": ";
   if (outputTerminal_) {
     if (percent == shownPercent_ && progressOpen_) return;
-    Write(output_, true, L"\r" + std::to_wstring(percent) + L" %   ");
+    Write(output_, true, L"\r" + label + std::to_wstring(percent) + L" %   ");
     progressOpen_ = true;
     shownPercent_ = percent;
     return;
@@ -92,7 +100,7 @@ void Console::Progress(int percent) {
   // Redirected: one line for each tenth reached, so a log stays short.
   if (shownPercent_ >= 0 && percent / 10 <= shownPercent_ / 10) return;
   shownPercent_ = percent;
-  Write(output_, false, std::to_wstring(percent / 10 * 10) + L" %\r\n");
+  Write(output_, false, label + std::to_wstring(percent / 10 * 10) + L" %\r\n");
 }
 
 void Console::StartProgress() {

@@ -23,6 +23,9 @@ class Console {
   void Progress(int percent);
   // A new operation's progress begins: redirected, its tenths are told anew.
   void StartProgress();
+  // The part the percentages belong to ("Teil 1 von 3: Mail-Verzeichnis"); each percentage line
+  // starts with it. Empty: bare percentages.
+  void SetProgressLabel(const std::wstring& label);
   // Ends a progress line on a terminal.
   void EndProgress();
 
@@ -37,6 +40,7 @@ class Console {
   bool outputTerminal_ = false;
   bool errorTerminal_ = false;
   int shownPercent_ = -1;
+  std::wstring progressLabel_;
   bool progressOpen_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "app/win/console_commands.hpp"
 
 #include <optional>
+#include <set>
 
 #include "app/app_messages.hpp"
 #include "app/console_catalogue.hpp"
@@ -11,6 +12,11 @@
 #include "app/run_records.hpp"
 #include "app/win/console_context.hpp"
 #include "backup/win/system_ports.hpp"
+#include "app/status_words.hpp"
+#include "backup/set_layout.hpp"
+#include "catalogue/keep_marks.hpp"
+#include "catalogue/retention_preview.hpp"
+#include "catalogue/retention_run.hpp"
 #include "catalogue/settings_catalogue_store.hpp"
 #include "common/codepage.hpp"
 #include "common/fill_in.hpp"
@@ -57,6 +63,10 @@ std::wstring WrongUseReason(const ConsoleMessages& messages, const ConsoleParse&
   return parsed.detail;
 }
 
+StatusTexts TextsOf(const ConsoleMessages& messages) {
+  return [&messages](const wchar_t* id, const wchar_t* builtIn) { return messages.Text(lang::Message{id, builtIn}); };
+}
+
 int List(ConsoleContext& c) {
   catalogue::SettingsCatalogueStore store(c.settings);
   catalogue::SettingsCheckMarks marks(c.settings);
@@ -64,13 +74,24 @@ int List(ConsoleContext& c) {
   const std::wstring standardFolder = c.settings.ValueExists(kSettingsSection, kAutoDirKey)
                                            ? c.settings.ReadString(kSettingsSection, kAutoDirKey, L"")
                                            : L"";
-  const std::vector<ListedSet> sets = ListCatalogue(store, c.disk, marks, standardFolder);
+  std::vector<ListedSet> sets = ListCatalogue(store, c.disk, marks, standardFolder);
   if (sets.empty()) c.console.Line(c.messages.Text(kEmptyList));
-  for (const ListedSet& set : sets) {
+  // The marks the window's list shows: kept, removed by the next backup, undated.
+  std::vector<catalogue::ListRow> rows;
+  for (const ListedSet& set : sets) rows.push_back(set.row);
+  const std::set<std::wstring> kept = catalogue::ReadKeepMarks(c.settings);
+  const WallClockTime now = CurrentLocalTime();
+  catalogue::MarkRetentionRows(
+      rows, kept,
+      catalogue::SetsTheNextBackupRemoves(store, c.disk, catalogue::ReadRetentionPolicy(c.settings), kept,
+                                          catalogue::ReadDamagedSetNames(c.settings), standardFolder, now),
+      catalogue::UndatedSetNames(store, now), c.messages);
+  for (size_t i = 0; i < sets.size(); ++i) {
+    const ListedSet& set = sets[i];
     const std::wstring size = set.state == ListedState::Complete || set.state == ListedState::Damaged
-                                  ? std::to_wstring(set.row.sizeKiB) + L" KiB"
+                                  ? SizeWords(set.row.sizeKiB * 1024, TextsOf(c.messages))
                                   : L"-";
-    c.console.Line(set.row.caption + L"  " + size + L"  " + c.messages.Text(StateWord(set.state)) + L"  " +
+    c.console.Line(rows[i].caption + L"  " + size + L"  " + c.messages.Text(StateWord(set.state)) + L"  " +
                    WithoutTrailingBackslash(set.row.folder));
   }
   return Code(ExitCode::Done);
@@ -86,7 +107,11 @@ int History(ConsoleContext& c, size_t count) {
   }
   const std::vector<std::string_view> lines = LastLines(read.bytes, count);
   if (lines.empty()) c.console.Line(c.messages.Text(kNoHistory));
-  for (std::string_view line : lines) c.console.Line(Utf8ToWide(line));
+  for (std::string_view line : lines) {
+    // A line the program did not write, or wrote in a later form, is shown as it stands.
+    const std::optional<history::RunEntry> entry = history::ParseRunLine(line);
+    c.console.Line(entry ? HistoryLine(*entry, TextsOf(c.messages)) : Utf8ToWide(line));
+  }
   return Code(ExitCode::Done);
 }
 
@@ -104,7 +129,7 @@ int Check(ConsoleContext& c, const std::wstring& given) {
   backup::SystemClock clock;
   const catalogue::CheckReport report =
       RunRecorded<catalogue::CheckReport>(history::RunKind::Check, c.RunClockOf(clock), c.Recorder(), [&] {
-        return catalogue::CheckSet(&*row, {c.messages, c.disk, archives, windows, marks, c.pendingRestore, c.operations});
+        return catalogue::CheckSet(&*row, {c.messages, c.disk, archives, windows, marks, c.pendingRestore, c.operations, true});
       });
   if (!report.ran) return Code(ExitCode::Refused);
   return ExitOf(report.outcome);

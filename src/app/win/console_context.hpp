@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app_messages.hpp"
 #include "app/console_command.hpp"
 #include "app/run_recorder.hpp"
 #include "app/settings_migration.hpp"
@@ -39,6 +40,9 @@ class ConsoleMessages : public lang::Messages {
   // `answer`, No unless the command was confirmed with "/yes".
   bool Ask(const std::wstring& text) override {
     console_.Line(text);
+    // Whoever reads the log later sees what was decided, not only what was asked.
+    console_.Line(answer ? Text(Msg(L"CLI_ANSWER_YES"))
+                         : Text(Msg(L"CLI_ANSWER_NO")));
     return answer;
   }
 
@@ -100,9 +104,8 @@ class ConsoleRestoreWindows : public catalogue::RestoreWindows {
   void HideBackupList() override {}
   backup::MailClient& MailClient() override { return mailClient_; }
   registry::ImportResult ImportRegistryText(const std::string& bytes) override;
-  void ShowStep(const std::wstring& text) override {
-    if (!text.empty()) console_.Line(text);
-  }
+  // The step labels the percentages that follow it.
+  void ShowStep(const std::wstring& text) override { console_.SetProgressLabel(text); }
   void ReturnToMainWindow() override { console_.EndProgress(); }
 
  private:

@@ -78,6 +78,7 @@ class ConsoleBackupWindows : public backup::BackupWindows {
   void HideBackupList() override {}
   void CloseMainWindow() override {}
   void HideProgressWindow() override { console_.EndProgress(); }
+  void ShowStep(const std::wstring& step) override { console_.SetProgressLabel(step); }
   void ShowMainWindow() override {}
   void ProcessPendingMessages() override {}
   bool CancelRequested() const override { return Console::CancelRequested(); }

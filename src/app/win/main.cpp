@@ -11,6 +11,7 @@
 #include "app/win/console_commands.hpp"
 #include "app/win/single_instance.hpp"
 #include "app/win/tb_form.hpp"
+#include "ui/window.hpp"
 #include "schedule/win/running_copy.hpp"
 #include "win/unique_handle.hpp"
 
@@ -55,6 +56,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (brv::ui::HandleDialogKeys(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -12,6 +12,7 @@
 #include "app/command_line.hpp"
 #include "app/run_recorder.hpp"
 #include "app/shared_state.hpp"
+#include "app/status_words.hpp"
 #include "app/win/dir_dialog.hpp"
 #include "app/win/main_window.hpp"
 #include "backup/win/frm_progress.hpp"
@@ -162,7 +163,13 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   void ClearRunAlert();
   // How long ago the last completed backup was, for the alert box.
   std::wstring LastCompletedText();
+  // Reads the last backup and the last good one from the history, then RefreshStatus.
   void ShowLastRun();
+  // The footer and the tray icon's tooltip, brought up to the present minute.
+  void RefreshStatus();
+  StatusTexts Texts();
+  // The stored daily time; empty when none can be read (tb_form_schedule.cpp).
+  std::optional<schedule::DailyTime> StoredDailyTime();
   void RaiseRunAlert(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason);
   void ShowRunAlertInTray(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason,
                           bool notify);
@@ -205,6 +212,7 @@ class Ttb_form : public Ttb_formEvents, private lang::LanguageSwitchHost {
   std::unique_ptr<RunJournal> journal_;
   // Shared with the other copies of the program: the command line's and another window's.
   std::unique_ptr<backup::NamedOperationLock> operationLock_;
+  std::optional<history::RunEntry> lastBackup_, lastGood_;
   bool recoveryChecked_ = false;
   bool ending_ = false;  // the program is to end, not only hide its window
   bool foreignTaskTold_ = false;

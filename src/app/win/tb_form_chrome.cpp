@@ -151,6 +151,7 @@ void Ttb_form::ShowTrayIcon(bool visible) {
   if (!tray_) return;
   if (visible) {
     tray_->Show();
+    RefreshStatus();
   } else {
     tray_->Hide();
   }

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-#include "app/run_records.hpp"
 #include "app/app_messages.hpp"
+#include "app/run_records.hpp"
+#include "app/status_words.hpp"
 #include "app/win/run_journal.hpp"
 #include "app/win/tb_form.hpp"
 #include "backup/backup_messages.hpp"
@@ -56,29 +57,13 @@ Ttb_form::RunStart Ttb_form::BeginRun() {
 
 void Ttb_form::OpenRunJournal() { journal_ = std::make_unique<RunJournal>(state_.AppDir); }
 
-std::wstring Ttb_form::OutcomeText(history::RunOutcome outcome) {
-  switch (outcome) {
-    case history::RunOutcome::Completed: return lang_system_.Text(Msg(L"HIST_COMPLETED"));
-    case history::RunOutcome::Failed: return lang_system_.Text(Msg(L"HIST_FAILED"));
-    case history::RunOutcome::Cancelled: return lang_system_.Text(Msg(L"HIST_CANCELLED"));
-    case history::RunOutcome::Skipped: return lang_system_.Text(Msg(L"HIST_SKIPPED"));
-    case history::RunOutcome::Removed: return lang_system_.Text(Msg(L"HIST_REMOVED"));
-    case history::RunOutcome::Incomplete: return lang_system_.Text(Msg(L"HIST_INCOMPLETE"));
-  }
-  return {};
+StatusTexts Ttb_form::Texts() {
+  return [this](const wchar_t* id, const wchar_t* builtIn) { return lang_system_.Text(lang::Message{id, builtIn}); };
 }
 
-std::wstring Ttb_form::KindText(history::RunKind kind) {
-  switch (kind) {
-    case history::RunKind::Manual: return lang_system_.Text(Msg(L"HIST_MANUAL"));
-    case history::RunKind::Daily: return lang_system_.Text(Msg(L"HIST_DAILY"));
-    case history::RunKind::CatchUp: return lang_system_.Text(Msg(L"HIST_CATCH_UP"));
-    case history::RunKind::Restore: return lang_system_.Text(Msg(L"HIST_RESTORE"));
-    case history::RunKind::Check: return lang_system_.Text(Msg(L"HIST_CHECK"));
-    case history::RunKind::Retention: return lang_system_.Text(Msg(L"HIST_RETENTION"));
-  }
-  return {};
-}
+std::wstring Ttb_form::OutcomeText(history::RunOutcome outcome) { return OutcomeWords(outcome, Texts()); }
+
+std::wstring Ttb_form::KindText(history::RunKind kind) { return KindWords(kind, Texts()); }
 
 std::wstring Ttb_form::NoStandardFolderReason() {
   if (!state_.SettingsIni || !state_.SettingsIni->ValueExists(kSettingsSection, kAutoDirKey))
@@ -123,31 +108,40 @@ void Ttb_form::ClearRunAlert() {
 }
 
 std::wstring Ttb_form::LastCompletedText() {
-  const std::optional<history::RunEntry> last =
-      journal_ ? journal_->history.LastMatching([](const history::RunEntry& entry) {
-        return entry.outcome == history::RunOutcome::Completed && entry.kind != history::RunKind::Restore;
-      })
-               : std::nullopt;
-  if (!last) return lang_system_.Text(Msg(L"HIST_LAST_NONE"));
-  const int days = std::max(0, schedule::DaysBetween(last->start, BeginRun().time));
-  const std::wstring when = ShownTime(last->start);
-  if (days == 0) return FillIn(lang_system_.Text(Msg(L"HIST_LAST_TODAY")), {when});
-  if (days == 1) return FillIn(lang_system_.Text(Msg(L"HIST_LAST_ONE")), {when});
-  return FillIn(lang_system_.Text(Msg(L"HIST_LAST_DAYS")), {std::to_wstring(days), when});
+  if (!lastGood_) return lang_system_.Text(Msg(L"HIST_LAST_NONE"));
+  const int days = std::max(0, schedule::DaysBetween(lastGood_->start, BeginRun().time));
+  const std::wstring when = ShownTime(lastGood_->start);
+  if (days == 0)
+    return FillIn(lang_system_.Text(Msg(L"HIST_LAST_TODAY")), {when});
+  if (days == 1)
+    return FillIn(lang_system_.Text(Msg(L"HIST_LAST_ONE")),
+                  {when});
+  return FillIn(lang_system_.Text(Msg(L"HIST_LAST_DAYS")),
+                {std::to_wstring(days), when});
 }
 
 void Ttb_form::ShowLastRun() {
-  if (!journal_ || !::IsWindow(main_.hwnd())) return;
-  // The sets the retention rule removed are not runs of their own: the footer names the run.
-  const std::optional<history::RunEntry> last = journal_->history.LastMatching(
-      [](const history::RunEntry& entry) { return entry.kind != history::RunKind::Retention; });
-  if (!last) {
-    main_.SetCaption(L"last_run_label", L"");
-    return;
-  }
-  main_.SetCaption(L"last_run_label",
-                   FillIn(lang_system_.Text(Msg(L"HIST_LAST_RUN")),
-                          {ShownTime(last->start), KindText(last->kind), OutcomeText(last->outcome)}));
+  if (!journal_) return;
+  // The history is read here, at each opening and after each run, not at every tick; a
+  // command line's run shows from the window's next opening on.
+  lastBackup_ = journal_->history.LastMatching(
+      [](const history::RunEntry& entry) { return IsBackupRun(entry.kind); });
+  lastGood_ = journal_->history.LastMatching([](const history::RunEntry& entry) {
+    return IsBackupRun(entry.kind) && entry.outcome == history::RunOutcome::Completed;
+  });
+  RefreshStatus();
+}
+
+void Ttb_form::RefreshStatus() {
+  if (!::IsWindow(main_.hwnd())) return;
+  const WallClockTime now = BeginRun().time;
+  const std::wstring footer = FooterLine(lastBackup_, lastGood_, now, Texts());
+  if (footer != main_.Caption(L"last_run_label")) main_.SetCaption(L"last_run_label", footer);
+  if (!tray_) return;
+  std::wstring status = LastBackupLine(lastGood_, now, Texts());
+  if (const std::optional<schedule::DailyTime> daily = StoredDailyTime(); daily && IsAppInRun())
+    status += L"\n" + NextRunLine(NextDailyMoment(now, *daily), now, Texts());
+  tray_->SetStatus(status);
 }
 
 void Ttb_form::RaiseRunAlert(const WallClockTime& start, history::RunOutcome outcome, const std::wstring& reason) {
@@ -166,14 +160,25 @@ void Ttb_form::RaiseRunAlert(const WallClockTime& start, history::RunOutcome out
 void Ttb_form::ShowRunAlertInTray(const WallClockTime& start, history::RunOutcome outcome,
                                   const std::wstring& reason, bool notify) {
   if (!tray_) return;
-  const std::wstring title = FillIn(lang_system_.Text(Msg(L"HIST_ALERT_TITLE")), {OutcomeText(outcome)});
-  std::wstring tip = title + L": " + reason;
-  if (tip.size() > kTipLength) tip = tip.substr(0, kTipLength - 3) + L"...";
+  const std::wstring title = FillIn(lang_system_.Text(Msg(L"HIST_ALERT_TITLE")),
+                                    {OutcomeText(outcome)});
+  // The tooltip names what happened beside the last good backup; the reason, often longer than
+  // a tooltip holds, stands in the notification and in the box at the next opening.
+  std::wstring text;
   if (notify) {
-    tray_->ShowWarning(tip, title, ShownTime(start) + L"\r\n" + reason);
-  } else {
-    tray_->ShowWarning(tip, L"", L"");
+    const std::wstring when = ShownTime(start) + L"\r\n";
+    const std::wstring nextStep =
+        L"\r\n" + lang_system_.Text(Msg(L"STATUS_NEXT_STEP"));
+    // A notification holds 255 characters: the reason gives way, so that the next step stays.
+    constexpr size_t kNotificationLength = 255;
+    std::wstring why = reason;
+    const size_t room = kNotificationLength > when.size() + nextStep.size() + 3
+                            ? kNotificationLength - when.size() - nextStep.size()
+                            : 3;
+    if (why.size() > room) why = why.substr(0, room - 3) + L"...";
+    text = when + why + nextStep;
   }
+  tray_->ShowWarning(title, title, text);
 }
 
 std::optional<Ttb_form::PendingAlert> Ttb_form::ReadPendingAlert() {
@@ -206,7 +211,8 @@ void Ttb_form::DeliverRunAlert() {
   // A run that ended well can still leave something to see, such as a retention rule that was off.
   const std::wstring text =
       alert->outcome == history::RunOutcome::Completed
-          ? FillIn(lang_system_.Text(Msg(L"HIST_ALERT_NOTE")), {ShownTime(alert->start), alert->reason})
+          ? FillIn(lang_system_.Text(Msg(L"HIST_ALERT_NOTE")),
+                   {ShownTime(alert->start), alert->reason})
           : FillIn(lang_system_.Text(Msg(L"HIST_ALERT_BOX")),
                    {ShownTime(alert->start), OutcomeText(alert->outcome), alert->reason});
   ShowNotice(main_.hwnd(), text + L"\r\n\r\n" + LastCompletedText());

@@ -295,7 +295,13 @@ void Ttb_form::ShowKeepRule() {
   if (schedule_) schedule_->keep.ShowRule();
 }
 
-void Ttb_form::auto_bck_timerTimer() { schedule_->daily.Tick(); }
+void Ttb_form::auto_bck_timerTimer() {
+  schedule_->daily.Tick();
+  // "today" becomes "yesterday" and the ages grow while the program waits in the tray.
+  RefreshStatus();
+}
+
+std::optional<schedule::DailyTime> Ttb_form::StoredDailyTime() { return schedule_ ? schedule_->SetTime() : std::nullopt; }
 
 void Ttb_form::message_timerTimer() { schedule::ConfirmOpenMessageBox(); }
 

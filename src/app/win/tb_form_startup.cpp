@@ -50,6 +50,19 @@ void Ttb_form::Create() {
   CreateBackupController();
   CreateScheduleParts();
   CreateCatalogueController();
+  // Escape closes what is open, the settings panel first; in the progress window it asks to
+  // cancel, as its link does.
+  const auto closePanels = [this] {
+    if (operations_.Busy()) return;
+    if (::IsWindowVisible(ext_form_.window().hwnd())) {
+      CloseSettingsPanel();
+    } else if (BackupListOpen()) {
+      HideBackupList();
+    }
+  };
+  main_.SetKeyHandlers(nullptr, closePanels);
+  ext_form_.window().SetKeyHandlers(nullptr, closePanels);
+  frmProgress_.window().SetKeyHandlers(nullptr, [this] { frmProgress_.JvSpeedButton4Click(); });
   windows_.Add(main_);
   windows_.Add(ext_form_.window());
   windows_.Add(frmProgress_.window());

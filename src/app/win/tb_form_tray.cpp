@@ -13,7 +13,7 @@ namespace brv {
 
 namespace {
 
-enum TrayCommand : UINT { kTrayOpen = 1, kTrayBackup, kTrayExit };
+enum TrayCommand : UINT { kTrayOpen = 1, kTrayBackup, kTrayExit, kTraySeparator, kTrayStatus };
 
 }  // namespace
 
@@ -39,9 +39,18 @@ void Ttb_form::TASKBAR_ICONMenu() {
   // While a backup, a restore or a box of the program is open, only the window can be opened:
   // a second run or an end of the program would cut into the one in progress.
   const bool idle = !operations_.Busy() && !schedule::OwnDialogOpen() && !keep_form_.Open();
-  const UINT picked = schedule::ShowTrayMenu(main_.hwnd(), {{kTrayOpen, lang_system_.Text(Msg(L"TRAY_OPEN"))},
-                                                            {kTrayBackup, lang_system_.Text(Msg(L"TRAY_BACKUP")), idle},
-                                                            {kTrayExit, lang_system_.Text(Msg(L"TRAY_EXIT")), idle}});
+  std::vector<schedule::TrayMenuEntry> entries{{kTrayOpen, lang_system_.Text(Msg(L"TRAY_OPEN"))},
+                                               {kTrayBackup, lang_system_.Text(Msg(L"TRAY_BACKUP")), idle},
+                                               {kTrayExit, lang_system_.Text(Msg(L"TRAY_EXIT")), idle}};
+  // The status below the commands, where the keyboard reaches the commands first; each line
+  // is a statement, not a command.
+  RefreshStatus();
+  const WallClockTime now = BeginRun().time;
+  entries.push_back({kTraySeparator, L"", false});
+  entries.push_back({kTrayStatus, LastBackupLine(lastGood_, now, Texts()), false});
+  if (const std::optional<schedule::DailyTime> daily = StoredDailyTime(); daily && IsAppInRun())
+    entries.push_back({kTrayStatus + 1, NextRunLine(NextDailyMoment(now, *daily), now, Texts()), false});
+  const UINT picked = schedule::ShowTrayMenu(main_.hwnd(), entries);
   switch (picked) {
     case kTrayOpen: TASKBAR_ICONClick(); break;
     case kTrayBackup:

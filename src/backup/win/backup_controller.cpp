@@ -13,6 +13,7 @@
 #include "backup/win/system_ports.hpp"
 #include "backup/win/taskbar_progress.hpp"
 #include "backup/zip_backup_archiver.hpp"
+#include "backup/win/progress_step.hpp"
 #include "ui/message_boxes.hpp"
 #include "win/system.hpp"
 
@@ -37,6 +38,7 @@ class Windows : public BackupWindows, public ProgressView {
   // has returned; see BackupController::bck_saveClick.
   void CloseMainWindow() override { closeRequested = true; }
   void HideProgressWindow() override { ::ShowWindow(p_.progressWindow.hwnd(), SW_HIDE); }
+  void ShowStep(const std::wstring& step) override { ShowProgressStep(p_.progressWindow, step); }
   void ShowMainWindow() override { ::ShowWindow(p_.mainWindow.hwnd(), SW_SHOW); }
   void ProcessPendingMessages() override { win::ProcessPendingMessages(); }
   bool CancelRequested() const override { return p_.bCancel; }
@@ -47,7 +49,12 @@ class Windows : public BackupWindows, public ProgressView {
     ::ShowWindow(p_.progressWindow.hwnd(), SW_SHOW);
     ::SetForegroundWindow(p_.progressWindow.hwnd());
   }
-  void HideMainWindow() override { ::ShowWindow(p_.mainWindow.hwnd(), SW_HIDE); }
+  void HideMainWindow() override {
+    // The settings panel belongs to the main window: left on its own it would stand beside
+    // the progress window for the whole check or restore.
+    if (p_.closeSettingsWindow) p_.closeSettingsWindow();
+    ::ShowWindow(p_.mainWindow.hwnd(), SW_HIDE);
+  }
   void SetOverallPosition(int position) override { SetBar(L"gOverall", position); }
   void SetFilePosition(int position) override { SetBar(L"gFile", position); }
   void SetFileLabel(const std::wstring& caption, const std::wstring& hint) override {

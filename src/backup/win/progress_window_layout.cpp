@@ -29,6 +29,8 @@ WindowSpec ProgressWindowSpec(TfrmProgressEvents& e) {
   ControlSpec file = Text(L"lbFile", 8, 24, 297, 16, L"none");
   w.controls.push_back(file);
   w.controls.push_back(Push(L"gOverall", ControlKind::ProgressBar, 8, 50, 297, 17, L""));
+  // The part of the operation the bars belong to, between them.
+  w.controls.push_back(Text(L"step_label", 8, 69, 297, 16, L""));
   w.controls.push_back(Push(L"gFile", ControlKind::ProgressBar, 8, 89, 297, 17, L""));
   // The cancel request: a link in the title row.
   ControlSpec cancel = Link(L"JvSpeedButton4", 227, 4, 78, 15, L"Abbrechen");

@@ -267,6 +267,8 @@ std::optional<std::vector<std::wstring>> ChooseMailFolders(HWND owner, const lan
         ::SendMessageW(window.Handle(L"folders_ok"), BM_CLICK, 0, 0);
       continue;
     }
+    // Tab, the arrow keys and the access keys move between the controls as in any dialog.
+    if (ui::HandleDialogKeys(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

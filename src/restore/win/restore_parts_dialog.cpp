@@ -242,6 +242,8 @@ class PartsWindow {
         PressKey(msg);
         continue;
       }
+      // Tab, the arrow keys and the access keys move between the controls as in any dialog.
+      if (ui::HandleDialogKeys(msg)) continue;
       ::TranslateMessage(&msg);
       ::DispatchMessageW(&msg);
     }

@@ -42,7 +42,7 @@ bool TrayIcon::Add() {
   data.hIcon = Warning() ? ::LoadIconW(nullptr, IDI_WARNING)
               : icon_    ? icon_.get()
                          : ::LoadIconW(nullptr, IDI_APPLICATION);
-  wcsncpy_s(data.szTip, (Warning() ? warningTip_ : tip_).c_str(), _TRUNCATE);
+  wcsncpy_s(data.szTip, Tip().c_str(), _TRUNCATE);
   shown_ = ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
   if (!shown_) {
     // An icon left from before a restart of the shell is replaced rather than doubled.
@@ -71,14 +71,28 @@ void TrayIcon::Update() {
   data.hIcon = Warning() ? ::LoadIconW(nullptr, IDI_WARNING)
               : icon_    ? icon_.get()
                          : ::LoadIconW(nullptr, IDI_APPLICATION);
-  wcsncpy_s(data.szTip, (Warning() ? warningTip_ : tip_).c_str(), _TRUNCATE);
+  wcsncpy_s(data.szTip, Tip().c_str(), _TRUNCATE);
   ::Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
-void TrayIcon::ShowWarning(const std::wstring& tip, const std::wstring& title, const std::wstring& text) {
-  warningTip_ = tip.empty() ? tip_ : tip;
+std::wstring TrayIcon::Tip() const {
+  std::wstring tip = Warning() ? tip_ + L": " + warning_ : tip_;
+  if (!status_.empty()) tip += L"\n" + status_;
+  constexpr size_t kTipLength = 127;
+  if (tip.size() > kTipLength) tip = tip.substr(0, kTipLength - 3) + L"...";
+  return tip;
+}
+
+void TrayIcon::SetStatus(const std::wstring& status) {
+  if (status == status_) return;
+  status_ = status;
   Update();
-  if (!shown_) return;
+}
+
+void TrayIcon::ShowWarning(const std::wstring& warning, const std::wstring& title, const std::wstring& text) {
+  warning_ = warning.empty() ? title : warning;
+  Update();
+  if (!shown_ || text.empty()) return;
   NOTIFYICONDATAW data = IconData(owner_);
   data.uFlags = NIF_INFO;
   data.dwInfoFlags = NIIF_WARNING;
@@ -99,7 +113,7 @@ void TrayIcon::ShowNotification(const std::wstring& title, const std::wstring& t
 
 void TrayIcon::ClearWarning() {
   if (!Warning()) return;
-  warningTip_.clear();
+  warning_.clear();
   Update();
 }
 

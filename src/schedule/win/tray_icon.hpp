@@ -28,13 +28,18 @@ class TrayIcon {
   // The taskbar was created anew: an icon that is wanted is added again.
   bool Restore();
 
-  // Switches to the system's warning icon with `tip` as tooltip until ClearWarning, and shows
-  // a warning notification, which the system keeps in its notification list.
-  void ShowWarning(const std::wstring& tip, const std::wstring& title, const std::wstring& text);
+  // The tooltip's status lines below the program's name; the shown icon follows at once.
+  void SetStatus(const std::wstring& status);
+  // Switches to the system's warning icon with `warning` heading the tooltip until
+  // ClearWarning, and shows a warning notification `title`/`text` unless `text` is empty; the
+  // system keeps the notification in its list.
+  void ShowWarning(const std::wstring& warning, const std::wstring& title, const std::wstring& text);
   void ClearWarning();
+  // The tooltip as the icon shows it: at most 127 characters, as the shell holds them.
+  std::wstring Tip() const;
   // An information notification from the icon; the icon and its tooltip stay as they are.
   void ShowNotification(const std::wstring& title, const std::wstring& text);
-  bool Warning() const { return !warningTip_.empty(); }
+  bool Warning() const { return !warning_.empty(); }
 
  private:
   bool Add();
@@ -45,7 +50,8 @@ class TrayIcon {
   UINT callbackMessage_;
   std::wstring tip_;
   win::UniqueIcon icon_;
-  std::wstring warningTip_;  // empty while there is nothing to warn of
+  std::wstring status_;
+  std::wstring warning_;  // empty while there is nothing to warn of
   bool wanted_ = false;
   bool shown_ = false;
 };

@@ -9,6 +9,10 @@ UINT ShowTrayMenu(HWND owner, const std::vector<TrayMenuEntry>& entries) {
   HMENU menu = owned.get();
   if (!menu) return 0;
   for (const TrayMenuEntry& entry : entries) {
+    if (entry.text.empty()) {
+      ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
     ::AppendMenuW(menu, MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED), entry.id, entry.text.c_str());
   }
   if (!entries.empty()) ::SetMenuDefaultItem(menu, entries.front().id, FALSE);

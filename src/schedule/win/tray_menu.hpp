@@ -7,6 +7,7 @@
 
 namespace brv::schedule {
 
+// An entry without text is a separator.
 struct TrayMenuEntry {
   UINT id;
   std::wstring text;
