@@ -111,7 +111,7 @@ inline constexpr lang::Message kAppMessages[] = {
     {L"CLI_E_RECOVER", L"recover erwartet keep oder undo"},
     {L"CLI_E_HERE_INTO", L"/here und /into schlie\u00dfen einander aus"},
     {L"CLI_HERE_USER",
-     L"Der Ort des Benutzerverzeichnisses %1 auf diesem Computer ist nicht bekannt: Bitte \u00fcber das Fenster "
+     L"Der Ort des frei w\u00e4hlbaren Verzeichnisses %1 auf diesem Computer ist nicht bekannt: Bitte \u00fcber das Fenster "
      L"wiederherstellen oder mit /only auslassen."},
     {L"CLI_COMPLETE", L"vollst\u00e4ndig"},
     {L"CLI_DAMAGED", L"besch\u00e4digt"},

@@ -145,7 +145,7 @@ inline constexpr lang::Message kRestoreMessages[] = {
     {L"HERE_REG_CHECK", L"die umgeschriebene Datei besteht die Pr\u00fcfung vor dem Eintragen nicht"},
     {L"HERE_REG_FAILED",
      L"Die Registrydaten lassen sich nicht auf die neuen Ordner umschreiben (%s); sie werden nicht eingetragen."},
-    {L"HERE_USER_CHOOSE", L"Den Ordner w\u00e4hlen, in den das Benutzerverzeichnis wiederhergestellt wird"},
+    {L"HERE_USER_CHOOSE", L"Den Ordner w\u00e4hlen, in den das frei w\u00e4hlbare Verzeichnis wiederhergestellt wird"},
     {L"FOLDERS_TITLE", L"Ordner des Mail-Verzeichnisses"},
     {L"FOLDERS_HINT",
      L"Nur die angehakten Ordner werden ersetzt, jeder als Ganzes; alles andere im Mail-Verzeichnis "

@@ -587,12 +587,12 @@ MESSAGES = [
     ("HERE_REG_FAILED", "Die Registrydaten lassen sich nicht auf die neuen Ordner umschreiben (%s); sie werden nicht "
      "eingetragen.",
      "The registry data cannot be pointed at the new folders (%s); they are not imported."),
-    ("HERE_USER_CHOOSE", "Den Ordner wählen, in den das Benutzerverzeichnis wiederhergestellt wird",
+    ("HERE_USER_CHOOSE", "Den Ordner wählen, in den das frei wählbare Verzeichnis wiederhergestellt wird",
      "Choose the folder to restore the user-defined folder into"),
     ("PARTS_HERE", "In den Ordner dieses Computers: %s", "Into this computer's folder: %s"),
     ("PARTS_HERE_CHOOSE", "An einen Ort dieses Computers …", "To a place on this computer …"),
     ("CLI_E_HERE_INTO", "/here und /into schließen einander aus", "/here and /into exclude each other"),
-    ("CLI_HERE_USER", "Der Ort des Benutzerverzeichnisses %1 auf diesem Computer ist nicht bekannt: Bitte über das "
+    ("CLI_HERE_USER", "Der Ort des frei wählbaren Verzeichnisses %1 auf diesem Computer ist nicht bekannt: Bitte über das "
      "Fenster wiederherstellen oder mit /only auslassen.",
      "The place of the user-defined folder %1 on this computer is not known: please restore it through the window, "
      "or leave it out with /only."),
