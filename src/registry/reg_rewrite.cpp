@@ -1,8 +1,7 @@
 #include "registry/reg_rewrite.hpp"
 
 #include <algorithm>
-#include <cwctype>
-
+#include "common/case_fold.hpp"
 #include "common/codepage.hpp"
 #include "common/path_rules.hpp"
 #include "registry/reg_import_check.hpp"
@@ -15,9 +14,8 @@ namespace {
 constexpr wchar_t kMailClientKey[] = L"HKEY_CURRENT_USER\\Software\\RIT\\The Bat!";
 
 bool SameName(std::wstring_view a, std::wstring_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-           return std::towupper(x) == std::towupper(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return FoldCase(x) == FoldCase(y); });
 }
 
 // A quoted text of a value line from `at` (its opening quote): the text without its escapes,
@@ -67,9 +65,9 @@ std::optional<StringValue> ReadStringValue(const std::wstring& line) {
 
 // `folder` spelled as `like` ends: with a trailing backslash or without.
 std::wstring AsWritten(const std::wstring& folder, const std::wstring& like) {
-  std::wstring out = folder;
-  while (out.size() > 1 && (out.back() == L'\\' || out.back() == L'/')) out.pop_back();
-  if (!like.empty() && (like.back() == L'\\' || like.back() == L'/')) out += L'\\';
+  std::wstring out = WithoutTrailingBackslash(folder);
+  const bool likeEndsInSeparator = !like.empty() && (like.back() == L'\\' || like.back() == L'/');
+  if (likeEndsInSeparator && (out.empty() || out.back() != L'\\')) out += L'\\';
   return out;
 }
 
